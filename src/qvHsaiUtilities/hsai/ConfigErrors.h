@@ -1,0 +1,11 @@
+// Status codes of the hardware configuration.
+#pragma once
+
+#include <cstdint>
+
+namespace hsaiConfigErrors {
+
+inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA8306);
+inline constexpr int32_t kErrorInvalidClockConfigForPhaseDac = static_cast<int32_t>(0xBFFA835B);
+
+}  // namespace hsaiConfigErrors
