@@ -1,0 +1,7 @@
+#include "qvisl/BitfileInterface.h"
+
+namespace qvisl {
+
+BitfileInterface::~BitfileInterface() = default;
+
+}  // namespace qvisl

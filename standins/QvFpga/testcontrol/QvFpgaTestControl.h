@@ -1,0 +1,144 @@
+// Test control of the in-memory FPGA: preset data, resources, traces, hooks and faults.
+// Used by tests and benchmarks only. Everything is keyed by an open session's handle; calls with
+// an unknown handle do nothing and return empty values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#define QVFPGA_TEST_API __attribute__((visibility("default")))
+
+namespace qvfpga_test {
+
+// The library's entry points, for call counts and injected faults.
+enum class Call : int {
+  Open,
+  Close,
+  Download,
+  Run,
+  GetBitfileSignature,
+  FindRegisterPrivate,
+  FindFifoPrivate,
+  ReadU32,
+  WriteU32,
+  ReadU64,
+  WriteU64,
+  ConfigureFifo2,
+  StartFifo,
+  StopFifo,
+  ReadFifoU8,
+  ReadFifoU64,
+  WriteFifoU8,
+  WriteFifoU64,
+  AcquireFifoReadElementsU8,
+  AcquireFifoReadElementsU64,
+  AcquireFifoWriteElementsU8,
+  AcquireFifoWriteElementsU64,
+  ReleaseFifoElements,
+  GetPeerToPeerFifoEndpoint,
+  Count
+};
+
+enum class Direction { HostToTarget, TargetToHost };
+enum class Element { U8, U64 };
+
+// Forgets every board, session, count, trace and fault; tracing is switched back on.
+QVFPGA_TEST_API void resetAll();
+// Opens a session on a board (created on first use) through the library itself; 0 on failure.
+QVFPGA_TEST_API uint32_t openSession(const char* resource = "RIO0");
+QVFPGA_TEST_API uint64_t callCount(Call call);
+// Traces cost memory per transfer; benchmarks switch them off.
+QVFPGA_TEST_API void setTracing(bool on);
+
+// ---- faults ----
+// The next call of `call` returns `code`: a negative code instead of doing anything, a positive
+// code (a warning) after doing its work when that work succeeded.
+QVFPGA_TEST_API void failNextCall(Call call, int32_t code);
+
+// ---- resources ----
+QVFPGA_TEST_API void setSignature(uint32_t session, const uint32_t (&signature)[4]);
+// Both return the new resource number, or 0 when the name is taken (one name space for both kinds).
+QVFPGA_TEST_API uint32_t defineRegister(uint32_t session, const char* name, uint32_t bits,
+                                        uint64_t initial = 0);
+QVFPGA_TEST_API uint32_t defineFifo(uint32_t session, const char* name, Direction direction, Element element);
+QVFPGA_TEST_API uint32_t findResource(uint32_t session, const char* name);
+// The type argument of the last find call.
+QVFPGA_TEST_API uint32_t lastFindType();
+
+QVFPGA_TEST_API uint64_t registerValue(uint32_t session, uint32_t resource);
+QVFPGA_TEST_API void setRegisterValue(uint32_t session, uint32_t resource, uint64_t value);
+// Host accesses of one register: `read` gives what the host reads, `write` what is kept.
+struct RegisterHook {
+  std::function<uint64_t(uint64_t stored)> read;
+  std::function<uint64_t(uint64_t stored, uint64_t written)> write;
+};
+QVFPGA_TEST_API void setRegisterHook(uint32_t session, uint32_t resource, RegisterHook hook);
+// Every host write to any register of the board, in order.
+struct RegisterWrite {
+  uint32_t resource;
+  uint64_t value;
+};
+QVFPGA_TEST_API std::vector<RegisterWrite> registerWrites(uint32_t session);
+
+// ---- FIFOs ----
+// Target-to-host: appends elements (u8 or u64 as the FIFO's element); returns how many fitted.
+QVFPGA_TEST_API size_t pushElements(uint32_t session, uint32_t fifo, const void* elements, size_t count);
+// Host-to-target FIFOs without bus logic keep what the host wrote; this takes it out.
+QVFPGA_TEST_API size_t popElements(uint32_t session, uint32_t fifo, void* elements, size_t count);
+// One host-to-target transfer: a write call, or a release of acquired write elements.
+struct Transfer {
+  uint32_t fifo;
+  std::vector<uint64_t> elements;  // u8 elements widened
+};
+QVFPGA_TEST_API std::vector<Transfer> transfers(uint32_t session);
+struct FifoInfo {
+  size_t depth = 0;
+  size_t waiting = 0;   // elements held (target-to-host: not yet released by the host)
+  size_t acquired = 0;  // acquired by the host and not yet released
+  bool started = false;
+  uint64_t starts = 0;
+  uint64_t stops = 0;
+  uint64_t transfers = 0;  // host-to-target transfers, counted also while tracing is off
+};
+QVFPGA_TEST_API FifoInfo fifoInfo(uint32_t session, uint32_t fifo);
+// A fixed depth for every later configuration of the FIFO (0: the rounding rule).
+QVFPGA_TEST_API void grantDepth(uint32_t session, uint32_t fifo, size_t depth);
+QVFPGA_TEST_API void setPeerToPeerEndpoint(uint32_t session, uint32_t fifo, uint32_t endpoint);
+
+// ---- register bus: target address spaces ----
+// Instructions to a target that is not defined fail on the bus with kQvFpgaBusErrUnknownTarget.
+QVFPGA_TEST_API void defineTarget(uint32_t session, uint8_t target);
+QVFPGA_TEST_API uint64_t targetValue(uint32_t session, uint8_t target, uint32_t address);
+QVFPGA_TEST_API void setTargetValue(uint32_t session, uint8_t target, uint32_t address, uint64_t value);
+// Bus accesses of one address: `read` gives the value answered, `write` the value kept.
+struct AddressHook {
+  std::function<uint64_t(uint32_t address, uint64_t stored)> read;
+  std::function<uint64_t(uint32_t address, uint64_t stored, uint64_t written)> write;
+};
+QVFPGA_TEST_API void setAddressHook(uint32_t session, uint8_t target, uint32_t address, AddressHook hook);
+// The hook of every address of the target that has none of its own.
+QVFPGA_TEST_API void setTargetHook(uint32_t session, uint8_t target, AddressHook hook);
+// Reads answer `value`; writes are ignored.
+QVFPGA_TEST_API AddressHook readOnly(uint64_t value);
+// Bits of `mask` are never kept by a write (they read back as 0).
+QVFPGA_TEST_API AddressHook clearOnWrite(uint64_t mask);
+
+// Instructions as the bus logic executed them.
+struct BusAccess {
+  bool write;
+  uint8_t target;
+  uint32_t address;
+  uint64_t value;
+};
+QVFPGA_TEST_API std::vector<BusAccess> busAccesses(uint32_t session);
+QVFPGA_TEST_API std::vector<uint32_t> controlWrites(uint32_t session);
+// Each answer shows only after this many further status reads.
+QVFPGA_TEST_API void setAnswerLatency(uint32_t session, uint32_t statusPolls);
+// The status register stays 0: nothing is ever answered.
+QVFPGA_TEST_API void setBusSilent(uint32_t session, bool silent);
+// The next instruction that would answer fails instead: bit 2 with `data` in the data register.
+QVFPGA_TEST_API void failNextAnswer(uint32_t session, uint64_t data);
+
+}  // namespace qvfpga_test
