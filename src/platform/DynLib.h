@@ -1,0 +1,25 @@
+// Loading libraries and resolving symbols at run time. A Windows library name ("qvivi.dll",
+// "Tarvix7391") is loaded as lib<name>.so through the dynamic loader's search; only bare names and
+// absolute paths are loaded, never a path relative to the working folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qverr {
+struct Status;
+}
+
+// The module handle, or null with -52005 in the status.
+void* qvdynlib_load(std::string_view path, qverr::Status& status);
+
+// The symbol's address, or null with -52005 in the status.
+void* qvdynlib_getSymbol(void* module, std::string_view symbol, qverr::Status& status);
+
+// The name handed to the dynamic loader, or "" when the path may not be loaded.
+std::string qvdynlib_loaderName(std::string_view path);
+
+// Test hook: loads of `name` load `replacement` instead (a bare name or an absolute path), or
+// fail as a missing library when `replacement` is null. Clearing removes every mapping.
+void qvdynlib_setLoadOverride(std::string_view name, const char* replacement);
+void qvdynlib_clearLoadOverrides();
