@@ -1,0 +1,103 @@
+// Each function reads its arguments (which may raise) before any C++ work, does the work in a
+// noexcept helper that leaves its results in a collectable holder, and raises only after every
+// C++ object of the helper is gone.
+#include "xlator/LuaUtils.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include "errors/Status.h"
+
+namespace {
+
+constexpr const char* kOutcome = "qvxlatorluautils.outcome";
+
+// Results of one call, in malloc'd memory that the holder's __gc releases.
+struct Outcome {
+  char* text;
+  size_t length;
+  char* errorJson;
+  bool found;
+};
+
+int releaseOutcome(lua_State* L) {
+  auto* outcome = static_cast<Outcome*>(luaL_checkudata(L, 1, kOutcome));
+  std::free(outcome->text);
+  std::free(outcome->errorJson);
+  outcome->text = nullptr;
+  outcome->errorJson = nullptr;
+  return 0;
+}
+
+Outcome* newOutcome(lua_State* L) {
+  auto* outcome = static_cast<Outcome*>(lua_newuserdata(L, sizeof(Outcome)));
+  std::memset(outcome, 0, sizeof(Outcome));
+  luaL_getmetatable(L, kOutcome);
+  lua_setmetatable(L, -2);
+  return outcome;
+}
+
+char* duplicate(std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+// Moves a helper's text and status into the outcome; false when memory ran out.
+bool keep(Outcome* outcome, std::string_view text, bool found, qverr::Status& status) noexcept {
+  if (status.code < 0) {
+    outcome->errorJson = duplicate(status.json != nullptr ? std::string_view(status.json) : "{}");
+    return outcome->errorJson != nullptr;
+  }
+  outcome->found = found;
+  if (!found) return true;
+  outcome->text = duplicate(text);
+  outcome->length = text.size();
+  return outcome->text != nullptr;
+}
+
+// Pushes the outcome's result, or raises its error; `ok` false means the helper failed itself.
+int finish(lua_State* L, Outcome* outcome, bool ok) {
+  if (!ok) return luaL_error(L, "qvxlatorluautils: out of memory");
+  if (outcome->errorJson != nullptr) {
+    lua_pushstring(L, outcome->errorJson);
+    return lua_error(L);
+  }
+  if (!outcome->found) {
+    lua_pushnil(L);
+  } else {
+    lua_pushlstring(L, outcome->text, outcome->length);
+  }
+  return 1;
+}
+
+int32_t integerArgument(lua_State* L, int index) { return static_cast<int32_t>(lua_tointeger(L, index)); }
+
+const luaL_Reg kFunctions[] = {
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
+int qvmxl_unmapErrorCode(lua_State* L) {
+  lua_pushinteger(L, lua_tointeger(L, 1));
+  return 1;
+}
+
+int qvxlatorlua_openUtils(lua_State* L) {
+  if (luaL_newmetatable(L, kOutcome) != 0) {
+    lua_pushcfunction(L, releaseOutcome);
+    lua_setfield(L, -2, "__gc");
+  }
+  lua_pop(L, 1);
+  luaL_register(L, "qvxlatorluautils", kFunctions);
+  return 1;
+}

@@ -1,0 +1,6 @@
+usageTypes_eng = {}
+local terms = {}
+function usageTypes_eng.getString(term)
+  return terms[term]
+end
+return usageTypes_eng
