@@ -3,9 +3,9 @@
 #include "xlator/LuaStdint.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cinttypes>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -132,16 +132,16 @@ int i64New(lua_State* L) {
 }
 
 // Two-operand operations read the second operand first.
-#define QV_U64_BINARY(name, expression)         \
-  int name(lua_State* L) {                      \
-    const uint64_t b = readU64(L, 2);           \
-    const uint64_t a = readU64(L, 1);           \
-    pushU64(L, (expression));                   \
-    return 1;                                   \
+#define QV_U64_BINARY(name, expression) \
+  int name(lua_State* L) {              \
+    const uint64_t b = readU64(L, 2);   \
+    const uint64_t a = readU64(L, 1);   \
+    pushU64(L, (expression));           \
+    return 1;                           \
   }
 QV_U64_BINARY(u64Add, a + b)
 QV_U64_BINARY(u64Sub, a - b)
-QV_U64_BINARY(u64Mul, a * b)
+QV_U64_BINARY(u64Mul, a* b)
 
 int u64Div(lua_State* L) {
   const uint64_t b = readU64(L, 2);
@@ -182,12 +182,12 @@ int u64Lt(lua_State* L) {
 uint64_t bits(int64_t v) { return static_cast<uint64_t>(v); }
 int64_t fromBits(uint64_t v) { return static_cast<int64_t>(v); }
 
-#define QV_I64_BINARY(name, expression)         \
-  int name(lua_State* L) {                      \
-    const int64_t b = readI64(L, 2);            \
-    const int64_t a = readI64(L, 1);            \
-    pushI64(L, (expression));                   \
-    return 1;                                   \
+#define QV_I64_BINARY(name, expression) \
+  int name(lua_State* L) {              \
+    const int64_t b = readI64(L, 2);    \
+    const int64_t a = readI64(L, 1);    \
+    pushI64(L, (expression));           \
+    return 1;                           \
   }
 QV_I64_BINARY(i64Add, fromBits(bits(a) + bits(b)))
 QV_I64_BINARY(i64Sub, fromBits(bits(a) - bits(b)))
@@ -292,8 +292,10 @@ const luaL_Reg kLibrary[] = {{"u64", u64New}, {"i64", i64New}, {nullptr, nullptr
 }  // namespace
 
 int qvxlatorlua_openStdint(lua_State* L) {
-  createMetatable(L, {kU64, u64ToString, u64Add, u64Sub, u64Mul, u64Div, u64Mod, u64Unm, u64Eq, u64Lt, u64Hex});
-  createMetatable(L, {kI64, i64ToString, i64Add, i64Sub, i64Mul, i64Div, i64Mod, i64Unm, i64Eq, i64Lt, i64Hex});
+  createMetatable(L,
+                  {kU64, u64ToString, u64Add, u64Sub, u64Mul, u64Div, u64Mod, u64Unm, u64Eq, u64Lt, u64Hex});
+  createMetatable(L,
+                  {kI64, i64ToString, i64Add, i64Sub, i64Mul, i64Div, i64Mod, i64Unm, i64Eq, i64Lt, i64Hex});
   luaL_register(L, "stdint", kLibrary);
   return 1;
 }

@@ -42,12 +42,14 @@ struct LuaFailure {
 // The failure report of this file: code by the precedence rule, then the root members,
 // "internal_error" when a protected call failed, then "qvxlatorlua_debug".
 template <class Debug>
-void report(qverr::Status* status, int32_t code, const char* constant, int32_t line, const LuaFailure* failure,
-            Debug&& debug) {
+void report(qverr::Status* status, int32_t code, const char* constant, int32_t line,
+            const LuaFailure* failure, Debug&& debug) {
   if (!qverr_setCode(status, code)) return;
   qverr_JsonCursor root = qverr_openRoot(*status);
-  root.addString("error_constant", constant).addString("file", kFile).addInt("line", line).addString("component",
-                                                                                                      "qv7391API");
+  root.addString("error_constant", constant)
+      .addString("file", kFile)
+      .addInt("line", line)
+      .addString("component", "qv7391API");
   if (failure != nullptr) {
     qverr_JsonCursor internal = root.beginObject("internal_error");
     internal.addString("api", "lua").addInt("code", failure->code);
@@ -79,10 +81,12 @@ struct OpenLibrary {
 };
 
 constexpr OpenLibrary kLibraries[] = {
-    {"", luaopen_base},           {"package", luaopen_package}, {"table", luaopen_table},
-    {"io", luaopen_io},           {"os", luaopen_os},           {"string", luaopen_string},
-    {"math", luaopen_math},       {"debug", luaopen_debug},     {"lfs", luaopen_lfs},
-    {"stdint", qvxlatorlua_openStdint}, {"cjson", luaopen_cjson}, {"qvxlatorluautils", qvxlatorlua_openUtils},
+    {"", luaopen_base},       {"package", luaopen_package},
+    {"table", luaopen_table}, {"io", luaopen_io},
+    {"os", luaopen_os},       {"string", luaopen_string},
+    {"math", luaopen_math},   {"debug", luaopen_debug},
+    {"lfs", luaopen_lfs},     {"stdint", qvxlatorlua_openStdint},
+    {"cjson", luaopen_cjson}, {"qvxlatorluautils", qvxlatorlua_openUtils},
 };
 
 int openLibraryBody(lua_State* L) {
@@ -290,7 +294,8 @@ bool qvxlatorlua_preloadScripts(lua_State* L) {
   return result.ok;
 }
 
-qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo, qverr::Status* status) {
+qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo,
+                                        qverr::Status* status) {
   if (status == nullptr || status->code < 0) return nullptr;
   void* memory = recordAllocator != nullptr ? recordAllocator(sizeof(qvxlatorlua_Translator))
                                             : std::malloc(sizeof(qvxlatorlua_Translator));
@@ -307,12 +312,14 @@ qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrati
     return nullptr;
   }
   auto* record = new (memory) qvxlatorlua_Translator;
-  record->base = {qvxlator_kStructSize, qvxlatorlua_destroy, qvxlatorlua_getStaticDesc, qvxlatorlua_getDynamicDesc};
+  record->base = {qvxlator_kStructSize, qvxlatorlua_destroy, qvxlatorlua_getStaticDesc,
+                  qvxlatorlua_getDynamicDesc};
   record->state = nullptr;
 
   lua_State* L = luaL_newstate();
   if (L == nullptr) {
-    reportDebug(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", 261, nullptr, "failed to create lua state");
+    reportDebug(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", 261, nullptr,
+                "failed to create lua state");
   } else {
     bool ok = true;
     for (const OpenLibrary& library : kLibraries) {
@@ -386,14 +393,15 @@ char* qvxlatorlua_getStaticDesc(qvxlator_Translator* translator, int32_t code, u
   return buffer;
 }
 
-char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* errorJson, uint32_t languageAndHints,
-                                 const char* format, qvxlator_AllocFn alloc, void* allocContext,
-                                 qverr::Status* status) {
+char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* errorJson,
+                                 uint32_t languageAndHints, const char* format, qvxlator_AllocFn alloc,
+                                 void* allocContext, qverr::Status* status) {
   if (translator == nullptr || status == nullptr || status->code < 0) return nullptr;
   qvxlatorlua_Translator* record = asLua(translator);
   std::lock_guard<std::mutex> guard(record->lock);
   lua_State* L = record->state;
-  DynamicArgs args{errorJson, qvxlator_languageOf(languageAndHints), qvxlator_adeOf(languageAndHints), format, {}};
+  DynamicArgs args{
+      errorJson, qvxlator_languageOf(languageAndHints), qvxlator_adeOf(languageAndHints), format, {}};
   const int rc = lua_cpcall(L, dynamicBody, &args);
   if (rc != 0) {
     const LuaFailure failure{rc, errorMessage(L)};
@@ -406,7 +414,8 @@ char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* er
     // would pass a missing description off as success.
     const double number = std::trunc(args.result.number);
     if (number < -2147483648.0 || number >= 0.0 || std::isnan(number)) {
-      reportDebug(status, qvapalerr_softwareFault, kSoftwareFault, 514, nullptr, "failed to get dynamic desc");
+      reportDebug(status, qvapalerr_softwareFault, kSoftwareFault, 514, nullptr,
+                  "failed to get dynamic desc");
     } else {
       reportDebug(status, static_cast<int32_t>(number), "(int32_t)lua_tointeger(L, -1)", 514, nullptr,
                   "failed to get dynamic desc");

@@ -18,13 +18,14 @@ struct qvxlatorlua_Translator {
   std::mutex lock;
 };
 
-qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo, qverr::Status* status);
+qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo,
+                                        qverr::Status* status);
 void qvxlatorlua_destroy(qvxlator_Translator* translator);
 char* qvxlatorlua_getStaticDesc(qvxlator_Translator* translator, int32_t code, uint32_t languageAndHints,
                                 qvxlator_AllocFn alloc, void* allocContext, qverr::Status* status);
-char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* errorJson, uint32_t languageAndHints,
-                                 const char* format, qvxlator_AllocFn alloc, void* allocContext,
-                                 qverr::Status* status);
+char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* errorJson,
+                                 uint32_t languageAndHints, const char* format, qvxlator_AllocFn alloc,
+                                 void* allocContext, qverr::Status* status);
 
 // Compiles the embedded scripts into package.preload; false when any failed to compile.
 bool qvxlatorlua_preloadScripts(lua_State* L);

@@ -13,11 +13,13 @@ struct qvxlator_Translator;
 // The caller's allocator for a returned text: a buffer of `size` bytes, or an error in the status.
 using qvxlator_AllocFn = void* (*)(void* old, size_t size, void* allocContext, qverr::Status* status);
 using qvxlator_DestroyFn = void (*)(qvxlator_Translator* translator);
-using qvxlator_GetStaticDescFn = char* (*)(qvxlator_Translator* translator, int32_t code, uint32_t languageAndHints,
-                                           qvxlator_AllocFn alloc, void* allocContext, qverr::Status* status);
+using qvxlator_GetStaticDescFn = char* (*)(qvxlator_Translator* translator, int32_t code,
+                                           uint32_t languageAndHints, qvxlator_AllocFn alloc,
+                                           void* allocContext, qverr::Status* status);
 using qvxlator_GetDynamicDescFn = char* (*)(qvxlator_Translator* translator, const char* errorJson,
-                                            uint32_t languageAndHints, const char* format, qvxlator_AllocFn alloc,
-                                            void* allocContext, qverr::Status* status);
+                                            uint32_t languageAndHints, const char* format,
+                                            qvxlator_AllocFn alloc, void* allocContext,
+                                            qverr::Status* status);
 using qvxlator_CreateFn = qvxlator_Translator* (*)(const char* name, const char* registrationInfo,
                                                    qverr::Status* status);
 
@@ -71,7 +73,8 @@ qvxlator_ExportedEntry* qvxlator_findExported(const char* name);
 qvxlator_LocalEntry* qvxlator_findLocal(const char* name);
 
 // Walks the exported list for `name`; no entry gives -52005 and null.
-qvxlator_Translator* qvxlator_createExported(const char* name, const char* registrationInfo, qverr::Status* status);
+qvxlator_Translator* qvxlator_createExported(const char* name, const char* registrationInfo,
+                                             qverr::Status* status);
 
 // The built-in registration information of the Lua translator.
 extern const char* const qvxlator_kLuaRegistrationInfo;

@@ -100,8 +100,8 @@ TEST(Stdint, ErrorsAreLuaErrors) {
     const Outcome outcome = evaluate(c.expression);
     EXPECT_FALSE(outcome.ok) << c.expression;
     // The auxiliary library's argument errors carry the caller's position; ours do not.
-    const std::string text = outcome.text.starts_with("[string") ? outcome.text.substr(outcome.text.find(": ") + 2)
-                                                                  : outcome.text;
+    const std::string text =
+        outcome.text.starts_with("[string") ? outcome.text.substr(outcome.text.find(": ") + 2) : outcome.text;
     EXPECT_EQ(text, c.result) << c.expression;
   }
 }
