@@ -166,6 +166,20 @@ void BasicString<Unit, V>::insert(size_t position, View text, qverr::Status& sta
 }
 
 template <class Unit, bool V>
+bool BasicString<Unit, V>::resize(size_t length, qverr::Status& status) {
+  if (status.code < 0) return false;
+  if (length <= length_) {
+    truncate(length);
+    return true;
+  }
+  if (!growFor(length, status)) return false;
+  std::memset(buffer_ + length_, 0, (length - length_) * sizeof(Unit));
+  length_ = length;
+  buffer_[length_] = 0;
+  return true;
+}
+
+template <class Unit, bool V>
 void BasicString<Unit, V>::truncate(size_t length) {
   if (length >= length_) return;
   length_ = length;

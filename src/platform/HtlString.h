@@ -31,6 +31,7 @@ class BasicString {
   ~BasicString() { reset(); }
 
   const Unit* data() const;
+  Unit* data() { return buffer_; }  // null until something was stored
   size_t size() const { return length_; }
   size_t capacity() const { return capacity_; }
   bool empty() const { return length_ == 0; }
@@ -43,6 +44,8 @@ class BasicString {
   void pushBack(Unit unit, qverr::Status& status);
   void erase(size_t position, size_t count, qverr::Status& status);  // clipped to the end
   void insert(size_t position, View text, qverr::Status& status);
+  // Sets the length, zero-filling new units.
+  bool resize(size_t length, qverr::Status& status);
   // Shortens to `length` (no growth); emptying works whatever the status holds.
   void truncate(size_t length);
   void clear() { truncate(0); }
