@@ -81,7 +81,6 @@ void RegBusLogic::showNext() {
   if (answers_.empty()) return;
   shown_ = true;
   pollsLeft_ = latency;
-  if (answers_.front().kind != Kind::Written) data_ = answers_.front().data;
 }
 
 uint32_t RegBusLogic::readStatus() {
@@ -90,6 +89,8 @@ uint32_t RegBusLogic::readStatus() {
     --pollsLeft_;
     return 0;
   }
+  // The data register changes only when its answer shows.
+  if (answers_.front().kind != Kind::Written) data_ = answers_.front().data;
   switch (answers_.front().kind) {
     case Kind::Read:
       return 1u;
