@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/CalArchiveWriter.h"
 #include "qvMoonriseCalData/calarchive/portable_binary_iarchive.h"
+#include "support/CalArchiveWriter.h"
 
 namespace {
 
@@ -73,8 +73,7 @@ TEST(PortableBinaryIarchive, HeaderFailures) {
       {"two-byte version 10", wideVersion, ""},
       {"version 11", version11, "unsupported version"},
       {"Boost's own version", version18, "unsupported version"},
-      {"three-byte version", head(24) + Bytes{0x03, 0x0A, 0, 0, 0},
-       "integer cannot be represented"},
+      {"three-byte version", head(24) + Bytes{0x03, 0x0A, 0, 0, 0}, "integer cannot be represented"},
       {"empty", {}, "input stream error"},
       {"signature cut short", head(10), "input stream error"},
       {"no flags byte", head(26), "input stream error"},

@@ -12,7 +12,9 @@ CalArchiveWriter::CalArchiveWriter(uint8_t flagsByte, uint16_t libraryVersion)
   byte(flagsByte);
 }
 
-CalArchiveWriter CalArchiveWriter::headerless(uint8_t flagsByte) { return CalArchiveWriter(Headerless{}, flagsByte); }
+CalArchiveWriter CalArchiveWriter::headerless(uint8_t flagsByte) {
+  return CalArchiveWriter(Headerless{}, flagsByte);
+}
 
 void CalArchiveWriter::magnitude(uint64_t value, bool negative) {
   if (value == 0) {

@@ -15,7 +15,9 @@ using ArchiveException = boost::archive::archive_exception;
 
 }  // namespace
 
-const char* portable_binary_iarchive_exception::what() const noexcept { return "integer cannot be represented"; }
+const char* portable_binary_iarchive_exception::what() const noexcept {
+  return "integer cannot be represented";
+}
 
 namespace detail {
 

@@ -52,10 +52,12 @@ class portable_binary_iarchive
     : private detail::ByteViewHolder,
       public boost::archive::basic_binary_iprimitive<portable_binary_iarchive, char, std::char_traits<char>>,
       public boost::archive::detail::common_iarchive<portable_binary_iarchive> {
-  using primitive = boost::archive::basic_binary_iprimitive<portable_binary_iarchive, char, std::char_traits<char>>;
+  using primitive =
+      boost::archive::basic_binary_iprimitive<portable_binary_iarchive, char, std::char_traits<char>>;
   friend class boost::archive::detail::common_iarchive<portable_binary_iarchive>;
   friend class boost::archive::detail::interface_iarchive<portable_binary_iarchive>;
-  friend class boost::archive::basic_binary_iprimitive<portable_binary_iarchive, char, std::char_traits<char>>;
+  friend class boost::archive::basic_binary_iprimitive<portable_binary_iarchive, char,
+                                                       std::char_traits<char>>;
   friend class boost::archive::load_access;
 
  public:
