@@ -1,6 +1,51 @@
+-- Terms of the error descriptions in German, stored in code page 1252.
 usageTypes_deu = {}
-local terms = {}
+
+local terms = {
+  kUsageTypeAffectedAttribute = "Betroffenes Attribut",
+  kUsageTypeAttributeConfigurationExpectedVersion = "Erwartete Konfigurationsversion",
+  kUsageTypeAttributeConfigurationModelNumber = "Modellnummer der Konfiguration",
+  kUsageTypeAttributeConfigurationOldestCompatibleVersion = [=[Älteste kompatible Konfigurationsversion]=],
+  kUsageTypeAttributeConfigurationSessionChannels = [=[Sitzungskanäle der Konfiguration]=],
+  kUsageTypeAttributeConfigurationVersion = "Konfigurationsversion",
+  kUsageTypeAttributeId = "Attribut",
+  kUsageTypeAttributeIdentifier = "Attribut",
+  kUsageTypeChannelName = "Kanalname",
+  kUsageTypeCoercedValue = "Angepasster Wert",
+  kUsageTypeConflictingAttr = "Konfliktverursachendes Attribut",
+  kUsageTypeConflictingProperty = "Konfliktverursachende Eigenschaft",
+  kUsageTypeDevice = [=[Gerät]=],
+  kUsageTypeExpectedModelNumber = "Erwartete Modellnummer",
+  kUsageTypeExpectedSessionChannels = [=[Erwartete Sitzungskanäle]=],
+  kUsageTypeFilePath = "Dateipfad",
+  kUsageTypeInvalidInput = [=[Ungültige Eingabe]=],
+  kUsageTypeInvalidValue = [=[Ungültiger Wert]=],
+  kUsageTypeLibraryName = "Bibliotheksname",
+  kUsageTypeMaxNumRecsGivenRecSize = [=[Maximale Anzahl an Datensätzen für die Datensatzgröße]=],
+  kUsageTypeMaxSampsPerChanGivenNumRecs = [=[Maximale Anzahl an Samples pro Kanal für die Anzahl an Datensätzen]=],
+  kUsageTypeMaxValue = "Maximalwert",
+  kUsageTypeMinValue = "Minimalwert",
+  kUsageTypeParameterName = "Parametername",
+  kUsageTypeSchemaErrorPath = "Pfad des Schemafehlers",
+  kUsageTypeSchemaRuleViolation = "Verletzte Schemaregel",
+  kUsageTypeSchemaViolationType = "Art der Schemaverletzung",
+  kUsageTypeSpecifiedTimeout = "Angegebenes Zeitlimit",
+  kUsageTypeValMustBeGreaterThan = [=[Wert muss größer sein als]=],
+  kUsageTypeValMustBeLessThanOrEqualTo = [=[Wert darf höchstens betragen]=],
+  kUsageTypeValidValues = [=[Gültige Werte]=],
+  kUsageTypeValue = "Wert",
+  kAuxTermAttribute = "Attribut",
+  kAuxTermChannel = "Kanal",
+  kAuxTermDetails = "Details",
+  kAuxTermError = "Fehler",
+  kAuxTermPossibleCause = [=[Mögliche Ursache]=],
+  kAuxTermStatusCode = "Statuscode",
+  kAuxTermSuggestedAction = [=[Empfohlene Maßnahme]=],
+  kAuxTermWarning = "Warnung",
+}
+
 function usageTypes_deu.getString(term)
   return terms[term]
 end
+
 return usageTypes_deu

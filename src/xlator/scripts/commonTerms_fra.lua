@@ -1,6 +1,51 @@
+-- Terms of the error descriptions in French, stored in code page 1252.
 usageTypes_fra = {}
-local terms = {}
+
+local terms = {
+  kUsageTypeAffectedAttribute = [=[Attribut concerné]=],
+  kUsageTypeAttributeConfigurationExpectedVersion = "Version de configuration attendue",
+  kUsageTypeAttributeConfigurationModelNumber = [=[Numéro de modèle de la configuration]=],
+  kUsageTypeAttributeConfigurationOldestCompatibleVersion = "Plus ancienne version de configuration compatible",
+  kUsageTypeAttributeConfigurationSessionChannels = "Voies de session de la configuration",
+  kUsageTypeAttributeConfigurationVersion = "Version de la configuration",
+  kUsageTypeAttributeId = "Attribut",
+  kUsageTypeAttributeIdentifier = "Attribut",
+  kUsageTypeChannelName = "Nom de voie",
+  kUsageTypeCoercedValue = [=[Valeur forcée]=],
+  kUsageTypeConflictingAttr = "Attribut en conflit",
+  kUsageTypeConflictingProperty = [=[Propriété en conflit]=],
+  kUsageTypeDevice = [=[Périphérique]=],
+  kUsageTypeExpectedModelNumber = [=[Numéro de modèle attendu]=],
+  kUsageTypeExpectedSessionChannels = "Voies de session attendues",
+  kUsageTypeFilePath = "Chemin du fichier",
+  kUsageTypeInvalidInput = [=[Entrée non valide]=],
+  kUsageTypeInvalidValue = "Valeur non valide",
+  kUsageTypeLibraryName = [=[Nom de la bibliothèque]=],
+  kUsageTypeMaxNumRecsGivenRecSize = "Nombre maximal d'enregistrements pour la taille d'enregistrement",
+  kUsageTypeMaxSampsPerChanGivenNumRecs = [=[Nombre maximal d'échantillons par voie pour le nombre d'enregistrements]=],
+  kUsageTypeMaxValue = "Valeur maximale",
+  kUsageTypeMinValue = "Valeur minimale",
+  kUsageTypeParameterName = [=[Nom du paramètre]=],
+  kUsageTypeSchemaErrorPath = [=[Chemin de l'erreur de schéma]=],
+  kUsageTypeSchemaRuleViolation = [=[Règle de schéma enfreinte]=],
+  kUsageTypeSchemaViolationType = [=[Type de violation du schéma]=],
+  kUsageTypeSpecifiedTimeout = [=[Délai d'attente spécifié]=],
+  kUsageTypeValMustBeGreaterThan = [=[La valeur doit être supérieure à]=],
+  kUsageTypeValMustBeLessThanOrEqualTo = [=[La valeur doit être inférieure ou égale à]=],
+  kUsageTypeValidValues = "Valeurs valides",
+  kUsageTypeValue = "Valeur",
+  kAuxTermAttribute = "Attribut",
+  kAuxTermChannel = "Voie",
+  kAuxTermDetails = [=[Détails]=],
+  kAuxTermError = "Erreur",
+  kAuxTermPossibleCause = "Cause possible",
+  kAuxTermStatusCode = [=[Code d'état]=],
+  kAuxTermSuggestedAction = [=[Action suggérée]=],
+  kAuxTermWarning = "Avertissement",
+}
+
 function usageTypes_fra.getString(term)
   return terms[term]
 end
+
 return usageTypes_fra

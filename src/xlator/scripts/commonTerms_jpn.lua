@@ -1,6 +1,51 @@
+-- Terms of the error descriptions in Japanese, stored in code page 932.
 usageTypes_jpn = {}
-local terms = {}
+
+local terms = {
+  kUsageTypeAffectedAttribute = [=[影響を受ける属性]=],
+  kUsageTypeAttributeConfigurationExpectedVersion = [=[想定される構成バージョン]=],
+  kUsageTypeAttributeConfigurationModelNumber = [=[構成のモデル番号]=],
+  kUsageTypeAttributeConfigurationOldestCompatibleVersion = [=[互換性のある最も古い構成バージョン]=],
+  kUsageTypeAttributeConfigurationSessionChannels = [=[構成のセッションチャンネル]=],
+  kUsageTypeAttributeConfigurationVersion = [=[構成バージョン]=],
+  kUsageTypeAttributeId = [=[属性]=],
+  kUsageTypeAttributeIdentifier = [=[属性]=],
+  kUsageTypeChannelName = [=[チャンネル名]=],
+  kUsageTypeCoercedValue = [=[強制変換された値]=],
+  kUsageTypeConflictingAttr = [=[競合する属性]=],
+  kUsageTypeConflictingProperty = [=[競合するプロパティ]=],
+  kUsageTypeDevice = [=[デバイス]=],
+  kUsageTypeExpectedModelNumber = [=[想定されるモデル番号]=],
+  kUsageTypeExpectedSessionChannels = [=[想定されるセッションチャンネル]=],
+  kUsageTypeFilePath = [=[ファイルパス]=],
+  kUsageTypeInvalidInput = [=[無効な入力]=],
+  kUsageTypeInvalidValue = [=[無効な値]=],
+  kUsageTypeLibraryName = [=[ライブラリ名]=],
+  kUsageTypeMaxNumRecsGivenRecSize = [=[レコードサイズに対する最大レコード数]=],
+  kUsageTypeMaxSampsPerChanGivenNumRecs = [=[レコード数に対するチャンネルあたりの最大サンプル数]=],
+  kUsageTypeMaxValue = [=[最大値]=],
+  kUsageTypeMinValue = [=[最小値]=],
+  kUsageTypeParameterName = [=[パラメータ名]=],
+  kUsageTypeSchemaErrorPath = [=[スキーマエラーのパス]=],
+  kUsageTypeSchemaRuleViolation = [=[違反したスキーマ規則]=],
+  kUsageTypeSchemaViolationType = [=[スキーマ違反の種類]=],
+  kUsageTypeSpecifiedTimeout = [=[指定されたタイムアウト]=],
+  kUsageTypeValMustBeGreaterThan = [=[値は次の値より大きくする必要があります]=],
+  kUsageTypeValMustBeLessThanOrEqualTo = [=[値は次の値以下にする必要があります]=],
+  kUsageTypeValidValues = [=[有効な値]=],
+  kUsageTypeValue = [=[値]=],
+  kAuxTermAttribute = [=[属性]=],
+  kAuxTermChannel = [=[チャンネル]=],
+  kAuxTermDetails = [=[詳細]=],
+  kAuxTermError = [=[エラー]=],
+  kAuxTermPossibleCause = [=[考えられる原因]=],
+  kAuxTermStatusCode = [=[ステータスコード]=],
+  kAuxTermSuggestedAction = [=[推奨される対処法]=],
+  kAuxTermWarning = [=[警告]=],
+}
+
 function usageTypes_jpn.getString(term)
   return terms[term]
 end
+
 return usageTypes_jpn

@@ -1,6 +1,51 @@
+-- Terms of the error descriptions in Korean, stored in code page 949.
 usageTypes_kor = {}
-local terms = {}
+
+local terms = {
+  kUsageTypeAffectedAttribute = [=[영향을 받는 속성]=],
+  kUsageTypeAttributeConfigurationExpectedVersion = [=[예상 구성 버전]=],
+  kUsageTypeAttributeConfigurationModelNumber = [=[구성의 모델 번호]=],
+  kUsageTypeAttributeConfigurationOldestCompatibleVersion = [=[호환되는 가장 오래된 구성 버전]=],
+  kUsageTypeAttributeConfigurationSessionChannels = [=[구성의 세션 채널]=],
+  kUsageTypeAttributeConfigurationVersion = [=[구성 버전]=],
+  kUsageTypeAttributeId = [=[속성]=],
+  kUsageTypeAttributeIdentifier = [=[속성]=],
+  kUsageTypeChannelName = [=[채널 이름]=],
+  kUsageTypeCoercedValue = [=[강제 변환된 값]=],
+  kUsageTypeConflictingAttr = [=[충돌하는 속성]=],
+  kUsageTypeConflictingProperty = [=[충돌하는 프로퍼티]=],
+  kUsageTypeDevice = [=[디바이스]=],
+  kUsageTypeExpectedModelNumber = [=[예상 모델 번호]=],
+  kUsageTypeExpectedSessionChannels = [=[예상 세션 채널]=],
+  kUsageTypeFilePath = [=[파일 경로]=],
+  kUsageTypeInvalidInput = [=[잘못된 입력]=],
+  kUsageTypeInvalidValue = [=[잘못된 값]=],
+  kUsageTypeLibraryName = [=[라이브러리 이름]=],
+  kUsageTypeMaxNumRecsGivenRecSize = [=[레코드 크기에 대한 최대 레코드 수]=],
+  kUsageTypeMaxSampsPerChanGivenNumRecs = [=[레코드 수에 대한 채널당 최대 샘플 수]=],
+  kUsageTypeMaxValue = [=[최대값]=],
+  kUsageTypeMinValue = [=[최소값]=],
+  kUsageTypeParameterName = [=[매개변수 이름]=],
+  kUsageTypeSchemaErrorPath = [=[스키마 오류 경로]=],
+  kUsageTypeSchemaRuleViolation = [=[위반된 스키마 규칙]=],
+  kUsageTypeSchemaViolationType = [=[스키마 위반 유형]=],
+  kUsageTypeSpecifiedTimeout = [=[지정된 타임아웃]=],
+  kUsageTypeValMustBeGreaterThan = [=[값은 다음 값보다 커야 합니다]=],
+  kUsageTypeValMustBeLessThanOrEqualTo = [=[값은 다음 값 이하여야 합니다]=],
+  kUsageTypeValidValues = [=[유효한 값]=],
+  kUsageTypeValue = [=[값]=],
+  kAuxTermAttribute = [=[속성]=],
+  kAuxTermChannel = [=[채널]=],
+  kAuxTermDetails = [=[세부 정보]=],
+  kAuxTermError = [=[오류]=],
+  kAuxTermPossibleCause = [=[가능한 원인]=],
+  kAuxTermStatusCode = [=[상태 코드]=],
+  kAuxTermSuggestedAction = [=[권장 조치]=],
+  kAuxTermWarning = [=[경고]=],
+}
+
 function usageTypes_kor.getString(term)
   return terms[term]
 end
+
 return usageTypes_kor

@@ -1,0 +1,159 @@
+// The embedded dictionaries and attribute tables, read in a bare state.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "xlator/LuaTranslator.h"
+
+namespace {
+
+// Usage names written anywhere in the driver stack's error descriptions.
+const char* const kUsageTypes[] = {
+    "kUsageTypeAffectedAttribute",
+    "kUsageTypeAttributeConfigurationExpectedVersion",
+    "kUsageTypeAttributeConfigurationModelNumber",
+    "kUsageTypeAttributeConfigurationOldestCompatibleVersion",
+    "kUsageTypeAttributeConfigurationSessionChannels",
+    "kUsageTypeAttributeConfigurationVersion",
+    "kUsageTypeAttributeId",
+    "kUsageTypeAttributeIdentifier",
+    "kUsageTypeChannelName",
+    "kUsageTypeCoercedValue",
+    "kUsageTypeConflictingAttr",
+    "kUsageTypeConflictingProperty",
+    "kUsageTypeDevice",
+    "kUsageTypeExpectedModelNumber",
+    "kUsageTypeExpectedSessionChannels",
+    "kUsageTypeFilePath",
+    "kUsageTypeInvalidInput",
+    "kUsageTypeInvalidValue",
+    "kUsageTypeLibraryName",
+    "kUsageTypeMaxNumRecsGivenRecSize",
+    "kUsageTypeMaxSampsPerChanGivenNumRecs",
+    "kUsageTypeMaxValue",
+    "kUsageTypeMinValue",
+    "kUsageTypeParameterName",
+    "kUsageTypeSchemaErrorPath",
+    "kUsageTypeSchemaRuleViolation",
+    "kUsageTypeSchemaViolationType",
+    "kUsageTypeSpecifiedTimeout",
+    "kUsageTypeValMustBeGreaterThan",
+    "kUsageTypeValMustBeLessThanOrEqualTo",
+    "kUsageTypeValidValues",
+    "kUsageTypeValue",
+};
+
+struct Language {
+  const char* shortName;
+  const char* codePage;
+};
+const Language kLanguages[] = {{"eng", "CP1252"}, {"fra", "CP1252"}, {"deu", "CP1252"},
+                               {"jpn", "CP932"},  {"kor", "CP949"},  {"chs", "CP936"}};
+
+// True when the whole text converts from the code page.
+bool decodes(const std::string& text, const char* codePage) {
+  iconv_t cd = iconv_open("UTF-8", codePage);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in = text;
+  std::vector<char> out(text.size() * 4 + 4);
+  char* inPtr = in.data();
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  return rc != static_cast<size_t>(-1) && inLeft == 0;
+}
+
+class ScriptData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L_ = luaL_newstate();
+    luaL_openlibs(L_);
+    ASSERT_TRUE(qvxlatorlua_preloadScripts(L_));
+  }
+  void TearDown() override { lua_close(L_); }
+
+  // Runs `code` with the module's table as `m`; returns its one string result or "<error ...>".
+  std::string run(const char* module, const std::string& code) {
+    const std::string chunk = std::string("local m = require '") + module + "'\n" + code;
+    if (luaL_loadstring(L_, chunk.c_str()) != 0 || lua_pcall(L_, 0, 1, 0) != 0) {
+      std::string message = std::string("<error ") + lua_tostring(L_, -1) + ">";
+      lua_pop(L_, 1);
+      return message;
+    }
+    std::string result =
+        lua_isstring(L_, -1) ? std::string(lua_tostring(L_, -1), lua_objlen(L_, -1)) : "<nil>";
+    lua_pop(L_, 1);
+    return result;
+  }
+
+  lua_State* L_ = nullptr;
+};
+
+TEST_F(ScriptData, EveryUsageTypeHasATermInEveryLanguage) {
+  for (const Language& language : kLanguages) {
+    const std::string module = std::string("commonTerms_") + language.shortName;
+    for (const char* usage : kUsageTypes) {
+      const std::string text = run(module.c_str(), std::string("return m.getString('") + usage + "')");
+      EXPECT_FALSE(text.empty() || text[0] == '<') << module << " " << usage << ": " << text;
+      EXPECT_TRUE(decodes(text, language.codePage)) << module << " " << usage;
+    }
+    EXPECT_EQ(run(module.c_str(), "return tostring(m.getString('kUsageTypeNoSuchThing'))"), "nil");
+    EXPECT_EQ(run(module.c_str(), std::string("return tostring(m == usageTypes_") + language.shortName + ")"),
+              "true");
+  }
+}
+
+TEST_F(ScriptData, AttributeTables) {
+  const char* count =
+      "local n, named = 0, 0 for _, id in ipairs(ids) do local e = m.getAttribute(id) if e then n = n + 1 "
+      "if next(e.enums) then named = named + 1 end end end return n .. ' ' .. named";
+  // Every identifier of the driver is in both tables, with the same short names.
+  const std::string ids =
+      "local ids = {} for _, r in ipairs({{0x100000, 0x101000}, {0x10C000, 0x10D000}, {0x118000, 0x11A000}, "
+      "{0x131000, 0x132000}}) do for i = r[1], r[2] do local id = string.format('%08X', i) "
+      "if require('Tarvix_attributes_eng').getAttribute(id) then ids[#ids + 1] = id end end end\n";
+  EXPECT_EQ(run("Tarvix_attributes_eng", ids + count), "285 15");
+  EXPECT_EQ(run("Tarvix_attributes_jpn", ids + count), "285 15");
+  EXPECT_EQ(run("Tarvix_attributes_jpn",
+                ids + "for _, id in ipairs(ids) do if m.getAttribute(id).shortName ~= "
+                      "require('Tarvix_attributes_eng').getAttribute(id).shortName then return id end end "
+                      "return 'same'"),
+            "same");
+  EXPECT_EQ(run("Tarvix_attributes_eng", "return m.getAttribute('00118C87').shortName"),
+            "Sample Clock Timebase Source");
+  EXPECT_EQ(run("Tarvix_attributes_eng", "return m.getAttribute('001312DE').enums['1001']"),
+            "AC Plus HF Reject");
+  const std::string ground = run("Tarvix_attributes_jpn", "return m.getAttribute('001312D3').enums['2']");
+  EXPECT_NE(ground, "Ground");
+  EXPECT_TRUE(decodes(ground, "CP932"));
+  EXPECT_EQ(run("qvmxl_defaultAttrTable", "return tostring(m.getAttribute('00118C87'))"), "nil");
+}
+
+TEST_F(ScriptData, LanguageNames) {
+  EXPECT_EQ(
+      run("qvmxl_utilities",
+          "local t = {} for _, s in ipairs({'eng', 'fra', 'deu', 'jpn', 'kor', 'chs', 'zzz', 'xyz'}) do "
+          "t[#t + 1] = m.convertLangShortToLong(s) end return table.concat(t, ',')"),
+      "English,French,German,Japanese,Korean,ChineseS,Zzzzzzz,Zzzzzzz");
+}
+
+TEST_F(ScriptData, JsonModuleRaisesOnMalformedInput) {
+  EXPECT_EQ(run("json", "return m.encode(m.decode('{\"a\":[1,2,null]}').a)"), "[1,2,null]");
+  EXPECT_EQ(run("json", "return tostring(m.decode('[null]')[1] == m.null)"), "true");
+  for (const char* text : {"'{'", "'[1,'", "'1 2'", "nil"}) {
+    const std::string result = run("json", std::string("return m.decode(") + text + ")");
+    EXPECT_EQ(result.rfind("<error", 0), 0u) << text << ": " << result;
+  }
+}
+
+}  // namespace
