@@ -1,0 +1,10 @@
+#include "qvsdo/FetchParameters.h"
+
+namespace qvsdo {
+
+void initFetchParameters(FetchParameters& parameters, uint32_t channelCount) {
+  parameters.channelSet = ChannelSet{};
+  parameters.channelScaling.assign(channelCount, ChannelScaling{});
+}
+
+}  // namespace qvsdo
