@@ -13,6 +13,11 @@ extern "C" {
 }
 
 #include "errors/Status.h"
+#include "platform/CodePage.h"
+#include "platform/HtlString.h"
+#include "xlator/Languages.h"
+#include "xlator/PathVariables.h"
+#include "xlator/yqErrorsParser.h"
 
 namespace {
 
@@ -81,7 +86,100 @@ int finish(lua_State* L, Outcome* outcome, bool ok) {
 
 int32_t integerArgument(lua_State* L, int index) { return static_cast<int32_t>(lua_tointeger(L, index)); }
 
+std::string_view textArgument(lua_State* L, int index) {
+  size_t length = 0;
+  const char* text = luaL_checklstring(L, index, &length);
+  return {text, length};
+}
+
+// Runs `work` (status, output) with a fresh status and keeps its result; `found` says whether an
+// empty output still counts as a result.
+template <class Work>
+bool runNoThrow(Outcome* outcome, bool emptyIsNil, Work&& work) noexcept {
+  try {
+    qverr::Status status;
+    qvhtl::String out;
+    work(status, out);
+    const bool kept = keep(outcome, out.view(), !(emptyIsNil && out.empty()), status);
+    out.reset();
+    qverr_freeStatus(&status);
+    return kept;
+  } catch (...) {
+    return false;
+  }
+}
+
+int mbsToUtf8(lua_State* L) {
+  const int32_t language = integerArgument(L, 1);
+  const std::string_view text = textArgument(L, 2);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, false, [&](qverr::Status& status, qvhtl::String& out) {
+    const int32_t codePage = qvxlator_languageCodePage(language, status);
+    qvsstutf8_mbsToUtf8(text, codePage, out, status);
+  });
+  return finish(L, outcome, ok);
+}
+
+int lookupVariable(lua_State* L) {
+  const std::string_view translator = textArgument(L, 1);
+  const std::string_view variable = textArgument(L, 2);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, false, [&](qverr::Status& status, qvhtl::String& out) {
+    qvxlator_lookupVariable(translator, variable, out, status);
+  });
+  return finish(L, outcome, ok);
+}
+
+int expandPath(lua_State* L) {
+  const std::string_view translator = textArgument(L, 1);
+  const std::string_view path = textArgument(L, 2);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, false, [&](qverr::Status& status, qvhtl::String& out) {
+    out.assign(path, status);
+    qvxlatormgr_expandPath(translator, out, status);
+  });
+  return finish(L, outcome, ok);
+}
+
+int convertLangToDir(lua_State* L) {
+  const int32_t language = integerArgument(L, 1);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, false, [&](qverr::Status& status, qvhtl::String& out) {
+    out.assign(qvxlator_languageFolder(language, status), status);
+  });
+  return finish(L, outcome, ok);
+}
+
+int findErrorDescriptionFromErrorsDir(lua_State* L) {
+  const std::string_view folder = textArgument(L, 1);
+  const int32_t code = integerArgument(L, 2);
+  const int32_t language = integerArgument(L, 3);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, true, [&](qverr::Status& status, qvhtl::String& out) {
+    yqErrorsParser::findInErrorsDir(folder, code, language, out, status);
+  });
+  return finish(L, outcome, ok);
+}
+
+int findErrorDescriptionFromDir(lua_State* L) {
+  const std::string_view folder = textArgument(L, 1);
+  const int32_t code = integerArgument(L, 2);
+  Outcome* outcome = newOutcome(L);
+  const bool ok = runNoThrow(outcome, true, [&](qverr::Status& status, qvhtl::String& out) {
+    yqErrorsParser::findInDir(folder, code, out, status);
+  });
+  return finish(L, outcome, ok);
+}
+
 const luaL_Reg kFunctions[] = {
+    {"mbsToUtf8", mbsToUtf8},
+    {"lookupVariable", lookupVariable},
+    {"expandPath", expandPath},
+    {"convertLangToDir", convertLangToDir},
+    {"findErrorDescriptionFromErrorsDir", findErrorDescriptionFromErrorsDir},
+    {"findErrorDescriptionFromDir", findErrorDescriptionFromDir},
+    // Takes a folder too: the same function under a second name.
+    {"findErrorDescriptionFromFile", findErrorDescriptionFromDir},
     {nullptr, nullptr},
 };
 

@@ -3,6 +3,7 @@
 #include "errors/ApalStatus.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "xlator/DefaultTranslator.h"
 #include "xlator/LuaTranslator.h"
 #include "xlator/Translator.h"
 
@@ -90,3 +91,4 @@ qvxlator_Translator* qvxlator_createExported(const char* name, const char* regis
 // The order of these definitions is the order of the lists.
 static qvxlator_ExportedEntry luaExported("mxlator_qv7391API", &qvxlatorlua_create);
 static qvxlator_LocalEntry luaLocal("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &qvxlatorlua_create);
+static qvxlator_LocalEntry defaultLocal("qvxlator_default", "{}", &qvxlator_defaultCreate);
