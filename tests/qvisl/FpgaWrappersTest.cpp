@@ -50,7 +50,7 @@ struct Operation {
   std::function<uint64_t(FpgaWrappers&, uint32_t, Status&)> run;  // returns what a read returns
 };
 
-struct Fixture : FpgaWrappers {
+struct WrapperOperations : FpgaWrappers {
   std::vector<Operation> operations() {
     std::vector<Operation> ops;
     const uint32_t s = session_;
@@ -118,7 +118,7 @@ struct Fixture : FpgaWrappers {
   }
 };
 
-TEST_F(Fixture, AnErrorOnEntryMakesNoCallAndReadsGiveZero) {
+TEST_F(WrapperOperations, AnErrorOnEntryMakesNoCallAndReadsGiveZero) {
   qvfpga_test::setPeerToPeerEndpoint(session_, in64_, 77);
   for (const Operation& op : operations()) {
     SCOPED_TRACE(op.name);
@@ -131,7 +131,7 @@ TEST_F(Fixture, AnErrorOnEntryMakesNoCallAndReadsGiveZero) {
   }
 }
 
-TEST_F(Fixture, LibraryCodesAreStoredByPrecedence) {
+TEST_F(WrapperOperations, LibraryCodesAreStoredByPrecedence) {
   for (const Operation& op : operations()) {
     SCOPED_TRACE(op.name);
     // An error is stored with the wrapper's component and file.

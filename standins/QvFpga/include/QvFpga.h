@@ -7,8 +7,8 @@
 // - Registers and FIFOs share one name space. FindRegisterPrivate finds either kind, FindFifoPrivate
 //   only FIFOs; the third argument of both is ignored. Resource numbers count from 1 per board.
 // - Time does not pass inside the library: a FIFO call that cannot complete at once fails with
-//   kQvFpgaErrTimeout, as if its timeout had run out, and transfers nothing. Counts of 0 always succeed
-//   and report in their remaining output what is waiting (read) or free (write).
+//   kQvFpgaErrTimeout, as if its timeout had run out, and transfers nothing. A count of 0 never times
+//   out; the remaining output tells what is waiting (read) or free (write).
 // - FIFO depths: ConfigureFifo2 grants the request rounded up to a power of two (at least 16) and empties
 //   the FIFO; before any configuration a FIFO holds 1024 elements. Reading or writing a stopped FIFO
 //   starts it; Stop discards what it holds. Acquired elements lie in the FIFO's ring, so an acquisition
@@ -21,8 +21,11 @@
 //   status bit 0 with the value in the data register, bit 1, or bit 2 with the code sign-extended in the
 //   data register. Control 1 or 2 takes the shown read or completion off the queue and drops its bit; the
 //   next answer shows after control 0. An error (unknown target or opcode) discards every later word and
-//   answer until the host writes control 0 (or 3) while it is shown. Control 3 empties the bus logic;
-//   target registers keep their values. Address bits 31..16 of an instruction come from its extension.
+//   answer until the host writes control 0 (or 3) while it is shown. A test may delay each answer by a
+//   number of status reads; the data register changes only when its answer shows. Control 3 empties the bus
+//   logic; target registers keep their values. Address bits 31..16 of an instruction come from its extension.
+// - Instruction targets are sparse 32-bit address spaces of 64-bit values that read 0 until written; a
+//   target id exists only once test control defines it, and each address may carry a hook.
 #pragma once
 
 #include <stddef.h>
