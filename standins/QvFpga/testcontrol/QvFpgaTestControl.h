@@ -141,4 +141,33 @@ QVFPGA_TEST_API void setBusSilent(uint32_t session, bool silent);
 // The next instruction that would answer fails instead: bit 2 with `data` in the data register.
 QVFPGA_TEST_API void failNextAnswer(uint32_t session, uint64_t data);
 
+// ---- subsystem descriptor table ----
+// Served on target 0 (defined by the call) in place of its plain registers: address 0 answers the
+// signature, 1 the format word (bits 31..0 format, 63..32 oldest compatible format), 2 the number of
+// records, 3 the ready flag, 5 and 6 the target and entry count of the record selected by a write to
+// 4, 8 to 13 subsystem id, version, oldest compatible version, instance, child count and base of the
+// entry selected by a write to 7. Values are answered whole, so the host's cutting to width shows.
+// The ready flag reads 0 for the first `readyAfterPolls` reads, then 1; never 1 when negative. The
+// host's final 0 to address 3 changes nothing (it shows in the bus accesses). Selecting past the end
+// answers 0.
+struct DescriptorEntry {
+  uint64_t subsystemId = 0;
+  uint64_t version = 1;
+  uint64_t oldestCompatibleVersion = 0;
+  uint64_t instance = 0;
+  uint64_t childCount = 0;
+  uint64_t base = 0;
+};
+struct DescriptorRecord {
+  uint64_t target = 0;
+  std::vector<DescriptorEntry> entries;
+};
+struct DescriptorTable {
+  uint64_t signature = 0x6EA04;
+  uint64_t formatWord = 2 | (uint64_t{1} << 32);
+  std::vector<DescriptorRecord> records;
+  int64_t readyAfterPolls = 0;
+};
+QVFPGA_TEST_API void serveDescriptorTable(uint32_t session, DescriptorTable table);
+
 }  // namespace qvfpga_test

@@ -1,0 +1,122 @@
+// Contexts, register targets and a generated map over the register bus and the FPGA stand-in.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FakeClock.h"
+#include "QvFpgaTestControl.h"
+#include "errors/ApalStatus.h"
+#include "moonriseRegMaps/AD5623.h"
+#include "moonriseRegMaps/EqualizationFilterRegMap.h"
+#include "qvifw/ContextInterface.h"
+#include "qvifw/RegisterTarget.h"
+#include "qvifw/SubsystemMap.h"
+#include "qvifw/fifoRegBus/FIFORegBus.h"
+#include "qvisl/BitfileVurShared.h"
+#include "qvisl/FifoFpgaHw.h"
+#include "qvisl/RegisterFpgaHw.h"
+
+namespace {
+
+using qvfpga_test::DescriptorTable;
+
+class RealBus : public testing::Test {
+ protected:
+  void SetUp() override {
+    qvfpga_test::resetAll();
+    session_ = qvfpga_test::openSession();
+    qvisl::BitfileVurShared bitfile(session_);
+    control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
+        session_, bitfile.findResource("fifo reg bus ctrl 0", 15));
+    status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
+        session_, bitfile.findResource("fifo reg bus status 0", 6));
+    data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_,
+                                                              bitfile.findResource("fifo reg bus data 0", 8));
+    fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(
+        session_, bitfile.findResource("reg.host instruction fifo 0", 53));
+    nQVAPALS100::tStatus st;
+    bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
+    bus_->reset(st);
+    ASSERT_EQ(st.code, 0);
+  }
+
+  static DescriptorTable board() {
+    DescriptorTable table;
+    // Read out of target order; the board's one child is the first entry after it once sorted.
+    table.records.push_back({2, {{502, 3, 1, 0, 0, 0x7000}}});
+    table.records.push_back({0, {{1}, {2000, 15, 1, 0, 1, 0x100}}});
+    table.records.push_back({1, {{513, 1, 0, 0, 0, 0x300}}});
+    return table;
+  }
+
+  uint32_t session_ = 0;
+  std::unique_ptr<qvisl::RegisterFpgaHw<uint32_t>> control_, status_;
+  std::unique_ptr<qvisl::RegisterFpgaHw<uint64_t>> data_;
+  std::unique_ptr<qvisl::FifoFpgaHw<uint64_t>> fifo_;
+  std::unique_ptr<qvifw::FIFORegBus> bus_;
+};
+
+TEST_F(RealBus, DescriptorTableBuildsTreeAndMapsReachTheirSubsystems) {
+  qvfpga_test::serveDescriptorTable(session_, board());
+  nQVAPALS100::tStatus status;
+  qvifw::SubsystemMap map(*bus_, status);
+  ASSERT_EQ(status.code, 0);
+  ASSERT_EQ(map.count(), 4u);
+  const auto accesses = qvfpga_test::busAccesses(session_);
+  ASSERT_FALSE(accesses.empty());
+  EXPECT_TRUE(accesses.back().write && accesses.back().target == 0 && accesses.back().address == 3 &&
+              accesses.back().value == 0);
+
+  qvifw::ContextInterface* root = map.getContext(0, status);
+  qvifw::ContextInterface* boardContext = root->findChild(2000, 0, status);
+  qvifw::ContextInterface* cpld = root->findChild(502, 0, status);
+  ASSERT_NE(boardContext, nullptr);
+  ASSERT_NE(cpld, nullptr);
+  qvifw::ContextInterface* equalization = boardContext->findChild(513, 0, status);
+  ASSERT_NE(equalization, nullptr);
+  EXPECT_EQ(cpld->getIdentity().version, 3);
+
+  qvfpga_test::defineTarget(session_, 1);
+  qvfpga_test::defineTarget(session_, 2);
+  qvifw::RegisterTarget dacTarget{bus_.get(), cpld, 1, 1};
+  moonriseRegMaps::tAD5623WithOffset<0> dac(&dacTarget);
+  dac.setFieldAndCommit(0x32000000, 5, 0, status);
+  ASSERT_EQ(status.code, 0);
+  EXPECT_EQ(qvfpga_test::targetValue(session_, 2, 0x7000), 5u << 19);
+
+  qvfpga_test::setTargetValue(session_, 1, 0x303, 0x77);
+  qvifw::RegisterTarget blockTarget{bus_.get(), equalization, 1, 1};
+  moonriseRegMaps::tEqualizationFilterRegMapWithOffset<0> block(&blockTarget);
+  block.setFieldAndCommit(0x00000002, 0x12345, 0, status);
+  uint64_t mask = 0;
+  block.refreshField(0x00000003, &mask, status);
+  ASSERT_EQ(status.code, 0);
+  EXPECT_EQ(qvfpga_test::targetValue(session_, 1, 0x302), 0x12345u);
+  EXPECT_EQ(mask, 0x77u);
+}
+
+TEST_F(RealBus, TableThatNeverBecomesReadyTimesOut) {
+  qvtest::FakeClock clock;
+  DescriptorTable table = board();
+  table.readyAfterPolls = -1;
+  qvfpga_test::serveDescriptorTable(session_, table);
+  const uint64_t start = clock.nowNs();
+  nQVAPALS100::tStatus status;
+  qvifw::SubsystemMap map(*bus_, status);
+  EXPECT_EQ(status.code, int32_t(0xBFFA8184));
+  EXPECT_GE(clock.nowNs() - start, 5000ull * 1000000ull);
+  EXPECT_EQ(map.count(), 0u);
+}
+
+TEST_F(RealBus, DelayedTableIsReadOnceReady) {
+  qvtest::FakeClock clock;
+  DescriptorTable table = board();
+  table.readyAfterPolls = 20;
+  qvfpga_test::serveDescriptorTable(session_, table);
+  nQVAPALS100::tStatus status;
+  qvifw::SubsystemMap map(*bus_, status);
+  EXPECT_EQ(status.code, 0);
+  EXPECT_EQ(map.count(), 4u);
+}
+
+}  // namespace
