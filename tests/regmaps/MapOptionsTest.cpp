@@ -133,6 +133,65 @@ TEST_F(Rig, OneBitFieldsTakeTruthOrLowBit) {
   EXPECT_EQ(map.registerAt(0).value(), 0xFFu);
 }
 
+// A block with read-write, write-only and read-only registers; identifiers as the generator makes them.
+constexpr uint8_t kAll = kAcceptGet | kAcceptSet | kAcceptRefresh | kAcceptSetAndCommit;
+constexpr RegisterDescription kBlockOfFour[] = {
+    {0, 32, RegisterAccess::readWrite, 0, 0},
+    {1, 32, RegisterAccess::writeOnly, 0, 1},
+    {2, 32, RegisterAccess::readWrite, 0, 0},
+    {3, 64, RegisterAccess::readOnly, 0, 0},
+};
+constexpr uint16_t kFourOrder[] = {0, 1, 2, 3};
+constexpr FieldDescription kFourFields[] = {
+    {0x00000000, 0, 0, 8, kAll, 0},
+    {0x04000000, 0, 8, 16, kAll, 0},
+    {0x40000003, 3, 0, 64, kAcceptGet | kAcceptRefresh, 0},
+    {0x80000000, 0, 0, 32, kAll, 0},
+    {0x80000001, 1, 0, 32, kAcceptGet | kAcceptSet | kAcceptSetAndCommit, 0},
+    {0x80000002, 2, 0, 32, kAll, 0},
+    {0xC0000003, 3, 0, 64, kAcceptGet | kAcceptRefresh, 0},
+};
+constexpr MapDescription kFourMap = {
+    "test/Four",         "v", "o", kBlockOfFour, 4, kFourOrder, kFourFields, 7, false, WaitPolicy::targetFlag,
+    TimeoutPolicy::fixed};
+
+TEST_F(Rig, CommitAndRefreshNormaliseIdentifiers) {
+  struct Case {
+    uint32_t id;
+    int64_t committed;  // register address written, -1 refused
+    int64_t refreshed;  // register address read, -1 refused
+  };
+  const Case cases[] = {
+      {0x00000000, 0, 0},   {0x3F000000, 0, 0},   {0x80000000, 0, 0},   {0x04000000, 0, 0},
+      {0x40000000, -1, -1}, {0x00000001, 1, -1},  {0x2A000001, 1, -1},  {0x00000002, 2, 2},
+      {0x80000002, 2, 2},   {0xC0000003, -1, 3},  {0x40000003, -1, 3},  {0x4F000003, -1, 3},
+      {0x80000003, -1, -1}, {0x00000003, -1, -1}, {0x00000004, -1, -1}, {0x01000000 | 5, -1, -1},
+  };
+  TestTargetMap<4> map(kFourMap, &target);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.id);
+    for (bool commit : {true, false}) {
+      bus.trace.clear();
+      nQVAPALS100::tStatus s;
+      if (commit) {
+        map.commitRegister(c.id, 1, s);
+      } else {
+        map.refreshRegister(c.id, s);
+      }
+      const int64_t expected = commit ? c.committed : c.refreshed;
+      if (expected < 0) {
+        EXPECT_EQ(s.code, -52005);
+        EXPECT_TRUE(bus.trace.empty());
+      } else {
+        EXPECT_EQ(s.code, 0);
+        ASSERT_EQ(bus.trace.size(), 1u);
+        EXPECT_EQ(bus.trace[0].write, commit);
+        EXPECT_EQ(bus.trace[0].address, 0x40u + expected);
+      }
+    }
+  }
+}
+
 // The converter's accessor: page kind and register from the address, 8-bit values.
 struct FakeAccessor {
   std::vector<std::tuple<char, uint32_t, uint32_t, uint8_t>> calls;
