@@ -112,12 +112,13 @@ void SubsystemMap::readTable(InstructionTarget& bus, nQVAPALS100::tStatus& statu
     record.target = static_cast<uint8_t>(recordWords[0]);
     const uint64_t entryCount = recordWords[1];
     // The count comes from the device: bound it before it sizes anything.
-    if (entryCount > kMaxContexts - total) {
+    size_t bytes = 0;
+    if (entryCount > kMaxContexts - total || __builtin_mul_overflow(entryCount, sizeof(Entry), &bytes)) {
       status.setCode(qvapalerr_softwareFault, kComponent, kFile, 281);
       break;
     }
     if (entryCount == 0) continue;
-    record.entries = static_cast<Entry*>(qvapal_newArray(entryCount * sizeof(Entry), status));
+    record.entries = static_cast<Entry*>(qvapal_newArray(bytes, status));
     if (record.entries == nullptr) break;
     record.entryCount = entryCount;
     total += entryCount;
