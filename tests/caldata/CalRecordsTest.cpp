@@ -140,49 +140,27 @@ TEST(CalRecords, ClassVersionsChangeNothing) {
 }
 
 TEST(CalRecords, TrackedObjects) {
-  ExternalCalData original = qvtest::sampleExternalCalData();
-  original.header.verification.value = 1.5f;
-  original.dcCompensationAttenuation.verification.value = 2.5f;
-  original.timebase.verification.value = 3.5f;
-
-  // Every verification carries an id; the second names the first, so no data follows it.
+  // Pairs tracked: each carries an id; the second names the first, so no data follows it and
+  // it is inserted as default-constructed (default key, value 0).
   CalArchiveWriter w;
-  w.track("VerificationInfo");
-  w.object("ExternalCalData", 5);
-  w.object("ExternalCalHeader");
-  qvtest::write(w, original.header.revisionInfo);
-  qvtest::write(w, original.header.verification);
-  qvtest::write(w, original.header.adjustment);
-  qvtest::write(w, original.header.reserved);
-  w.object("ExternalDcCompAttnCal");
-  w.reference("VerificationInfo", 0);
-  qvtest::write(w, original.dcCompensationAttenuation.adjustment);
-  CalArchiveWriter rest;
-  rest.track("VerificationInfo");
-  qvtest::write(rest, original);
-  // Continue with the bytes the full writer produces after that verification.
-  const Bytes full = rest.bytes();
-  CalArchiveWriter probe;
-  probe.track("VerificationInfo");
-  probe.object("ExternalCalData", 5);
-  probe.object("ExternalCalHeader");
-  qvtest::write(probe, original.header.revisionInfo);
-  qvtest::write(probe, original.header.verification);
-  qvtest::write(probe, original.header.adjustment);
-  qvtest::write(probe, original.header.reserved);
-  probe.object("ExternalDcCompAttnCal");
-  qvtest::write(probe, original.dcCompensationAttenuation.verification);
-  qvtest::write(probe, original.dcCompensationAttenuation.adjustment);
-  Bytes bytes = w.take();
-  bytes.insert(bytes.end(), full.begin() + static_cast<std::ptrdiff_t>(probe.bytes().size()), full.end());
+  w.track("pair");
+  w.object("TemperatureGainConstant");
+  w.object("map");
+  w.collection(3);
+  EXPECT_EQ(w.object("pair"), 0);
+  qvtest::write(w, K(0, 2, 1, 1, 0, 2));
+  w.real(1.0);
+  w.reference("pair", 0);
+  EXPECT_EQ(w.object("pair"), 1);
+  qvtest::write(w, K(1, 2, 1, 1, 0, 2));
+  w.real(3.0);
+  w.raw({0x7F, 0x7F});  // trailing bytes are never read
 
-  const ExternalCalData read = readArchive<ExternalCalData>(bytes);
-  EXPECT_EQ(read.header.verification.value, 1.5f);
-  EXPECT_EQ(read.dcCompensationAttenuation.verification.value, 0.0f);
-  EXPECT_EQ(read.dcCompensationAttenuation.verification.time.seconds, 2082844800);
-  EXPECT_EQ(read.timebase.verification.value, 3.5f);  // a new id: read in full
-  EXPECT_EQ(read.timebase.timebaseValue, 2071);
-  EXPECT_EQ(read.text, "external");
+  const auto table = readArchive<TemperatureGainConstant<K>>(w.bytes());
+  ASSERT_EQ(table.entries.size(), 3u);
+  EXPECT_EQ(table.at(K(0, 2, 1, 1, 0, 2)), 1.0);
+  EXPECT_EQ(table.at(K()), 0.0);
+  EXPECT_EQ(table.at(K(1, 2, 1, 1, 0, 2)), 3.0);
 }
 
 int32_t gateFailure(const Bytes& bytes, int which) {
@@ -236,7 +214,6 @@ TEST(CalRecords, RevisionGates) {
     EXPECT_EQ(static_cast<uint32_t>(gateFailure(bytes, c.part)), c.expected) << "case " << &c - cases;
     if (c.expected == 0) continue;
     // The gate reads nothing after the header: the rest of the archive may as well be missing.
-    FactoryCalData f;
     bytes.resize(bytes.size() / 2);
     try {
       if (c.part == 0) readArchive<FactoryCalData>(bytes);

@@ -73,6 +73,7 @@ TEST(PortableBinaryIarchive, HeaderFailures) {
       {"two-byte version 10", wideVersion, ""},
       {"version 11", version11, "unsupported version"},
       {"Boost's own version", version18, "unsupported version"},
+      {"version -1", head(24) + Bytes{0xFF, 0x01, 0x00}, "unsupported version"},
       {"three-byte version", head(24) + Bytes{0x03, 0x0A, 0, 0, 0}, "integer cannot be represented"},
       {"empty", {}, "input stream error"},
       {"signature cut short", head(10), "input stream error"},
