@@ -249,7 +249,9 @@ TEST(MoonriseCalDataPolynomials, PhaseDacCodeOutOfRange) {
       EXPECT_TRUE(contains(f.json, "\"qvmxl::kErrorSoftwareFault\"")) << f.json;
     }
     // Stored before the polynomial is consulted.
-    if (!std::isnan(c.requested) && c.period != 0.0) EXPECT_EQ(applied, 0.25) << "case " << &c - cases;
+    if (!std::isnan(c.requested) && c.period != 0.0) {
+      EXPECT_EQ(applied, 0.25) << "case " << &c - cases;
+    }
   }
 }
 
