@@ -18,6 +18,10 @@ decimal or 0x-hex.
                             through a paged accessor (page kind in address bits 15..12)
   base CLASS HEADER         derive from CLASS instead (for map-specific operations); CLASS derives
                             from the transport's base and has its constructor's arguments
+  repeat COUNT STRIDE ... end
+                            the registers and fields between the two lines, COUNT times; pass k
+                            adds k x STRIDE to their addresses and identifiers (a layout shared
+                            by channels or output groups); not nested
   register ADDRESS WIDTH RESET ACCESS [strobe=MASK]
                             one line per register, in table order (the order of commitAll).
                             ADDRESS is bits 23..0 of its identifiers; WIDTH 8, 16, 32 or 64;
@@ -71,6 +75,7 @@ def selector(low_bit):
 def parse(path):
     m = {"namespace": "moonriseRegMaps", "addressing": "index", "wait": "target", "timeout": "fixed",
          "transport": ("target",), "registers": [], "fields": []}
+    repeat = None  # (count, stride, registers, fields) inside a repeat block
     with open(path, encoding="utf-8") as f:
         for lineno, raw in enumerate(f, 1):
             words = raw.split("#", 1)[0].split()
@@ -95,14 +100,27 @@ def parse(path):
                     if args not in (["target"],) and not (len(args) == 3 and args[0] == "accessor"):
                         raise DataError("transport target | transport accessor CLASS HEADER")
                     m["transport"] = tuple(args)
+                elif key == "repeat":
+                    if repeat is not None or len(args) != 2:
+                        raise DataError("repeat COUNT STRIDE, not nested")
+                    repeat = (number(args[0], "count"), number(args[1], "stride"), [], [])
+                    if repeat[0] < 1 or repeat[1] < 1:
+                        raise DataError("repeat takes a positive count and stride")
+                elif key == "end":
+                    if repeat is None or args:
+                        raise DataError("end closes a repeat")
+                    expand(m, repeat)
+                    repeat = None
                 elif key == "register":
-                    m["registers"].append(parse_register(args))
+                    (repeat[2] if repeat else m["registers"]).append(parse_register(args))
                 elif key == "field":
-                    m["fields"].append(parse_field(args))
+                    (repeat[3] if repeat else m["fields"]).append(parse_field(args))
                 else:
                     raise DataError(f"unknown statement {key!r}")
             except DataError as e:
                 raise DataError(f"{where}: {e}") from None
+    if repeat is not None:
+        raise DataError(f"{path}: repeat without end")
     for key in ("map", "file", "version"):
         if key not in m:
             raise DataError(f"{path}: missing '{key}'")
@@ -111,6 +129,14 @@ def parse(path):
         raise DataError(f"{path}: bad addressing, wait or timeout")
     check(m, path)
     return m
+
+
+def expand(m, repeat):
+    count, stride, registers, fields = repeat
+    for k in range(count):
+        step = k * stride
+        m["registers"] += [dict(r, address=r["address"] + step) for r in registers]
+        m["fields"] += [dict(f, id=f["id"] + step, register=f["register"] + step) for f in fields]
 
 
 def options(args, allowed):
