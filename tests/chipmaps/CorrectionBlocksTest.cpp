@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "FakeRegisterSpace.h"
+#include "FixedPoint/FXP.h"
 #include "errors/ApalStatus.h"
 #include "moonriseRegMaps/DigitalCorrectionRegMap.h"
 #include "moonriseRegMaps/EqualizationFilterRegMap.h"
@@ -64,9 +66,17 @@ struct Rig : testing::Test {
   }
 };
 
+uint64_t fixedPoint(double x, uint32_t typeWord) {
+  FXP::Stored stored;
+  double quantized = 0;
+  FXP::quantizeDouble(x, typeWord, stored, quantized);
+  return static_cast<uint64_t>(stored.integer);
+}
+
 using Equalization = Rig;
 using DigitalCorrection = Rig;
 using InterleavingCorrection = Rig;
+using FixedPointWords = Rig;
 
 TEST_F(Equalization, DataPortIsWrittenAtOnceAndNeverByCommits) {
   tEqualizationFilterRegMapWithOffset<0> map(&target);
@@ -169,6 +179,26 @@ TEST_F(InterleavingCorrection, LoadStrobeAndWideCorrectionFields) {
   EXPECT_EQ(retry.code, 0);
   EXPECT_EQ(bus.writes().back(), written(5, 1));
   EXPECT_EQ(strobe->value(), 0u);
+}
+
+TEST_F(FixedPointWords, SignExtendedWordsStayInsideTheirFields) {
+  tEqualizationFilterRegMapWithOffset<0> equalization(&target);
+  equalization.setFieldAndCommit(0x00000002, fixedPoint(-0.5, 0x00011201), 0, status);
+  equalization.setFieldAndCommit(0x00000002, fixedPoint(1.5, 0x00011201), 0, status);  // saturates
+
+  tDigitalCorrectionRegMapWithOffset<0> correction(&target);
+  correction.setFieldAndCommit(0x00000002, fixedPoint(1.0, 0x00021001), 0, status);
+  correction.setFieldAndCommit(0x00000002, fixedPoint(-3.0, 0x00021001), 0, status);  // saturates at -2
+
+  tInterleavingOffsetCorrectionRegMapWithOffset<0> interleaving(&target);
+  interleaving.setField(0x00000003, fixedPoint(-std::ldexp(1.0, -28), 0xFFF61201), status);
+  interleaving.setField(0x12000003, fixedPoint(3 * std::ldexp(1.0, -28), 0xFFF61201), status);
+  uint64_t value = 0;
+  interleaving.getField(0x80000003, &value, status);
+  ASSERT_EQ(status.code, 0);
+  EXPECT_EQ(value, 0x3FFFFu | (uint64_t{3} << 18));
+  EXPECT_EQ(bus.writes(), (std::vector<Access>{written(2, 0x30000), written(2, 0x1FFFF), written(2, 0x4000),
+                                               written(2, 0x8000)}));
 }
 
 }  // namespace
