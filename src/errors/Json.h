@@ -10,6 +10,10 @@
 namespace qverr {
 struct Status;
 }
+namespace midt {
+template <class T>
+class AttributeErrorInfoAccessor;
+}
 
 using qverr_GrowFn = char* (*)(char* position, qverr::Status* status);
 
@@ -79,6 +83,9 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addEnumUsage(const char* usage, int32_t enumId, int32_t value);
   // "kUsageTypeAttributeIdentifier", then "kUsageTypeChannelName" when the channel is not empty.
   qverr_JsonCursor& addAttributeUsage(uint32_t attributeId, const char* channelName);
+  // The same pair for the attribute an accessor names; defined in midt/Accessors.h.
+  template <class T>
+  qverr_JsonCursor& addAccessorAttributeUsage(const midt::AttributeErrorInfoAccessor<T>& accessor);
   qverr_JsonCursor& addComment(std::string_view text);
   qverr_JsonCursor& addEmpty();
   // Bare ordered-data elements: a string, or a number ("%.20g") that follows one.

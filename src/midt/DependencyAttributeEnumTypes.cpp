@@ -1,0 +1,3 @@
+#include "midt/DependencyAttributeInstances.h"
+
+QV_DEPENDENCY_ENUM_TYPES(QV_DEFINE_DEPENDENCY_ATTRIBUTE)
