@@ -1,0 +1,100 @@
+// A register space whose descriptor table puts the six personality blocks below the board, on
+// target 1, each at its own base.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeRegisterSpace.h"
+#include "errors/ApalStatus.h"
+#include "errors/Exception.h"
+#include "qvifw/ContextInterface.h"
+#include "qvifw/SubsystemMap.h"
+
+namespace personality_test {
+
+using qvtest::DescriptorEntry;
+using qvtest::FakeRegisterSpace;
+using Access = FakeRegisterSpace::Access;
+
+constexpr uint8_t kBlockTarget = 1;
+constexpr int32_t kBusFault = static_cast<int32_t>(0xBFFA0042);
+
+inline uint64_t baseOf(uint16_t subsystemId) { return uint64_t{subsystemId - 2000u} << 8; }
+
+inline DescriptorEntry block(uint16_t subsystemId, uint64_t version = 1, uint64_t oldest = 0) {
+  return {subsystemId, version, oldest, 0, 0, baseOf(subsystemId)};
+}
+
+inline std::vector<DescriptorEntry> allBlocks() {
+  return {block(2001), block(2002), block(2003), block(2004), block(2005), block(2006)};
+}
+
+struct PersonalityRig {
+  FakeRegisterSpace bus;
+  nQVAPALS100::tStatus status;
+  std::unique_ptr<qvifw::SubsystemMap> map;
+  qvifw::ContextInterface* board = nullptr;
+
+  explicit PersonalityRig(std::vector<DescriptorEntry> blocks = allBlocks()) {
+    qvtest::DescriptorTable table;
+    const uint64_t childCount = blocks.size();
+    table.records.push_back({0, {{1, 1, 0, 0, 0, 0}, {2000, 1, 0, 0, childCount, 0}}});
+    table.records.push_back({kBlockTarget, std::move(blocks)});
+    bus.serve(std::move(table));
+    map = std::make_unique<qvifw::SubsystemMap>(bus, status);
+    board = map->getContext(0, status)->findChild(2000, 0, status);
+    EXPECT_EQ(status.code, 0);
+    bus.trace.clear();
+  }
+
+  qvifw::ContextInterface* context(uint16_t subsystemId) { return board->findChild(subsystemId, 0, status); }
+
+  // A block register as the FPGA holds it.
+  uint64_t& reg(uint16_t subsystemId, uint64_t index) {
+    return bus.at(kBlockTarget, baseOf(subsystemId) + index);
+  }
+
+  // The writes of one block as (register index, value).
+  std::vector<std::pair<uint64_t, uint64_t>> writes(uint16_t subsystemId) const {
+    std::vector<std::pair<uint64_t, uint64_t>> out;
+    for (const Access& a : bus.writes()) {
+      EXPECT_EQ(a.wait, 1);
+      EXPECT_EQ(a.timeoutMs, 1000u);
+      if (a.target == kBlockTarget && a.address >= baseOf(subsystemId) &&
+          a.address < baseOf(subsystemId) + 256) {
+        out.emplace_back(a.address - baseOf(subsystemId), a.value);
+      }
+    }
+    return out;
+  }
+
+  // Fails the writes (or reads) of one register of a block.
+  void failAccess(uint16_t subsystemId, uint64_t index, bool write = true) {
+    const uint64_t address = baseOf(subsystemId) + index;
+    bus.fault = [address, write](const Access& a) {
+      return a.target == kBlockTarget && a.address == address && a.write == write ? kBusFault : 0;
+    };
+  }
+};
+
+using Writes = std::vector<std::pair<uint64_t, uint64_t>>;
+
+// Runs `call`, expecting a qverr::Exception with `code`; returns its JSON description.
+template <class Call>
+std::string expectThrows(int32_t code, Call&& call) {
+  try {
+    call();
+  } catch (const qverr::Exception& e) {
+    EXPECT_EQ(e.code(), code);
+    return e.json();
+  }
+  ADD_FAILURE() << "nothing thrown";
+  return {};
+}
+
+}  // namespace personality_test
