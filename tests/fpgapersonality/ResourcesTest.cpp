@@ -18,7 +18,7 @@ using moonriseScopeDefaultFpga::MoonriseScopeDefaultFpgaResources;
 class RecordingContext : public qvifw::ContextInterface {
  public:
   explicit RecordingContext(qvifw::ContextInterface& inner) : inner_(inner) {}
-  std::vector<uint16_t> lookups;
+  mutable std::vector<uint16_t> lookups;
 
   qvifw::ReadInstruction makeReadInstruction(uint64_t offset) const override {
     return inner_.makeReadInstruction(offset);
@@ -36,7 +36,7 @@ class RecordingContext : public qvifw::ContextInterface {
   }
   qvifw::ContextInterface* findChild(uint16_t subsystemId, uint8_t instance,
                                      nQVAPALS100::tStatus& status) const override {
-    const_cast<RecordingContext*>(this)->lookups.push_back(subsystemId);
+    lookups.push_back(subsystemId);
     EXPECT_EQ(instance, 0);
     return inner_.findChild(subsystemId, instance, status);
   }
