@@ -52,10 +52,15 @@ std::string info(const std::string& path) {
   return "{\"qvxlatorlua_xlator\":\"pathxlator\",\"qvxlatorlua_path\":\"" + path + "\"}";
 }
 
-TEST(SearchPath, OnlyFoldersAndFilesNobodyElseCanWrite) {
-  // The temporary folder is made one of our own, so the build tree lies outside it wherever it is.
-  qvtest::TempFolder temporary;
-  qvtest::ScopedEnv tmpdir("TMPDIR", temporary.path().c_str());
+// The temporary folder is made one of our own, so the build tree lies outside it wherever it is.
+class SearchPath : public ::testing::Test {
+ protected:
+  qvtest::TempFolder temporary_;
+  qvtest::ScopedEnv tmpdir_{"TMPDIR", temporary_.path().c_str()};
+};
+
+TEST_F(SearchPath, OnlyFoldersAndFilesNobodyElseCanWrite) {
+  const qvtest::TempFolder& temporary = temporary_;
   struct Case {
     const char* what;
     const fs::path parent;
@@ -84,7 +89,7 @@ TEST(SearchPath, OnlyFoldersAndFilesNobodyElseCanWrite) {
   }
 }
 
-TEST(SearchPath, ScriptsGetNoNativeLoaderAndNumericResultsAreCodes) {
+TEST_F(SearchPath, ScriptsGetNoNativeLoaderAndNumericResultsAreCodes) {
   ScriptFolder folder(fs::current_path());
   StatusHolder created;
   qvxlator_Translator* translator =
