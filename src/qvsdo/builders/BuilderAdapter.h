@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "midt/Accessors.h"
 #include "midt/BuilderBase.h"
@@ -107,3 +108,126 @@ class BuilderAdapter6<void(A1&, A2&, A3&, A4&, A5&, A6&)>
 };
 
 }  // namespace qvsdo
+
+// The adapters the scope model runs, as (kind, accessor types in parameter order).
+#define QV_BUILDER_ADAPTER_INSTANCES(X)                                                                      \
+  X(BuilderAdapter1, (midt::AttributeDesiredReaderAccessor<double>))                                         \
+  X(BuilderAdapter1, (midt::CoercedWriterAccessor<double>))                                                  \
+  X(BuilderAdapter2, (midt::AttributeCoercedReaderAccessor<qvsdo::TriggerModifier>,                          \
+                      midt::AttributeDesiredReaderAccessor<int64_t>))                                        \
+  X(BuilderAdapter2, (midt::AttributeDesiredReaderAccessor<double>, midt::CoercedWriterAccessor<double>))    \
+  X(BuilderAdapter2,                                                                                         \
+    (midt::AttributeDesiredReaderAccessor<std::string>, midt::CoercedWriterAccessor<qvsdo::TriggerType>))    \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<qvsdo::ClockingTerminal>,                                  \
+                      midt::CoercedReaderAccessor<qvsdo::ClockingTerminal>))                                 \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<qvsdo::ClockingTerminal>,                                  \
+                      midt::CoercedWriterAccessor<std::vector<qvsdo::ClockingTerminal>>))                    \
+  X(BuilderAdapter2,                                                                                         \
+    (midt::CoercedReaderAccessor<qvsdo::FetchDataType>, midt::CoercedWriterAccessor<int32_t>))               \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<bool>, midt::AttributeDesiredReaderAccessor<int32_t>))     \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<bool>, midt::CoercedWriterAccessor<uint32_t>))             \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<double>, midt::AttributeCoercedWriterAccessor<double>))    \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<double>, midt::CoercedWriterAccessor<double>))             \
+  X(BuilderAdapter2,                                                                                         \
+    (midt::CoercedReaderAccessor<double>, midt::CoercedWriterAccessor<std::vector<double>>))                 \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<std::string>, midt::CoercedWriterAccessor<uint32_t>))      \
+  X(BuilderAdapter2, (midt::CoercedReaderAccessor<uint32_t>, midt::CoercedWriterAccessor<uint32_t>))         \
+  X(BuilderAdapter3, (midt::AttributeCoercedWriterAccessor<bool>,                                            \
+                      midt::CoercedReaderAccessor<qvsdo::TriggerType>, midt::CoercedWriterAccessor<bool>))   \
+  X(BuilderAdapter3, (midt::AttributeCoercedWriterAccessor<int32_t>, midt::CoercedReaderAccessor<int32_t>,   \
+                      midt::CoercedWriterAccessor<int32_t>))                                                 \
+  X(BuilderAdapter3, (midt::AttributeDesiredReaderAccessor<int64_t>, midt::CoercedReaderAccessor<int32_t>,   \
+                      midt::CoercedWriterAccessor<uint32_t>))                                                \
+  X(BuilderAdapter3, (midt::AttributeDesiredReaderAccessor<int64_t>, midt::CoercedReaderAccessor<int64_t>,   \
+                      midt::CoercedWriterAccessor<uint64_t>))                                                \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<qvsdo::ClockingTerminal>,                                  \
+                      midt::AttributeCoercedWriterAccessor<double>, midt::CoercedWriterAccessor<double>))    \
+  X(BuilderAdapter3,                                                                                         \
+    (midt::CoercedReaderAccessor<qvsdo::TriggerType>, midt::AttributeDesiredReaderAccessor<double>,          \
+     midt::AttributeDesiredReaderAccessor<double>))                                                          \
+  X(BuilderAdapter3,                                                                                         \
+    (midt::CoercedReaderAccessor<qvsdo::TriggerType>, midt::CoercedReaderAccessor<qvsdo::Interval>,          \
+     midt::AttributeDesiredReaderAccessor<double>))                                                          \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<int32_t>,               \
+                      midt::AttributeDesiredReaderAccessor<int32_t>))                                        \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<double>, midt::AttributeDesiredReaderAccessor<double>,     \
+                      midt::CoercedWriterAccessor<double>))                                                  \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<double>,              \
+                      midt::CoercedWriterAccessor<double>))                                                  \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<int32_t>,             \
+                      midt::CoercedWriterAccessor<double>))                                                  \
+  X(BuilderAdapter3,                                                                                         \
+    (midt::CoercedReaderAccessor<std::string>, midt::CoercedReaderAccessor<qvsdo::TriggerType>,              \
+     midt::CoercedWriterAccessor<std::string>))                                                              \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<uint64_t>, midt::CoercedReaderAccessor<uint32_t>,          \
+                      midt::CoercedWriterAccessor<int64_t>))                                                 \
+  X(BuilderAdapter3, (midt::CoercedReaderAccessor<std::vector<qvsdo::ClockingTerminal>>,                     \
+                      midt::AttributeDesiredReaderAccessor<std::string>,                                     \
+                      midt::CoercedWriterAccessor<qvsdo::ClockingTerminal>))                                 \
+  X(BuilderAdapter4,                                                                                         \
+    (midt::AttributeCoercedReaderAccessor<uint32_t>, midt::AttributeDesiredReaderAccessor<double>,           \
+     midt::CoercedWriterAccessor<uint32_t>, midt::CoercedWriterAccessor<uint32_t>))                          \
+  X(BuilderAdapter4,                                                                                         \
+    (midt::AttributeDesiredReaderAccessor<double>, midt::AttributeDesiredReaderAccessor<int64_t>,            \
+     midt::AttributeCoercedWriterAccessor<double>, midt::CoercedWriterAccessor<double>))                     \
+  X(BuilderAdapter4, (midt::AttributeDesiredReaderAccessor<double>, midt::CoercedWriterAccessor<uint64_t>,   \
+                      midt::CoercedReaderAccessor<double>, midt::CoercedWriterAccessor<double>))             \
+  X(BuilderAdapter4, (midt::CoercedReaderAccessor<qvsdo::Interval>, midt::CoercedReaderAccessor<int32_t>,    \
+                      midt::CoercedWriterAccessor<double>, midt::CoercedWriterAccessor<double>))             \
+  X(BuilderAdapter4,                                                                                         \
+    (midt::CoercedReaderAccessor<qvsdo::TriggerType>, midt::CoercedReaderAccessor<qvsdo::Interval>,          \
+     midt::AttributeDesiredReaderAccessor<double>, midt::CoercedWriterAccessor<double>))                     \
+  X(BuilderAdapter4, (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<bool>,                  \
+                      midt::CoercedReaderAccessor<bool>, midt::AttributeDesiredReaderAccessor<std::string>)) \
+  X(BuilderAdapter4, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<int64_t>,             \
+                      midt::CoercedWriterAccessor<uint64_t>, midt::CoercedWriterAccessor<uint64_t>))         \
+  X(BuilderAdapter4, (midt::CoercedReaderAccessor<uint64_t>, midt::CoercedReaderAccessor<double>,            \
+                      midt::CoercedReaderAccessor<double>, midt::CoercedWriterAccessor<uint64_t>))           \
+  X(BuilderAdapter5, (midt::AttributeDesiredReaderAccessor<int64_t>,                                         \
+                      midt::AttributeDesiredReaderAccessor<int64_t>, midt::CoercedReaderAccessor<uint64_t>,  \
+                      midt::CoercedWriterAccessor<uint64_t>, midt::CoercedWriterAccessor<uint64_t>))         \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<qvsdo::Interval>,                                          \
+                      midt::CoercedReaderAccessor<qvsdo::Interval>, midt::CoercedReaderAccessor<int32_t>,    \
+                      midt::CoercedWriterAccessor<double>, midt::CoercedWriterAccessor<double>))             \
+  X(BuilderAdapter5,                                                                                         \
+    (midt::CoercedReaderAccessor<qvsdo::TriggerType>, midt::CoercedReaderAccessor<qvsdo::TriggerSlope>,      \
+     midt::CoercedReaderAccessor<qvsdo::Interval>, midt::AttributeDesiredReaderAccessor<double>,             \
+     midt::AttributeDesiredReaderAccessor<double>))                                                          \
+  X(BuilderAdapter5,                                                                                         \
+    (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<qvsdo::ClockingTerminal>,                \
+     midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<qvsdo::Interval>,                      \
+     midt::AttributeCoercedWriterAccessor<double>))                                                          \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<double>,                \
+                      midt::CoercedReaderAccessor<double>, midt::AttributeCoercedReaderAccessor<int64_t>,    \
+                      midt::AttributeCoercedWriterAccessor<int64_t>))                                        \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<double>,                \
+                      midt::CoercedReaderAccessor<uint32_t>, midt::CoercedReaderAccessor<uint32_t>,          \
+                      midt::CoercedWriterAccessor<double>))                                                  \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<uint32_t>,              \
+                      midt::CoercedReaderAccessor<int32_t>, midt::CoercedReaderAccessor<int32_t>,            \
+                      midt::CoercedWriterAccessor<uint64_t>))                                                \
+  X(BuilderAdapter5,                                                                                         \
+    (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<double>,                               \
+     midt::AttributeCoercedReaderAccessor<uint32_t>, midt::AttributeCoercedReaderAccessor<uint32_t>,         \
+     midt::AttributeCoercedWriterAccessor<uint32_t>))                                                        \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<double>,              \
+                      midt::CoercedReaderAccessor<double>, midt::CoercedWriterAccessor<uint32_t>,            \
+                      midt::CoercedWriterAccessor<uint32_t>))                                                \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<int32_t>,             \
+                      midt::CoercedReaderAccessor<bool>, midt::CoercedReaderAccessor<double>,                \
+                      midt::CoercedWriterAccessor<int32_t>))                                                 \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<int32_t>,             \
+                      midt::CoercedReaderAccessor<double>, midt::AttributeCoercedWriterAccessor<uint64_t>,   \
+                      midt::AttributeCoercedWriterAccessor<uint64_t>))                                       \
+  X(BuilderAdapter5, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<uint32_t>,            \
+                      midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<double>,              \
+                      midt::AttributeCoercedWriterAccessor<double>))                                         \
+  X(BuilderAdapter6, (midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<double>,              \
+                      midt::CoercedReaderAccessor<double>, midt::CoercedReaderAccessor<uint64_t>,            \
+                      midt::CoercedReaderAccessor<uint32_t>, midt::AttributeCoercedWriterAccessor<double>))
+
+#define QV_UNPARENTHESIZE(...) __VA_ARGS__
+#define QV_DECLARE_BUILDER_ADAPTER(Kind, Accessors) \
+  extern template class qvsdo::internal::BuilderAdapterN<QV_UNPARENTHESIZE Accessors>;
+QV_BUILDER_ADAPTER_INSTANCES(QV_DECLARE_BUILDER_ADAPTER)
+#undef QV_DECLARE_BUILDER_ADAPTER
