@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "DependencyDoubles.h"
 #include "TestRootNode.h"
 #include "amiss/SmartSessionStateTransition.h"
@@ -19,18 +20,6 @@
 #include "midt/DependencyAttribute.h"
 #include "midt/ValueNodes.h"
 #include "qvsdo/builders/BuilderAdapter.h"
-
-// Counts heap allocations, to show that the scalar path allocates nothing. GCC takes the
-// replaced operators for the library ones and warns about the pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,9 +105,9 @@ void BM_FirstResolve(benchmark::State& state) {
   long runs = 0, built = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const long before = allocations.load();
+    const long before = qvtest::allocationCount();
     auto graph = std::make_unique<SessionGraph>();
-    built = allocations.load() - before;
+    built = qvtest::allocationCount() - before;
     buildersRun = 0;
     state.ResumeTiming();
     graph->root->resolve();
@@ -153,14 +142,14 @@ void BM_ExportedSetThenGet(benchmark::State& state) {
   graph.transition.verify();
   double value = 2.0, sink = 0.0;
   buildersRun = 0;
-  const long before = allocations.load();
+  const long before = qvtest::allocationCount();
   for (auto _ : state) {
     graph.registry.getPublicAttribute<double>(1150000 + 42, "0").setValue(value += 1.0);
     sink += graph.registry.getPublicAttribute<double>(1150000 + 42, "0").getValue();
   }
   benchmark::DoNotOptimize(sink);
   const double iterations = static_cast<double>(state.iterations());
-  state.counters["allocations_per_op"] = static_cast<double>(allocations.load() - before) / iterations;
+  state.counters["allocations_per_op"] = static_cast<double>(qvtest::allocationCount() - before) / iterations;
   state.counters["builders_run"] = static_cast<double>(buildersRun) / iterations;
 }
 BENCHMARK(BM_ExportedSetThenGet);

@@ -8,22 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "FixedPoint/FXP.h"
 #include "moonriseScopeDefaultFpga_cpp/TimestampUtilities.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -38,14 +25,14 @@ void BM_decodeTriggerTimestamps(benchmark::State& state) {
     std::shuffle(record, record + 4, rng);
     words.insert(words.end(), record, record + 4);
   }
-  const long before = g_allocations.load();
+  const long before = qvtest::allocationCount();
   for (auto _ : state) {
     for (size_t r = 0; r < kRecords; ++r) {
       benchmark::DoNotOptimize(
           moonriseScopeDefaultFpga::decodeTriggerTimestamps(std::span<const uint64_t>(&words[4 * r], 4)));
     }
   }
-  if (g_allocations.load() != before) state.SkipWithError("decoding allocated on its success path");
+  if (qvtest::allocationCount() != before) state.SkipWithError("decoding allocated on its success path");
   state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);
   state.counters["ns_per_record"] = benchmark::Counter(
       double(state.iterations()) * kRecords, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

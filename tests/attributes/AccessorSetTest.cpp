@@ -2,7 +2,7 @@
 
 #include "FakeStateDelegate.h"
 #include "atat/Attribute.h"
-#include "devcaps/RaisedError.h"
+#include "RaisedError.h"
 #include "qvsdo/AccessorSet.h"
 
 namespace {

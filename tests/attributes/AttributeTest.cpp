@@ -9,7 +9,7 @@
 #include "AttributeDoubles.h"
 #include "atat/ActuallyNullRange.h"
 #include "atat/Attribute.h"
-#include "devcaps/RaisedError.h"
+#include "RaisedError.h"
 #include "errors/Exception.h"
 
 namespace {

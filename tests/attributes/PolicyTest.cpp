@@ -12,7 +12,7 @@
 #include "atat/CompareWithTolerance.h"
 #include "atat/NotSettable.h"
 #include "atat/OnDemandAttribute.h"
-#include "devcaps/RaisedError.h"
+#include "RaisedError.h"
 
 namespace {
 

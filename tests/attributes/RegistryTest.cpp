@@ -8,7 +8,7 @@
 
 #include "atat/Attribute.h"
 #include "atat/AttributeRegistry.h"
-#include "devcaps/RaisedError.h"
+#include "RaisedError.h"
 
 namespace {
 

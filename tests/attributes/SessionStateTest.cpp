@@ -9,7 +9,7 @@
 #include "amiss/SmartSessionStateTransition.h"
 #include "amiss/SmartStateAccessors.h"
 #include "atat/Attribute.h"
-#include "devcaps/RaisedError.h"
+#include "RaisedError.h"
 #include "errors/Exception.h"
 
 namespace {

@@ -7,24 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "errors/Exception.h"
 #include "errors/Json.h"
 #include "moonriseScopeDefaultFpga_cpp/TimestampUtilities.h"
-
-// Counts every allocation of this test program, so the decoder's success path can be shown to make none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,9 +56,9 @@ TEST(DecodeTriggerTimestamps, WordOrderDoesNotMatterAndNothingIsAllocated) {
   const TriggerTimestamps want{1000, 1234, 0.5, 0x1000000000000000, true, true, true, true};
   std::sort(words.begin(), words.end());
   do {
-    const long before = g_allocations.load();
+    const long before = qvtest::allocationCount();
     const TriggerTimestamps got = decodeTriggerTimestamps(words);
-    ASSERT_EQ(g_allocations.load(), before);
+    ASSERT_EQ(qvtest::allocationCount(), before);
     expectSame(got, want, "permutation");
   } while (std::next_permutation(words.begin(), words.end()));
 }
