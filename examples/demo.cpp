@@ -1,15 +1,54 @@
-// What the driver stack can do so far: raise an error the way the attribute registry does
-// and print the JSON description that every caller receives with the status code.
+// What the driver stack can do so far: raise an error the way the attribute registry does,
+// print the JSON description that every caller receives with the status code, and turn it
+// into localized terms through the device library's translator, as a translator service would.
 #include <cstdio>
+#include <cstdlib>
 
 #include "errors/Exception.h"
+#include "errors/Status.h"
+#include "xlator/Translator.h"
+
+extern "C" qvxlator_Translator* qvxlator_exported_create(const char* name, const char* registrationInfo,
+                                                         qverr::Status* status);
+
+namespace {
+
+void* allocText(void*, size_t size, void*, qverr::Status*) { return std::malloc(size); }
+
+void printDynamic(qvxlator_Translator* translator, const char* json, uint32_t language, const char* name) {
+  qverr::Status status;
+  char* text = translator->getDynamicDesc(translator, json, language, "json1", &allocText, nullptr, &status);
+  if (text != nullptr) {
+    std::printf("%s: %s\n", name, text);
+  } else {
+    std::printf("%s: failed with %d %s\n", name, status.code, status.json != nullptr ? status.json : "");
+  }
+  std::free(text);
+  qverr_freeStatus(&status);
+}
+
+}  // namespace
 
 int main() {
   try {
+    // Attribute 1150087 on channel "0" is not in the session's registry.
     qverr_raise(static_cast<int32_t>(0xBFFA000C), "errorAttributeNotFound", "atat/attributes/AttributeRegistry", 78,
-                [](qverr_JsonCursor& c) { c.addAttributeUsage(1150009, "0"); });
+                [](qverr_JsonCursor& c) { c.addAttributeUsage(1150087, "0"); });
   } catch (const qverr::ExceptionBase& e) {
-    std::printf("status 0x%08X\n%s\n", static_cast<uint32_t>(e.code()), e.json());
+    std::printf("status 0x%08X\n%s\n\n", static_cast<uint32_t>(e.code()), e.json());
+
+    qverr::Status status;
+    qvxlator_Translator* translator = qvxlator_exported_create("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &status);
+    if (translator == nullptr) {
+      std::printf("no translator: %d %s\n", status.code, status.json != nullptr ? status.json : "");
+      qverr_freeStatus(&status);
+      return 1;
+    }
+    printDynamic(translator, e.json(), 0, "English");
+    printDynamic(translator, e.json(), 2, "German");
+    printDynamic(translator, e.json(), 3, "Japanese");
+    translator->destroy(translator);
+    qverr_freeStatus(&status);
   }
   return 0;
 }
