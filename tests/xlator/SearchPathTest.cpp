@@ -61,30 +61,58 @@ class SearchPath : public ::testing::Test {
 
 TEST_F(SearchPath, OnlyFoldersAndFilesNobodyElseCanWrite) {
   const qvtest::TempFolder& temporary = temporary_;
+  enum Spelling { kAbsolute, kRelative, kDoubledSlash, kDotSegment };
   struct Case {
     const char* what;
     const fs::path parent;
     mode_t folderMode;
     mode_t fileMode;
-    bool relative;
+    Spelling spelling;
     bool accepted;
   };
   const Case cases[] = {
-      {"private folder", fs::current_path(), 0755, 0644, false, true},
-      {"world-writable folder", fs::current_path(), 0777, 0644, false, false},
-      {"group-writable file", fs::current_path(), 0755, 0664, false, false},
-      {"inside the temporary folder", temporary.path(), 0755, 0644, false, false},
-      {"relative folder", fs::current_path(), 0755, 0644, true, false},
+      {"private folder", fs::current_path(), 0755, 0644, kAbsolute, true},
+      {"private folder, doubled slash", fs::current_path(), 0755, 0644, kDoubledSlash, true},
+      {"world-writable folder", fs::current_path(), 0777, 0644, kAbsolute, false},
+      {"group-writable file", fs::current_path(), 0755, 0664, kAbsolute, false},
+      {"inside the temporary folder", temporary.path(), 0755, 0644, kAbsolute, false},
+      {"temporary folder, doubled slash", temporary.path(), 0755, 0644, kDoubledSlash, false},
+      {"temporary folder, dot segment", temporary.path(), 0755, 0644, kDotSegment, false},
+      {"relative folder", fs::current_path(), 0755, 0644, kRelative, false},
   };
   for (const Case& c : cases) {
     ScriptFolder folder(c.parent);
     ::chmod(folder.path().c_str(), c.folderMode);
     ::chmod((folder.path() / "pathxlator.lua").c_str(), c.fileMode);
-    const std::string path = c.relative ? fs::relative(folder.path()).string() : folder.path().string();
+    const std::string absolute = folder.path().string();
+    std::string path = absolute;
+    if (c.spelling == kRelative) path = fs::relative(folder.path()).string();
+    if (c.spelling == kDoubledSlash) path = "/" + absolute;
+    if (c.spelling == kDotSegment) path = "/./" + absolute.substr(1);
     StatusHolder status;
     qvxlator_Translator* translator =
         qvxlator_exported_create("mxlator_qv7391API", info("ignored;" + path + ";").c_str(), &status.value);
     EXPECT_EQ(translator != nullptr, c.accepted) << c.what << ": " << status.json();
+    if (translator != nullptr) translator->destroy(translator);
+  }
+}
+
+// A dotted module name is found in a subfolder, which must be as safe as the folder itself.
+TEST_F(SearchPath, SubfoldersOfDottedModuleNamesAreCheckedToo) {
+  for (const mode_t subfolderMode : {mode_t{0755}, mode_t{0777}}) {
+    ScriptFolder folder(fs::current_path());
+    const fs::path subfolder = folder.path() / "sub";
+    fs::create_directory(subfolder);
+    fs::copy_file(folder.path() / "pathxlator.lua", subfolder / "pathxlator.lua");
+    ::chmod((subfolder / "pathxlator.lua").c_str(), 0644);
+    ::chmod(subfolder.c_str(), subfolderMode);
+    const std::string registration =
+        "{\"qvxlatorlua_xlator\":\"sub.pathxlator\",\"qvxlatorlua_path\":\"" + folder.path().string() + "\"}";
+    StatusHolder status;
+    qvxlator_Translator* translator =
+        qvxlator_exported_create("mxlator_qv7391API", registration.c_str(), &status.value);
+    EXPECT_EQ(translator != nullptr, subfolderMode == 0755)
+        << std::oct << subfolderMode << ": " << status.json();
     if (translator != nullptr) translator->destroy(translator);
   }
 }

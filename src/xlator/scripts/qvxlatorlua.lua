@@ -25,10 +25,20 @@ local function stripSlashes(path)
   return (path:gsub("/+$", ""))
 end
 
+-- "//" and "/./" name the same folder as "/": folded, so that no spelling hides where a path leads.
+local function normalized(path)
+  path = path:gsub("/+", "/")
+  local count
+  repeat
+    path, count = path:gsub("/%./", "/")
+  until count == 0
+  return (path:gsub("/%.$", "/"))
+end
+
 local function temporaryFolder(name)
   local ok, folder = pcall(utils.lookupVariable, name, "_tempDir")
   if ok and type(folder) == "string" and folder ~= "" then
-    return stripSlashes((folder:gsub("\\", "/")))
+    return stripSlashes(normalized((folder:gsub("\\", "/"))))
   end
   return "/tmp"
 end
@@ -50,6 +60,21 @@ local function acceptedFolder(name, folder)
   return not writableByOthers(folder)
 end
 
+-- A dotted module name reaches into subfolders of a search folder: each of them must be safe too.
+local function writableOnTheWay(pattern, file)
+  local path = pattern:match("^(.*/)%?[^/]*$")
+  if not path then
+    return false
+  end
+  for part in file:gmatch("([^/]+)/") do
+    path = path .. part .. "/"
+    if writableByOthers(path) then
+      return true
+    end
+  end
+  return false
+end
+
 -- Lua's file searcher, refusing module files that others could have written.
 local function safeLuaSearcher(module)
   local file = module:gsub("%.", "/")
@@ -59,7 +84,7 @@ local function safeLuaSearcher(module)
     local handle = io.open(candidate, "rb")
     if handle then
       handle:close()
-      if writableByOthers(candidate) then
+      if writableByOthers(candidate) or writableOnTheWay(pattern, file) then
         tried[#tried + 1] = "\n\tfile '" .. candidate .. "' is writable by others"
       else
         local chunk, message = loadfile(candidate)
@@ -89,6 +114,7 @@ function qvxlatorlua_setupEnv(name, registrationInfo)
       if folder:sub(-1) ~= "/" then
         folder = folder .. "/"
       end
+      folder = normalized(folder)
       if acceptedFolder(name, folder) then
         patterns[#patterns + 1] = folder .. "?.lua"
       end
