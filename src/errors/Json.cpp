@@ -102,7 +102,9 @@ char* makeRoom(char* position, size_t n, char** after) {
     p[0] = ',';
     member = p + 1;
   }
-  *after = p + total;
+  // After a member put first, the position after it is the comma that follows it, so that the
+  // next write goes between it and the old first member.
+  *after = comma && atStart ? p + total - 1 : p + total;
   return member;
 }
 

@@ -237,6 +237,14 @@ TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {
   EXPECT_EQ(text, R"({"translator":"mxlator_qv7391API","translator_info":{"is_debug":"0","version":1,)"
                   R"("ordered_data":[{"type":"comment","comment":"one"},{"type":"comment","comment":"two"}]}})");
 
+  // An envelope of our own that lacks the ordered data gets it at the start.
+  StatusGuard partial;
+  qverr_setCode(&partial.s, -1);
+  qverr_setJson(&partial.s, R"({"translator":"mxlator_qv7391API","translator_info":{"x":1}})");
+  qverr_openOrderedData(partial.s).addComment("c");
+  EXPECT_STREQ(partial.s.json, R"({"translator":"mxlator_qv7391API","translator_info":{"is_debug":"0",)"
+                               R"("version":1,"ordered_data":[{"type":"comment","comment":"c"}],"x":1}})");
+
   StatusGuard other;
   qverr_setJson(&other.s, R"({"translator":"someone_else"})");
   EXPECT_FALSE(qverr_openOrderedData(other.s));
@@ -250,8 +258,15 @@ TEST(Json, InsertionCommasAndRoom) {
   p = qverr_jsonInsertInt(p, "a", 1);
   p = qverr_jsonInsertInt(p, "b", 2);
   EXPECT_STREQ(buffer, R"({"a":1,"b":2})");
-  ASSERT_NE(qverr_jsonInsertInt(buffer, "z", 0), nullptr);  // at the opening brace: comes first
+  p = qverr_jsonInsertInt(buffer, "z", 0);  // at the opening brace: comes first
   EXPECT_STREQ(buffer, R"({"z":0,"a":1,"b":2})");
+  p = qverr_jsonInsertInt(p, "y", 9);  // the next write follows it
+  EXPECT_STREQ(buffer, R"({"z":0,"y":9,"a":1,"b":2})");
+  p = qverr_jsonInsertObject(buffer, "o");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(*p, '}');
+  qverr_jsonInsertInt(p, "i", 1);
+  EXPECT_STREQ(buffer, R"({"o":{"i":1},"z":0,"y":9,"a":1,"b":2})");
 
   // n characters in a buffer of n + 2 leave no room.
   char tight[4];
