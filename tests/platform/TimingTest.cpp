@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FakeClock.h"
+#include "TempFiles.h"
 #include "errors/ApalStatus.h"
 #include "platform/CriticalSection.h"
 #include "platform/Memory.h"
@@ -159,6 +160,19 @@ TEST(Trace, LevelsAndLineFormat) {
   qverr_debugTrace(16384, {"f", 1, "\n"}, "%s", longMessage.c_str());
   EXPECT_EQ(capture.lines[2].size(), 511u);
   EXPECT_EQ(capture.lines[2].back(), '\n');
+}
+
+TEST(Trace, DefaultSinkIsStandardErrorOnlyWhenEnabled) {
+  const struct {
+    const char* env;
+    std::string written;
+  } cases[] = {{nullptr, ""}, {"1", "[qv7391API|                          a/file|0042] on\n"}};
+  for (const auto& c : cases) {
+    qvtest::ScopedEnv env("QV_DEBUG_TRACE", c.env);
+    testing::internal::CaptureStderr();
+    qverr_debugTrace(16384, {"a/file", 42, "\n"}, "on");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written);
+  }
 }
 
 }  // namespace
