@@ -78,7 +78,10 @@ char* makeRoom(char* position, size_t n, char** after) {
   }
   bool empty;
   if (atStart) {
-    empty = (*p == '}' || *p == ']');
+    // Blanks inside an empty container (a caller's "{ }") must not earn a trailing comma.
+    const char* q = p;
+    while (isBlank(*q)) ++q;
+    empty = (*q == '}' || *q == ']');
   } else {
     const char* q = p - 1;
     while (isBlank(*q)) --q;

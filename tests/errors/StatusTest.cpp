@@ -245,6 +245,12 @@ TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {
   EXPECT_STREQ(partial.s.json, R"({"translator":"mxlator_qv7391API","translator_info":{"is_debug":"0",)"
                                R"("version":1,"ordered_data":[{"type":"comment","comment":"c"}],"x":1}})");
 
+  StatusGuard blank;
+  qverr_setCode(&blank.s, -1);
+  qverr_setJson(&blank.s, R"({"translator":"mxlator_qv7391API","translator_info":{ }})");
+  qverr_openOrderedData(blank.s).addComment("c");
+  EXPECT_NE(qverr_jsonFindEnd(blank.s.json), nullptr) << blank.s.json;
+
   StatusGuard other;
   qverr_setJson(&other.s, R"({"translator":"someone_else"})");
   EXPECT_FALSE(qverr_openOrderedData(other.s));
