@@ -591,7 +591,10 @@ qverr_JsonCursor& qverr_JsonCursor::stepOver() {
 qverr_JsonCursor qverr_openRoot(qverr::Status& status) {
   if (status.capacity < 4 && !status.reallocate(&status, 4)) return {};
   if (status.json == nullptr) return {};
-  return qverr_JsonCursor(qverr_jsonFindEnd(status.json), &status);
+  char* end = qverr_jsonFindEnd(status.json);
+  // Members go into an object only; a caller's array would become malformed text.
+  if (end == nullptr || *end != '}') return {};
+  return qverr_JsonCursor(end, &status);
 }
 
 qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status) {

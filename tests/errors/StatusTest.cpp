@@ -255,6 +255,11 @@ TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {
   qverr_setJson(&other.s, R"({"translator":"someone_else"})");
   EXPECT_FALSE(qverr_openOrderedData(other.s));
   EXPECT_STREQ(other.s.json, R"({"translator":"someone_else"})");
+
+  StatusGuard array;  // not a description at all
+  qverr_setJson(&array.s, "[1]");
+  EXPECT_FALSE(qverr_openOrderedData(array.s));
+  EXPECT_STREQ(array.s.json, "[1]");
 }
 
 TEST(Json, InsertionCommasAndRoom) {
