@@ -3,10 +3,12 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "DependencyDoubles.h"
 #include "TestRootNode.h"
 #include "atat/ActuallyNullRange.h"
@@ -315,6 +317,37 @@ TEST(Builders, FailedConstructionWithdrawsItsEdges) {
   EXPECT_THROW(root.make<Action>([](uint64_t, uint64_t) {}, good, broken), std::runtime_error);
   EXPECT_TRUE(root.dependencies().empty());
   EXPECT_TRUE(static_cast<midt::Dependency*>(good.getDependency())->dependents().empty());
+}
+
+// Whichever allocation fails while a builder is built, none of its edges stays behind.
+TEST(Builders, AnAllocationFailureWhileBuildingWithdrawsEveryEdge) {
+  atat::AttributeRegistry registry = makeRegistry();
+  midt::DependencyAttribute<double> attribute(1150021, "", registry, 1.0, nullptr, nullptr);
+  midt::ConstNode<std::vector<double>> allowed({1.0}, "Allowed");
+  midt::IntermediateNode<double> output("Chosen");
+  TestRootNode root;
+  auto vertex = [](midt::DependencyEnabledInterface* p) {
+    return static_cast<midt::Dependency*>(p->getDependency());
+  };
+  // Edges to the builder: root on it, it on Desired (besides Coerced), it on the list, output on it.
+  auto edges = [&] {
+    return std::vector<size_t>{root.dependencies().size(),
+                               vertex(attribute.getDesiredVertex())->dependents().size() - 1,
+                               vertex(&allowed)->dependents().size(), vertex(&output)->dependencies().size()};
+  };
+  for (long succeeding = 0;; ++succeeding) {
+    SCOPED_TRACE(succeeding);
+    bool built = false;
+    qvtest::failAllocationAfter(succeeding);
+    try {
+      root.make<dsi::VectorChoiceBuilder<double>>(attribute, allowed, output);
+      built = true;
+    } catch (const std::bad_alloc&) {
+    }
+    qvtest::failAllocationAfter(-1);
+    EXPECT_EQ(edges(), std::vector<size_t>(4, built ? 1 : 0));
+    if (built) break;
+  }
 }
 
 TEST(Builders, DestroyedBuilderLeavesNoEdge) {

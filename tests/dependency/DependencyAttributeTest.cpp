@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "DependencyDoubles.h"
 #include "TestRootNode.h"
 #include "atat/ActuallyNullRange.h"
@@ -155,6 +157,27 @@ TEST(DependencyAttribute, DuplicateKeyLeavesTheFirstLinked) {
   root.resolve();
   registry.getPublicAttribute<double>(1150002, "Ch0").setValue(3.0);
   EXPECT_TRUE(root.isResolveRequired());
+}
+
+// Whichever allocation fails while it is built, the attribute leaves no registry entry behind
+// (and, under the sanitizers, no leaked or dangling wrapper).
+TEST(DependencyAttribute, AConstructionThatFailsPartWayWithdrawsItsEntry) {
+  atat::AttributeRegistry registry = makeRegistry();
+  const char* channel = "a channel name too long for a short string";
+  const std::string defaultValue(40, 'd');
+  for (long succeeding = 0;; ++succeeding) {
+    SCOPED_TRACE(succeeding);
+    std::unique_ptr<midt::DependencyAttribute<std::string>> attribute;
+    qvtest::failAllocationAfter(succeeding);
+    try {
+      attribute = std::make_unique<midt::DependencyAttribute<std::string>>(1150009, channel, registry,
+                                                                           defaultValue, nullptr, nullptr);
+    } catch (const std::bad_alloc&) {
+    }
+    qvtest::failAllocationAfter(-1);
+    EXPECT_EQ(registry.hasAttribute(1150009, channel), attribute != nullptr);
+    if (attribute) break;
+  }
 }
 
 TEST(DependencyAttribute, DestroyingAfterTheEntryWasRemovedRaisesNothing) {

@@ -9,10 +9,17 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_failAfter{-1};
 }
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const long left = g_failAfter.load(std::memory_order_relaxed);
+  if (left == 0) {
+    g_failAfter.store(-1, std::memory_order_relaxed);
+    throw std::bad_alloc();
+  }
+  if (left > 0) g_failAfter.store(left - 1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -25,5 +32,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace qvtest {
 
 long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+void failAllocationAfter(long count) { g_failAfter.store(count, std::memory_order_relaxed); }
 
 }  // namespace qvtest
