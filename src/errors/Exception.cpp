@@ -44,15 +44,21 @@ void qverr_throwIfStatusError(qverr::Status& status) {
   throw exception;
 }
 
-bool qverr_prepare(qverr::Exception& exception, int32_t code, const char* constant, const char* file,
-                   int32_t line, const char* component) {
-  qverr::Status& status = exception.status();
-  if (!qverr_setCode(&status, code)) return false;
-  qverr_openRoot(status)
-      .addString("error_constant", constant != nullptr ? constant : "")
+qverr_JsonCursor qverr_storeError(qverr::Status& status, int32_t code, const char* constant, const char* file,
+                                  int32_t line, const char* component) {
+  if (!qverr_setCode(&status, code)) return {};
+  qverr_JsonCursor cursor = qverr_openRoot(status);
+  cursor.addString("error_constant", constant != nullptr ? constant : "")
       .addString("file", file != nullptr ? file : "")
       .addInt("line", line)
       .addString("component", component != nullptr ? component : "");
+  return cursor;
+}
+
+bool qverr_prepare(qverr::Exception& exception, int32_t code, const char* constant, const char* file,
+                   int32_t line, const char* component) {
+  if (!qverr_codeWouldStore(exception.status().code, code)) return false;
+  qverr_storeError(exception.status(), code, constant, file, line, component);
   return true;
 }
 

@@ -52,6 +52,11 @@ void qverr_throwIfApalError(const nQVAPALS100::tStatus& record);
 void qverr_throwIfApalErrorUnlessUnwinding(const nQVAPALS100::tStatus& record);
 void qverr_throwIfStatusError(qverr::Status& status);
 
+// Stores `code` by the precedence rule; when stored, writes "error_constant", "file", "line" and
+// "component" at the root and returns a cursor there for further members, else a null cursor.
+qverr_JsonCursor qverr_storeError(qverr::Status& status, int32_t code, const char* constant, const char* file,
+                                  int32_t line, const char* component = qverr_kComponent);
+
 // Fills a fresh exception's status with the root members of the raising convention.
 // Returns false when the code was not stored (0), in which case no members were written.
 bool qverr_prepare(qverr::Exception& exception, int32_t code, const char* constant, const char* file,

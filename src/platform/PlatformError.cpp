@@ -7,13 +7,7 @@
 
 qverr_JsonCursor qvapal_storeError(qverr::Status& status, int32_t code, const char* constant,
                                    const char* file, int32_t line) {
-  if (!qverr_setCode(&status, code)) return {};
-  qverr_JsonCursor cursor = qverr_openRoot(status);
-  cursor.addString("error_constant", constant)
-      .addString("file", file)
-      .addInt("line", line)
-      .addString("component", qverr_kComponent);
-  return cursor;
+  return qverr_storeError(status, code, constant, file, line);
 }
 
 void qvapal_addErrnoDetail(qverr_JsonCursor& cursor, int errnoValue) {

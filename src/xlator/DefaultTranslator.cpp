@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/HtlString.h"
+#include "platform/PlatformError.h"
 #include "xlator/Languages.h"
 #include "xlator/yqErrorsParser.h"
 
@@ -19,12 +20,9 @@ constinit qvxlator_Translator defaultTranslator = {qvxlator_kStructSize, &destro
                                                    &qvxlator_defaultGetStaticDesc, nullptr};
 
 void reportNotFound(qverr::Status* status, int32_t code, int32_t ade) {
-  if (!qverr_setCode(status, qvapalerr_resourceNotFound)) return;
-  qverr_JsonCursor root = qverr_openRoot(*status);
-  root.addString("error_constant", "qvapalerr_resourceNotFound")
-      .addString("file", "qvxlator/qvxlator")
-      .addInt("line", 95)
-      .addString("component", "qv7391API");
+  qverr_JsonCursor root = qvapal_storeError(*status, qvapalerr_resourceNotFound, "qvapalerr_resourceNotFound",
+                                            "qvxlator/qvxlator", 95);
+  if (!root) return;
   qverr_JsonCursor debug = root.beginObject("qvxlator_debug");
   debug.addString("qvxlator_defaultTranslator", "couldn't find description for code")
       .addInt("code", code)

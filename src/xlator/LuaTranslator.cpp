@@ -21,6 +21,7 @@ int luaopen_cjson(lua_State* L);
 #include "errors/ApalStatus.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "platform/PlatformError.h"
 #include "xlator/EmbeddedScripts.h"
 #include "xlator/LuaStdint.h"
 #include "xlator/LuaUtils.h"
@@ -44,12 +45,8 @@ struct LuaFailure {
 template <class Debug>
 void report(qverr::Status* status, int32_t code, const char* constant, int32_t line,
             const LuaFailure* failure, Debug&& debug) {
-  if (!qverr_setCode(status, code)) return;
-  qverr_JsonCursor root = qverr_openRoot(*status);
-  root.addString("error_constant", constant)
-      .addString("file", kFile)
-      .addInt("line", line)
-      .addString("component", "qv7391API");
+  qverr_JsonCursor root = qvapal_storeError(*status, code, constant, kFile, line);
+  if (!root) return;
   if (failure != nullptr) {
     qverr_JsonCursor internal = root.beginObject("internal_error");
     internal.addString("api", "lua").addInt("code", failure->code);
@@ -300,15 +297,8 @@ qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrati
   void* memory = recordAllocator != nullptr ? recordAllocator(sizeof(qvxlatorlua_Translator))
                                             : std::malloc(sizeof(qvxlatorlua_Translator));
   if (memory == nullptr) {
-    if (qverr_setCode(status, qvapalerr_memoryFull)) {
-      qverr_JsonCursor root = qverr_openRoot(*status);
-      root.addString("error_constant", "qvapalerr_memoryFull")
-          .addString("file", kFile)
-          .addInt("line", 261)
-          .addString("component", "qv7391API");
-      qverr_JsonCursor debug = root.beginObject("qvxlatorlua_debug");
-      debug.addString("debug", "failed to allocate translator");
-    }
+    reportDebug(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", 261, nullptr,
+                "failed to allocate translator");
     return nullptr;
   }
   auto* record = new (memory) qvxlatorlua_Translator;

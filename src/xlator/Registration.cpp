@@ -3,6 +3,7 @@
 #include "errors/ApalStatus.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "platform/PlatformError.h"
 #include "xlator/DefaultTranslator.h"
 #include "xlator/LuaTranslator.h"
 #include "xlator/Translator.h"
@@ -74,12 +75,8 @@ qvxlator_Translator* qvxlator_createExported(const char* name, const char* regis
   if (qvxlator_ExportedEntry* entry = qvxlator_findExported(name)) {
     return entry->create(entry->name, registrationInfo, status);
   }
-  if (qverr_setCode(status, qvapalerr_invalidParameter)) {
-    qverr_JsonCursor root = qverr_openRoot(*status);
-    root.addString("error_constant", "qvapalerr_invalidParameter")
-        .addString("file", "qvxlator/exported")
-        .addInt("line", 45)
-        .addString("component", "qv7391API");
+  if (qverr_JsonCursor root = qvapal_storeError(*status, qvapalerr_invalidParameter,
+                                                "qvapalerr_invalidParameter", "qvxlator/exported", 45)) {
     qverr_JsonCursor debug = root.beginObject("qvxlator_debug");
     debug.addString("qvxlator_exported", "could not find xlator")
         .addString("name", name != nullptr ? name : "")
