@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "errors/Exception.h"
+#include "qvHsaiUtilities/hsai/QvmxlErrors.h"
 #include "qvMoonriseCalData/CalDataErrors.h"
 #include "qvMoonriseCalData/calarchive/portable_binary_iarchive.h"
 
@@ -11,7 +12,6 @@ namespace qvMoonriseCalData {
 namespace {
 
 constexpr const char* kFile = "qvMoonriseCalData/MoonriseCalData";
-constexpr int32_t kErrorSoftwareFault = static_cast<int32_t>(0xBFFA9178);
 
 template <class Part>
 void loadPart(std::span<const uint8_t> bytes, Part& part) {
@@ -156,7 +156,7 @@ uint32_t MoonriseCalData::getPhaseDacCode(double currentAdjustment, double reque
   const double code = evaluatePolynomial(getPhaseCoefficients(), wrapped);
   // Written so that a NaN fails too: converting it to an integer is undefined.
   if (!(code >= 0.0 && code <= 4294967295.0))
-    qverr_raise(kErrorSoftwareFault, "qvmxl::kErrorSoftwareFault", kFile, 281);
+    qverr_raise(qvmxl::kErrorSoftwareFault, "qvmxl::kErrorSoftwareFault", kFile, 281);
   return static_cast<uint32_t>(code);
 }
 

@@ -1,12 +1,13 @@
 #include "FakePagedAccessor.h"
 
 #include "errors/Exception.h"
+#include "qvHsaiUtilities/hsai/QvmxlErrors.h"
 
 namespace qvtest {
 
 namespace {
 [[noreturn]] void refusePage() {
-  qverr_raise(static_cast<int32_t>(0xBFFA9178), "qvmxl::kErrorSoftwareFault",
+  qverr_raise(qvmxl::kErrorSoftwareFault, "qvmxl::kErrorSoftwareFault",
               "qvmoonriseconfig/ADS54J40MemoryAccessor", 0,
               [](qverr_JsonCursor& cursor) { cursor.addComment("Invalid page selector"); });
 }

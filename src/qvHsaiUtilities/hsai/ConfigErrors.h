@@ -5,6 +5,8 @@
 
 namespace hsaiConfigErrors {
 
+inline constexpr int32_t kErrorDcPower = static_cast<int32_t>(0xBFFA830C);
+inline constexpr int32_t kErrorDeviceInitialization = static_cast<int32_t>(0xBFFA830E);
 inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA8306);
 inline constexpr int32_t kErrorInvalidClockConfigForPhaseDac = static_cast<int32_t>(0xBFFA835B);
 

@@ -1,0 +1,11 @@
+// Status codes of the device library's own family, shared by every component that raises them.
+#pragma once
+
+#include <cstdint>
+
+namespace qvmxl {
+
+inline constexpr int32_t kErrorDllFailedToLoad = static_cast<int32_t>(0xBFFA9170);
+inline constexpr int32_t kErrorSoftwareFault = static_cast<int32_t>(0xBFFA9178);
+
+}  // namespace qvmxl
