@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ContextTree.h"
 #include "FakeRegisterSpace.h"
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
@@ -17,7 +18,7 @@
 
 namespace personality_test {
 
-using qvtest::DescriptorEntry;
+using qvtest::Block;
 using qvtest::FakeRegisterSpace;
 using Access = FakeRegisterSpace::Access;
 
@@ -26,11 +27,11 @@ constexpr int32_t kBusFault = static_cast<int32_t>(0xBFFA0042);
 
 inline uint64_t baseOf(uint16_t subsystemId) { return uint64_t{subsystemId - 2000u} << 8; }
 
-inline DescriptorEntry block(uint16_t subsystemId, uint64_t version = 1, uint64_t oldest = 0) {
-  return {subsystemId, version, oldest, 0, 0, baseOf(subsystemId)};
+inline Block block(uint16_t subsystemId, uint16_t version = 1, uint16_t oldest = 0) {
+  return {subsystemId, 0, version, oldest, {}, kBlockTarget, baseOf(subsystemId)};
 }
 
-inline std::vector<DescriptorEntry> allBlocks() {
+inline std::vector<Block> allBlocks() {
   return {block(2001), block(2002), block(2003), block(2004), block(2005), block(2006)};
 }
 
@@ -40,12 +41,9 @@ struct PersonalityRig {
   std::unique_ptr<qvifw::SubsystemMap> map;
   qvifw::ContextInterface* board = nullptr;
 
-  explicit PersonalityRig(std::vector<DescriptorEntry> blocks = allBlocks()) {
-    qvtest::DescriptorTable table;
-    const uint64_t childCount = blocks.size();
-    table.records.push_back({0, {{1, 1, 0, 0, 0, 0}, {2000, 1, 0, 0, childCount, 0}}});
-    table.records.push_back({kBlockTarget, std::move(blocks)});
-    bus.serve(std::move(table));
+  explicit PersonalityRig(std::vector<Block> blocks = allBlocks()) {
+    const Block boardBlock{2000, 0, 1, 0, std::move(blocks), 0, 0};
+    bus.serve(qvtest::ContextTree(Block{1, 0, 1, 0, {boardBlock}, 0, 0}).descriptorTable());
     map = std::make_unique<qvifw::SubsystemMap>(bus, status);
     board = map->getContext(0, status)->findChild(2000, 0, status);
     EXPECT_EQ(status.code, 0);

@@ -72,7 +72,7 @@ TEST(Resources, CreatesTheBlocksInOrderWithoutTouchingTheHardware) {
 
 struct AbsentCase {
   const char* name;
-  std::vector<DescriptorEntry> blocks;
+  std::vector<Block> blocks;
 };
 
 TEST(Resources, AbsentOrTooNewBlockIsReportedOnlyWhenAskedFor) {

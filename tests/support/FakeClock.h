@@ -18,6 +18,7 @@ class FakeClock {
 
   uint64_t nowNs() const { return now_.load(); }
   void advanceMs(uint64_t ms) { now_ += ms * 1'000'000ull; }
+  void advanceNs(uint64_t ns) { now_ += ns; }
   uint64_t yields() const { return yields_.load(); }
   uint64_t sleeps() const { return sleeps_.load(); }
 

@@ -1,5 +1,6 @@
 #include "FakeRegisterSpace.h"
 
+#include "FakeClock.h"
 #include "errors/ApalStatus.h"
 
 namespace qvtest {
@@ -17,6 +18,7 @@ void FakeRegisterSpace::readMany(const qvifw::ReadInstruction* instructions, uin
       continue;
     }
     const qvifw::ReadInstruction& in = instructions[i];
+    step();
     Access access{false, in.targetId, in.address, 0, 0, timeoutMs};
     const int32_t code = fault ? fault(access) : 0;
     if (code != 0) status.setCode(code, "fake", "FakeRegisterSpace", 1);
@@ -25,7 +27,7 @@ void FakeRegisterSpace::readMany(const qvifw::ReadInstruction* instructions, uin
       trace.push_back(access);
       continue;
     }
-    access.value = table_ && in.targetId == 0 ? tableRead(in.address) : memory_[{in.targetId, in.address}];
+    access.value = table_ && in.targetId == 0 ? tableRead(in.address) : memoryRead(in.targetId, in.address);
     values[i] = access.value;
     trace.push_back(access);
   }
@@ -40,6 +42,7 @@ void FakeRegisterSpace::writeMany(const qvifw::WriteInstruction* instructions, u
                                   nQVAPALS100::tStatus& status, uint32_t timeoutMs) {
   for (uint64_t i = 0; i < count && status.isNotError(); ++i) {
     const qvifw::WriteInstruction& in = instructions[i];
+    step();
     const Access access{true, in.targetId, in.address, in.value, wait, timeoutMs};
     trace.push_back(access);
     const int32_t code = fault ? fault(access) : 0;
@@ -51,6 +54,29 @@ void FakeRegisterSpace::writeMany(const qvifw::WriteInstruction* instructions, u
       memory_[{in.targetId, in.address}] = in.value;
     }
   }
+}
+
+void FakeRegisterSpace::script(uint8_t target, uint64_t address, std::vector<uint64_t> values) {
+  scripts_[{target, address}] = std::deque<uint64_t>(values.begin(), values.end());
+}
+
+void FakeRegisterSpace::stepClock(FakeClock& clock, uint64_t nsPerInstruction) {
+  clock_ = &clock;
+  stepNs_ = nsPerInstruction;
+}
+
+void FakeRegisterSpace::step() {
+  if (clock_ != nullptr) clock_->advanceNs(stepNs_);
+}
+
+uint64_t FakeRegisterSpace::memoryRead(uint8_t target, uint64_t address) {
+  uint64_t& held = memory_[{target, address}];
+  const auto script = scripts_.find({target, address});
+  if (script != scripts_.end() && !script->second.empty()) {
+    held = script->second.front();
+    if (script->second.size() > 1) script->second.pop_front();
+  }
+  return held;
 }
 
 std::vector<FakeRegisterSpace::Access> FakeRegisterSpace::writes() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "qvifw/InstructionTarget.h"
 
 namespace qvtest {
+
+class FakeClock;
 
 struct DescriptorEntry {
   uint64_t subsystemId;
@@ -61,6 +64,10 @@ class FakeRegisterSpace : public qvifw::InstructionTarget {
 
   uint64_t& at(uint8_t target, uint64_t address) { return memory_[{target, address}]; }
   void serve(DescriptorTable table) { table_ = std::move(table); }
+  // Successive reads of the address answer these values in turn; the last one sticks.
+  void script(uint8_t target, uint64_t address, std::vector<uint64_t> values);
+  // Every instruction moves the clock on, so a wait that polls without sleeping still ends.
+  void stepClock(FakeClock& clock, uint64_t nsPerInstruction);
 
   // Returns a code to fail the access with (0 lets it through).
   std::function<int32_t(const Access&)> fault;
@@ -71,10 +78,15 @@ class FakeRegisterSpace : public qvifw::InstructionTarget {
 
  private:
   uint64_t tableRead(uint64_t address);
+  uint64_t memoryRead(uint8_t target, uint64_t address);
+  void step();
   void tableWrite(uint64_t address, uint64_t value);
 
   std::map<std::pair<uint8_t, uint64_t>, uint64_t> memory_;
+  std::map<std::pair<uint8_t, uint64_t>, std::deque<uint64_t>> scripts_;
   std::optional<DescriptorTable> table_;
+  FakeClock* clock_ = nullptr;
+  uint64_t stepNs_ = 0;
   uint64_t record_ = 0;
   uint64_t entry_ = 0;
   uint64_t readyPolls_ = 0;

@@ -18,5 +18,6 @@ inline constexpr int32_t kErrorInvalidChannel = static_cast<int32_t>(0xBFFA8322)
 inline constexpr int32_t kErrorInvalidVerticalOffset = static_cast<int32_t>(0xBFFA8323);
 inline constexpr int32_t kErrorInvalidOutputTerminal = static_cast<int32_t>(0xBFFA8324);
 inline constexpr int32_t kErrorInvalidRangeAdjust = static_cast<int32_t>(0xBFFA8325);
+inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA8326);
 
 }  // namespace hsaiDevCapsErrors

@@ -5,6 +5,7 @@
 
 namespace hsaiConfigErrors {
 
+inline constexpr int32_t kErrorConfiguration = static_cast<int32_t>(0xBFFA8300);
 inline constexpr int32_t kErrorDcPower = static_cast<int32_t>(0xBFFA830C);
 inline constexpr int32_t kErrorDeviceInitialization = static_cast<int32_t>(0xBFFA830E);
 inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA8306);

@@ -1,0 +1,32 @@
+#include "qvmoonriseconfig/PrimitiveSupport.h"
+
+#include "errors/Exception.h"
+#include "qvifw/ContextInterface.h"
+#include "qvifw/QvifwErrors.h"
+
+namespace qvmoonriseconfig {
+
+qvifw::ContextInterface* findPrimitiveContext(const qvifw::ContextInterface& parent, uint16_t subsystemId,
+                                              uint8_t instance, const char* file, int32_t tooNewLine) {
+  nQVAPALS100::tStatus status;
+  qvifw::ContextInterface* context = parent.findChild(subsystemId, instance, status);
+  qverr_throwIfApalError(status);
+
+  // Written for block version 0: any block still accepting version 0 will do.
+  uint8_t tooOld = 0;
+  uint8_t tooNew = 0;
+  context->checkCompatibility(0, 0, 0, &tooOld, &tooNew, status);
+  qverr_throwIfApalError(status);
+  if (tooNew != 0) {
+    qverr_raise(qvifw_errors::kErrorAddressSpaceTooNew, "qvifw_errors:: kErrorAddressSpaceTooNew", file,
+                tooNewLine,
+                [](qverr_JsonCursor& cursor) { cursor.addElaborationText("Target Version is too new"); });
+  }
+  return context;
+}
+
+OperationStatus::~OperationStatus() noexcept(false) { qverr_throwIfApalErrorUnlessUnwinding(status_); }
+
+void OperationStatus::throwIfFailed() const { qverr_throwIfApalError(status_); }
+
+}  // namespace qvmoonriseconfig

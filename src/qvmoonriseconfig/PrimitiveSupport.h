@@ -1,0 +1,38 @@
+// What every board primitive shares: finding its block's context, and one bus status per
+// operation that is thrown when the operation ends.
+#pragma once
+
+#include <cstdint>
+
+#include "errors/ApalStatus.h"
+
+namespace qvifw {
+class ContextInterface;
+}
+
+namespace qvmoonriseconfig {
+
+// The block's context below `parent`. A missing block throws the lookup's error; a block whose
+// oldest compatible version is above ours throws kErrorAddressSpaceTooNew at `tooNewLine` of `file`.
+qvifw::ContextInterface* findPrimitiveContext(const qvifw::ContextInterface& parent, uint16_t subsystemId,
+                                              uint8_t instance, const char* file, int32_t tooNewLine);
+
+// Collects one operation's register traffic: once an access fails the later ones are skipped,
+// and the failure is thrown at the end of the scope unless another exception is on its way.
+class OperationStatus {
+ public:
+  OperationStatus() = default;
+  OperationStatus(const OperationStatus&) = delete;
+  OperationStatus& operator=(const OperationStatus&) = delete;
+  ~OperationStatus() noexcept(false);
+
+  operator nQVAPALS100::tStatus&() { return status_; }
+  bool failed() const { return status_.isError(); }
+  // Throws now, for the accesses whose failure must stop the operation at once.
+  void throwIfFailed() const;
+
+ private:
+  nQVAPALS100::tStatus status_;
+};
+
+}  // namespace qvmoonriseconfig

@@ -1,0 +1,99 @@
+// Every board primitive finds its block below its parent context and refuses one newer than
+// itself, without touching the hardware.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "PrimitiveRig.h"
+#include "qvifw/QvifwErrors.h"
+#include "qvmoonriseconfig/AD5541Primitive.h"
+#include "qvmoonriseconfig/PhaseDACPrimitive.h"
+
+namespace {
+
+using namespace board_test;
+using namespace qvmoonriseconfig;
+
+struct Kind {
+  const char* file;
+  uint16_t block;
+  uint8_t instance;
+  int32_t line;
+  // Builds the primitive on the rig's board; the CPLD and settling primitives come from `rig`.
+  std::function<void(PrimitiveRig& rig, qvtest::BoardRig& board)> build;
+};
+
+template <class T, class... Args>
+void keep(Args&&... args) {
+  std::make_unique<T>(std::forward<Args>(args)...);
+}
+
+const Kind kKinds[] = {
+    {"qvmoonriseconfig/CPLDPrimitive", 502, 0, 42,
+     [](PrimitiveRig&, qvtest::BoardRig& b) { keep<CPLDPrimitive>(b.bus, b.lowLevel()); }},
+    {"qvmoonriseconfig/SettlingTimersPrimitive", 512, 0, 33,
+     [](PrimitiveRig&, qvtest::BoardRig& b) { keep<SettlingTimersPrimitive>(b.bus, b.groupB()); }},
+    {"qvmoonriseconfig/OffsetDACPrimitive", 505, 1, 40,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<OffsetDACPrimitive>(b.bus, b.lowLevel(), uint8_t{1}, r.cpld, r.settling);
+     }},
+    {"qvmoonriseconfig/CalDACPrimitive", 506, 0, 37,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<CalDACPrimitive>(b.bus, b.lowLevel(), r.cpld, r.settling);
+     }},
+    {"qvmoonriseconfig/PhaseDACPrimitive", 508, 0, 40,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<PhaseDACPrimitive>(b.bus, b.lowLevel(), r.cpld, r.settling, r.groupBMap);
+     }},
+};
+
+TEST(Construction, WritesNothing) {
+  for (const Kind& kind : kKinds) {
+    PrimitiveRig rig;
+    kind.build(rig, rig);
+    EXPECT_TRUE(rig.bus.trace.empty()) << kind.file;
+  }
+}
+
+TEST(Construction, ABlockTooNewIsRefusedAtThePrimitivesLine) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    PrimitiveRig helpers;
+    qvtest::Block spec = qvtest::boardBlocks();
+    qvtest::findBlock(spec, kind.block, kind.instance).oldestCompatibleVersion = 1;
+    qvtest::BoardRig board(spec);
+    const auto e = qvtest::raised([&] { kind.build(helpers, board); });
+    EXPECT_EQ(e.code, qvifw_errors::kErrorAddressSpaceTooNew);
+    EXPECT_EQ(e.constant, "qvifw_errors:: kErrorAddressSpaceTooNew");
+    EXPECT_EQ(e.file, kind.file);
+    EXPECT_EQ(e.line, kind.line);
+    EXPECT_EQ(e.component, "qv7391API");
+    EXPECT_EQ(e.orderedData, R"(["Target Version is too new"])");
+    EXPECT_TRUE(board.bus.trace.empty());
+  }
+}
+
+TEST(Construction, AMissingBlockFailsWithTheLookupError) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    PrimitiveRig helpers;
+    qvtest::Block spec = qvtest::boardBlocks();
+    qvtest::findBlock(spec, kind.block, kind.instance).instance = 9;
+    qvtest::BoardRig board(spec);
+    const auto e = qvtest::raised([&] { kind.build(helpers, board); });
+    EXPECT_EQ(e.code, qvifw_errors::kErrorSubsystemNotFound);
+    EXPECT_EQ(e.file, "qvifw/Context");
+  }
+}
+
+TEST(Construction, AnInconsistentBlockIsThrownFromTheCheckItself) {
+  qvtest::Block spec = qvtest::boardBlocks();
+  auto& cpld = qvtest::findBlock(spec, 502);
+  cpld.version = 1;
+  cpld.oldestCompatibleVersion = 2;  // a block older than its own oldest compatible version
+  qvtest::BoardRig board(spec);
+  EXPECT_EQ(qvtest::raised([&] { CPLDPrimitive(board.bus, board.lowLevel()); }).code, -52003);
+}
+
+}  // namespace
