@@ -159,6 +159,10 @@ void* qvdynlib_getSymbol(void* module, std::string_view symbol, qverr::Status& s
   }
 }
 
+void qvdynlib_free(void* module) {
+  if (module != nullptr) ::dlclose(module);
+}
+
 void qvdynlib_setLoadOverride(std::string_view name, const char* replacement) {
   Overrides& o = overrides();
   std::lock_guard<std::mutex> guard(o.lock);

@@ -16,6 +16,9 @@ void* qvdynlib_load(std::string_view path, qverr::Status& status);
 // The symbol's address, or null with -52005 in the status.
 void* qvdynlib_getSymbol(void* module, std::string_view symbol, qverr::Status& status);
 
+// Drops one reference on a module from qvdynlib_load; null does nothing.
+void qvdynlib_free(void* module);
+
 // The name handed to the dynamic loader, or "" when the path may not be loaded.
 std::string qvdynlib_loaderName(std::string_view path);
 

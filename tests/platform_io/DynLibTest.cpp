@@ -42,6 +42,18 @@ TEST_F(DynLibTest, LoadsBareNamesAndAbsolutePaths) {
   }
 }
 
+TEST_F(DynLibTest, FreeDropsTheReferenceOfALoad) {
+  qvdynlib_free(nullptr);
+  StatusHolder s;
+  void* module = qvdynlib_load(QV_PROBE_LIBRARY, s.status);
+  ASSERT_NE(module, nullptr) << s.json();
+  void* again = ::dlopen(QV_PROBE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(again, nullptr);
+  ::dlclose(again);
+  qvdynlib_free(module);
+  EXPECT_EQ(::dlopen(QV_PROBE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
 TEST_F(DynLibTest, LoaderNames) {
   const struct {
     const char* path;
