@@ -5,6 +5,7 @@
 
 #include "FakeClock.h"
 #include "QvFpgaTestControl.h"
+#include "RealBusRig.h"
 #include "errors/ApalStatus.h"
 #include "moonriseRegMaps/AD5623.h"
 #include "moonriseRegMaps/EqualizationFilterRegMap.h"
@@ -12,9 +13,6 @@
 #include "qvifw/RegisterTarget.h"
 #include "qvifw/SubsystemMap.h"
 #include "qvifw/fifoRegBus/FIFORegBus.h"
-#include "qvisl/BitfileVurShared.h"
-#include "qvisl/FifoFpgaHw.h"
-#include "qvisl/RegisterFpgaHw.h"
 
 namespace {
 
@@ -23,21 +21,10 @@ using qvfpga_test::DescriptorTable;
 class RealBus : public testing::Test {
  protected:
   void SetUp() override {
-    qvfpga_test::resetAll();
-    session_ = qvfpga_test::openSession();
-    qvisl::BitfileVurShared bitfile(session_);
-    control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
-        session_, bitfile.findResource("fifo reg bus ctrl 0", 15));
-    status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
-        session_, bitfile.findResource("fifo reg bus status 0", 6));
-    data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_,
-                                                              bitfile.findResource("fifo reg bus data 0", 8));
-    fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(
-        session_, bitfile.findResource("reg.host instruction fifo 0", 53));
-    nQVAPALS100::tStatus st;
-    bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
-    bus_->reset(st);
-    ASSERT_EQ(st.code, 0);
+    rig_ = std::make_unique<qvtest::RealBusRig>();
+    ASSERT_TRUE(rig_->ok());
+    session_ = rig_->session();
+    bus_ = &rig_->bus();
   }
 
   static DescriptorTable board() {
@@ -49,11 +36,9 @@ class RealBus : public testing::Test {
     return table;
   }
 
+  std::unique_ptr<qvtest::RealBusRig> rig_;
   uint32_t session_ = 0;
-  std::unique_ptr<qvisl::RegisterFpgaHw<uint32_t>> control_, status_;
-  std::unique_ptr<qvisl::RegisterFpgaHw<uint64_t>> data_;
-  std::unique_ptr<qvisl::FifoFpgaHw<uint64_t>> fifo_;
-  std::unique_ptr<qvifw::FIFORegBus> bus_;
+  qvifw::FIFORegBus* bus_ = nullptr;
 };
 
 TEST_F(RealBus, DescriptorTableBuildsTreeAndMapsReachTheirSubsystems) {
@@ -78,14 +63,14 @@ TEST_F(RealBus, DescriptorTableBuildsTreeAndMapsReachTheirSubsystems) {
 
   qvfpga_test::defineTarget(session_, 1);
   qvfpga_test::defineTarget(session_, 2);
-  qvifw::RegisterTarget dacTarget{bus_.get(), cpld, 1, 1};
+  qvifw::RegisterTarget dacTarget{bus_, cpld, 1, 1};
   moonriseRegMaps::tAD5623WithOffset<0> dac(&dacTarget);
   dac.setFieldAndCommit(0x32000000, 5, 0, status);
   ASSERT_EQ(status.code, 0);
   EXPECT_EQ(qvfpga_test::targetValue(session_, 2, 0x7000), 5u << 19);
 
   qvfpga_test::setTargetValue(session_, 1, 0x303, 0x77);
-  qvifw::RegisterTarget blockTarget{bus_.get(), equalization, 1, 1};
+  qvifw::RegisterTarget blockTarget{bus_, equalization, 1, 1};
   moonriseRegMaps::tEqualizationFilterRegMapWithOffset<0> block(&blockTarget);
   block.setFieldAndCommit(0x00000002, 0x12345, 0, status);
   uint64_t mask = 0;

@@ -19,6 +19,7 @@ struct RaisedError {
   int32_t line = 0;
   std::string component;
   std::string orderedData;  // the raw "ordered_data" array, "" when absent
+  std::string json;         // the whole description
 };
 
 inline RaisedError describe(const qverr::Exception& e) {
@@ -26,6 +27,7 @@ inline RaisedError describe(const qverr::Exception& e) {
   r.thrown = true;
   r.code = e.code();
   const char* json = e.json();
+  r.json = json != nullptr ? json : "";
   r.constant = std::string(qverr_jsonGetString(qverr_jsonFindMember(json, "error_constant")));
   r.file = std::string(qverr_jsonGetString(qverr_jsonFindMember(json, "file")));
   r.line = qverr_jsonGetInt(qverr_jsonFindMember(json, "line"));

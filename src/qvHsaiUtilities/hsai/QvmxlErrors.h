@@ -7,5 +7,9 @@ namespace qvmxl {
 
 inline constexpr int32_t kErrorDllFailedToLoad = static_cast<int32_t>(0xBFFA9170);
 inline constexpr int32_t kErrorSoftwareFault = static_cast<int32_t>(0xBFFA9178);
+// The acquisition block's trait registers contradict each other.
+inline constexpr int32_t kErrorHardwareTraitsInconsistent = static_cast<int32_t>(0xBFFA9189);
+// The acquisition memory cannot hold even the least record area.
+inline constexpr int32_t kErrorAcquisitionMemoryTooSmall = static_cast<int32_t>(0xBFFA918A);
 
 }  // namespace qvmxl

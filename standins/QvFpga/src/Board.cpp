@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AcquisitionBlock.h"
+
 namespace qvfpga {
 
 State& state() {
@@ -98,6 +100,7 @@ void Board::reload() {
     if (t) t->values.clear();
   }
   bus.reset();
+  if (acquisition) acquisition->reload();
 }
 
 }  // namespace qvfpga

@@ -16,6 +16,8 @@
 
 namespace qvfpga {
 
+class AcquisitionBlock;
+
 struct Fifo {
   Fifo(qvfpga_test::Direction d, size_t size) : direction(d), elementSize(size) { resize(depth); }
 
@@ -80,6 +82,7 @@ class Board {
   RegBusLogic bus;
   std::vector<qvfpga_test::RegisterWrite> registerWrites;
   std::vector<qvfpga_test::Transfer> transfers;
+  std::shared_ptr<AcquisitionBlock> acquisition;
 
  private:
   std::vector<Resource> resources_;

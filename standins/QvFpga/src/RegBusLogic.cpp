@@ -14,6 +14,7 @@ constexpr uint32_t kOpReadExtension = 0x06;
 }  // namespace
 
 void RegBusLogic::consume(const uint64_t* words, size_t count) {
+  ++transferCount;
   for (size_t i = 0; i < count && !failed_; ++i) execute(words[i]);
 }
 
@@ -60,14 +61,16 @@ void RegBusLogic::execute(uint64_t word) {
   if (isRead) {
     const uint32_t address = (readExtension ? readHigh_ << 16 : 0) | low;
     const uint64_t result = target->read(address);
-    if (state().tracing) accesses.push_back({false, targetId, address, result});
+    if (state().tracing)
+      accesses.push_back({false, targetId, address, result, transferCount, static_cast<uint8_t>(op)});
     answer(Kind::Read, result);
     return;
   }
   const uint32_t address = (writeExtension ? writeHigh_ << 16 : 0) | low;
   const uint64_t written = (writeExtension ? writeValueHigh_ << 32 : 0) | value;
   target->write(address, written);
-  if (state().tracing) accesses.push_back({true, targetId, address, written});
+  if (state().tracing)
+    accesses.push_back({true, targetId, address, written, transferCount, static_cast<uint8_t>(op)});
   if (answers) answer(Kind::Written, 0);
 }
 

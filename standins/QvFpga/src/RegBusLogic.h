@@ -24,6 +24,7 @@ class RegBusLogic {
   void reset();
 
   uint32_t latency = 0;
+  uint64_t transferCount = 0;  // instruction-FIFO transfers consumed so far
   bool silent = false;
   std::optional<uint64_t> failNext;
   std::vector<uint32_t> controlWrites;

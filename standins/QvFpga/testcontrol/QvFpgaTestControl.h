@@ -131,6 +131,8 @@ struct BusAccess {
   uint8_t target;
   uint32_t address;
   uint64_t value;
+  uint64_t transfer = 0;  // instruction-FIFO transfer that carried it, counting from 1
+  uint8_t opcode = 0;     // 1: a write the host waits on
 };
 QVFPGA_TEST_API std::vector<BusAccess> busAccesses(uint32_t session);
 QVFPGA_TEST_API std::vector<uint32_t> controlWrites(uint32_t session);
@@ -169,5 +171,52 @@ struct DescriptorTable {
   int64_t readyAfterPolls = 0;
 };
 QVFPGA_TEST_API void serveDescriptorTable(uint32_t session, DescriptorTable table);
+
+// ---- acquisition block ----
+// Preset answers of the block's trait registers, by register offset. The defaults pass the
+// engine's checks and leave room for many record areas.
+struct AcquisitionTraits {
+  uint64_t memorySize = 1u << 20;   // 21
+  uint64_t memoryWordSize = 64;     // 22
+  uint64_t memoryTrait23 = 16;      // 23
+  uint64_t memoryTrait24 = 4;       // 24
+  uint64_t memoryTrait26 = 2;       // 26
+  uint64_t sampleWidthBits = 16;    // 27
+  uint64_t sampleTrait28 = 0;       // 28
+  uint64_t transferWidthBits = 64;  // 32
+  uint64_t samplesPerTime = 2;      // 33
+  uint64_t memoryTrait37 = 128;     // 37
+  uint64_t fetchFifoNumber = 0;     // 39
+  uint64_t statusFifoNumber = 0;    // 40
+};
+struct AcquisitionBlockSetup {
+  uint8_t target = 1;
+  uint64_t base = 0x400;
+  uint64_t version = 3;
+  uint64_t oldestCompatibleVersion = 3;
+  AcquisitionTraits traits;
+};
+// Serves a descriptor table with the board (2000) under the root and the acquisition block
+// (100, instance 0) under the board, and emulates the block's registers at its base: trait
+// registers answer the presets, register 10 the status bits, register 2 executes commands (1 reset,
+// 2 start, 4 abort; every command word is logged), every other register keeps what was written.
+QVFPGA_TEST_API void emulateAcquisitionBlock(uint32_t session, const AcquisitionBlockSetup& setup = {});
+QVFPGA_TEST_API void setAcquisitionTraits(uint32_t session, const AcquisitionTraits& traits);
+QVFPGA_TEST_API void setAcquisitionStatusBits(uint32_t session, bool overflow, bool bit2);
+// The block's register file by offset (what the host wrote, or the preset answer).
+QVFPGA_TEST_API uint64_t acquisitionRegister(uint32_t session, uint32_t offset);
+QVFPGA_TEST_API std::vector<uint64_t> acquisitionCommands(uint32_t session);
+QVFPGA_TEST_API bool acquisitionRunning(uint32_t session);
+// Host writes to the block grouped by the instruction-FIFO transfer that carried them (needs tracing).
+struct AcquisitionWrite {
+  uint32_t offset;
+  uint64_t value;
+  bool operator==(const AcquisitionWrite&) const = default;
+};
+struct AcquisitionBatch {
+  std::vector<AcquisitionWrite> writes;
+  bool waited = false;  // the host asked for completion of the batch
+};
+QVFPGA_TEST_API std::vector<AcquisitionBatch> acquisitionBatches(uint32_t session);
 
 }  // namespace qvfpga_test

@@ -1,0 +1,27 @@
+#include "RealBusRig.h"
+
+#include "QvFpgaTestControl.h"
+#include "errors/ApalStatus.h"
+#include "qvisl/BitfileVurShared.h"
+
+namespace qvtest {
+
+RealBusRig::RealBusRig() {
+  qvfpga_test::resetAll();
+  session_ = qvfpga_test::openSession();
+  qvisl::BitfileVurShared bitfile(session_);
+  control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
+      session_, bitfile.findResource("fifo reg bus ctrl 0", 15));
+  status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
+      session_, bitfile.findResource("fifo reg bus status 0", 6));
+  data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_,
+                                                            bitfile.findResource("fifo reg bus data 0", 8));
+  fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(
+      session_, bitfile.findResource("reg.host instruction fifo 0", 53));
+  nQVAPALS100::tStatus st;
+  bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
+  bus_->reset(st);
+  ok_ = st.code == 0;
+}
+
+}  // namespace qvtest

@@ -1,0 +1,32 @@
+// The register bus over a fresh session of the FPGA stand-in: the bus's three registers and its
+// instruction FIFO found by name, the bus built and reset.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "qvifw/fifoRegBus/FIFORegBus.h"
+#include "qvisl/FifoFpgaHw.h"
+#include "qvisl/RegisterFpgaHw.h"
+
+namespace qvtest {
+
+class RealBusRig {
+ public:
+  // Forgets every stand-in board first; `ok()` tells whether the bus came up.
+  RealBusRig();
+
+  bool ok() const { return ok_; }
+  uint32_t session() const { return session_; }
+  qvifw::FIFORegBus& bus() { return *bus_; }
+
+ private:
+  uint32_t session_ = 0;
+  bool ok_ = false;
+  std::unique_ptr<qvisl::RegisterFpgaHw<uint32_t>> control_, status_;
+  std::unique_ptr<qvisl::RegisterFpgaHw<uint64_t>> data_;
+  std::unique_ptr<qvisl::FifoFpgaHw<uint64_t>> fifo_;
+  std::unique_ptr<qvifw::FIFORegBus> bus_;
+};
+
+}  // namespace qvtest
