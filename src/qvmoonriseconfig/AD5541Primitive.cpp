@@ -9,6 +9,11 @@ namespace qvmoonriseconfig {
 namespace {
 constexpr uint32_t kOffsetDacSettling = 200000;
 constexpr uint32_t kCalDacSettling = 500000;
+
+uint8_t offsetDacDevice(uint8_t channel) {
+  if (channel > 1) return AD5541Primitive::kNoSpiDevice;
+  return channel == 0 ? CPLDPrimitive::kSpiOffsetDac0 : CPLDPrimitive::kSpiOffsetDac1;
+}
 }  // namespace
 
 AD5541Primitive::AD5541Primitive(qvifw::InstructionTarget& bus,
@@ -26,12 +31,10 @@ AD5541Primitive::AD5541Primitive(qvifw::InstructionTarget& bus,
       lastSettledCode_(initialCode) {}
 
 void AD5541Primitive::writeCode(uint16_t code) {
-  cpld_.writeSpiDevice(spiDevice_, [&] {
-    OperationStatus status;
-    map_.registerAt(0).setValue(code);
-    map_.registerAt(0).commit(0, status);
-    status.throwIfFailed();
-  });
+  if (spiDevice_ != kNoSpiDevice) cpld_.selectSpiDevice(spiDevice_);
+  map_.registerAt(0).setValue(code);
+  commitWordOrThrow(map_.registerAt(0));
+  cpld_.selectSpiDevice(CPLDPrimitive::kSpiNone);
   if (lastCodeValid_ && lastSettledCode_ == code) return;
   lastSettledCode_ = code;
   lastCodeValid_ = true;
@@ -42,8 +45,7 @@ OffsetDACPrimitive::OffsetDACPrimitive(qvifw::InstructionTarget& bus,
                                        const qvifw::ContextInterface& lowLevelContext, uint8_t channel,
                                        CPLDPrimitive& cpld, SettlingTimersPrimitive& settling)
     : AD5541Primitive(bus, lowLevelContext, 505, channel, "qvmoonriseconfig/OffsetDACPrimitive", 40, cpld,
-                      settling, channel == 0 ? CPLDPrimitive::kSpiOffsetDac0 : CPLDPrimitive::kSpiOffsetDac1,
-                      0x8000, kOffsetDacSettling) {}
+                      settling, offsetDacDevice(channel), 0x8000, kOffsetDacSettling) {}
 
 CalDACPrimitive::CalDACPrimitive(qvifw::InstructionTarget& bus,
                                  const qvifw::ContextInterface& lowLevelContext, CPLDPrimitive& cpld,

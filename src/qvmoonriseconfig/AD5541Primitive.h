@@ -19,6 +19,9 @@ class SettlingTimersPrimitive;
 
 class AD5541Primitive {
  public:
+  // A DAC without a device of its own selects none before its write.
+  static constexpr uint8_t kNoSpiDevice = 0xFF;
+
   AD5541Primitive(const AD5541Primitive&) = delete;
   AD5541Primitive& operator=(const AD5541Primitive&) = delete;
 

@@ -33,14 +33,12 @@ PhaseDACPrimitive::PhaseDACPrimitive(qvifw::InstructionTarget& bus,
 
 void PhaseDACPrimitive::writeCommand(uint32_t data, uint32_t address, uint32_t command, uint32_t optionBit1,
                                      uint32_t optionBit0) {
-  OperationStatus status;
   auto& word = map_.registerAt(0);
   const uint64_t bits = (uint64_t{optionBit0 & 1u}) | (uint64_t{optionBit1 & 1u} << 1) |
                         (uint64_t{data & 0xFFFu} << 4) | (uint64_t{address & 0x7u} << 16) |
                         (uint64_t{command & 0x7u} << 19);
   word.setBits(0x3FFFF3, bits);
-  word.commit(0, status);
-  status.throwIfFailed();
+  commitWordOrThrow(word);
 }
 
 void PhaseDACPrimitive::initialize() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "errors/ApalStatus.h"
+#include "moonriseRegMaps/RegisterMapEngine.h"
 
 namespace qvifw {
 class ContextInterface;
@@ -12,8 +13,14 @@ class ContextInterface;
 
 namespace qvmoonriseconfig {
 
-// The block's context below `parent`. A missing block throws the lookup's error; a block whose
-// oldest compatible version is above ours throws kErrorAddressSpaceTooNew at `tooNewLine` of `file`.
+// The block's context below `parent`; a missing block throws the lookup's error.
+qvifw::ContextInterface* findChildContext(const qvifw::ContextInterface& parent, uint16_t subsystemId,
+                                          uint8_t instance);
+// Refuses a block whose oldest compatible version is above ours with kErrorAddressSpaceTooNew at
+// `tooNewLine` of `file`; an inconsistent block throws the check's own error.
+void checkPrimitiveCompatibility(const qvifw::ContextInterface& context, const char* file,
+                                 int32_t tooNewLine);
+// Both of the above.
 qvifw::ContextInterface* findPrimitiveContext(const qvifw::ContextInterface& parent, uint16_t subsystemId,
                                               uint8_t instance, const char* file, int32_t tooNewLine);
 
@@ -34,5 +41,9 @@ class OperationStatus {
  private:
   nQVAPALS100::tStatus status_;
 };
+
+// Commits an SPI chip's word (sent when it changed) and throws a failure at once, so that the
+// device stays selected and nothing after the write happens.
+void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word);
 
 }  // namespace qvmoonriseconfig

@@ -8,7 +8,10 @@
 #include "PrimitiveRig.h"
 #include "qvifw/QvifwErrors.h"
 #include "qvmoonriseconfig/AD5541Primitive.h"
+#include "qvmoonriseconfig/ADCPrimitive.h"
+#include "qvmoonriseconfig/LevelTranslatorPrimitive.h"
 #include "qvmoonriseconfig/PhaseDACPrimitive.h"
+#include "qvmoonriseconfig/VeskPrimitive.h"
 
 namespace {
 
@@ -17,9 +20,11 @@ using namespace qvmoonriseconfig;
 
 struct Kind {
   const char* file;
-  uint16_t block;
+  uint16_t block;  // whose version the primitive checks
   uint8_t instance;
   int32_t line;
+  uint16_t missingBlock;  // one the primitive cannot do without
+  uint8_t missingInstance;
   // Builds the primitive on the rig's board; the CPLD and settling primitives come from `rig`.
   std::function<void(PrimitiveRig& rig, qvtest::BoardRig& board)> build;
 };
@@ -30,21 +35,31 @@ void keep(Args&&... args) {
 }
 
 const Kind kKinds[] = {
-    {"qvmoonriseconfig/CPLDPrimitive", 502, 0, 42,
+    {"qvmoonriseconfig/CPLDPrimitive", 502, 0, 42, 502, 0,
      [](PrimitiveRig&, qvtest::BoardRig& b) { keep<CPLDPrimitive>(b.bus, b.lowLevel()); }},
-    {"qvmoonriseconfig/SettlingTimersPrimitive", 512, 0, 33,
+    {"qvmoonriseconfig/SettlingTimersPrimitive", 512, 0, 33, 512, 0,
      [](PrimitiveRig&, qvtest::BoardRig& b) { keep<SettlingTimersPrimitive>(b.bus, b.groupB()); }},
-    {"qvmoonriseconfig/OffsetDACPrimitive", 505, 1, 40,
+    {"qvmoonriseconfig/OffsetDACPrimitive", 505, 1, 40, 505, 1,
      [](PrimitiveRig& r, qvtest::BoardRig& b) {
        keep<OffsetDACPrimitive>(b.bus, b.lowLevel(), uint8_t{1}, r.cpld, r.settling);
      }},
-    {"qvmoonriseconfig/CalDACPrimitive", 506, 0, 37,
+    {"qvmoonriseconfig/CalDACPrimitive", 506, 0, 37, 506, 0,
      [](PrimitiveRig& r, qvtest::BoardRig& b) {
        keep<CalDACPrimitive>(b.bus, b.lowLevel(), r.cpld, r.settling);
      }},
-    {"qvmoonriseconfig/PhaseDACPrimitive", 508, 0, 40,
+    {"qvmoonriseconfig/PhaseDACPrimitive", 508, 0, 40, 508, 0,
      [](PrimitiveRig& r, qvtest::BoardRig& b) {
        keep<PhaseDACPrimitive>(b.bus, b.lowLevel(), r.cpld, r.settling, r.groupBMap);
+     }},
+    {"qvmoonriseconfig/ADCPrimitive", 500, 0, 52, 510, 0,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) { keep<ADCPrimitive>(b.bus, b.lowLevel(), r.cpld); }},
+    {"qvmoonriseconfig/LevelTranslatorPrimitive", 509, 0, 36, 509, 0,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<LevelTranslatorPrimitive>(b.bus, b.lowLevel(), uint8_t{1}, r.cpld);
+     }},
+    {"qvmoonriseconfig/VeskPrimitive", 507, 1, 40, 507, 1,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<VeskPrimitive>(b.bus, b.lowLevel(), uint8_t{1}, r.cpld, r.settling);
      }},
 };
 
@@ -79,7 +94,7 @@ TEST(Construction, AMissingBlockFailsWithTheLookupError) {
     SCOPED_TRACE(kind.file);
     PrimitiveRig helpers;
     qvtest::Block spec = qvtest::boardBlocks();
-    qvtest::findBlock(spec, kind.block, kind.instance).instance = 9;
+    qvtest::findBlock(spec, kind.missingBlock, kind.missingInstance).instance = 9;
     qvtest::BoardRig board(spec);
     const auto e = qvtest::raised([&] { kind.build(helpers, board); });
     EXPECT_EQ(e.code, qvifw_errors::kErrorSubsystemNotFound);

@@ -29,6 +29,15 @@ TEST_F(Dacs, OffsetDacSendsNewWordsAndSettlesNewCodes) {
                                select(10), select(6), write(505, 0, 0x1234, 1), select(10), settle(200000)}));
 }
 
+TEST(OffsetDac, AChannelWithoutADeviceSelectsNoneBeforeItsWord) {
+  qvtest::Block spec = qvtest::boardBlocks();
+  qvtest::findBlock(spec, 500).children.push_back({505, 2});
+  PrimitiveRig rig(spec);
+  OffsetDACPrimitive dac(rig.bus, rig.lowLevel(), 2, rig.cpld, rig.settling);
+  dac.writeCode(0x10);
+  EXPECT_EQ(rig.traffic(), (Events{BoardRig::write(505, 0, 0x10, 2), BoardRig::select(10), settle(200000)}));
+}
+
 TEST_F(Dacs, CalDacSettlesWithItsDuration) {
   cal.writeCode(0x1234);
   cal.setSettlingDuration(77);
