@@ -7,6 +7,7 @@
 
 #include "moonriseRegMaps/GroupBSettlingRegMap.h"
 #include "qvifw/RegisterTarget.h"
+#include "qvmoonriseconfig/SettlingParameters.h"
 
 namespace qvifw {
 class ContextInterface;
@@ -17,16 +18,6 @@ struct ChannelConfiguration;
 }
 
 namespace qvmoonriseconfig {
-
-// The device's settling parameters as the board driver hands them over; p4 is not written.
-struct SettlingParameters {
-  uint32_t p0 = 0;
-  uint32_t p1 = 0;
-  uint32_t p2 = 0;
-  uint32_t p3 = 0;
-  uint32_t p4 = 0;
-  uint32_t p5 = 0;
-};
 
 class SettlingTimersPrimitive {
  public:
