@@ -7,18 +7,8 @@
 #include "errors/Exception.h"
 
 namespace amiss {
-namespace {
 
-// A status that is released whichever way the move ends.
-struct OwnedStatus {
-  qverr::Status status;
-  OwnedStatus() = default;
-  OwnedStatus(const OwnedStatus&) = delete;
-  OwnedStatus& operator=(const OwnedStatus&) = delete;
-  ~OwnedStatus() { qverr_freeStatus(&status); }
-};
-
-}  // namespace
+using qverr::OwnedStatus;
 
 SmartSessionStateTransition::SmartSessionStateTransition(int32_t deviceRunningCode,
                                                          HardwareIsDoneInterface* hardwareIsDone,

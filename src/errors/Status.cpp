@@ -35,6 +35,8 @@ void qverr_freeStatus(qverr::Status* status) {
   if (status->reallocate != nullptr) status->reallocate(status, 0);
 }
 
+qverr::OwnedStatus::~OwnedStatus() { qverr_freeStatus(&status); }
+
 bool qverr_codeWouldStore(int32_t current, int32_t code) {
   return (current == 0 && code != 0) || (current > 0 && code < 0);
 }

@@ -22,6 +22,15 @@ struct Status {
   char* json = nullptr;
 };
 
+// A status that is released whichever way its scope ends.
+struct OwnedStatus {
+  Status status;
+  OwnedStatus() = default;
+  OwnedStatus(const OwnedStatus&) = delete;
+  OwnedStatus& operator=(const OwnedStatus&) = delete;
+  ~OwnedStatus();
+};
+
 }  // namespace qverr
 
 struct qverr_Location {

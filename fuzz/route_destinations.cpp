@@ -1,0 +1,109 @@
+// Terminal lists and names through the route setting on a simulated routing session: qualified
+// names keep their shape, and a commit makes exactly one route per new wanted destination.
+// Input: source, first list and second list, separated by line feeds.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Utf8.h"
+#include "qvsdo/TerminalNames.h"
+#include "rocout/RouteSetting.h"
+#include "rocout/session/RoCoSessionNull.h"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+constexpr std::string_view kWhiteSpace = "\t\n\v\f\r ";
+
+std::string bare(std::string_view text) {
+  const size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
+}
+
+std::string checkedQualify(std::string_view name) {
+  const std::string result = qvsdo::qualifyTerminalName("Dev1", name);
+  const std::string trimmed = bare(name);
+  require(result.empty() == trimmed.empty());
+  require(result.ends_with(trimmed));
+  if (!result.empty()) require(result.front() == '/');
+  const bool path = trimmed.size() >= 4 && trimmed[0] == '/' && trimmed.find('/', 1) != std::string::npos;
+  require(result == (path || trimmed.empty() ? trimmed : "/Dev1/" + trimmed));
+  return result;
+}
+
+// The wanted destinations, worked out piece by piece without the route setting.
+std::vector<std::string> wanted(std::string_view list) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string_view::npos) comma = list.size();
+    const std::string name = checkedQualify(list.substr(start, comma - start));
+    bool seen = name.empty();
+    for (const std::string& n : names) seen = seen || qvsstutf8_compareNoCase(n, name) == 0;
+    if (!seen) names.push_back(name);
+    start = comma + 1;
+  }
+  return names;
+}
+
+size_t newCount(const std::vector<std::string>& now, const std::vector<std::string>& before) {
+  size_t count = 0;
+  for (const std::string& n : now) {
+    bool old = false;
+    for (const std::string& b : before) old = old || qvsstutf8_compareNoCase(n, b) == 0;
+    count += old ? 0 : 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t first = input.find('\n');
+  const size_t second = first == std::string_view::npos ? first : input.find('\n', first + 1);
+  const std::string_view source = input.substr(0, first);
+  const std::string_view list1 =
+      first == std::string_view::npos ? std::string_view{} : input.substr(first + 1, second - first - 1);
+  const std::string_view list2 =
+      second == std::string_view::npos ? std::string_view{} : input.substr(second + 1);
+
+  const bool routing = !checkedQualify(source).empty();
+  const std::vector<std::string> wanted1 = wanted(list1);
+  const std::vector<std::string> wanted2 = wanted(list2);
+
+  rocout::RoCoSessionNull session;
+  uint32_t made = 0;
+  // Each probe takes a number too; the gap before it counts the routes made since the last one.
+  auto routesSinceLastProbe = [&] {
+    const uint32_t next = session.calculateRoute("", "", nullptr);
+    const uint32_t routes = next - made - 1;
+    made = next;
+    return routes;
+  };
+  {
+    rocout::RouteSetting setting(session, "Dev1");
+    setting.setSource(std::string(source));
+    setting.setDestinations(std::string(list1));
+    require(setting.destinations().size() == wanted1.size());
+    setting.releaseStale();
+    setting.routeNew();
+    require(routesSinceLastProbe() == (routing ? wanted1.size() : 0));
+    setting.releaseStale();
+    setting.routeNew();
+    require(routesSinceLastProbe() == 0);
+    setting.setDestinations(std::string(list2));
+    setting.releaseStale();
+    setting.routeNew();
+    require(routesSinceLastProbe() == (routing ? newCount(wanted2, wanted1) : 0));
+    setting.releaseAll();
+  }
+  return 0;
+}

@@ -1,0 +1,10 @@
+#include "platform/AutoLib.h"
+
+namespace qvdynlib {
+
+AutoLib::~AutoLib() {
+  qvdynlib_free(module_);
+  module_ = nullptr;
+}
+
+}  // namespace qvdynlib
