@@ -26,6 +26,15 @@ struct StatusHolder {
     return end != nullptr ? std::string(value, end) : "";
   }
 
+  // A root member's string or integer value ("" or 0 when absent).
+  std::string text(const char* name) const {
+    return status.json != nullptr ? std::string(qverr_jsonGetString(qverr_jsonFindMember(status.json, name)))
+                                  : "";
+  }
+  int32_t integer(const char* name) const {
+    return status.json != nullptr ? qverr_jsonGetInt(qverr_jsonFindMember(status.json, name)) : 0;
+  }
+
   qverr::Status status;
 };
 
