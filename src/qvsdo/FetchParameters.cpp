@@ -4,7 +4,7 @@ namespace qvsdo {
 
 void initFetchParameters(FetchParameters& parameters, uint32_t channelCount) {
   parameters.channelSet = ChannelSet{};
-  parameters.channelScaling.assign(channelCount, ChannelScaling{});
+  parameters.channelScaling.assign(channelCount, ScalingCoefficients{});
 }
 
 }  // namespace qvsdo

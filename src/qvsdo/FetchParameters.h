@@ -8,7 +8,8 @@
 
 namespace qvsdo {
 
-struct ChannelScaling {
+// volts = code x gain + offset
+struct ScalingCoefficients {
   double gain = 0.0;
   double offset = 0.0;
 };
@@ -26,7 +27,7 @@ struct FetchParameters {
   double timestampClockFrequency = 0.0;
   double residualDelay = 0.0;
   int32_t transferTimeout = 0;
-  std::vector<ChannelScaling> channelScaling;  // one entry per channel, in index order
+  std::vector<ScalingCoefficients> channelScaling;  // one entry per channel, in index order
 };
 
 // Clears the channel set and gives every channel a zero gain and offset.

@@ -1,0 +1,259 @@
+#include "qvsdo/session/SimulatedDevice.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "errors/ApalStatus.h"
+#include "errors/Exception.h"
+#include "qvsdo/fetch/FetchItem.h"
+#include "qvsdo/session/ChannelList.h"
+
+namespace qvsdo {
+
+namespace {
+
+constexpr const char* kFile = "qvsdo/session/SimulatedDevice";
+// 0.85 of the 32-bit full scale on channel 0; later channels get a fraction of it.
+constexpr double kAmplitude = 1825361099.95;
+constexpr double kSquareLevel = 0.96;
+constexpr double kPeriodsPerRecord = 10.0;
+constexpr double kRandomMax = 32767.0;
+
+struct Wave {
+  bool square = false;
+  double noiseLevel = 0.0;
+  double angularStep = 0.0;   // radians per sample
+  double angularStart = 0.0;  // radians at the first sample
+  double amplitude = 0.0;
+  uint32_t mask = 0xFFFFFFFFu;
+};
+
+int32_t quantise(double v, uint32_t mask) {
+  int32_t code = 0;
+  if (v >= 2147483647.0) {
+    code = std::numeric_limits<int32_t>::max();
+  } else if (v <= -2147483648.0) {
+    code = std::numeric_limits<int32_t>::min();
+  } else if (!std::isnan(v)) {  // a zero sample rate or record length gives NaN: write 0, not garbage
+    code = static_cast<int32_t>(v);
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(code) & mask);
+}
+
+template <class T, class Draw, class Store>
+void synthesise(const Wave& wave, uint64_t count, T* out, Draw&& draw, Store&& store) {
+  const double noiseScale = wave.noiseLevel * 2.0 * wave.amplitude / kRandomMax;
+  const double squareHigh = kSquareLevel * wave.amplitude;
+  for (uint64_t counter = 0; counter < count; ++counter) {
+    double v = std::sin(wave.angularStart + static_cast<double>(counter) * wave.angularStep) * wave.amplitude;
+    if (wave.square) v = v > 0.0 ? squareHigh : -squareHigh;
+    // Noise level 0 draws nothing, so a noise-free waveform costs no random numbers.
+    if (noiseScale != 0.0) v += noiseScale * draw();
+    out[counter] = store(quantise(v, wave.mask));
+  }
+}
+
+[[noreturn]] void raiseBadItem(int32_t line, const char* text) {
+  qverr_raise(qvapalerr_invalidParameter, "qvapalerr_invalidParameter", kFile, line,
+              [text](qverr_JsonCursor& cursor) { cursor.addComment(text); });
+}
+
+}  // namespace
+
+SimulatedDevice::SimulatedDevice(uint32_t channelCount) : random_(kDefaultSeed) {
+  state_.channelCount = channelCount;
+  state_.channels.resize(channelCount);
+}
+
+void SimulatedDevice::seedGenerator(uint32_t seed) { random_.seed(seed); }
+
+int32_t SimulatedDevice::drawRandom() { return static_cast<int32_t>(random_() % 32768u); }
+
+double SimulatedDevice::fetchSynchronizationMeasurement(int32_t) { return 0.0; }
+void SimulatedDevice::configureMtickGenerator(uint32_t, uint32_t) {}
+void SimulatedDevice::adjustMtickCoarse(int32_t, int32_t) {}
+void SimulatedDevice::startSynchronizationMeasurement() {}
+void SimulatedDevice::stopSynchronizationMeasurement() {}
+void SimulatedDevice::sendSyncPulse() {}
+void SimulatedDevice::commitMtickTriggers(bool, bool, bool, bool) {}
+void SimulatedDevice::adjustSampleClockOffset(double, bool) {}
+void SimulatedDevice::adjustSampleClockCoarse(int32_t) {}
+double SimulatedDevice::getSampleClockOffset() const { return 0.0; }
+void SimulatedDevice::adjustReferenceTriggers(uint64_t, const std::vector<int64_t>&, int32_t) {}
+
+double SimulatedDevice::getRecordTriggerTime(uint64_t, int32_t, bool& valid) {
+  valid = false;
+  return 0.0;
+}
+
+void SimulatedDevice::commitChannelVertical(uint32_t channel, double, double range, double offset, double,
+                                            VerticalCoupling, bool, double) {
+  if (channel >= state_.channels.size()) throw std::out_of_range("invalid vector<T> subscript");
+  state_.channels[channel].range = range;
+  state_.channels[channel].offset = offset;
+}
+
+void SimulatedDevice::commitReferenceTrigger(uint32_t, TriggerType type, double, double, bool, int32_t,
+                                             int32_t, int32_t, int32_t, TriggerCoupling) {
+  state_.freeRunning = type == kTriggerTypeImmediate;
+}
+
+void SimulatedDevice::commitTriggerHoldoffs(uint64_t, uint64_t) {}
+void SimulatedDevice::commitTriggerDelay(uint64_t) {}
+void SimulatedDevice::commitReferenceAndSampleClocks(ClockingTerminal, double, ClockingTerminal, double) {}
+void SimulatedDevice::commitReferenceClockExport(ClockingTerminal) {}
+void SimulatedDevice::commitDecimationFactor(uint16_t) {}
+void SimulatedDevice::commitCalSignal(CalSignal) {}
+void SimulatedDevice::commitStartTrigger(TriggerType, TriggerSlope) {}
+void SimulatedDevice::commitAdvanceTrigger(TriggerType, TriggerSlope) {}
+void SimulatedDevice::commitArmReferenceTrigger(TriggerType, TriggerSlope) {}
+
+void SimulatedDevice::commitResolution(uint32_t resolution, double value) {
+  state_.resolutionBits = resolution;
+  state_.noiseLevel = value;
+}
+
+void SimulatedDevice::initiateAcquisition() { state_.lastRecord = std::numeric_limits<uint64_t>::max(); }
+void SimulatedDevice::abortAcquisition() {}
+double SimulatedDevice::readTemperature() const { return 25.0; }
+uint64_t SimulatedDevice::readDatapathCounter() { return 0; }
+bool SimulatedDevice::queryOptionalCapability() { return false; }
+uint8_t SimulatedDevice::getOverloadedChannels() { return 0; }
+bool SimulatedDevice::isPllLocked() const { return true; }
+void SimulatedDevice::getDeviceStatus(DeviceStatusFlags& flags) { flags = DeviceStatusFlags{}; }
+void SimulatedDevice::sendSoftwareTrigger(uint32_t) {}
+
+void SimulatedDevice::computeChannelScaling(uint32_t, double, double range, double, double, VerticalCoupling,
+                                            bool digitalCorrectionEnabled, double, double& halfSpan,
+                                            double& dataOffset) {
+  halfSpan = range * 0.5;
+  if (!digitalCorrectionEnabled) halfSpan *= 1.25;
+  dataOffset = 0.0;
+}
+
+bool SimulatedDevice::isAcquisitionDone() { return true; }
+void SimulatedDevice::commitFetchFifoDepth(uint32_t) {}
+
+void SimulatedDevice::fetch(FetchItem& item, int32_t) {
+  const FetchParameters& parameters = item.parameters();
+  const std::vector<uint32_t> channels = channelMaskToList(item.channelMask());
+  state_.sampleRate = parameters.decimatedSampleRate;
+  const std::vector<void*>& buffers = item.sampleBuffers();
+  if (buffers.empty()) raiseBadItem(161, "fetch item without a channel buffer");
+  if (buffers.size() < channels.size()) raiseBadItem(162, "fetch item with fewer buffers than channels");
+
+  const FetchRelativeTo kind =
+      parameters.relativeTo == kFetchRelativeToReadPointer ? kFetchRelativeToStart : parameters.relativeTo;
+  const int64_t first = channels.empty() ? 0 : item.firstSampleIndex();
+  double fromTrigger = 0.0;
+  for (size_t k = 0; k < channels.size(); ++k) {
+    if (buffers[k] == nullptr) raiseBadItem(168, "fetch item with a null channel buffer");
+    fromTrigger = generateChannel(channels[k], item.record(), item.sampleCount(), first, kind,
+                                  parameters.dataType, buffers[k]);
+  }
+
+  // The position the board would report, so that read-pointer fetches continue where they ended.
+  int64_t base = 0;
+  if (parameters.relativeTo == kFetchRelativeToTrigger) base = static_cast<int64_t>(state_.pretriggerSamples);
+  if (parameters.relativeTo == kFetchRelativeToNow) base = static_cast<int64_t>(state_.recordLength);
+  int64_t position = 0;
+  if (__builtin_add_overflow(first, base, &position) || position < 0) position = 0;
+  item.recordSamplesFetched(static_cast<uint64_t>(position), item.sampleCount());
+  item.setWaveformTiming(0.0, fromTrigger);
+}
+
+double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint64_t count, int64_t first,
+                                        FetchRelativeTo kind, FetchDataType width, void* buffer) {
+  if (channel >= state_.channels.size()) throw std::out_of_range("invalid vector<T> subscript");
+  const double dt = 1.0 / state_.sampleRate;
+  const double frequency = kPeriodsPerRecord / (static_cast<double>(state_.recordLength) * dt);
+  if (record != state_.lastRecord) {
+    state_.lastRecord = record;
+    state_.recordPhase = (drawRandom() / kRandomMax) / state_.sampleRate;
+    state_.recordOffset =
+        state_.freeRunning ? (drawRandom() / kRandomMax) * static_cast<double>(state_.recordLength) : 0.0;
+  }
+  double fromTrigger = state_.recordPhase;
+  if (kind == kFetchRelativeToPretrigger || kind == kFetchRelativeToNow || kind == kFetchRelativeToStart) {
+    fromTrigger -= static_cast<double>(state_.pretriggerSamples) * dt;
+  }
+  fromTrigger += static_cast<double>(first) * dt;
+
+  Wave wave;
+  wave.square = (channel & 1u) != 0;
+  wave.noiseLevel = state_.noiseLevel;
+  wave.amplitude = kAmplitude / (channel + 1.0);
+  const double radiansPerSecond = 2.0 * std::numbers::pi * frequency;
+  wave.angularStep = dt * radiansPerSecond;
+  wave.angularStart = (fromTrigger - state_.recordOffset) * radiansPerSecond;
+  if (state_.resolutionBits > 0 && state_.resolutionBits < 32)
+    wave.mask = ~0u << (32 - state_.resolutionBits);
+
+  auto draw = [this] { return static_cast<double>(drawRandom()); };
+  switch (width) {
+    case kFetchDataTypeInt8:
+      synthesise(wave, count, static_cast<int8_t*>(buffer), draw,
+                 [](int32_t code) { return static_cast<int8_t>(code >> 24); });
+      break;
+    case kFetchDataTypeInt16:
+      synthesise(wave, count, static_cast<int16_t*>(buffer), draw,
+                 [](int32_t code) { return static_cast<int16_t>(code >> 16); });
+      break;
+    case kFetchDataTypeInt32:
+      synthesise(wave, count, static_cast<int32_t*>(buffer), draw, [](int32_t code) { return code; });
+      break;
+    case kFetchDataTypeDouble: {
+      const double gain = state_.channels[channel].range / 4294967295.0;
+      const double offset = state_.channels[channel].offset;
+      synthesise(wave, count, static_cast<double*>(buffer), draw,
+                 [gain, offset](int32_t code) { return code * gain + offset; });
+      break;
+    }
+    default:
+      break;  // another width writes nothing
+  }
+  return fromTrigger;
+}
+
+void SimulatedDevice::commitRecords(uint64_t numberOfRecords, uint64_t recordLength,
+                                    uint64_t pretriggerSamples, bool, uint32_t, uint64_t) {
+  numberOfRecords_ = numberOfRecords;
+  state_.recordLength = recordLength;
+  state_.pretriggerSamples = pretriggerSamples;
+}
+
+uint64_t SimulatedDevice::getRecordsDone() { return numberOfRecords_; }
+
+uint64_t SimulatedDevice::getAvailableSamples(uint64_t, FetchRelativeTo, int64_t, bool& available) {
+  available = true;
+  return state_.recordLength;
+}
+
+bool SimulatedDevice::isAutoTriggered() { return false; }
+bool SimulatedDevice::isSampleClockLocked() { return true; }
+
+void SimulatedDevice::computeMemoryLimits(uint64_t numberOfRecords, uint64_t pretriggerSamples,
+                                          uint64_t samplesPerRecord, int32_t enabledChannels,
+                                          uint64_t recordPadding, uint64_t& maxSamplesPerRecord,
+                                          uint64_t& maxRecords, uint64_t& recordLength,
+                                          uint64_t& pretriggerSamplesOut) {
+  const uint64_t channels = enabledChannels != 0
+                                ? static_cast<uint64_t>(static_cast<int64_t>(enabledChannels))
+                                : getNumberOfChannels();
+  // A zero divisor yields 0 for that output instead of failing.
+  const uint64_t perChannel = channels == 0 ? 0 : (getOnboardMemorySize() / 2 - 160) / channels;
+  const uint64_t recordSize = samplesPerRecord + recordPadding;
+  maxSamplesPerRecord = numberOfRecords == 0 ? 0 : perChannel / numberOfRecords;
+  maxRecords = recordSize == 0 ? 0 : perChannel / recordSize;
+  recordLength = samplesPerRecord;
+  pretriggerSamplesOut = pretriggerSamples;
+}
+
+void SimulatedDevice::resetDevice() {}
+void SimulatedDevice::resetAcquisition() {}
+bool SimulatedDevice::isSimulated() { return true; }
+void SimulatedDevice::enableProbeCompensation(uint32_t) {}
+
+}  // namespace qvsdo
