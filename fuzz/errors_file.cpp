@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "errors/Status.h"
 #include "xlator/yqErrorsParser.h"
@@ -17,16 +16,24 @@ void require(bool ok) {
   if (!ok) std::abort();
 }
 
-const std::string& scratchFile() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/qvfuzzerrorsXXXXXX";
-    const int fd = ::mkstemp(pattern);
+// Plain storage: the exit handler that removes the file runs after every static destructor
+// registered later, so the name must not be an object that one of them frees.
+char scratchPath[4096];
+
+void removeScratchFile() { std::remove(scratchPath); }
+
+const char* scratchFile() {
+  if (scratchPath[0] == '\0') {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || *folder == '\0') folder = "/tmp";
+    const int length = std::snprintf(scratchPath, sizeof scratchPath, "%s/qvfuzzerrorsXXXXXX", folder);
+    require(length > 0 && static_cast<size_t>(length) < sizeof scratchPath);
+    const int fd = ::mkstemp(scratchPath);
     require(fd >= 0);
     ::close(fd);
-    std::atexit([] { std::remove(scratchFile().c_str()); });
-    return std::string(pattern);
-  }();
-  return path;
+    std::atexit(removeScratchFile);
+  }
+  return scratchPath;
 }
 
 }  // namespace
@@ -36,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   int32_t code;
   std::memcpy(&code, data, 4);
-  FILE* file = std::fopen(scratchFile().c_str(), "wb");
+  FILE* file = std::fopen(scratchFile(), "wb");
   require(file != nullptr);
   require(std::fwrite(data + 4, 1, size - 4, file) == size - 4);
   std::fclose(file);

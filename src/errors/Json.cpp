@@ -610,7 +610,11 @@ qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status) {
       std::string_view(token.position + 1, token.length) != qverr_kTranslatorName) {
     return {};
   }
-  if (char* info = qverr_jsonFindMember(status.json, "translator_info")) return qverr_JsonCursor(info, &status);
+  if (char* info = qverr_jsonFindMember(status.json, "translator_info")) {
+    // Only an object can take members; anything else would be corrupted by an insertion.
+    if (*info == '{') return qverr_JsonCursor(info, &status);
+    return {};
+  }
   return root.beginObject("translator_info");
 }
 

@@ -35,12 +35,20 @@ bool exists(const std::string& path) {
 }
 
 // The first entry of `folder` (by name order) that matches `name` without regard to case.
+// "." and ".." are never matched, nor a name that only decodes to one of them (the decoder lets
+// overlong forms through): a path part must not climb out of its folder.
+bool isDotEntry(std::string_view name) {
+  return qvsstutf8_compareNoCase(name, ".") == 0 || qvsstutf8_compareNoCase(name, "..") == 0;
+}
+
 std::string findNoCase(const std::string& folder, std::string_view name) {
+  if (isDotEntry(name)) return {};
   DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
   if (dir == nullptr) return {};
   std::string best;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
     if (qvsstutf8_compareNoCase(candidate, name) == 0 && (best.empty() || candidate < best)) best = candidate;
   }
   ::closedir(dir);

@@ -48,7 +48,7 @@ void Context::checkCompatibility(uint16_t version, uint16_t oldestCompatibleVers
                                  uint8_t* tooOld, uint8_t* tooNew, nQVAPALS100::tStatus& status) const {
   if (status.isError()) return;
   if (strict == 0 && (tooOld == nullptr || tooNew == nullptr)) {
-    status.setCode(qvapalerr_invalidParameter, kComponent, kFile, 96);
+    status.setCode(qvapalerr_invalidParameter, kComponent, kFile, 90);
     return;
   }
   const bool old = version_ < oldestCompatibleVersion;
@@ -63,7 +63,7 @@ void Context::checkCompatibility(uint16_t version, uint16_t oldestCompatibleVers
   } else if (strict != 0 && old) {
     code = qvifw_errors::kErrorAddressSpaceTooOld;
   }
-  status.setCode(code, kComponent, kFile, 121);
+  status.setCode(code, kComponent, kFile, 90);
   if (tooOld != nullptr) *tooOld = old ? 1 : 0;
   if (tooNew != nullptr) *tooNew = isNew ? 1 : 0;
 }
@@ -74,7 +74,7 @@ ContextInterface* Context::findChild(uint16_t subsystemId, uint8_t instance,
   for (uint64_t i = 0; i < childCount_; ++i) {
     if (children_[i]->subsystemId_ == subsystemId && children_[i]->instance_ == instance) return children_[i];
   }
-  status.setCode(qvifw_errors::kErrorSubsystemNotFound, kComponent, kFile, 149);
+  status.setCode(qvifw_errors::kErrorSubsystemNotFound, kComponent, kFile, 109);
   return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "qvifw/SubsystemMap.h"
 
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -19,8 +18,9 @@ constexpr const char* kComponent = "qv7391API";
 constexpr const char* kFile = "qvifw/SubsystemMap";
 constexpr uint32_t kTimeoutMs = 1000;
 constexpr uint64_t kReadyTimeoutMs = 5000;
-// getContext and indexOf speak u32 indexes, so no table may describe more contexts.
-constexpr uint64_t kMaxContexts = std::numeric_limits<uint32_t>::max();
+// Far above any real personality; a device claiming more would make the open allocate and read
+// without bound.
+constexpr uint64_t kMaxContexts = 65535;
 
 const ReadInstruction kRecordReads[] = {{0, SubsystemMap::kRecordTargetAddress},
                                         {0, SubsystemMap::kRecordEntryCountAddress}};

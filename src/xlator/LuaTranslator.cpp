@@ -30,8 +30,10 @@ namespace {
 
 constexpr const char* kFile = "qvxlatorlua/qvxlatorlua";
 constexpr const char* kSoftwareFault = "qvapalerr_softwareFaultAPALInternalUseOnly";
-// Registry slot that keeps a description's result alive until it is copied out.
-constexpr int kResultSlot = 1;
+// Registry key that keeps a description's result alive until it is copied out: a key of its own,
+// since integer keys are what luaL_ref hands out to the libraries and scripts.
+constexpr char kResultKey = 0;
+void* resultKey() { return const_cast<char*>(&kResultKey); }
 
 qvxlatorlua_RecordAllocFn recordAllocator = nullptr;
 
@@ -197,8 +199,9 @@ void takeResult(lua_State* L, Result* result, bool numbersAreCodes) {
   }
   if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
     lua_tolstring(L, -1, nullptr);  // a number becomes its string form in place
-    lua_pushvalue(L, -1);
-    lua_rawseti(L, LUA_REGISTRYINDEX, kResultSlot);
+    lua_pushlightuserdata(L, resultKey());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     result->text = lua_tolstring(L, -1, &result->length);
   }
 }
@@ -256,8 +259,15 @@ int dynamicBody(lua_State* L) {
 // ---- C++ side ----
 
 void releaseResult(lua_State* L) {
+  // Only an existing entry is cleared: that allocates nothing, so nothing can fail out here.
+  lua_pushlightuserdata(L, resultKey());
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const bool held = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (!held) return;
+  lua_pushlightuserdata(L, resultKey());
   lua_pushnil(L);
-  lua_rawseti(L, LUA_REGISTRYINDEX, kResultSlot);  // clearing an existing slot allocates nothing
+  lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 char* copyOut(std::string_view text, qvxlator_AllocFn alloc, void* allocContext, qverr::Status* status) {

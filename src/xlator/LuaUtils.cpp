@@ -3,6 +3,8 @@
 // C++ object of the helper is gone.
 #include "xlator/LuaUtils.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -15,6 +17,7 @@ extern "C" {
 #include "errors/Status.h"
 #include "platform/CodePage.h"
 #include "platform/HtlString.h"
+#include "platform/TestControl.h"
 #include "xlator/Languages.h"
 #include "xlator/PathVariables.h"
 #include "xlator/yqErrorsParser.h"
@@ -22,6 +25,8 @@ extern "C" {
 namespace {
 
 constexpr const char* kOutcome = "qvxlatorluautils.outcome";
+
+int64_t pretendedUser = -1;
 
 // Results of one call, in malloc'd memory that the holder's __gc releases.
 struct Outcome {
@@ -171,6 +176,12 @@ int findErrorDescriptionFromDir(lua_State* L) {
   return finish(L, outcome, ok);
 }
 
+// Whose files the search path may hold besides root's.
+int processUser(lua_State* L) {
+  lua_pushnumber(L, static_cast<lua_Number>(pretendedUser >= 0 ? pretendedUser : ::geteuid()));
+  return 1;
+}
+
 const luaL_Reg kFunctions[] = {
     {"mbsToUtf8", mbsToUtf8},
     {"lookupVariable", lookupVariable},
@@ -180,6 +191,7 @@ const luaL_Reg kFunctions[] = {
     {"findErrorDescriptionFromDir", findErrorDescriptionFromDir},
     // Takes a folder too: the same function under a second name.
     {"findErrorDescriptionFromFile", findErrorDescriptionFromDir},
+    {"processUser", processUser},
     {nullptr, nullptr},
 };
 
@@ -199,3 +211,5 @@ int qvxlatorlua_openUtils(lua_State* L) {
   luaL_register(L, "qvxlatorluautils", kFunctions);
   return 1;
 }
+
+void qvxlator_pretendProcessUser(int64_t user) { pretendedUser = user; }

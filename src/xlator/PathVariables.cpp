@@ -1,5 +1,6 @@
 #include "xlator/PathVariables.h"
 
+#include <mutex>
 #include <string>
 
 #include "errors/ApalStatus.h"
@@ -7,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/PlatformError.h"
 #include "platform/Registry.h"
+#include "platform/TestControl.h"
 
 namespace {
 
@@ -22,6 +24,15 @@ constexpr BuiltIn kBuiltIns[] = {
     {"_tempDir", &qvsysq_tempDir},
 };
 
+// The built-in values, each read once and kept for the life of the process. A failed read keeps
+// nothing, so the next use reports it again instead of answering an empty folder.
+struct Kept {
+  qvhtl::String value;
+  bool filled = false;
+};
+std::mutex keptLock;
+Kept kept[std::size(kBuiltIns)];
+
 constexpr std::string_view kPluginsKey = "SOFTWARE\\Quillon Vector\\QV-Xlator\\plugins\\";
 
 void reportPathInvalid(qverr::Status& status, std::string_view path) {
@@ -36,11 +47,17 @@ void qvxlator_lookupVariable(std::string_view translatorName, std::string_view v
                              qvhtl::String& out, qverr::Status& status) {
   out.clear();
   if (status.code < 0) return;
-  for (const BuiltIn& builtIn : kBuiltIns) {
-    if (builtIn.name == variableName) {
-      builtIn.provide(out, status);
-      return;
+  for (size_t i = 0; i < std::size(kBuiltIns); ++i) {
+    if (kBuiltIns[i].name != variableName) continue;
+    std::lock_guard<std::mutex> guard(keptLock);
+    Kept& entry = kept[i];
+    if (!entry.filled) {
+      entry.value.clear();
+      kBuiltIns[i].provide(entry.value, status);
+      entry.filled = status.code >= 0;
     }
+    if (entry.filled) out.assign(entry.value.view(), status);
+    return;
   }
   qvhtl::String key;
   key.assign(kPluginsKey, status);
@@ -86,4 +103,12 @@ void qvxlatormgr_expandPath(std::string_view translatorName, qvhtl::String& path
     return;
   }
   path = std::move(result);
+}
+
+void qvxlator_resetPathVariables() {
+  std::lock_guard<std::mutex> guard(keptLock);
+  for (Kept& entry : kept) {
+    entry.value.reset();
+    entry.filled = false;
+  }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -88,14 +89,17 @@ void reportOpenDirFailed(qverr::Status& status, std::string_view folder, int err
 
 // "%i": decimal, 0x hexadecimal or leading-zero octal with an optional sign, read into 64 bits
 // and cut to 32, so that codes written in hex above INT32_MAX read as the negative codes they
-// are. Returns the conversion count as sscanf would (-1 when only blanks remain).
-int32_t readCode(const char* text, int32_t& code) {
+// are. Returns the conversion count as sscanf would (-1 when only blanks remain). A number that
+// fits in no 32-bit form leaves `matches` false: cut down, it would answer for some other code.
+int32_t readCode(const char* text, int32_t& code, bool& matches) {
+  matches = false;
   while (std::isspace(static_cast<unsigned char>(*text))) ++text;
   if (*text == '\0') return -1;
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(text, &end, 0);
   if (end == text) return 0;
+  matches = errno != ERANGE && value >= INT32_MIN && value <= static_cast<long long>(UINT32_MAX);
   code = static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
   return 1;
 }
@@ -112,12 +116,13 @@ void readEntries(LineReader& reader, int32_t code, qvhtl::String& out, qverr::St
     if (reader.startsWith("</qvdocument>")) return;
     if (reader.startsWith("<qverror code=\"")) {
       int32_t entryCode = 0;
-      const int32_t conversions = readCode(reader.text() + 15, entryCode);
+      bool matches = false;
+      const int32_t conversions = readCode(reader.text() + 15, entryCode, matches);
       if (conversions != 1) {
         reportUnreadableCode(status, conversions);
         return;
       }
-      const bool wanted = entryCode == code;
+      const bool wanted = matches && entryCode == code;
       for (;;) {
         if (!reader.next()) {
           reportParser(status, 207,
@@ -154,6 +159,12 @@ void yqErrorsParser::findInFile(std::string_view path, int32_t code, qvhtl::Stri
   } catch (const std::bad_alloc&) {
     qvhtl_reportMemoryFull(status);
     return;
+  }
+  // A folder opens for reading here but holds no text: it is no file, as elsewhere.
+  struct stat record;
+  if (file != nullptr && (::fstat(::fileno(file), &record) != 0 || !S_ISREG(record.st_mode))) {
+    std::fclose(file);
+    file = nullptr;
   }
   if (file == nullptr) {
     reportParser(status, 147, "Could not open status explanations file", "path", path);

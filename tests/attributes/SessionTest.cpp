@@ -40,6 +40,20 @@ TEST(Session, ReturnsSoonAfterAnotherUserLetsGo) {
   EXPECT_LT(waited, std::chrono::seconds(2));
 }
 
+// Polled every 5 ms: a reference dropped 20 ms in is seen after four or five sleeps, not later.
+TEST(Session, PollsEveryFiveMilliseconds) {
+  qvtest::FakeClock clock;
+  TestSession session;
+  session.addReference();
+  session.addReference();
+  const uint64_t start = clock.nowNs();
+  clock.at(start + 20'000'000ull, [&] { session.releaseReference(); });
+  EXPECT_EQ(session.waitUntilRefCountIsOne(), 1u);
+  EXPECT_GE(clock.sleeps(), 4u);
+  EXPECT_LE(clock.sleeps(), 5u);
+  EXPECT_LE(clock.nowNs() - start, 25'000'000ull);
+}
+
 // The wait never gives up; it traces about every 5 s. Here the trace itself lets go of the reference.
 TEST(Session, TracesWhileItSeemsStuck) {
   qvtest::FakeClock clock;

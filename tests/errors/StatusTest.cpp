@@ -262,6 +262,31 @@ TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {
   EXPECT_STREQ(array.s.json, "[1]");
 }
 
+// An envelope whose parts are not the containers we write into is refused whole and left byte for
+// byte as it was, whichever part is odd.
+TEST(Json, OddEnvelopeIsRefusedAndLeftUnchanged) {
+  const char* const envelopes[] = {
+      R"({"translator":"mxlator_qv7391API","translator_info":5})",
+      R"({"translator":"mxlator_qv7391API","translator_info":[1,2]})",
+      R"({"translator":"mxlator_qv7391API","translator_info":"text"})",
+      R"({"translator":"mxlator_qv7391API","translator_info": null})",
+      R"({"translator":"mxlator_qv7391API","translator_info":{"ordered_data":5}})",
+      R"({"translator":"mxlator_qv7391API","translator_info":{"ordered_data":{"a":1}}})",
+  };
+  for (const char* envelope : envelopes) {
+    SCOPED_TRACE(envelope);
+    StatusGuard g;
+    qverr_setCode(&g.s, -1);
+    qverr_setJson(&g.s, envelope);
+    qverr_JsonCursor c = qverr_openOrderedData(g.s);
+    EXPECT_FALSE(c);
+    c.addComment("c").addUInt32Usage("u", 1);
+    qverr_JsonCursor::openOrderedData(g.s).addComment("c");
+    EXPECT_STREQ(g.s.json, envelope);
+    EXPECT_EQ(g.s.code, -1);
+  }
+}
+
 TEST(Json, InsertionCommasAndRoom) {
   char buffer[64];
   ASSERT_NE(qverr_jsonResetBuffer(buffer, sizeof buffer, "{}"), nullptr);

@@ -158,6 +158,13 @@ TEST(Folders, MatchesFolderNamesWithoutRegardToCase) {
   EXPECT_EQ(qvsysq_matchFolderCase(base + "/errors/english"), base + "/Errors/English");
   EXPECT_EQ(qvsysq_matchFolderCase(base + "/Errors/English"), base + "/Errors/English");
   EXPECT_EQ(qvsysq_matchFolderCase(base + "/errors/French"), base + "/Errors/French");
+
+  // Overlong forms decode to "." and "..": such a part is left as it is, never matched to the
+  // folder's own entries, so the path cannot climb out of "Errors".
+  for (const std::string part : {"\xC0\xAE\xC0\xAE", "\xC0\xAE", "\xE0\x80\xAE\xC0\xAE"}) {
+    const std::string path = base + "/errors/" + part + "/English";
+    EXPECT_EQ(qvsysq_matchFolderCase(path), base + "/Errors/" + part + "/English");
+  }
 }
 
 TEST_F(RegistryTest, InstalledVersionPathIsNotCut) {

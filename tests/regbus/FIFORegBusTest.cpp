@@ -316,6 +316,68 @@ TEST_F(RegBus, AFailureInsideReadManyEndsEveryCycleAtIdle) {
   EXPECT_EQ(value, 33u);
 }
 
+// A library call failing inside a bus call: its code and file come back, nothing more goes out,
+// the handshake ends at idle and the bus serves the next call.
+TEST_F(RegBus, ALibraryFailureInsideACallEndsItCleanly) {
+  constexpr int32_t kLibraryCode = -63150;
+  struct Case {
+    const char* name;
+    Call call;
+    uint32_t after;  // calls of that kind that still go through first
+    bool isRead;
+    const char* file;
+    size_t transfersSent;
+    std::vector<uint32_t> controlWrites;
+  };
+  const Case cases[] = {
+      {"second FIFO batch of a write", Call::WriteFifoU64, 1, false, "qvisl/FifoFpgaHw", 1, {0}},
+      {"status read while a read answer is taken", Call::ReadU32, 1, true, "qvisl/RegisterFpgaHw", 1, {1, 0}},
+      {"status read while a write answer is taken",
+       Call::ReadU32,
+       1,
+       false,
+       "qvisl/RegisterFpgaHw",
+       1,
+       {2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::FakeClock clock;
+    const size_t sent = transfers().size();
+    const size_t acked = controls().size();
+    qvfpga_test::setTargetValue(session_, 7, 1, 0x5A);
+    qvfpga_test::failNextCall(c.call, kLibraryCode, c.after);
+    tStatus st;
+    uint64_t value = 1;
+    if (c.isRead) {
+      const ReadInstruction in{7, 1};
+      bus_->read(&in, &value, st, kTimeout);
+      EXPECT_EQ(value, 0u);
+    } else {
+      std::vector<WriteInstruction> writes;
+      for (uint32_t i = 0; i < 300; ++i) writes.push_back({7, 0x100 + i, i});
+      // One batch only unless the FIFO is the one failing.
+      const size_t count = c.call == Call::WriteFifoU64 ? writes.size() : 1;
+      bus_->writeMany(writes.data(), count, 1, st, kTimeout);
+    }
+    EXPECT_EQ(st.code, kLibraryCode);
+    EXPECT_STREQ(st.file, c.file);
+    EXPECT_EQ(transfers().size() - sent, c.transfersSent);
+    const auto written = controls();
+    EXPECT_EQ(std::vector<uint32_t>(written.begin() + acked, written.end()), c.controlWrites);
+    EXPECT_EQ(qvfpga_test::registerValue(session_, controlNumber_), 0u);
+    EXPECT_EQ(clock.yields(), 0u);
+
+    tStatus next;
+    const WriteInstruction write{7, 2, 0x77};
+    bus_->write(&write, 1, next, kTimeout);
+    const ReadInstruction read{7, 2};
+    bus_->read(&read, &value, next, kTimeout);
+    EXPECT_EQ(next.code, 0);
+    EXPECT_EQ(value, 0x77u);
+  }
+}
+
 TEST_F(RegBus, NothingToDoMakesNoCallAndTakesNoLock) {
   const ReadInstruction read{7, 0};
   const WriteInstruction write{7, 0, 0};

@@ -42,6 +42,10 @@ TEST(Context, CheckCompatibility) {
     EXPECT_EQ(status.code, c.code);
     EXPECT_EQ(tooOld, c.tooOld);
     EXPECT_EQ(tooNew, c.tooNew);
+    if (c.code != 0) {
+      EXPECT_STREQ(status.file, "qvifw/Context");
+      EXPECT_EQ(status.line, 90);
+    }
   }
 }
 
@@ -51,6 +55,7 @@ TEST(Context, CheckCompatibilityNeedsBothFlagsUnlessStrict) {
   nQVAPALS100::tStatus status;
   context.checkCompatibility(0, 0, 0, &flag, nullptr, status);
   EXPECT_EQ(status.code, -52005);
+  EXPECT_EQ(status.line, 90);
   EXPECT_EQ(flag, 9);
   nQVAPALS100::tStatus strict;
   context.checkCompatibility(0, 0, 1, nullptr, nullptr, strict);
@@ -68,6 +73,8 @@ TEST(Context, ChildLookup) {
   EXPECT_EQ(status.code, 0);
   EXPECT_EQ(parent.findChild(507, 1, status), nullptr);  // only instance 0 exists
   EXPECT_EQ(status.code, int32_t(0xBFFA8185));
+  EXPECT_STREQ(status.file, "qvifw/Context");
+  EXPECT_EQ(status.line, 109);
 
   nQVAPALS100::tStatus ok;
   qvifw::ContextList list;

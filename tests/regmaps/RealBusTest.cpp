@@ -1,6 +1,7 @@
 // Contexts, register targets and a generated map over the register bus and the FPGA stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "FakeClock.h"
@@ -78,6 +79,48 @@ TEST_F(RealBus, DescriptorTableBuildsTreeAndMapsReachTheirSubsystems) {
   ASSERT_EQ(status.code, 0);
   EXPECT_EQ(qvfpga_test::targetValue(session_, 1, 0x302), 0x12345u);
   EXPECT_EQ(mask, 0x77u);
+}
+
+TEST_F(RealBus, DescriptorTableFaults) {
+  struct Case {
+    const char* name;
+    std::function<void(DescriptorTable&)> change;
+    int32_t code;
+    bool entriesRead;
+  };
+  const Case cases[] = {
+      {"bad signature", [](DescriptorTable& t) { t.signature = 0x6EA05; }, int32_t(0xBFFA8183), false},
+      {"no records", [](DescriptorTable& t) { t.recordCount = 0; }, -52003, false},
+      {"256 records", [](DescriptorTable& t) { t.recordCount = 256; }, -52003, false},
+      {"65,536 entries claimed",
+       [](DescriptorTable& t) {
+         t.records = {{0, {{1}}, 65536}};
+       },
+       -52003, false},
+      {"child counts reach entry count",
+       [](DescriptorTable& t) {
+         t.records = {{0, {{1, 1, 0, 0, 1}, {2, 1, 0, 0, 1}}}};
+       },
+       -52003, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvfpga_test::resetAll();
+    SetUp();
+    DescriptorTable table = board();
+    c.change(table);
+    qvfpga_test::serveDescriptorTable(session_, table);
+    nQVAPALS100::tStatus status;
+    qvifw::SubsystemMap map(*bus_, status);
+    EXPECT_EQ(status.code, c.code);
+    EXPECT_STREQ(status.file, "qvifw/SubsystemMap");
+    EXPECT_EQ(map.count(), 0u);
+    bool entryRead = false;
+    for (const auto& access : qvfpga_test::busAccesses(session_)) {
+      if (access.target == 0 && access.address >= 7) entryRead = true;
+    }
+    EXPECT_EQ(entryRead, c.entriesRead);
+  }
 }
 
 TEST_F(RealBus, TableThatNeverBecomesReadyTimesOut) {

@@ -105,6 +105,11 @@ TEST(SubsystemMap, TableFaults) {
          t.records = {{0, {{1}, {2}, {3, 1, 0, 0, 2}, {4}}}};
        },
        -52003},
+      {"65,536 entries over two records",
+       [](DescriptorTable& t) {
+         t.records = {{0, {{1}}}, {1, {{2}}, 65535}};
+       },
+       -52003},
       {"entry count from the device beyond any index",
        [](DescriptorTable& t) {
          t.records = {{0, {{1}}, uint64_t{1} << 40}};

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Time.h"
 
@@ -21,12 +22,22 @@ class FakeClock {
   void advanceNs(uint64_t ns) { now_ += ns; }
   uint64_t yields() const { return yields_.load(); }
   uint64_t sleeps() const { return sleeps_.load(); }
+  // Runs `action` once, in the sleeping or yielding thread, as soon as the clock reaches `ns`:
+  // another party's move at a given time, without a second thread.
+  void at(uint64_t ns, std::function<void()> action) {
+    actionAtNs_ = ns;
+    action_ = std::move(action);
+  }
 
  private:
   std::atomic<uint64_t> now_;
   std::atomic<uint64_t> yields_{0};
   std::atomic<uint64_t> sleeps_{0};
+  uint64_t actionAtNs_ = 0;
+  std::function<void()> action_;
   qvapal_ClockHook hook_{};
+
+  void runDueAction();
 };
 
 }  // namespace qvtest

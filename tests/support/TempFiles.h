@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/TestControl.h"
+
 namespace qvtest {
 
 class TempFolder {
@@ -31,9 +33,12 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The process keeps path variables once read; switching the environment (registry file, temporary
+// folder) forgets them, on the way in and on the way out.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
+    qvxlator_resetPathVariables();
     if (const char* old = std::getenv(name)) old_ = old;
     if (value != nullptr) {
       ::setenv(name, value, 1);
@@ -47,6 +52,7 @@ class ScopedEnv {
     } else {
       ::unsetenv(name_.c_str());
     }
+    qvxlator_resetPathVariables();
   }
 
  private:

@@ -228,11 +228,17 @@ TEST_F(Descriptions, DefaultTranslatorConvertsFromTheFoundLanguage) {
   std::filesystem::rename(folder_.path() / "shared/Errors", folder_.path() / "shared/errors");
   StatusHolder created;
   qvxlator_Translator* translator = qvxlator_defaultCreate("qvxlator_default", "{}", &created.value);
-  for (uint32_t language : {3u, 4u, 5u}) {
+  const struct {
+    uint32_t language;
+    const char* utf8;
+  } cases[] = {
+      {3, "デバイスの準備ができていません。"},
+      {4, "장치가 준비되지 않았습니다."},
+      {5, "设备尚未就绪。"},
+  };
+  for (const auto& c : cases) {
     StatusHolder status;
-    const std::string text = staticDesc(translator, kCode, language, status);
-    EXPECT_TRUE(isUtf8(text)) << language;
-    EXPECT_NE(text, "The device is not ready.") << language;
+    EXPECT_EQ(staticDesc(translator, kCode, c.language, status), c.utf8) << c.language;
     EXPECT_EQ(status.value.code, 0) << status.json();
   }
 }
@@ -251,6 +257,10 @@ TEST_F(Descriptions, AttributeNamesAndValues) {
        "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":\"Sample Clock Timebase Source\"}]"},
       {usage + "1,\"value_type\":\"uint32_t\"}", 0,
        "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":\"0x00000001\"}]"},
+      // A malformed identifier beyond 32 bits shows its low 32 bits, in eight digits.
+      {usage + "4294967297}", 0, "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":\"0x00000001\"}]"},
+      {usage + "-1}", 0, "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":\"0xFFFFFFFF\"}]"},
+      {usage + "5.0e15}", 0, "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":\"0x37E08000\"}]"},
       {usage + "[1150087,1250003]}", 0,
        "[{\"type\":\"usage\",\"key\":\"Attribute\",\"value\":[\"Sample Clock Timebase Source\",\"Vertical "
        "Coupling\"]}]"},

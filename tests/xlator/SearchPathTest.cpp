@@ -2,6 +2,7 @@
 // that nobody else can write are accepted.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "TempFiles.h"
 #include "XlatorTestSupport.h"
 #include "errors/Status.h"
+#include "platform/TestControl.h"
 #include "xlator/Translator.h"
 
 extern "C" qvxlator_Translator* qvxlator_exported_create(const char* name, const char* registrationInfo,
@@ -93,6 +95,31 @@ TEST_F(SearchPath, OnlyFoldersAndFilesNobodyElseCanWrite) {
     qvxlator_Translator* translator =
         qvxlator_exported_create("mxlator_qv7391API", info("ignored;" + path + ";").c_str(), &status.value);
     EXPECT_EQ(translator != nullptr, c.accepted) << c.what << ": " << status.json();
+    if (translator != nullptr) translator->destroy(translator);
+  }
+}
+
+// A folder or file of another ordinary user is refused as a writable one is: that user could plant
+// a module. Made with chown where the test may, else by pretending the process is someone else.
+TEST_F(SearchPath, FoldersAndFilesOfAnotherUserAreRefused) {
+  const bool canChown = ::geteuid() == 0;
+  constexpr uid_t kOtherUser = 54321;
+  for (const bool ownFolder : {false, true}) {
+    ScriptFolder folder(fs::current_path());
+    const fs::path file = folder.path() / "pathxlator.lua";
+    const fs::path& foreign = ownFolder ? file : folder.path();
+    if (canChown) {
+      ASSERT_EQ(::chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+    } else {
+      qvxlator_pretendProcessUser(::geteuid() + 1);
+    }
+    StatusHolder status;
+    qvxlator_Translator* translator =
+        qvxlator_exported_create("mxlator_qv7391API", info(folder.path().string()).c_str(), &status.value);
+    qvxlator_pretendProcessUser(-1);
+    EXPECT_EQ(translator, nullptr) << (ownFolder ? "file" : "folder");
+    EXPECT_NE(std::string(status.json()).find("module 'pathxlator' not found"), std::string::npos)
+        << status.json();
     if (translator != nullptr) translator->destroy(translator);
   }
 }

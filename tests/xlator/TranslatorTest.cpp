@@ -4,6 +4,12 @@
 #include <string>
 
 #include "XlatorTestSupport.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include "errors/Json.h"
 #include "errors/Status.h"
 #include "xlator/LuaTranslator.h"
@@ -160,6 +166,23 @@ TEST_F(DynamicDesc, WithoutOrderedData) {
   EXPECT_NE(result.find("\"key\":\"rest_of_input_json\""), std::string::npos) << result;
   EXPECT_NE(result.find("{\\\"translator\\\":\\\"mxlator_qv7391API\\\"}"), std::string::npos) << result;
   EXPECT_NE(result.find("\"value\":\"7\""), std::string::npos) << result;
+}
+
+// The result is kept under a registry key of its own: what a library or script keeps with luaL_ref
+// (whose first reference is 1) survives a description.
+TEST_F(DynamicDesc, ResultKeyLeavesReferencesAlone) {
+  lua_State* L = reinterpret_cast<qvxlatorlua_Translator*>(translator_)->state;
+  lua_pushstring(L, "kept");
+  const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
+  for (int round = 0; round < 2; ++round) {
+    StatusHolder status;
+    TextHolder text = describe("{\"file\":\"a/b\"}", 0, "json1", status);
+    ASSERT_NE(text.get(), nullptr) << status.json();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+    EXPECT_STREQ(lua_tostring(L, -1), "kept") << "round " << round << ", reference " << reference;
+    lua_pop(L, 1);
+  }
+  luaL_unref(L, LUA_REGISTRYINDEX, reference);
 }
 
 TEST_F(DynamicDesc, ScriptFailuresAreReported) {

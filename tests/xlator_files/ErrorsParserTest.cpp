@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "TempFiles.h"
@@ -134,14 +139,44 @@ TEST(ErrorsFile, LongLinesAreReadInPieces) {
   EXPECT_EQ(out.view(), longLine + "\nend");
 }
 
-TEST(ErrorsFile, MissingFile) {
+// Cut to 32 bits, an overflowing code would answer for another one; it answers for none.
+TEST(ErrorsFile, CodesBeyondThirtyTwoBitsMatchNothing) {
   qvtest::TempFolder folder;
-  const std::string path = (folder.path() / "none.txt").string();
-  StatusHolder s;
-  qvhtl::String out;
-  yqErrorsParser::findInFile(path, 7, out, s.status);
-  EXPECT_EQ(s.status.code, -52006);
-  EXPECT_EQ(s.json(), errorText(147, R"("Could not open status explanations file","path":")" + path + "\""));
+  const std::string file =
+      folder.write("wide.txt", kHeader +
+                                   "<qverror code=\"99999999999999999999\">\nhuge\n</qverror>\n"
+                                   "<qverror code=\"-99999999999999999999\">\ntiny\n</qverror>\n"
+                                   "<qverror code=\"0x1FFFFFFFF\">\nwide\n</qverror>\n"
+                                   "<qverror code=\"4294967296\">\nzero\n</qverror>\n"
+                                   "<qverror code=\"0xFFFFFFFF\">\nminus one\n</qverror>\n"
+                                   "</qvdocument>\n");
+  const struct {
+    int32_t code;
+    const char* text;
+  } cases[] = {{-1, "minus one"}, {0, ""}, {INT32_MAX, ""}, {INT32_MIN, ""}};
+  for (const auto& c : cases) {
+    StatusHolder s;
+    qvhtl::String out;
+    yqErrorsParser::findInFile(file, c.code, out, s.status);
+    EXPECT_EQ(s.status.code, 0) << s.json();
+    EXPECT_EQ(out.view(), c.text) << c.code;
+  }
+}
+
+// A folder opens for reading on Linux: it is still no file.
+TEST(ErrorsFile, MissingFileOrAFolder) {
+  qvtest::TempFolder folder;
+  folder.write("Errors/x.txt", kHeader + "<qverror code=\"7\">\nx\n</qverror>\n");
+  for (const std::string path :
+       {(folder.path() / "none.txt").string(), (folder.path() / "Errors").string()}) {
+    StatusHolder s;
+    qvhtl::String out;
+    yqErrorsParser::findInFile(path, 7, out, s.status);
+    EXPECT_EQ(s.status.code, -52006);
+    EXPECT_EQ(s.json(),
+              errorText(147, R"("Could not open status explanations file","path":")" + path + "\""));
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 std::string entry(int32_t code, const std::string& text) {
@@ -210,6 +245,41 @@ TEST(ErrorsFolder, LanguageSubfolderComesFirst) {
     EXPECT_EQ(s.status.code, 0) << s.json();
     EXPECT_EQ(out.view(), c.text) << c.folder;
   }
+}
+
+// A folder and entry name longer than 4092 bytes together cannot be read; one byte less can.
+TEST(ErrorsFolder, EntryPathsBeyondTheLimitEndTheSearch) {
+  qvtest::TempFolder root;
+  std::string folder = root.path().string();
+  while (folder.size() < 3850) folder += "/" + std::string(100, 'd');
+  std::filesystem::create_directories(folder);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  const std::string document = entry(7, "seven");
+  for (const size_t extra : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(extra);
+    // Made relative to the folder: the whole path may pass what the system takes in one call.
+    const std::string name = std::string(4092 - folder.size() - 1 - 4 + extra, 'n') + ".txt";
+    ASSERT_LT(name.size(), 256u);
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, document.data(), document.size()), static_cast<ssize_t>(document.size()));
+    ::close(fd);
+    StatusHolder s;
+    qvhtl::String out;
+    yqErrorsParser::findInDir(folder, 7, out, s.status);
+    ::unlinkat(dir, name.c_str(), 0);
+    if (extra == 0) {
+      EXPECT_EQ(s.status.code, 0) << s.json();
+      EXPECT_EQ(out.view(), "seven");
+    } else {
+      EXPECT_EQ(s.status.code, -52006);
+      EXPECT_NE(s.json().find(R"("line":95)"), std::string::npos) << s.json();
+      EXPECT_NE(s.json().find(R"("qvxlator":"get file info failed")"), std::string::npos) << s.json();
+      EXPECT_TRUE(out.empty());
+    }
+  }
+  ::close(dir);
 }
 
 TEST(ErrorsFolder, MissingOrInvalidFolders) {

@@ -4,6 +4,7 @@
 
 #include "TempFiles.h"
 #include "errors/Status.h"
+#include "platform/TestControl.h"
 #include "xlator/PathVariables.h"
 
 namespace {
@@ -56,6 +57,23 @@ TEST_F(PathVariablesTest, Expands) {
     EXPECT_EQ(expand(c.path, s), c.expanded) << c.path;
     EXPECT_EQ(s.status.code, 0) << s.json();
   }
+}
+
+TEST_F(PathVariablesTest, BuiltInsAreKeptUntilTheTestControlReset) {
+  StatusHolder first;
+  EXPECT_EQ(expand("$_qvShared32Dir/x/$ZQErrorsDir/y", first), "/opt/qv/shared/x/$_qvShared32Dir/ZQerrors/y");
+  folder_.write("registry.ini",
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\n"
+                "QVSHAREDDIR=/moved\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\QV-Xlator\\plugins\\Tarvix]\n"
+                "ZQErrorsDir=z\n");
+  // The translator's own values are read each time; the built-in folders are not.
+  StatusHolder kept;
+  EXPECT_EQ(expand("$_qvShared32Dir/x/$ZQErrorsDir/y", kept), "/opt/qv/shared/x/z/y");
+  qvxlator_resetPathVariables();
+  StatusHolder reread;
+  EXPECT_EQ(expand("$_qvShared32Dir/x/$ZQErrorsDir/y", reread), "/moved/x/z/y");
+  EXPECT_EQ(first.status.code | kept.status.code | reread.status.code, 0);
 }
 
 TEST_F(PathVariablesTest, VariableWithoutSeparator) {

@@ -134,8 +134,21 @@ function mxlator.getDynamicDesc(errjson, lang, ade, format)
     return s
   end
 
+  -- Identifiers are 32-bit: "%08X" formats a C long, which would show sixteen digits for a
+  -- malformed identifier outside 32 bits, so only its low 32 bits are formatted.
+  local function low32(n)
+    if n == nil then
+      return n
+    end
+    if n ~= n or n == math.huge or n == -math.huge then
+      return 0
+    end
+    n = n < 0 and math.ceil(n) or math.floor(n)
+    return n % 4294967296
+  end
+
   local function attribute(x)
-    local id = string.format("%08X", tonumber(x))
+    local id = string.format("%08X", low32(tonumber(x)))
     local entry = attributes and attributes.getAttribute(id)
     if entry then
       return entry

@@ -12,12 +12,17 @@ function qvxlatorlua_errHandler(message)
   return tostring(message) .. "\n" .. debug.traceback()
 end
 
--- A folder or file that someone else could write to would let them run code inside the driver.
+-- A folder or file that someone else could write to would let them run code inside the driver:
+-- through its permission bits, or because it belongs to another user.
 local function writableByOthers(path)
-  local permissions = lfs.attributes(path, "permissions")
-  if type(permissions) ~= "string" then
+  local attributes = lfs.attributes(path)
+  if type(attributes) ~= "table" or type(attributes.permissions) ~= "string" then
     return true
   end
+  if attributes.uid ~= 0 and attributes.uid ~= utils.processUser() then
+    return true
+  end
+  local permissions = attributes.permissions
   return permissions:sub(5, 5) == "w" or permissions:sub(8, 8) == "w"
 end
 

@@ -22,7 +22,7 @@ struct TableState {
       case 1:
         return table.formatWord;
       case 2:
-        return table.records.size();
+        return table.recordCount.value_or(table.records.size());
       case 3:
         ++readyPolls;
         return table.readyAfterPolls >= 0 && readyPolls > static_cast<uint64_t>(table.readyAfterPolls) ? 1
@@ -30,7 +30,7 @@ struct TableState {
       case 5:
         return r != nullptr ? r->target : 0;
       case 6:
-        return r != nullptr ? r->entries.size() : 0;
+        return r != nullptr ? r->entryCount.value_or(r->entries.size()) : 0;
       case 8:
         return e != nullptr ? e->subsystemId : 0;
       case 9:

@@ -22,7 +22,12 @@ int32_t entry(Call call, Body&& body) {
   std::lock_guard<std::recursive_mutex> lock(state().mutex);
   const size_t index = static_cast<size_t>(call);
   ++state().calls[index];
-  const int32_t fault = std::exchange(state().faults[index], 0);
+  int32_t fault = 0;
+  if (state().faultDelays[index] > 0) {
+    --state().faultDelays[index];
+  } else {
+    fault = std::exchange(state().faults[index], 0);
+  }
   if (fault < 0) return fault;
   const int32_t code = body();
   return code == 0 && fault > 0 ? fault : code;

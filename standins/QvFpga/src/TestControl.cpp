@@ -42,6 +42,7 @@ void resetAll() {
   s.tracing = true;
   s.calls.fill(0);
   s.faults.fill(0);
+  s.faultDelays.fill(0);
   s.lastFindType = 0;
 }
 
@@ -60,9 +61,10 @@ void setTracing(bool on) {
   qvfpga::state().tracing = on;
 }
 
-void failNextCall(Call call, int32_t code) {
+void failNextCall(Call call, int32_t code, uint32_t after) {
   Lock lock(qvfpga::state().mutex);
   qvfpga::state().faults[static_cast<size_t>(call)] = code;
+  qvfpga::state().faultDelays[static_cast<size_t>(call)] = after;
 }
 
 void setSignature(uint32_t session, const uint32_t (&signature)[4]) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #define QVFPGA_TEST_API __attribute__((visibility("default")))
@@ -53,9 +54,10 @@ QVFPGA_TEST_API uint64_t callCount(Call call);
 QVFPGA_TEST_API void setTracing(bool on);
 
 // ---- faults ----
-// The next call of `call` returns `code`: a negative code instead of doing anything, a positive
-// code (a warning) after doing its work when that work succeeded.
-QVFPGA_TEST_API void failNextCall(Call call, int32_t code);
+// The next call of `call` after `after` further calls that go through returns `code`: a negative
+// code instead of doing anything, a positive code (a warning) after doing its work when that work
+// succeeded.
+QVFPGA_TEST_API void failNextCall(Call call, int32_t code, uint32_t after = 0);
 
 // ---- resources ----
 QVFPGA_TEST_API void setSignature(uint32_t session, const uint32_t (&signature)[4]);
@@ -163,12 +165,14 @@ struct DescriptorEntry {
 struct DescriptorRecord {
   uint64_t target = 0;
   std::vector<DescriptorEntry> entries;
+  std::optional<uint64_t> entryCount = std::nullopt;  // what address 6 answers, when not the real count
 };
 struct DescriptorTable {
   uint64_t signature = 0x6EA04;
   uint64_t formatWord = 2 | (uint64_t{1} << 32);
   std::vector<DescriptorRecord> records;
   int64_t readyAfterPolls = 0;
+  std::optional<uint64_t> recordCount = std::nullopt;  // what address 2 answers, when not the real count
 };
 QVFPGA_TEST_API void serveDescriptorTable(uint32_t session, DescriptorTable table);
 
