@@ -9,6 +9,9 @@
 #include "qvifw/QvifwErrors.h"
 #include "qvmoonriseconfig/AD5541Primitive.h"
 #include "qvmoonriseconfig/ADCPrimitive.h"
+#include "qvmoonriseconfig/DigitalCorrectionPrimitive.h"
+#include "qvmoonriseconfig/EqualizationFilterPrimitive.h"
+#include "qvmoonriseconfig/InterleavingOffsetCorrectionPrimitive.h"
 #include "qvmoonriseconfig/LevelTranslatorPrimitive.h"
 #include "qvmoonriseconfig/PhaseDACPrimitive.h"
 #include "qvmoonriseconfig/VeskPrimitive.h"
@@ -61,6 +64,14 @@ const Kind kKinds[] = {
      [](PrimitiveRig& r, qvtest::BoardRig& b) {
        keep<VeskPrimitive>(b.bus, b.lowLevel(), uint8_t{1}, r.cpld, r.settling);
      }},
+    {"qvmoonriseconfig/EqualizationFilterPrimitive", 513, 0, 40, 513, 0,
+     [](PrimitiveRig&, qvtest::BoardRig& b) { keep<EqualizationFilterPrimitive>(b.bus, b.groupB()); }},
+    {"qvmoonriseconfig/DigitalCorrectionPrimitive", 550, 0, 32, 550, 0,
+     [](PrimitiveRig&, qvtest::BoardRig& b) { keep<DigitalCorrectionPrimitive>(b.bus, b.groupB()); }},
+    {"qvmoonriseconfig/InterleavingOffsetCorrectionPrimitive", 514, 0, 38, 514, 0,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       keep<InterleavingOffsetCorrectionPrimitive>(b.bus, b.groupB(), r.settling);
+     }},
 };
 
 TEST(Construction, WritesNothing) {
@@ -103,12 +114,16 @@ TEST(Construction, AMissingBlockFailsWithTheLookupError) {
 }
 
 TEST(Construction, AnInconsistentBlockIsThrownFromTheCheckItself) {
-  qvtest::Block spec = qvtest::boardBlocks();
-  auto& cpld = qvtest::findBlock(spec, 502);
-  cpld.version = 1;
-  cpld.oldestCompatibleVersion = 2;  // a block older than its own oldest compatible version
-  qvtest::BoardRig board(spec);
-  EXPECT_EQ(qvtest::raised([&] { CPLDPrimitive(board.bus, board.lowLevel()); }).code, -52003);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    PrimitiveRig helpers;
+    qvtest::Block spec = qvtest::boardBlocks();
+    auto& block = qvtest::findBlock(spec, kind.block, kind.instance);
+    block.version = 1;
+    block.oldestCompatibleVersion = 2;  // a block older than its own oldest compatible version
+    qvtest::BoardRig board(spec);
+    EXPECT_EQ(qvtest::raised([&] { kind.build(helpers, board); }).code, -52003);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ uint64_t& BoardRig::reg(uint16_t block, uint64_t offset, uint8_t instance) {
   return bus.at(tree.targetOf(block, instance), tree.baseOf(block, instance) + offset);
 }
 
+void BoardRig::script(uint16_t block, uint64_t offset, std::vector<uint64_t> values, uint8_t instance) {
+  bus.script(tree.targetOf(block, instance), tree.baseOf(block, instance) + offset, std::move(values));
+}
+
 void BoardRig::failAccess(uint16_t block, uint64_t offset, bool write, uint8_t instance, int32_t code) {
   const uint8_t target = tree.targetOf(block, instance);
   const uint64_t address = tree.baseOf(block, instance) + offset;

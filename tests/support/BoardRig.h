@@ -55,6 +55,8 @@ struct BoardRig {
 
   // A block register as the FPGA holds it.
   uint64_t& reg(uint16_t block, uint64_t offset, uint8_t instance = 0);
+  // Successive reads of a block register answer these values in turn; the last one sticks.
+  void script(uint16_t block, uint64_t offset, std::vector<uint64_t> values, uint8_t instance = 0);
   // Fails every write (or read) of one register of a block.
   void failAccess(uint16_t block, uint64_t offset, bool write = true, uint8_t instance = 0,
                   int32_t code = kBusFault);
