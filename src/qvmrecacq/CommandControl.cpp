@@ -436,7 +436,7 @@ void CommandControl::abort(nQVAPALS100::tStatus& status) { command(kCommandAbort
 
 void CommandControl::requestStatus(nQVAPALS100::tStatus& status) { command(kCommandStatusRequest, status); }
 
-void CommandControl::writeFetchRequest(const FetchRequest& request, nQVAPALS100::tStatus& status) {
+void CommandControl::writeFetchRequest(const FetchRequestRecord& request, nQVAPALS100::tStatus& status) {
   if (status.isError()) return;
   validateTraits(1, status);
   // A failed trait refresh may have left a zero word size behind.

@@ -35,7 +35,7 @@ class CommandControlInterface {
   virtual void reset(nQVAPALS100::tStatus& status) = 0;
   virtual void abort(nQVAPALS100::tStatus& status) = 0;
   virtual void requestStatus(nQVAPALS100::tStatus& status) = 0;
-  virtual void writeFetchRequest(const FetchRequest& request, nQVAPALS100::tStatus& status) = 0;
+  virtual void writeFetchRequest(const FetchRequestRecord& request, nQVAPALS100::tStatus& status) = 0;
   virtual void readOverflowFlag(bool* overflow, nQVAPALS100::tStatus& status) = 0;
   virtual void readStatusBit2(bool* bit2, nQVAPALS100::tStatus& status) = 0;
   virtual ~CommandControlInterface() = default;

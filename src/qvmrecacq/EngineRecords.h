@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qvmrecacq {
 
@@ -83,7 +84,8 @@ struct HardwareTraits : SampleTraits, MemoryTraits {
   bool operator==(const HardwareTraits&) const = default;
 };
 
-struct FetchRequest {
+// What the request registers carry for one fetch request.
+struct FetchRequestRecord {
   uint64_t recordAreaStart = 0;
   uint64_t addressInArea = 0;
   uint64_t length = 0;  // in address units
@@ -91,7 +93,16 @@ struct FetchRequest {
   uint64_t recordNumber = 0;
   uint8_t optionFlag = 0;
   uint32_t optionValue = 0;
-  bool operator==(const FetchRequest&) const = default;
+  bool operator==(const FetchRequestRecord&) const = default;
+};
+
+// A fetch request as both request queues hold it.
+struct FetchRequest {
+  uint64_t sampleCount = 0;
+  uint64_t recordNumber = 0;
+  uint64_t offset = 0;     // first sample of the request within the record
+  uint64_t fillBytes = 0;  // bytes the FPGA sends after the request's samples
+  std::vector<uint64_t> timestamps;
 };
 
 }  // namespace qvmrecacq

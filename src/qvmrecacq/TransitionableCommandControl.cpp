@@ -87,7 +87,7 @@ void TransitionableCommandControl::abort(nQVAPALS100::tStatus& status) { control
 void TransitionableCommandControl::requestStatus(nQVAPALS100::tStatus& status) {
   control_->requestStatus(status);
 }
-void TransitionableCommandControl::writeFetchRequest(const FetchRequest& request,
+void TransitionableCommandControl::writeFetchRequest(const FetchRequestRecord& request,
                                                      nQVAPALS100::tStatus& status) {
   control_->writeFetchRequest(request, status);
 }

@@ -35,7 +35,7 @@ class TransitionableCommandControl : public CommandControlInterface, public Tran
   void reset(nQVAPALS100::tStatus& status) override;
   void abort(nQVAPALS100::tStatus& status) override;
   void requestStatus(nQVAPALS100::tStatus& status) override;
-  void writeFetchRequest(const FetchRequest& request, nQVAPALS100::tStatus& status) override;
+  void writeFetchRequest(const FetchRequestRecord& request, nQVAPALS100::tStatus& status) override;
   void readOverflowFlag(bool* overflow, nQVAPALS100::tStatus& status) override;
   void readStatusBit2(bool* bit2, nQVAPALS100::tStatus& status) override;
 

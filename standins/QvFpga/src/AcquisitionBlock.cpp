@@ -1,6 +1,7 @@
 #include "AcquisitionBlock.h"
 
 #include <memory>
+#include <string>
 
 #include "Board.h"
 
@@ -11,7 +12,7 @@ constexpr uint32_t kBlockSpan = 64;
 constexpr uint32_t kCommand = 2;
 constexpr uint32_t kStatus = 10;
 
-enum Command : uint64_t { kReset = 1, kStart = 2, kAbort = 4 };
+enum Command : uint64_t { kReset = 1, kStart = 2, kAbort = 4, kStatusRequest = 8 };
 }  // namespace
 
 bool AcquisitionBlock::inBlock(uint32_t address) const {
@@ -84,15 +85,95 @@ void AcquisitionBlock::execute(uint64_t command) {
   commands.push_back(command);
   switch (command) {
     case kReset:
+      running = false;
+      record_ = progress_ = 0;
+      stage_ = kNotBegun;
+      break;
     case kAbort:
       running = false;
       break;
     case kStart:
       running = true;
+      record_ = progress_ = 0;
+      stage_ = kNotBegun;
+      break;
+    case kStatusRequest:
+      if (answering) push(5, recordStart() + progress_ * unitsPerTime());
       break;
     default:
       break;
   }
+}
+
+uint64_t AcquisitionBlock::reg(uint32_t offset) { return registerValue(offset); }
+
+uint64_t AcquisitionBlock::recordStart() {
+  const uint64_t slots = reg(3);
+  const uint64_t slot = slots != 0 ? record_ % slots : 0;
+  return slot * reg(4) * setup_.traits.memoryWordSize;
+}
+
+void AcquisitionBlock::push(uint64_t type, uint64_t payload) {
+  Resource* r = board_.resource(statusFifo);
+  if (r == nullptr || !r->fifo) return;
+  Fifo& f = *r->fifo;
+  // A pair that does not fit is lost, as on a block whose host falls behind.
+  if (f.depth - f.count < 2) return;
+  const uint64_t pair[2] = {type, payload};
+  f.copyIn((f.head + f.count) % f.depth, pair, 2);
+  f.count += 2;
+}
+
+void AcquisitionBlock::begin() {
+  push(2, recordStart());
+  push(7, (reg(5) & 0xFFFFFFFFu) | reg(6) << 32);
+  stage_ = kBegun;
+}
+
+void AcquisitionBlock::trigger() {
+  push(6, static_cast<uint32_t>(correction));
+  const uint64_t pretrigger = reg(5);
+  push(4, recordStart() + pretrigger * unitsPerTime());
+  const uint64_t wanted = reg(8);
+  for (uint64_t i = 0; i < wanted; ++i) {
+    if (!timestampWords.empty()) {
+      if (i >= timestampWords.size()) break;
+      push(1, timestampWords[i]);
+    } else {
+      // Start, reference, sub-sample and synchronized reference words, in turn.
+      const uint64_t id = 1 + i % 4;
+      const uint64_t value = id == 1 ? record_ * 1000 + 1 : id == 3 ? 0 : record_ * 1000 + pretrigger;
+      push(1, id << 61 | value);
+    }
+  }
+  stage_ = kTriggered;
+}
+
+void AcquisitionBlock::finish() {
+  push(3, 0);
+  ++record_;
+  progress_ = 0;
+  stage_ = kNotBegun;
+  const bool finiteRecords = (reg(9) & 1) != 0;
+  if (finiteRecords && record_ >= reg(7)) running = false;
+}
+
+void AcquisitionBlock::advance(uint64_t samples) {
+  if (!running) return;
+  if (stage_ == kNotBegun) begin();
+  progress_ += samples;
+  const uint64_t pretrigger = reg(5);
+  if (stage_ == kBegun && progress_ > pretrigger) trigger();
+  const bool finiteSamples = (reg(9) & 4) != 0;
+  if (stage_ == kTriggered && finiteSamples && progress_ >= pretrigger + reg(6)) finish();
+}
+
+void AcquisitionBlock::completeRecord() {
+  if (!running) return;
+  if (stage_ == kNotBegun) begin();
+  if (stage_ == kBegun) trigger();
+  progress_ = reg(5) + reg(6);
+  finish();
 }
 
 uint64_t AcquisitionBlock::registerValue(uint32_t offset) {
@@ -119,6 +200,8 @@ std::vector<qvfpga_test::AcquisitionBatch> AcquisitionBlock::batches() const {
 
 void AcquisitionBlock::reload() {
   running = false;
+  record_ = progress_ = 0;
+  stage_ = kNotBegun;
   overflow = statusBit2 = false;
   commands.clear();
 }
@@ -152,6 +235,9 @@ void emulateAcquisitionBlock(uint32_t session, const AcquisitionBlockSetup& setu
 
   auto acquisition = std::make_shared<qvfpga::AcquisitionBlock>(board, setup);
   board.acquisition = acquisition;
+  const std::string statusName = "acq.status fifo " + std::to_string(setup.traits.statusFifoNumber);
+  acquisition->statusFifo = defineFifo(session, statusName.c_str(), Direction::TargetToHost, Element::U64);
+  if (acquisition->statusFifo == 0) acquisition->statusFifo = findResource(session, statusName.c_str());
   defineTarget(session, setup.target);
   // The hooks hold the block weakly: the board owns it.
   std::weak_ptr<qvfpga::AcquisitionBlock> weak = acquisition;
@@ -202,6 +288,41 @@ std::vector<AcquisitionBatch> acquisitionBatches(uint32_t session) {
   Lock lock(qvfpga::state().mutex);
   qvfpga::AcquisitionBlock* b = block(session);
   return b != nullptr ? b->batches() : std::vector<AcquisitionBatch>{};
+}
+
+}  // namespace qvfpga_test
+
+namespace qvfpga_test {
+
+uint32_t acquisitionStatusFifo(uint32_t session) {
+  Lock lock(qvfpga::state().mutex);
+  qvfpga::AcquisitionBlock* b = block(session);
+  return b != nullptr ? b->statusFifo : 0;
+}
+
+void advanceRecord(uint32_t session, uint64_t samples) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) b->advance(samples);
+}
+
+void completeRecord(uint32_t session) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) b->completeRecord();
+}
+
+void setTriggerCorrection(uint32_t session, int32_t correction) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) b->correction = correction;
+}
+
+void setRecordTimestamps(uint32_t session, std::vector<uint64_t> words) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) b->timestampWords = std::move(words);
+}
+
+void answerStatusRequests(uint32_t session, bool answer) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) b->answering = answer;
 }
 
 }  // namespace qvfpga_test

@@ -23,16 +23,38 @@ class AcquisitionBlock {
   std::vector<qvfpga_test::AcquisitionBatch> batches() const;
   void reload();
 
+  // Acquisition as the test drives it: the current record moves on by `samples` sample times, or
+  // all the way to its end.
+  void advance(uint64_t samples);
+  void completeRecord();
+
   qvfpga_test::AcquisitionBlockSetup& setup() { return setup_; }
   bool overflow = false;
   bool statusBit2 = false;
   bool running = false;
+  bool answering = true;
+  int32_t correction = 0;
+  std::vector<uint64_t> timestampWords;  // empty: a default sequence per record
   std::vector<uint64_t> commands;
+  uint32_t statusFifo = 0;
 
  private:
+  enum Stage { kNotBegun, kBegun, kTriggered };
+
   bool inBlock(uint32_t address) const;
   bool traitAnswer(uint32_t offset, uint64_t& value) const;
   void execute(uint64_t command);
+  uint64_t reg(uint32_t offset);
+  uint64_t unitsPerTime() const { return setup_.traits.memoryTrait23 * setup_.traits.memoryTrait26; }
+  uint64_t recordStart();
+  void push(uint64_t type, uint64_t payload);
+  void begin();
+  void trigger();
+  void finish();
+
+  uint64_t record_ = 0;
+  uint64_t progress_ = 0;  // sample times of the current record
+  Stage stage_ = kNotBegun;
 
   Board& board_;
   qvfpga_test::AcquisitionBlockSetup setup_;

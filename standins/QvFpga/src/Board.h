@@ -36,6 +36,9 @@ struct Fifo {
   uint32_t endpoint = 0;
   // Host-to-target elements go here instead of the ring when set (u64 FIFOs only).
   std::function<void(const uint64_t*, size_t)> consumer;
+  // Target-to-host: called after the host took elements out (a read or a release), so the FPGA
+  // side can move in what waits.
+  std::function<void()> refill;
 
   void clear() { head = count = acquired = 0; }
   void resize(size_t elements) {

@@ -131,6 +131,7 @@ int32_t readFifo(uint32_t session, uint32_t number, T* data, size_t count, size_
   f->copyOut(f->head, data, count);
   f->head = (f->head + count) % f->depth;
   f->count -= count;
+  if (count > 0 && f->refill) f->refill();
   if (remaining != nullptr) *remaining = f->count;
   return 0;
 }
@@ -371,6 +372,7 @@ QVFPGA_API int32_t QvFpgaDll_ReleaseFifoElements(uint32_t session, uint32_t fifo
       f->head = (f->head + count) % f->depth;
       f->count -= count;
       f->acquired -= count;
+      if (count > 0 && f->refill) f->refill();
       return 0;
     }
     // Committing written elements: they follow the ones already held.

@@ -155,6 +155,11 @@ FifoInfo fifoInfo(uint32_t session, uint32_t number) {
   return {f->depth, f->count, f->acquired, f->started, f->starts, f->stops, f->transfers};
 }
 
+void setFifoRefill(uint32_t session, uint32_t number, std::function<void()> refill) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::Fifo* f = fifo(session, number)) f->refill = std::move(refill);
+}
+
 void grantDepth(uint32_t session, uint32_t number, size_t depth) {
   Lock lock(qvfpga::state().mutex);
   if (qvfpga::Fifo* f = fifo(session, number)) f->grant = depth;

@@ -105,6 +105,9 @@ struct FifoInfo {
   uint64_t transfers = 0;  // host-to-target transfers, counted also while tracing is off
 };
 QVFPGA_TEST_API FifoInfo fifoInfo(uint32_t session, uint32_t fifo);
+// Target-to-host: `refill` runs after each read or release that took elements out, before the
+// call reports what remains; it may push more (an FPGA that keeps streaming).
+QVFPGA_TEST_API void setFifoRefill(uint32_t session, uint32_t fifo, std::function<void()> refill);
 // A fixed depth for every later configuration of the FIFO (0: the rounding rule).
 QVFPGA_TEST_API void grantDepth(uint32_t session, uint32_t fifo, size_t depth);
 QVFPGA_TEST_API void setPeerToPeerEndpoint(uint32_t session, uint32_t fifo, uint32_t endpoint);
@@ -222,5 +225,20 @@ struct AcquisitionBatch {
   bool waited = false;  // the host asked for completion of the batch
 };
 QVFPGA_TEST_API std::vector<AcquisitionBatch> acquisitionBatches(uint32_t session);
+// The status FIFO ("acq.status fifo " and register 40's value): raw elements go in with pushElements.
+QVFPGA_TEST_API uint32_t acquisitionStatusFifo(uint32_t session);
+// After a start the block acquires only when told. Each record reports, as pairs {type, payload} in its
+// status FIFO: 2 start address (slot x register 4 x memory word size, slot = record mod register 3),
+// 7 sample counts (registers 5 and 6), then once more than the pretrigger samples are in 6 the trigger
+// correction, 4 the reference address, 1 for each of register 8's timestamps, and 3 when the record is
+// complete (finite samples: registers 5 + 6 sample times). A finite acquisition (register 9 bit 0)
+// stops after register 7's records. A status request (command 8) answers 5 with the write address.
+QVFPGA_TEST_API void advanceRecord(uint32_t session, uint64_t samples);
+QVFPGA_TEST_API void completeRecord(uint32_t session);
+QVFPGA_TEST_API void setTriggerCorrection(uint32_t session, int32_t correction);
+// The timestamp words of every later record; empty: start, reference, sub-sample and synchronized
+// reference words in turn, from the record number.
+QVFPGA_TEST_API void setRecordTimestamps(uint32_t session, std::vector<uint64_t> words);
+QVFPGA_TEST_API void answerStatusRequests(uint32_t session, bool answer);
 
 }  // namespace qvfpga_test
