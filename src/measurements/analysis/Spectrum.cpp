@@ -1,0 +1,191 @@
+#include "measurements/analysis/Spectrum.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "measurements/analysis/AnalysisStatus.h"
+
+namespace qvmeas {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kSqrtHalf = 0.7071067811865476;
+constexpr int64_t kChunk = 64;
+
+struct Rotation {
+  double c = 1.0;
+  double s = 0.0;
+};
+
+Rotation operator*(const Rotation& a, const Rotation& b) {
+  return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s};
+}
+
+}  // namespace
+
+// Split-radix transform for real input (Sorensen, Jones, Heideman and Burrus). The index arithmetic keeps
+// the algorithm's one-based form; x1(i) addresses data[i - 1].
+void realFft(double* data, int32_t n, int32_t m) {
+  if (n <= 1) return;
+  auto x1 = [data](int64_t i) -> double& { return data[i - 1]; };
+  const int64_t nn = n;
+
+  // Bit-reversal permutation.
+  int64_t j = 1;
+  for (int64_t i = 1; i < nn; ++i) {
+    if (i < j) std::swap(x1(i), x1(j));
+    int64_t k = nn / 2;
+    while (k < j) {
+      j -= k;
+      k /= 2;
+    }
+    j += k;
+  }
+
+  // Length-two butterflies.
+  for (int64_t is = 1, id = 4; is < nn; is = 2 * id - 1, id *= 4) {
+    for (int64_t i0 = is; i0 <= nn; i0 += id) {
+      const double r1 = x1(i0);
+      x1(i0) = r1 + x1(i0 + 1);
+      x1(i0 + 1) = r1 - x1(i0 + 1);
+    }
+  }
+
+  // L-shaped butterflies.
+  Rotation rot1[kChunk], rot3[kChunk], tw1[kChunk], tw3[kChunk];
+  int64_t n2 = 2;
+  for (int32_t stage = 2; stage <= m; ++stage) {
+    n2 *= 2;
+    const int64_t n4 = n2 / 4;
+    const int64_t n8 = n2 / 8;
+    const double e = kTwoPi / static_cast<double>(n2);
+    for (int64_t is = 0, id = 2 * n2; is < nn; is = 2 * id - n2, id *= 4) {
+      for (int64_t i = is; i < nn; i += id) {
+        int64_t i1 = i + 1;
+        int64_t i2 = i1 + n4;
+        int64_t i3 = i2 + n4;
+        int64_t i4 = i3 + n4;
+        double t1 = x1(i4) + x1(i3);
+        x1(i4) -= x1(i3);
+        x1(i3) = x1(i1) - t1;
+        x1(i1) += t1;
+        if (n4 == 1) continue;
+        i1 += n8;
+        i2 += n8;
+        i3 += n8;
+        i4 += n8;
+        t1 = (x1(i3) + x1(i4)) * kSqrtHalf;
+        const double t2 = (x1(i3) - x1(i4)) * kSqrtHalf;
+        x1(i4) = x1(i2) - t1;
+        x1(i3) = -x1(i2) - t1;
+        x1(i2) = x1(i1) - t2;
+        x1(i1) += t2;
+      }
+    }
+    // General butterflies, j = 2 .. n8 at angle (j - 1) e, taken in chunks: each chunk's twiddles come
+    // from one exact angle times a per-stage table of small rotations (no trigonometry per butterfly, a
+    // few roundings of error), and each chunk is one pass over the blocks with short contiguous runs.
+    const int64_t general = n8 - 1;
+    if (general <= 0) continue;
+    const int64_t tableSize = general < kChunk ? general : kChunk;
+    for (int64_t t = 0; t < tableSize; ++t) {
+      const double angle = static_cast<double>(t) * e;
+      rot1[t] = {std::cos(angle), std::sin(angle)};
+      rot3[t] = {std::cos(3 * angle), std::sin(3 * angle)};
+    }
+    for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
+      const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
+      const double a = static_cast<double>(j0 - 1) * e;
+      const Rotation base1{std::cos(a), std::sin(a)};
+      const Rotation base3{std::cos(3 * a), std::sin(3 * a)};
+      for (int64_t t = 0; t < count; ++t) {
+        tw1[t] = base1 * rot1[t];
+        tw3[t] = base3 * rot3[t];
+      }
+      for (int64_t is = 0, id = 2 * n2; is < nn; is = 2 * id - n2, id *= 4) {
+        for (int64_t i = is; i < nn; i += id) {
+          for (int64_t t = 0; t < count; ++t) {
+            const int64_t jj = j0 + t;
+            const double cc1 = tw1[t].c, ss1 = tw1[t].s, cc3 = tw3[t].c, ss3 = tw3[t].s;
+            const int64_t i1 = i + jj;
+            const int64_t i2 = i1 + n4;
+            const int64_t i3 = i2 + n4;
+            const int64_t i4 = i3 + n4;
+            const int64_t i5 = i + n4 - jj + 2;
+            const int64_t i6 = i5 + n4;
+            const int64_t i7 = i6 + n4;
+            const int64_t i8 = i7 + n4;
+            double t1 = x1(i3) * cc1 + x1(i7) * ss1;
+            double t2 = x1(i7) * cc1 - x1(i3) * ss1;
+            double t3 = x1(i4) * cc3 + x1(i8) * ss3;
+            double t4 = x1(i8) * cc3 - x1(i4) * ss3;
+            const double t5 = t1 + t3;
+            const double t6 = t2 + t4;
+            t3 = t1 - t3;
+            t4 = t2 - t4;
+            t2 = x1(i6) + t6;
+            x1(i3) = t6 - x1(i6);
+            x1(i8) = t2;
+            t2 = x1(i2) - t3;
+            x1(i7) = -x1(i2) - t3;
+            x1(i4) = t2;
+            t1 = x1(i1) + t5;
+            x1(i6) = x1(i1) - t5;
+            x1(i1) = t1;
+            t1 = x1(i5) + t4;
+            x1(i5) -= t4;
+            x1(i2) = t1;
+          }
+        }
+      }
+    }
+  }
+}
+
+int32_t ampPhaseSpectrum(const double* x, int32_t n, int32_t divisor, int32_t, double dt, double* amplitude,
+                         double* phase, double* df) {
+  if (n <= 0) return kAnalysisSamplesNotPositive;
+  if ((n & (n - 1)) != 0) return kAnalysisSamplesNotPowerOfTwo;
+  auto* work = static_cast<double*>(std::malloc(sizeof(double) * static_cast<size_t>(n)));
+  if (work == nullptr) return kAnalysisOutOfMemory;
+  std::memcpy(work, x, sizeof(double) * static_cast<size_t>(n));
+  int32_t m = 0;
+  for (int32_t k = n; k > 1; k /= 2) ++m;
+  realFft(work, n, m);
+
+  const double d = static_cast<double>(divisor);
+  amplitude[0] = std::fabs(work[0]) / d;
+  phase[0] = work[0] < 0.0 ? kPi : 0.0;
+  const double scale = std::sqrt(2.0) / d;
+  for (int32_t k = 1; k < n / 2; ++k) {
+    const double re = work[k];
+    const double im = work[n - k];
+    amplitude[k] = std::sqrt(re * re + im * im) * scale;
+    phase[k] = std::atan2(im, re);
+  }
+  unwrapPhase(phase, n / 2);
+  *df = 1.0 / (static_cast<double>(n) * dt);
+  std::free(work);
+  return kAnalysisSuccess;
+}
+
+int32_t unwrapPhase(double* p, int32_t n) {
+  if (n <= 0) return kAnalysisSamplesNotPositive;
+  if (n == 2) return kAnalysisSuccess;
+  double offset = 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const double d = p[i] + offset - p[i - 1];
+    if (d > kPi) {
+      offset -= kTwoPi;
+    } else if (d < -kPi) {
+      offset += kTwoPi;
+    }
+    p[i] += offset;
+  }
+  return kAnalysisSuccess;
+}
+
+}  // namespace qvmeas
