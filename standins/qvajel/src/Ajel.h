@@ -26,6 +26,8 @@ struct State {
   Script script;
   std::array<int32_t, static_cast<size_t>(qvajel_test::Call::Count)> faults{};
   std::vector<qvajel_test::CallRecord> log;
+  bool logging = true;
+  uint64_t callCount = 0;
 };
 
 State& state();

@@ -52,8 +52,11 @@ bool enter(Call call, qvajel_Status* status, std::vector<uint32_t> values,
   int32_t fault = 0;
   {
     Lock lock(s.mutex);
-    s.log.push_back(
-        {call, std::move(values), std::move(pointers), status, status != nullptr ? status->code : 0});
+    ++s.callCount;
+    if (s.logging) {
+      s.log.push_back(
+          {call, std::move(values), std::move(pointers), status, status != nullptr ? status->code : 0});
+    }
     if (proceed) std::swap(fault, s.faults[static_cast<size_t>(call)]);
   }
   if (!proceed) return false;

@@ -14,6 +14,8 @@ void resetAll() {
   s.script = {};
   s.faults.fill(0);
   s.log.clear();
+  s.logging = true;
+  s.callCount = 0;
 }
 
 Blocks registeredBlocks(uint32_t key) {
@@ -49,10 +51,16 @@ std::vector<CallRecord> calls() {
   return s.log;
 }
 
+void setCallLog(bool on) {
+  qvajel::State& s = qvajel::state();
+  Lock lock(s.mutex);
+  s.logging = on;
+}
+
 }  // namespace qvajel_test
 
 extern "C" uint64_t qvajel_test_callCount() {
   qvajel::State& s = qvajel::state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return s.log.size();
+  return s.callCount;
 }

@@ -36,7 +36,8 @@ struct CallRecord {
   int32_t codeOnEntry;
 };
 
-// Forgets every session, the script, faults and the log; keys start again at 0x7000.
+// Forgets every session, the script, faults and the log; keys start again at 0x7000 and the log
+// is switched back on.
 QVAJEL_TEST_API void resetAll();
 
 // The blocks registered under `key`; nulls when it is not registered.
@@ -51,6 +52,8 @@ QVAJEL_TEST_API void setRefTimestampScript(uint32_t falseAnswers, uint64_t numer
 QVAJEL_TEST_API void failNextCall(Call call, int32_t code);
 
 QVAJEL_TEST_API std::vector<CallRecord> calls();
+// The log costs memory per call; benchmarks switch it off.
+QVAJEL_TEST_API void setCallLog(bool on);
 
 }  // namespace qvajel_test
 
