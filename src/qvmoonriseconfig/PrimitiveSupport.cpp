@@ -1,6 +1,7 @@
 #include "qvmoonriseconfig/PrimitiveSupport.h"
 
 #include "errors/Exception.h"
+#include "platform/Time.h"
 #include "qvifw/ContextInterface.h"
 #include "qvifw/QvifwErrors.h"
 
@@ -39,6 +40,20 @@ qvifw::ContextInterface* findPrimitiveContext(const qvifw::ContextInterface& par
 OperationStatus::~OperationStatus() noexcept(false) { qverr_throwIfApalErrorUnlessUnwinding(status_); }
 
 void OperationStatus::throwIfFailed() const { qverr_throwIfApalError(status_); }
+
+bool pollRegister(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t expected,
+                  uint32_t timeoutMs, nQVAPALS100::tStatus& status) {
+  qvapal::Timer timer;
+  timer.setTimeout(timeoutMs);
+  timer.start();
+  for (;;) {
+    const bool inTime = !timer.expired();
+    reg.refresh(status);
+    if ((reg.value() & mask) == expected) return true;
+    if (!inTime) return false;
+    qvapal_yield();
+  }
+}
 
 void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word) {
   OperationStatus status;

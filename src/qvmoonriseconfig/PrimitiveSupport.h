@@ -42,6 +42,12 @@ class OperationStatus {
   nQVAPALS100::tStatus status_;
 };
 
+// Reads `reg` until (value & mask) == expected, yielding between reads, for as long as the time
+// before a read is within `timeoutMs`; reads at least once. After a failed read the shadow stays
+// as it was and the wait runs on to its deadline; `status` carries the failure.
+bool pollRegister(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t expected,
+                  uint32_t timeoutMs, nQVAPALS100::tStatus& status);
+
 // Commits an SPI chip's word (sent when it changed) and throws a failure at once, so that the
 // device stays selected and nothing after the write happens.
 void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word);

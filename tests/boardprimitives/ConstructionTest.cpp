@@ -9,6 +9,7 @@
 #include "qvifw/QvifwErrors.h"
 #include "qvmoonriseconfig/AD5541Primitive.h"
 #include "qvmoonriseconfig/ADCPrimitive.h"
+#include "qvmoonriseconfig/ClockingPrimitive.h"
 #include "qvmoonriseconfig/DigitalCorrectionPrimitive.h"
 #include "qvmoonriseconfig/EqualizationFilterPrimitive.h"
 #include "qvmoonriseconfig/InterleavingOffsetCorrectionPrimitive.h"
@@ -71,6 +72,12 @@ const Kind kKinds[] = {
     {"qvmoonriseconfig/InterleavingOffsetCorrectionPrimitive", 514, 0, 38, 514, 0,
      [](PrimitiveRig& r, qvtest::BoardRig& b) {
        keep<InterleavingOffsetCorrectionPrimitive>(b.bus, b.groupB(), r.settling);
+     }},
+    {"qvmoonriseconfig/ClockingPrimitive", 503, 0, 72, 503, 0,
+     [](PrimitiveRig& r, qvtest::BoardRig& b) {
+       qvifw::RegisterTarget target{&b.bus, b.tree.find(502), 1, 1};
+       ClockingPrimitive::PublicRegisters publicRegisters(&target);
+       keep<ClockingPrimitive>(b.bus, b.lowLevel(), r.cpld, publicRegisters);
      }},
 };
 
