@@ -1,6 +1,7 @@
 // What the driver stack can do so far: raise an error the way the attribute registry does,
 // print the JSON description that every caller receives with the status code, and turn it
-// into localized terms through the device library's translator, as a translator service would.
+// into localized terms and the code's fixed description through the device library's
+// translator, as a translator service would.
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,9 +16,8 @@ namespace {
 
 void* allocText(void*, size_t size, void*, qverr::Status*) { return std::malloc(size); }
 
-void printDynamic(qvxlator_Translator* translator, const char* json, uint32_t language, const char* name) {
-  qverr::Status status;
-  char* text = translator->getDynamicDesc(translator, json, language, "json1", &allocText, nullptr, &status);
+// Prints the translator's text, or its failure.
+void printText(const char* name, char* text, qverr::Status& status) {
   if (text != nullptr) {
     std::printf("%s: %s\n", name, text);
   } else {
@@ -27,18 +27,33 @@ void printDynamic(qvxlator_Translator* translator, const char* json, uint32_t la
   qverr_freeStatus(&status);
 }
 
+void printDynamic(qvxlator_Translator* translator, const char* json, uint32_t language, const char* name) {
+  qverr::Status status;
+  printText(name,
+            translator->getDynamicDesc(translator, json, language, "json1", &allocText, nullptr, &status),
+            status);
+}
+
+void printStatic(qvxlator_Translator* translator, int32_t code, uint32_t language, const char* name) {
+  qverr::Status status;
+  printText(name, translator->getStaticDesc(translator, code, language, &allocText, nullptr, &status),
+            status);
+}
+
 }  // namespace
 
 int main() {
   try {
     // Attribute 1150087 on channel "0" is not in the session's registry.
-    qverr_raise(static_cast<int32_t>(0xBFFA000C), "errorAttributeNotFound", "atat/attributes/AttributeRegistry", 78,
+    qverr_raise(static_cast<int32_t>(0xBFFA000C), "errorAttributeNotFound",
+                "atat/attributes/AttributeRegistry", 78,
                 [](qverr_JsonCursor& c) { c.addAttributeUsage(1150087, "0"); });
   } catch (const qverr::ExceptionBase& e) {
     std::printf("status 0x%08X\n%s\n\n", static_cast<uint32_t>(e.code()), e.json());
 
     qverr::Status status;
-    qvxlator_Translator* translator = qvxlator_exported_create("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &status);
+    qvxlator_Translator* translator =
+        qvxlator_exported_create("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &status);
     if (translator == nullptr) {
       std::printf("no translator: %d %s\n", status.code, status.json != nullptr ? status.json : "");
       qverr_freeStatus(&status);
@@ -47,6 +62,11 @@ int main() {
     printDynamic(translator, e.json(), 0, "English");
     printDynamic(translator, e.json(), 2, "German");
     printDynamic(translator, e.json(), 3, "Japanese");
+    // The fixed description of the code, from the shared error folder.
+    std::printf("\n");
+    printStatic(translator, e.code(), 0, "English");
+    printStatic(translator, e.code(), 2, "German");
+    printStatic(translator, e.code(), 3, "Japanese");
     translator->destroy(translator);
     qverr_freeStatus(&status);
   }

@@ -1,13 +1,13 @@
 // Descriptions through the exported entry point, against a registry file and error folders
 // written into a temporary folder.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <rapidjson/document.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CodePageText.h"
 #include "TempFiles.h"
 #include "XlatorTestSupport.h"
 #include "errors/Json.h"
@@ -24,18 +24,7 @@ using qvtest::StatusHolder;
 using qvtest::TextHolder;
 
 std::string convert(const std::string& text, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return "<no converter>";
-  std::string in = text;
-  std::vector<char> out(text.size() * 4 + 4);
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (rc == static_cast<size_t>(-1)) return "<invalid>";
-  return std::string(out.data(), outPtr);
+  return qvtest::convertText(text, from, to);
 }
 
 // Valid UTF-8 survives a round trip through UTF-32.

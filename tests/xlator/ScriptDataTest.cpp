@@ -1,6 +1,5 @@
 // The embedded dictionaries and attribute tables, read in a bare state.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "CodePageText.h"
 #include "xlator/LuaTranslator.h"
 
 namespace {
@@ -60,17 +60,7 @@ const Language kLanguages[] = {{"eng", "CP1252"}, {"fra", "CP1252"}, {"deu", "CP
 
 // True when the whole text converts from the code page.
 bool decodes(const std::string& text, const char* codePage) {
-  iconv_t cd = iconv_open("UTF-8", codePage);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string in = text;
-  std::vector<char> out(text.size() * 4 + 4);
-  char* inPtr = in.data();
-  size_t inLeft = in.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  return rc != static_cast<size_t>(-1) && inLeft == 0;
+  return qvtest::tryConvertText(text, codePage, "UTF-8").has_value();
 }
 
 class ScriptData : public ::testing::Test {
