@@ -437,6 +437,15 @@ qverr_Usage qverr_makeValidDoubleValuesUsage(const char* usageName, std::span<co
   return usage;
 }
 
+qverr_Usage qverr_makeValidEnumValuesUsage(const char* usageName, int32_t enumId, std::span<const int32_t> values) {
+  qverr_Usage usage;
+  usage.name = usageName;
+  usage.kind = qverr_Usage::kEnumList;
+  usage.enums = values;
+  usage.enumId = enumId;
+  return usage;
+}
+
 qverr_JsonCursor::qverr_JsonCursor(char* pos, qverr::Status* st) : position(pos), grow(&qverr_growJson), status(st) {}
 
 qverr_JsonCursor qverr_JsonCursor::openOrderedData(qverr::Status& status) { return qverr_openOrderedData(status); }
@@ -453,6 +462,20 @@ qverr_JsonCursor& usageElement(qverr_JsonCursor& c, const char* usage, const cha
   if (valueType != nullptr) p = qverr_jsonAddString(p, "value_type", valueType, c.grow, c.status);
   c.position = p != nullptr ? p + 1 : nullptr;
   return c;
+}
+
+char* writeEnumValueType(char* p, int32_t enumId, qverr_GrowFn grow, qverr::Status* status) {
+  p = qverr_jsonBeginObject(p, "value_type", grow, status);
+  p = qverr_jsonAddString(p, "type", "enum", grow, status);
+  p = qverr_jsonAddInt(p, "id", enumId, grow, status);
+  p = qverr_jsonAddString(p, "value_type", "int32_t", grow, status);
+  return p != nullptr ? p + 1 : nullptr;
+}
+
+char* writeInt32List(char* p, std::span<const int32_t> values, qverr_GrowFn grow, qverr::Status* status) {
+  p = qverr_jsonBeginArray(p, "value", grow, status);
+  for (int32_t value : values) p = qverr_jsonAddInt(p, nullptr, value, grow, status);
+  return p != nullptr ? p + 1 : nullptr;
 }
 
 }  // namespace
@@ -485,12 +508,12 @@ qverr_JsonCursor& qverr_JsonCursor::addBoolUsage(const char* usage, bool value) 
 }
 qverr_JsonCursor& qverr_JsonCursor::addEnumUsage(const char* usage, int32_t enumId, int32_t value) {
   return usageElement(*this, usage, nullptr, [&](char* p) {
-    p = qverr_jsonAddInt(p, "value", value, grow, status);
-    p = qverr_jsonBeginObject(p, "value_type", grow, status);
-    p = qverr_jsonAddString(p, "type", "enum", grow, status);
-    p = qverr_jsonAddInt(p, "id", enumId, grow, status);
-    p = qverr_jsonAddString(p, "value_type", "int32_t", grow, status);
-    return p != nullptr ? p + 1 : nullptr;
+    return writeEnumValueType(qverr_jsonAddInt(p, "value", value, grow, status), enumId, grow, status);
+  });
+}
+qverr_JsonCursor& qverr_JsonCursor::addEnumListUsage(const qverr_Usage& usage) {
+  return usageElement(*this, usage.name, nullptr, [&](char* p) {
+    return writeEnumValueType(writeInt32List(p, usage.enums, grow, status), usage.enumId, grow, status);
   });
 }
 qverr_JsonCursor& qverr_JsonCursor::addStringListUsage(const qverr_Usage& usage) {
@@ -555,6 +578,14 @@ qverr_JsonCursor& qverr_JsonCursor::addStringListValue(std::span<const std::stri
   char* p = qverr_jsonBeginArray(position, "value", grow, status);
   for (const std::string& text : values) p = qverr_jsonAddString(p, nullptr, text, grow, status);
   position = p != nullptr ? p + 1 : nullptr;
+  return *this;
+}
+qverr_JsonCursor& qverr_JsonCursor::addInt32ListValue(std::span<const int32_t> values) {
+  position = writeInt32List(position, values, grow, status);
+  return *this;
+}
+qverr_JsonCursor& qverr_JsonCursor::addEnumValueType(int32_t enumId) {
+  position = writeEnumValueType(position, enumId, grow, status);
   return *this;
 }
 qverr_JsonCursor& qverr_JsonCursor::addString(const char* name, std::string_view value) {

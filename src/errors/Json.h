@@ -48,15 +48,20 @@ std::string qverr_formatFloat(double value);               // "NaN", "Infinity",
 
 // ---- usages ----
 struct qverr_Usage {
-  enum Kind { kStringList, kDoubleList };
+  enum Kind { kStringList, kDoubleList, kEnumList };
   const char* name = nullptr;
   Kind kind = kStringList;
   std::span<const std::string> strings;
   std::span<const double> doubles;
+  std::span<const int32_t> enums;
+  int32_t enumId = 0;  // the attribute whose value names the translator looks up
 };
 
 qverr_Usage qverr_makeValidStringValuesUsage(std::span<const std::string> values);
 qverr_Usage qverr_makeValidDoubleValuesUsage(const char* usageName, std::span<const double> values);
+// The list is referenced, not copied: it must outlive the write.
+qverr_Usage qverr_makeValidEnumValuesUsage(const char* usageName, int32_t enumId,
+                                           std::span<const int32_t> values);
 
 // The writing cursor. A null position means writing has failed; every later write is a no-op.
 struct qverr_JsonCursor {
@@ -81,6 +86,7 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addDoubleListUsage(const qverr_Usage& usage);
   qverr_JsonCursor& addBoolUsage(const char* usage, bool value);
   qverr_JsonCursor& addEnumUsage(const char* usage, int32_t enumId, int32_t value);
+  qverr_JsonCursor& addEnumListUsage(const qverr_Usage& usage);
   // "kUsageTypeAttributeIdentifier", then "kUsageTypeChannelName" when the channel is not empty.
   qverr_JsonCursor& addAttributeUsage(uint32_t attributeId, const char* channelName);
   // The same pair for the attribute an accessor names; defined in midt/Accessors.h.
@@ -97,6 +103,9 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addDoubleListValue(std::span<const double> values);
   qverr_JsonCursor& addDoubleElement(double value);
   qverr_JsonCursor& addStringListValue(std::span<const std::string> values);
+  qverr_JsonCursor& addInt32ListValue(std::span<const int32_t> values);
+  // The "value_type" member of an enumeration: {"type":"enum","id":enumId,"value_type":"int32_t"}.
+  qverr_JsonCursor& addEnumValueType(int32_t enumId);
 
   // Generic members at the cursor (growing), for component debug objects and the like.
   qverr_JsonCursor& addString(const char* name, std::string_view value);

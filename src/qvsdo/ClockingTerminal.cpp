@@ -37,4 +37,8 @@ std::string clockingTerminalName(ClockingTerminal terminal) {
   return "<invalid>";
 }
 
+void clockingTerminalNames(std::span<const ClockingTerminal> terminals, std::vector<std::string>& names) {
+  for (ClockingTerminal terminal : terminals) names.push_back(clockingTerminalName(terminal));
+}
+
 }  // namespace qvsdo

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
@@ -226,6 +227,52 @@ TEST(Json, ListsAndBareElements) {
   EXPECT_NE(text.find(R"(,"invalid impedance",50,{"type":"comment","comment":"c"},{"type":"empty"}]}})"),
             std::string::npos)
       << text;
+}
+
+TEST(Json, EnumListsAndTheirParts) {
+  StatusGuard g;
+  qverr_setCode(&g.s, -1);
+  const int32_t triggerTypes[] = {6, 1, 1002, 1001, 1004, 1003};
+  qverr_openOrderedData(g.s)
+      .addEnumListUsage(qverr_makeValidEnumValuesUsage("kUsageTypeValidValues", 1250012, triggerTypes))
+      .addEnumListUsage(qverr_makeValidEnumValuesUsage("kUsageTypeValidValues", 7, {}))
+      .addComment("c");
+  const std::string text = g.s.json;
+  EXPECT_NE(text.find(R"({"type":"usage","usage":"kUsageTypeValidValues","value":[6,1,1002,1001,1004,1003],)"
+                      R"("value_type":{"type":"enum","id":1250012,"value_type":"int32_t"}},)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(R"("value":[],"value_type":{"type":"enum","id":7,"value_type":"int32_t"}},{"type":"comment")"),
+            std::string::npos)
+      << text;
+  expectInvariant(g.s);
+
+  // The parts alone, and a string list whose texts need escaping.
+  StatusGuard parts;
+  qverr_setCode(&parts.s, -1);
+  const int32_t numbers[] = {-2147483647 - 1, 0, 5};
+  const std::string texts[] = {"q\"", "b\\", std::string("\x1f\b\t\n\f\r", 6)};
+  qverr_JsonCursor object = qverr_openOrderedData(parts.s).beginObject(nullptr);
+  object.addInt32ListValue(numbers).addEnumValueType(1150077).addStringListValue(texts);
+  EXPECT_NE(std::string(parts.s.json)
+                .find(R"({"value":[-2147483648,0,5],"value_type":{"type":"enum","id":1150077,"value_type":"int32_t"},)"
+                      R"("value":["q\"","b\\","\u001f\b\t\n\f\r"]})"),
+            std::string::npos)
+      << parts.s.json;
+}
+
+TEST(Grow, EnumListWritersThroughAFailedCursorWriteNothing) {
+  qverr::Status s{0, 0, &fixedReallocate, nullptr};
+  ASSERT_TRUE(qverr_setCodeWithLocation(&s, -1, {"f", 1, nullptr}));
+  std::vector<int32_t> many(40, 1001);
+  qverr_JsonCursor c = qverr_openOrderedData(s);
+  c.addEnumListUsage(qverr_makeValidEnumValuesUsage("kUsageTypeValidValues", 1250012, many));
+  EXPECT_FALSE(c);
+  c.addInt32ListValue(many).addEnumValueType(1);
+  EXPECT_FALSE(c);
+  EXPECT_NE(qverr_jsonFindEnd(s.json), nullptr) << s.json;
+  EXPECT_EQ(std::string(s.json).find("1001"), std::string::npos);
+  qverr_freeStatus(&s);
 }
 
 TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {

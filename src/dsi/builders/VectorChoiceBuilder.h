@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "dsi/builders/ContainsWithinTolerance.h"
+#include "dsi/builders/ListContains.h"
 #include "errors/Exception.h"
 #include "midt/Accessors.h"
 #include "midt/BuilderBase.h"
 #include "midt/builders/ValueUsage.h"
-#include "platform/Utf8.h"
 
 namespace dsi {
 
@@ -44,15 +44,10 @@ class VectorChoiceBuilder : public midt::BuilderBase {
   static bool contains(const std::vector<T>& allowed, const T& value) {
     if constexpr (std::is_same_v<T, double>) {
       return containsWithinTolerance(allowed, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return containsNoCase(allowed, value);
     } else {
-      for (const T& element : allowed) {
-        if constexpr (std::is_same_v<T, std::string>) {
-          if (qvsstutf8_compareNoCase(element, value) == 0) return true;
-        } else if (element == value) {
-          return true;
-        }
-      }
-      return false;
+      return containsValue(allowed, value);
     }
   }
 

@@ -27,15 +27,12 @@ void addValueUsage(qverr_JsonCursor& cursor, const char* usage, uint32_t enumId,
   }
 }
 
-// A list of enumeration values as one usage whose value is the array of all of them.
-void addEnumListUsage(qverr_JsonCursor& cursor, const char* usage, uint32_t enumId,
-                      const std::vector<int32_t>& values);
-
 template <class T>
 void addValueListUsage(qverr_JsonCursor& cursor, const char* usage, uint32_t enumId,
                        const std::vector<T>& values) {
   if constexpr (std::is_enum_v<T>) {
-    addEnumListUsage(cursor, usage, enumId, std::vector<int32_t>(values.begin(), values.end()));
+    const std::vector<int32_t> numbers(values.begin(), values.end());
+    cursor.addEnumListUsage(qverr_makeValidEnumValuesUsage(usage, static_cast<int32_t>(enumId), numbers));
   } else if constexpr (std::is_same_v<T, double>) {
     cursor.addDoubleListUsage(qverr_makeValidDoubleValuesUsage(usage, values));
   } else {

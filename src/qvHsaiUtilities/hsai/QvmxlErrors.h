@@ -6,6 +6,8 @@
 namespace qvmxl {
 
 inline constexpr int32_t kErrorDllFailedToLoad = static_cast<int32_t>(0xBFFA9170);
+// A builder refused an attribute's value.
+inline constexpr int32_t kErrorInvalidAttributeValue = static_cast<int32_t>(0xBFFA9126);
 inline constexpr int32_t kErrorSoftwareFault = static_cast<int32_t>(0xBFFA9178);
 // The acquisition block's trait registers contradict each other.
 inline constexpr int32_t kErrorHardwareTraitsInconsistent = static_cast<int32_t>(0xBFFA9189);

@@ -1,0 +1,41 @@
+#include "qvsdo/builders/Utilities.h"
+
+#include <cmath>
+
+#include "atat/CompareWithTolerance.h"
+
+namespace qvsdo {
+
+namespace {
+
+template <class Accessor>
+void checkInRange(const Accessor& accessor, double min, double max) {
+  const double desired = accessor.getDesired();
+  const bool aboveMin = atat::compareWithTolerance(desired, min) != -1;
+  const bool belowMax =
+      std::isnan(desired) || std::isnan(max) || atat::compareWithTolerance(desired, max) != 1;
+  if (aboveMin && belowMax && std::isfinite(desired)) return;
+  qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
+              "qvsdo/builders/utilities", 24, [&](qverr_JsonCursor& cursor) {
+                cursor.addAccessorAttributeUsage(accessor);
+                cursor.addFloatUsage("kUsageTypeInvalidValue", desired);
+                cursor.addFloatUsage("kUsageTypeMinValue", min);
+                cursor.addFloatUsage("kUsageTypeMaxValue", max);
+              });
+}
+
+}  // namespace
+
+void requireInRange(const midt::AttributeDesiredReaderAccessor<double>& accessor, double min, double max) {
+  checkInRange(accessor, min, max);
+}
+
+void requireInRange(const midt::AttributeCoercedWriterAccessor<double>& accessor, double min, double max) {
+  checkInRange(accessor, min, max);
+}
+
+Interval intervalFromRangeAndOffset(double range, double offset) {
+  return Interval{offset - range / 2, offset + range / 2};
+}
+
+}  // namespace qvsdo
