@@ -44,4 +44,14 @@ inline std::string debugMessage(const RaisedError& e) {
   return std::string(qverr_jsonGetString(qverr_jsonFindMember(e.json.c_str(), "qvmrecacq_debug")));
 }
 
+// An engine error as the engine raises it: its place, the device library, the message.
+inline void expectEngineError(const RaisedError& e, int32_t code, const char* file, int32_t line,
+                              const char* message) {
+  EXPECT_EQ(e.code, code);
+  EXPECT_EQ(e.line, line);
+  EXPECT_EQ(e.file, file);
+  EXPECT_EQ(e.component, "qv7391API");
+  EXPECT_EQ(debugMessage(e), message);
+}
+
 }  // namespace qvtest

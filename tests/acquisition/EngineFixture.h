@@ -9,6 +9,7 @@
 #include "qvisl/FifoFpgaHw.h"
 #include "qvmrecacq/AcquisitionStatusProcessor.h"
 #include "qvmrecacq/CommandControl.h"
+#include "qvmrecacq/FetchManager.h"
 #include "qvmrecacq/TransitionableCommandControl.h"
 
 namespace qvtest {
@@ -41,7 +42,12 @@ class EngineFixture : public BlockFixture {
     statusFifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(session(), statusFifoNumber());
     processor_ = std::make_unique<qvmrecacq::AcquisitionStatusProcessor>(
         wrapper_.get(), statusFifo_.get(), &pending_, &results_, &ring_, &stamps_);
+    fetchFifo_ = std::make_unique<qvisl::FifoFpgaHw<uint8_t>>(session(), fetchFifoNumber());
+    manager_ = std::make_unique<qvmrecacq::FetchManager>(wrapper_.get(), processor_.get(), fetchFifo_.get(),
+                                                         &ring_, &stamps_, &pending_);
   }
+
+  uint32_t fetchFifoNumber() const { return qvfpga_test::acquisitionFetchFifo(session()); }
 
   uint32_t statusFifoNumber() const { return qvfpga_test::acquisitionStatusFifo(session()); }
 
@@ -55,9 +61,12 @@ class EngineFixture : public BlockFixture {
     qvmrecacq::HardwareTraits traits;
     control_->getTraits(traits, status, false);
     processor_->setTraits(traits);
+    manager_->setEngineSettings(control_->desiredSettings());
+    manager_->setTraits(traits);
     ring_.assign(settings.recordSlotCount, {});
     stamps_.assign(settings.recordSlotCount, std::vector<uint64_t>(settings.timestampsPerRecord));
     processor_->prepare();
+    manager_->prepare();
     control_->start(status);
     ASSERT_EQ(status.code, 0);
     processor_->initiate();
@@ -84,6 +93,8 @@ class EngineFixture : public BlockFixture {
   qvmrecacq::RecordRing ring_;
   qvmrecacq::TimestampStore stamps_;
   std::unique_ptr<qvmrecacq::AcquisitionStatusProcessor> processor_;
+  std::unique_ptr<qvisl::FifoFpgaHw<uint8_t>> fetchFifo_;
+  std::unique_ptr<qvmrecacq::FetchManager> manager_;
 };
 
 }  // namespace qvtest

@@ -24,13 +24,9 @@ class StatusProcessorTest : public qvtest::EngineFixture {
     build();
   }
 
-  void expectRaised(const qvtest::RaisedError& e, int32_t code, int32_t line, const char* message,
-                    const char* file = kFile) {
-    EXPECT_EQ(e.code, code);
-    EXPECT_EQ(e.line, line);
-    EXPECT_EQ(e.file, file);
-    EXPECT_EQ(e.component, "qv7391API");
-    EXPECT_EQ(qvtest::debugMessage(e), message);
+  static void expectRaised(const qvtest::RaisedError& e, int32_t code, int32_t line, const char* message,
+                           const char* file = kFile) {
+    qvtest::expectEngineError(e, code, file, line, message);
   }
 };
 

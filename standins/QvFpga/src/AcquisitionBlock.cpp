@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kBlockSpan = 64;
 constexpr uint32_t kCommand = 2;
 constexpr uint32_t kStatus = 10;
+constexpr uint32_t kFetchStrobe = 13;
 
 enum Command : uint64_t { kReset = 1, kStart = 2, kAbort = 4, kStatusRequest = 8 };
 }  // namespace
@@ -78,7 +79,59 @@ uint64_t AcquisitionBlock::write(uint32_t address, uint64_t stored, uint64_t wri
   uint64_t preset = 0;
   if (traitAnswer(offset, preset)) return stored;
   if (offset == kCommand) execute(written);
+  // The request registers come before the strobe in the same batch.
+  if (offset == kFetchStrobe && written == 1) fetchRequest();
   return written;
+}
+
+uint64_t AcquisitionBlock::fillBytes(uint64_t times) const {
+  const qvfpga_test::AcquisitionTraits& t = setup_.traits;
+  const uint64_t bitsPerTime = t.samplesPerTime * t.sampleWidthBits;
+  if (bitsPerTime == 0 || t.transferWidthBits < bitsPerTime) return 0;
+  const uint64_t perWord = t.transferWidthBits / bitsPerTime;
+  return (perWord - times % perWord) % perWord * bytesPerTime();
+}
+
+void AcquisitionBlock::fetchRequest() {
+  const uint64_t units = unitsPerTime();
+  const uint64_t record = reg(16);
+  const uint64_t saved = record_;
+  record_ = record;
+  const uint64_t start = recordStart();
+  record_ = saved;
+  const uint64_t first = units != 0 ? (reg(17) - start) / units : 0;
+  const uint64_t times = units != 0 ? reg(19) / units : 0;
+  streams_.push_back({record, first, times * bytesPerTime(), fillBytes(times)});
+  push(0, overwrittenRecords.count(record) != 0 ? 1 : 0);
+  pump();
+}
+
+void AcquisitionBlock::pump() {
+  Resource* r = board_.resource(fetchFifo);
+  if (r == nullptr || !r->fifo) return;
+  Fifo& f = *r->fifo;
+  const uint64_t perTime = bytesPerTime();
+  while (!streams_.empty() && f.count < f.depth) {
+    Stream& s = streams_.front();
+    const uint64_t total = s.bytes + s.fill;
+    while (s.sent < total && f.count < f.depth) {
+      uint8_t byte = 0xEE;  // fill
+      if (s.sent < s.bytes) {
+        byte = qvfpga_test::acquisitionSampleByte(s.record, s.firstTime + s.sent / perTime,
+                                                  static_cast<uint32_t>(s.sent % perTime));
+      }
+      f.copyIn((f.head + f.count) % f.depth, &byte, 1);
+      ++f.count;
+      ++s.sent;
+    }
+    if (s.sent == total) streams_.pop_front();
+  }
+}
+
+uint64_t AcquisitionBlock::backlog() const {
+  uint64_t bytes = 0;
+  for (const Stream& s : streams_) bytes += s.bytes + s.fill - s.sent;
+  return bytes;
 }
 
 void AcquisitionBlock::execute(uint64_t command) {
@@ -88,6 +141,7 @@ void AcquisitionBlock::execute(uint64_t command) {
       running = false;
       record_ = progress_ = 0;
       stage_ = kNotBegun;
+      streams_.clear();
       break;
     case kAbort:
       running = false;
@@ -199,6 +253,7 @@ std::vector<qvfpga_test::AcquisitionBatch> AcquisitionBlock::batches() const {
 }
 
 void AcquisitionBlock::reload() {
+  streams_.clear();
   running = false;
   record_ = progress_ = 0;
   stage_ = kNotBegun;
@@ -238,6 +293,14 @@ void emulateAcquisitionBlock(uint32_t session, const AcquisitionBlockSetup& setu
   const std::string statusName = "acq.status fifo " + std::to_string(setup.traits.statusFifoNumber);
   acquisition->statusFifo = defineFifo(session, statusName.c_str(), Direction::TargetToHost, Element::U64);
   if (acquisition->statusFifo == 0) acquisition->statusFifo = findResource(session, statusName.c_str());
+  const std::string fetchName = "acq.fetch fifo " + std::to_string(setup.traits.fetchFifoNumber);
+  acquisition->fetchFifo = defineFifo(session, fetchName.c_str(), Direction::TargetToHost, Element::U8);
+  if (acquisition->fetchFifo == 0) acquisition->fetchFifo = findResource(session, fetchName.c_str());
+  if (qvfpga::Resource* r = board.resource(acquisition->fetchFifo); r != nullptr && r->fifo) {
+    r->fifo->refill = [weak = std::weak_ptr<qvfpga::AcquisitionBlock>(acquisition)] {
+      if (const auto b = weak.lock()) b->pump();
+    };
+  }
   defineTarget(session, setup.target);
   // The hooks hold the block weakly: the board owns it.
   std::weak_ptr<qvfpga::AcquisitionBlock> weak = acquisition;
@@ -323,6 +386,39 @@ void setRecordTimestamps(uint32_t session, std::vector<uint64_t> words) {
 void answerStatusRequests(uint32_t session, bool answer) {
   Lock lock(qvfpga::state().mutex);
   if (qvfpga::AcquisitionBlock* b = block(session)) b->answering = answer;
+}
+
+}  // namespace qvfpga_test
+
+namespace qvfpga_test {
+
+uint8_t acquisitionSampleByte(uint64_t record, uint64_t sampleTime, uint32_t byteIndex) {
+  const uint64_t mixed =
+      record * 0x9E3779B97F4A7C15ull + sampleTime * 0xBF58476D1CE4E5B9ull + byteIndex * 0x94D049BBull;
+  return static_cast<uint8_t>(mixed >> 56 ^ mixed >> 23 ^ sampleTime);
+}
+
+uint32_t acquisitionFetchFifo(uint32_t session) {
+  Lock lock(qvfpga::state().mutex);
+  qvfpga::AcquisitionBlock* b = block(session);
+  return b != nullptr ? b->fetchFifo : 0;
+}
+
+void markRecordOverwritten(uint32_t session, uint64_t record, bool overwritten) {
+  Lock lock(qvfpga::state().mutex);
+  qvfpga::AcquisitionBlock* b = block(session);
+  if (b == nullptr) return;
+  if (overwritten) {
+    b->overwrittenRecords.insert(record);
+  } else {
+    b->overwrittenRecords.erase(record);
+  }
+}
+
+uint64_t acquisitionFetchBacklog(uint32_t session) {
+  Lock lock(qvfpga::state().mutex);
+  qvfpga::AcquisitionBlock* b = block(session);
+  return b != nullptr ? b->backlog() : 0;
 }
 
 }  // namespace qvfpga_test

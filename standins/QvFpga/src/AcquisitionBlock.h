@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <set>
 #include <vector>
 
 #include "QvFpgaTestControl.h"
@@ -37,6 +39,12 @@ class AcquisitionBlock {
   std::vector<uint64_t> timestampWords;  // empty: a default sequence per record
   std::vector<uint64_t> commands;
   uint32_t statusFifo = 0;
+  uint32_t fetchFifo = 0;
+  std::set<uint64_t> overwrittenRecords;
+
+  // Moves waiting fetch data into the fetch FIFO as far as it has room.
+  void pump();
+  uint64_t backlog() const;
 
  private:
   enum Stage { kNotBegun, kBegun, kTriggered };
@@ -52,6 +60,21 @@ class AcquisitionBlock {
   void trigger();
   void finish();
 
+  // One fetch request being streamed: its sample bytes, then its fill.
+  struct Stream {
+    uint64_t record;
+    uint64_t firstTime;
+    uint64_t bytes;  // sample bytes
+    uint64_t fill;
+    uint64_t sent = 0;
+  };
+  void fetchRequest();
+  uint64_t fillBytes(uint64_t times) const;
+  uint64_t bytesPerTime() const {
+    return setup_.traits.samplesPerTime * ((setup_.traits.sampleWidthBits + 7) / 8);
+  }
+
+  std::deque<Stream> streams_;
   uint64_t record_ = 0;
   uint64_t progress_ = 0;  // sample times of the current record
   Stage stage_ = kNotBegun;

@@ -160,6 +160,12 @@ void setFifoRefill(uint32_t session, uint32_t number, std::function<void()> refi
   if (qvfpga::Fifo* f = fifo(session, number)) f->refill = std::move(refill);
 }
 
+FifoRing fifoRing(uint32_t session, uint32_t number) {
+  Lock lock(qvfpga::state().mutex);
+  qvfpga::Fifo* f = fifo(session, number);
+  return f != nullptr ? FifoRing{f->ring.data(), f->ring.size()} : FifoRing{};
+}
+
 void grantDepth(uint32_t session, uint32_t number, size_t depth) {
   Lock lock(qvfpga::state().mutex);
   if (qvfpga::Fifo* f = fifo(session, number)) f->grant = depth;

@@ -108,6 +108,12 @@ QVFPGA_TEST_API FifoInfo fifoInfo(uint32_t session, uint32_t fifo);
 // Target-to-host: `refill` runs after each read or release that took elements out, before the
 // call reports what remains; it may push more (an FPGA that keeps streaming).
 QVFPGA_TEST_API void setFifoRefill(uint32_t session, uint32_t fifo, std::function<void()> refill);
+// Where the FIFO's ring lies (what acquired elements point into), with its size in bytes.
+struct FifoRing {
+  const void* data = nullptr;
+  size_t bytes = 0;
+};
+QVFPGA_TEST_API FifoRing fifoRing(uint32_t session, uint32_t fifo);
 // A fixed depth for every later configuration of the FIFO (0: the rounding rule).
 QVFPGA_TEST_API void grantDepth(uint32_t session, uint32_t fifo, size_t depth);
 QVFPGA_TEST_API void setPeerToPeerEndpoint(uint32_t session, uint32_t fifo, uint32_t endpoint);
@@ -240,5 +246,17 @@ QVFPGA_TEST_API void setTriggerCorrection(uint32_t session, int32_t correction);
 // reference words in turn, from the record number.
 QVFPGA_TEST_API void setRecordTimestamps(uint32_t session, std::vector<uint64_t> words);
 QVFPGA_TEST_API void answerStatusRequests(uint32_t session, bool answer);
+// The fetch FIFO ("acq.fetch fifo " and register 39's value). The fetch-request strobe (register 13
+// written with 1) streams the sample times from (register 17 - the record's start address) / units
+// per time, register 19 / units per time of them, of record register 16: each sample time's bytes
+// (samples per time x sample bytes) are acquisitionSampleByte(record, time, byte index), followed by
+// 0xEE fill up to whole transfer words. The answer {0, bit 0 = record marked overwritten} goes to the
+// status FIFO at once. Bytes that do not fit wait in the block and move in as the host reads or
+// releases.
+QVFPGA_TEST_API uint32_t acquisitionFetchFifo(uint32_t session);
+QVFPGA_TEST_API uint8_t acquisitionSampleByte(uint64_t record, uint64_t sampleTime, uint32_t byteIndex);
+QVFPGA_TEST_API void markRecordOverwritten(uint32_t session, uint64_t record, bool overwritten = true);
+// Fetch bytes still waiting in the block.
+QVFPGA_TEST_API uint64_t acquisitionFetchBacklog(uint32_t session);
 
 }  // namespace qvfpga_test
