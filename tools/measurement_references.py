@@ -176,12 +176,73 @@ def interpolation_cases(out):
                 {"xs": xs, "ys": ys, "at": at, "y": interpolate.lagrange(xs, ys)(at)}, order=order)
 
 
+def histogram_statistics(bins, low, width):
+    """The accumulating histograms' statistics as the library defines them, IDs x000 to x010."""
+    centres = np.arange(len(bins)) * width + (low + width / 2)
+    c = np.trunc(bins)
+    hits = c.sum()
+    filled = np.nonzero(c)[0]
+    first, last = centres[filled[0]], centres[filled[-1]]
+    sx = float(np.sum(centres * c))
+    sxx = float(np.sum(centres * centres * c))
+    mean = sx / hits
+    sd = math.sqrt(max(0.0, sxx - sx * sx / hits) / (hits - 1))
+    half = int(hits + 1) // 2
+    median = None
+    within = [0.0, 0.0, 0.0]
+    for x, n in zip(centres, c):
+        if median is None and n >= half:
+            median = x
+        elif median is None:
+            half -= int(n)
+        for k in range(3):
+            if mean - (k + 1) * sd < x < mean + (k + 1) * sd:
+                within[k] += n
+    within = [w * 100 / hits for w in within]
+    mode = centres[int(np.argmax(c))]
+    return [mean, sd, last - first, median, hits, last, first, within[0], within[1], within[2], mode]
+
+
+def accumulate(bins, positions, low, width):
+    """Floor binning: positions below the low edge, at or above the high edge, or NaN are not counted."""
+    p = (positions - low) * (1.0 / width)
+    inside = (p >= 0) & (p < len(bins))
+    np.add.at(bins, np.floor(p[inside]).astype(int), 1.0)
+    return float(np.count_nonzero(inside))
+
+
+def histogram_cases(out):
+    n, records, dt, x0 = 1000, 5, 1e-6, -5e-4
+    for vsize, vlow, vhigh, tsize, tvlow, tvhigh in ((64, -1.0, 1.0, 50, -0.5, 0.5), (50, -0.3, 1.7, 128, 0.0, 2.0)):
+        vbins, tbins = np.zeros(vsize), np.zeros(tsize)
+        tlow, thigh = -0.0005, 0.0005
+        vwidth, twidth = (vhigh - vlow) / vsize, (thigh - tlow) / tsize
+        xs = []
+        for r in range(records):
+            i = np.arange(n)
+            x = np.sin(2 * math.pi * (3 + r) * i / n) + RNG.normal(0.0, 0.1, n)
+            x[::97] = np.nan  # records the plug-in did not fill
+            xs.append(x)
+            vnew = accumulate(vbins, x, vlow, vwidth)
+            t = i * dt + x0
+            tnew = accumulate(tbins, np.where((tvlow < x) & (x < tvhigh), t, np.nan), tlow, twidth)
+        out.add("histogram_statistics", "histogram_%d_%d" % (vsize, tsize),
+                {"x": np.concatenate(xs),
+                 "voltage": histogram_statistics(vbins, vlow, vwidth) + [vnew],
+                 "time": histogram_statistics(tbins, tlow, twidth) + [tnew]},
+                n=n, records=records, xIncrement=dt, initialX=x0, voltageSize=vsize, voltageLow=vlow,
+                voltageHigh=vhigh, timeSize=tsize, timeLowVolts=tvlow, timeHighVolts=tvhigh)
+
+
 def main():
     root = sys.argv[1]
     analysis = CaseSet(root, "analysis")
     for make in (spectrum_cases, window_cases, filter_cases, fir_cases, convolve_cases, interpolation_cases):
         make(analysis)
     analysis.close()
+    measurements = CaseSet(root, "measurements")
+    histogram_cases(measurements)
+    measurements.close()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qvmeas {
+
+// A waveform, spectrum, histogram or result array: samples with their x axis. The buffer is owned by the
+// array (new[]); `assign` shares it and leaves ownership to the caller's protocol.
+class measArray {
+ public:
+  measArray() = default;
+  measArray(const measArray&) = delete;
+  measArray& operator=(const measArray&) = delete;
+  virtual ~measArray();
+
+  virtual bool equals(const measArray& other) const;
+  virtual void assign(const measArray& other);
+  virtual double* at(uint32_t i);
+  virtual void release();
+
+  // Keeps a buffer unless it is smaller than n or, above 100000 elements, more than ten times n; then
+  // allocates n when there is none. count is left alone. 0, or 4 when the allocation fails.
+  uint32_t reserve(uint32_t n);
+
+  double* data = nullptr;
+  double xIncrement = 0.0;
+  double initialX = 0.0;
+  uint32_t count = 0;
+  uint32_t capacity = 0;
+};
+
+// Exchanges two descriptors, buffers included.
+void swapArrays(measArray& a, measArray& b);
+
+}  // namespace qvmeas

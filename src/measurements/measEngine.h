@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "measurements/measArray.h"
+#include "measurements/measTable.h"
+#include "measurements/specialMeas.h"
+
+namespace qvmeas {
+
+struct measSettings;
+
+// Owns the measurement objects of one channel, the processing chain with a settings snapshot per step,
+// and the sticky status of the operation in progress.
+class measEngine {
+ public:
+  static constexpr uint32_t kMaxChainSteps = 100;
+  static constexpr uint32_t kTableSlots = 92;
+  static constexpr int32_t kPreprocessedId = 4000;
+  static constexpr int32_t kChainRunnerId = 500;
+  static constexpr int32_t kAllMeasurements = 10000;
+
+  explicit measEngine(measArray* input);
+  measEngine(const measEngine&) = delete;
+  measEngine& operator=(const measEngine&) = delete;
+  ~measEngine();
+
+  uint32_t addStep(int32_t id);
+  void clearProcessing();
+  uint32_t clearStats(int32_t id);
+  uint32_t measureScalar(int32_t id, double* value);
+  uint32_t measureScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
+                              double* max, uint32_t* count);
+  uint32_t measureArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
+                        double* xIncrement);
+
+  // The chain runner's work: every step in order on the input, each with its own settings.
+  void runChain();
+  // Marks every object of the table for recomputation.
+  void invalidateAll();
+  // False when construction failed: such an engine answers every request with status 5.
+  bool usable() const { return preprocess != nullptr; }
+  uint32_t chainLength() const { return chainLength_; }
+
+  measArray* input;
+  measSettings* settings = nullptr;
+  measArray output;
+  baseMeas* preprocess = nullptr;
+  uint32_t status = 0;
+  bool impulseGenerated = false;
+  invalidMeas invalid;
+  measTable table;
+
+ private:
+  struct ChainNode {
+    uint32_t index;
+    baseMeas* measurement;
+    ChainNode* next;
+  };
+  uint32_t inputCheck() const;
+
+  ChainNode* chain_ = nullptr;
+  measSettings* snapshots_[kMaxChainSteps] = {};
+  uint32_t chainLength_ = 0;
+  measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run
+};
+
+}  // namespace qvmeas

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "measurements/measArray.h"
+#include "measurements/measEngine.h"
+#include "measurements/measSettings.h"
+
+namespace qvmeas {
+
+// The measurement library of one channel: the plug-in writes `settings`, fills the input array and asks
+// for measurements by ID; results stay cached until the library is marked dirty or the settings change.
+class measLib {
+ public:
+  explicit measLib(measArray* input);
+  measLib(const measLib&) = delete;
+  measLib& operator=(const measLib&) = delete;
+  virtual ~measLib() = default;
+
+  virtual void markDirty();
+  virtual bool isDirty();
+  virtual uint32_t fetchScalar(int32_t id, double* value);
+  virtual uint32_t fetchScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
+                                    double* max, uint32_t* count);
+  // size 0 with a null buffer asks only for the length; count, initialX and xIncrement are required.
+  virtual uint32_t fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
+                              double* xIncrement);
+  virtual uint32_t inputCount();
+  virtual double inputInitialX();
+  virtual double inputXIncrement();
+  virtual void syncSettings();
+
+  uint32_t addProcessing(int32_t id);
+  bool isTwoChannelMeasurement(int32_t id);
+
+  measSettings settings;
+  int32_t usesOtherChannel = 0;
+  measArray* input;
+  measEngine engine;
+  bool dirty = true;
+
+ private:
+  // 46 or 47 for a two-channel ID whose other channel cannot serve, else 0.
+  uint32_t checkOtherChannel(int32_t id);
+};
+
+}  // namespace qvmeas

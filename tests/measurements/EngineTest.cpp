@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "Channel.h"
+#include "measurements/measStatus.h"
+
+namespace qvmeas {
+namespace {
+
+using test::Channel;
+
+const std::vector<double> kRecord{0.5, -1.25, 3.0, 2.0, -0.5, 1.0};
+
+TEST(MeasEngine, UnknownAndNoOperationIds) {
+  Channel ch;
+  ch.fill(kRecord);
+  double v = -1;
+  for (int32_t id : {20, 999, 4028, -1}) EXPECT_EQ(ch.scalar(id, &v), 6u) << id;
+  EXPECT_EQ(ch.lib->engine.clearStats(999), 0u);
+  EXPECT_EQ(ch.scalar(4000, &v), 0u);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(ch.lib->addProcessing(4000), 0u);
+  EXPECT_EQ(ch.lib->engine.chainLength(), 0u);
+}
+
+TEST(MeasEngine, LevelMeasurements) {
+  Channel ch;
+  ch.fill(kRecord);
+  const std::pair<int32_t, double> cases[] = {{6, 3.0},
+                                              {7, -1.25},
+                                              {5, 4.25},
+                                              {10, 4.75 / 6},
+                                              {4, std::sqrt((0.25 + 1.5625 + 9 + 4 + 0.25 + 1) / 6)}};
+  for (auto [id, expected] : cases) {
+    double v = 0;
+    ASSERT_EQ(ch.scalar(id, &v), 0u) << id;
+    EXPECT_DOUBLE_EQ(v, expected) << id;
+  }
+}
+
+TEST(MeasEngine, InputAndArgumentFailures) {
+  Channel ch;
+  double v = -1;
+  EXPECT_EQ(ch.scalar(10, &v), 7u);  // no record yet
+  ch.fill(kRecord, 0.0);
+  EXPECT_EQ(ch.scalar(10, &v), 10u);
+  ch.fill(kRecord);
+  EXPECT_EQ(ch.scalar(10, nullptr), 40u);
+  double m, s, lo, hi;
+  uint32_t n;
+  EXPECT_EQ(ch.lib->fetchScalarStats(10, &v, &m, &s, &lo, nullptr, &n), 40u);
+  uint32_t count;
+  double x0, dx;
+  EXPECT_EQ(ch.lib->fetchArray(4000, 4, nullptr, &count, &x0, &dx), 40u);  // a size but no buffer
+  double buffer[4];
+  EXPECT_EQ(ch.lib->fetchArray(4000, 4, buffer, nullptr, &x0, &dx), 40u);
+
+  // A setting only the filters read still refuses every measurement of the channel.
+  ch.lib->settings.filterOrder = 0;
+  EXPECT_EQ(ch.scalar(10, &v), 32u);
+  EXPECT_EQ(v, 0.0);
+}
+
+TEST(MeasEngine, NaNResultIsDeliveredWithItsStatus) {
+  Channel ch;
+  ch.fill({1.0, std::numeric_limits<double>::quiet_NaN(), 2.0});
+  double v = 0;
+  EXPECT_EQ(ch.scalar(10, &v), 48u);
+  EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(MeasEngine, ChainHoldsAHundredSteps) {
+  Channel ch;
+  ch.fill(kRecord);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(ch.lib->addProcessing(4025), 0u) << i;
+  EXPECT_EQ(ch.lib->addProcessing(4026), 30u);
+  EXPECT_EQ(ch.lib->engine.chainLength(), 100u);
+  ch.lib->engine.clearProcessing();
+  EXPECT_EQ(ch.lib->engine.chainLength(), 0u);
+  EXPECT_EQ(ch.lib->addProcessing(4026), 0u);
+}
+
+TEST(MeasLib, TwoChannelChecks) {
+  Channel a, b;
+  a.fill(kRecord);
+  b.fill(kRecord);
+  double v = 0;
+  a.lib->settings.otherChannel = a.lib.get();
+  EXPECT_EQ(a.scalar(1014, &v), 46u);
+  EXPECT_EQ(a.lib->addProcessing(4012), 46u);
+  EXPECT_EQ(a.lib->usesOtherChannel, 0);
+
+  // A scalar fetch runs the checks but does not mark the library as a user of another channel.
+  a.lib->settings.otherChannel = b.lib.get();
+  a.scalar(1014, &v);
+  EXPECT_EQ(a.lib->usesOtherChannel, 0);
+
+  b.lib->usesOtherChannel = 1;
+  EXPECT_EQ(a.scalar(1018, &v), 47u);
+  uint32_t count;
+  double x0, dx;
+  EXPECT_EQ(a.lib->fetchArray(4015, 0, nullptr, &count, &x0, &dx), 47u);
+  EXPECT_EQ(a.scalar(10, &v), 0u);  // one-channel IDs are not checked
+  b.lib->usesOtherChannel = 0;
+
+  // A two-channel step marks the library even when the chain refuses it.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.lib->addProcessing(4026), 0u);
+  EXPECT_EQ(a.lib->addProcessing(4012), 30u);
+  EXPECT_EQ(a.lib->usesOtherChannel, 1);
+}
+
+TEST(MeasEngine, PartnersAnswerFromTheirCache) {
+  Channel ch;
+  ch.fill(kRecord);
+  double v = 0;
+  ASSERT_EQ(ch.scalar(5, &v), 0u);
+  EXPECT_EQ(v, 4.25);
+  // Changed samples are not seen until the record is replaced: 7 answers the minimum 6 pushed.
+  ch.input.data[1] = -100.0;
+  ASSERT_EQ(ch.scalar(7, &v), 0u);
+  EXPECT_EQ(v, -1.25);
+  ch.lib->markDirty();
+  ASSERT_EQ(ch.scalar(7, &v), 0u);
+  EXPECT_EQ(v, -100.0);
+
+  // A push makes the partner valid only while the operation has no failure.
+  measEngine& e = ch.lib->engine;
+  baseMeas* minimum = e.table.find(7);
+  minimum->invalidate();
+  e.status = 6;
+  minimum->setValue(1.0);
+  EXPECT_FALSE(minimum->isValid());
+  e.status = 0;
+  minimum->setValue(1.0);
+  EXPECT_TRUE(minimum->isValid());
+}
+
+TEST(MeasEngine, StatisticsOncePerRecord) {
+  Channel ch;
+  ch.fill({1.0, 3.0});
+  double v, mean, stdev, min, max;
+  uint32_t n;
+  ASSERT_EQ(ch.lib->fetchScalarStats(10, &v, &mean, &stdev, &min, &max, &n), 0u);
+  ASSERT_EQ(ch.lib->fetchScalarStats(10, &v, &mean, &stdev, &min, &max, &n), 0u);
+  EXPECT_EQ(n, 1u);
+  ch.fill({5.0, 7.0});
+  ASSERT_EQ(ch.lib->fetchScalarStats(10, &v, &mean, &stdev, &min, &max, &n), 0u);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(mean, 4.0);
+  EXPECT_EQ(min, 2.0);
+  EXPECT_EQ(max, 6.0);
+
+  // A size query computes nothing but feeds the current value (here the last record's) once.
+  ch.fill({9.0, 11.0});
+  uint32_t count;
+  double x0, dx;
+  ASSERT_EQ(ch.lib->fetchArray(10, 0, nullptr, &count, &x0, &dx), 0u);
+  EXPECT_EQ(count, 2u);
+  EXPECT_TRUE(ch.lib->isDirty());
+  ASSERT_EQ(ch.lib->fetchScalarStats(10, &v, &mean, &stdev, &min, &max, &n), 0u);
+  EXPECT_EQ(v, 10.0);
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(max, 10.0);
+  EXPECT_EQ(mean, (2.0 + 6.0 + 6.0 + 10.0) / 4);
+
+  EXPECT_EQ(ch.lib->engine.clearStats(10000), 0u);
+  Channel other;
+  other.fill({1.0});
+  other.lib->settings.statisticsMode = 2;
+  EXPECT_EQ(other.scalar(10, &v), 15u);
+}
+
+TEST(MeasEngine, ChainStepsKeepTheirSettings) {
+  Channel ch;
+  const std::vector<double> x{1.0, -2.0, 0.5};
+  auto processed = [&](std::initializer_list<int32_t> steps) {
+    ch.fill(x, 1e-3, -1e-3);
+    ch.lib->engine.clearProcessing();
+    ch.lib->settings.arrayGain = 2.0;
+    ch.lib->settings.arrayOffset = 1.0;
+    for (int32_t id : steps) EXPECT_EQ(ch.lib->addProcessing(id), 0u);
+    return ch.array(4000, 3);
+  };
+  const auto gainThenOffset = processed({4026, 4025});
+  ASSERT_EQ(gainThenOffset.status, 0u);
+  EXPECT_EQ(gainThenOffset.values, (std::vector<double>{3.0, -3.0, 2.0}));
+  EXPECT_EQ(gainThenOffset.initialX, -1e-3);
+  EXPECT_EQ(gainThenOffset.xIncrement, 1e-3);
+  EXPECT_EQ(processed({4025, 4026}).values, (std::vector<double>{4.0, -2.0, 3.0}));
+
+  // A step added with gain 2 keeps it; the fetched 4026 uses the gain of now.
+  ch.fill(x);
+  ch.lib->engine.clearProcessing();
+  ch.lib->settings.arrayGain = 2.0;
+  ASSERT_EQ(ch.lib->addProcessing(4026), 0u);
+  ch.lib->settings.arrayGain = 10.0;
+  EXPECT_EQ(ch.array(4026, 3).values, (std::vector<double>{20.0, -40.0, 10.0}));
+  EXPECT_EQ(ch.record(), (std::vector<double>{2.0, -4.0, 1.0}));
+}
+
+TEST(MeasLib, ArrayFetchSizes) {
+  Channel ch;
+  ch.fill(kRecord);
+  uint32_t count = 0;
+  double x0, dx;
+  ASSERT_EQ(ch.lib->fetchArray(4000, 0, nullptr, &count, &x0, &dx), 0u);
+  EXPECT_EQ(count, kRecord.size());
+  EXPECT_TRUE(ch.lib->isDirty());
+
+  const auto two = ch.array(4000, 2);
+  ASSERT_EQ(two.status, 0u);
+  EXPECT_EQ(two.values, (std::vector<double>{0.5, -1.25}));
+  EXPECT_FALSE(ch.lib->isDirty());
+  std::vector<double> buffer(4, -777.0);
+  ASSERT_EQ(ch.lib->fetchArray(4026, 2, buffer.data(), &count, &x0, &dx), 0u);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(buffer, (std::vector<double>{0.5, -1.25, -777.0, -777.0}));
+}
+
+// Every allocation of the library's construction may fail: the library then answers 5 to everything
+// and releases what it had made.
+TEST(MeasLib, FailedConstructionAnswersFive) {
+  for (long failAt = 0;; ++failAt) {
+    measArray input;
+    qvtest::failAllocationAfter(failAt);
+    measLib lib(&input);
+    qvtest::failAllocationAfter(-1);
+    if (lib.engine.usable()) {
+      EXPECT_GT(failAt, 92) << "construction needs an allocation per object at least";
+      break;
+    }
+    input.reserve(4);
+    input.count = 4;
+    input.xIncrement = 1.0;
+    std::fill(input.data, input.data + 4, 1.0);
+    double v = 0, buffer[4];
+    uint32_t count;
+    double x0, dx;
+    ASSERT_EQ(lib.fetchScalar(10, &v), 5u) << failAt;
+    ASSERT_EQ(lib.fetchArray(4000, 4, buffer, &count, &x0, &dx), 5u) << failAt;
+    ASSERT_EQ(lib.fetchScalarStats(10, &v, &v, &v, &v, &v, &count), 5u) << failAt;
+    ASSERT_EQ(lib.addProcessing(4026), 5u) << failAt;
+  }
+}
+
+}  // namespace
+}  // namespace qvmeas
