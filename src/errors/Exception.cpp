@@ -66,6 +66,15 @@ void qverr_raise(int32_t code, const char* constant, const char* file, int32_t l
   qverr::detail::raiseWith(code, constant, file, line, qverr_kComponent, nullptr, nullptr);
 }
 
+void qverr_raiseWithRootText(int32_t code, const char* constant, const char* file, int32_t line,
+                             const char* member, const char* text) {
+  qverr::Exception exception;
+  if (qverr_prepare(exception, code, constant, file, line) && text != nullptr) {
+    qverr_openRoot(exception.status()).addString(member, text);
+  }
+  throw exception;
+}
+
 namespace qverr::detail {
 
 void raiseWith(int32_t code, const char* constant, const char* file, int32_t line, const char* component,

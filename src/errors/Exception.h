@@ -64,6 +64,10 @@ bool qverr_prepare(qverr::Exception& exception, int32_t code, const char* consta
 
 // The raising convention: code, constant, file, line, component, then ordered-data detail.
 [[noreturn]] void qverr_raise(int32_t code, const char* constant, const char* file, int32_t line);
+// Same, with one text member beside the root members (a component's debug text); none when
+// `text` is null.
+[[noreturn]] void qverr_raiseWithRootText(int32_t code, const char* constant, const char* file, int32_t line,
+                                          const char* member, const char* text);
 
 namespace qverr::detail {
 [[noreturn]] void raiseWith(int32_t code, const char* constant, const char* file, int32_t line,
@@ -76,7 +80,9 @@ template <class Detail>
                               Detail&& detail) {
   qverr::detail::raiseWith(
       code, constant, file, line, qverr_kComponent,
-      [](void* ctx, qverr_JsonCursor& cursor) { (*static_cast<std::remove_reference_t<Detail>*>(ctx))(cursor); },
+      [](void* ctx, qverr_JsonCursor& cursor) {
+        (*static_cast<std::remove_reference_t<Detail>*>(ctx))(cursor);
+      },
       const_cast<void*>(static_cast<const void*>(&detail)));
 }
 
@@ -86,6 +92,8 @@ template <class Detail>
                                   int32_t line, Detail&& detail) {
   qverr::detail::raiseWith(
       code, constant, file, line, component,
-      [](void* ctx, qverr_JsonCursor& cursor) { (*static_cast<std::remove_reference_t<Detail>*>(ctx))(cursor); },
+      [](void* ctx, qverr_JsonCursor& cursor) {
+        (*static_cast<std::remove_reference_t<Detail>*>(ctx))(cursor);
+      },
       const_cast<void*>(static_cast<const void*>(&detail)));
 }

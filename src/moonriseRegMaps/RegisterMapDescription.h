@@ -38,6 +38,17 @@ struct FieldDescription {
   uint8_t setFromLowBit;  // one-bit fields: only bit 0 of the value counts instead of its truth
 };
 
+// The line named in the status when an operation refuses an identifier, per operation.
+struct FailureLines {
+  int32_t get;
+  int32_t set;
+  int32_t refresh;
+  int32_t setAndCommit;
+  int32_t commitRegister;
+  int32_t refreshRegister;
+};
+inline constexpr FailureLines kDefaultFailureLines{141, 167, 190, 219, 246, 262};
+
 enum class WaitPolicy : uint8_t { targetFlag, always };
 enum class TimeoutPolicy : uint8_t { fixed, targetWriteTimeout };
 
@@ -53,6 +64,7 @@ struct MapDescription {
   bool byteAddressed;  // instructions carry the address shifted right by 2
   WaitPolicy waitPolicy;
   TimeoutPolicy timeoutPolicy;
+  FailureLines failureLines = kDefaultFailureLines;
 };
 
 // How many identifiers the map accepts for one operation (kAccept* bit).

@@ -136,7 +136,7 @@ void RegisterMapEngine::getField(uint32_t fieldId, uint64_t* value, tStatus& sta
   const FieldDescription* field = findField(fieldId, kAcceptGet);
   if (field == nullptr || value == nullptr) {
     if (value != nullptr) *value = 0;
-    refuse(status, 141);
+    refuse(status, description_.failureLines.get);
     return;
   }
   *value = extract(*field, registers_[field->registerIndex].shadow_);
@@ -146,7 +146,7 @@ void RegisterMapEngine::setField(uint32_t fieldId, uint64_t value, tStatus& stat
   if (status.isError()) return;
   const FieldDescription* field = findField(fieldId, kAcceptSet);
   if (field == nullptr) {
-    refuse(status, 167);
+    refuse(status, description_.failureLines.set);
     return;
   }
   tRegister& reg = registers_[field->registerIndex];
@@ -158,7 +158,7 @@ void RegisterMapEngine::refreshField(uint32_t fieldId, uint64_t* value, tStatus&
   const FieldDescription* field = findField(fieldId, kAcceptRefresh);
   if (field == nullptr || value == nullptr) {
     if (value != nullptr) *value = 0;
-    refuse(status, 190);
+    refuse(status, description_.failureLines.refresh);
     return;
   }
   tRegister& reg = registers_[field->registerIndex];
@@ -175,7 +175,7 @@ void RegisterMapEngine::setFieldAndCommit(uint32_t fieldId, uint64_t value, uint
   if (status.isError()) return;
   const FieldDescription* field = findField(fieldId, kAcceptSetAndCommit);
   if (field == nullptr) {
-    refuse(status, 219);
+    refuse(status, description_.failureLines.setAndCommit);
     return;
   }
   tRegister& reg = registers_[field->registerIndex];
@@ -191,7 +191,7 @@ void RegisterMapEngine::commitRegister(uint32_t fieldId, uint8_t force, tStatus&
   if (status.isError()) return;
   tRegister* reg = resolveRegister(fieldId, Operation::commit);
   if (reg == nullptr) {
-    refuse(status, 246);
+    refuse(status, description_.failureLines.commitRegister);
     return;
   }
   reg->commit(force, status);
@@ -201,7 +201,7 @@ void RegisterMapEngine::refreshRegister(uint32_t fieldId, tStatus& status) {
   if (status.isError()) return;
   tRegister* reg = resolveRegister(fieldId, Operation::refresh);
   if (reg == nullptr) {
-    refuse(status, 262);
+    refuse(status, description_.failureLines.refreshRegister);
     return;
   }
   reg->refresh(status);

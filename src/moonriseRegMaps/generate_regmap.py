@@ -10,6 +10,10 @@ decimal or 0x-hex.
   namespace NS              default moonriseRegMaps
   file PATH                 header PATH.h, also the source file named in failures
   version TEXT OLDEST       the texts of getVersion and getOldestCompatibleVersion
+  lines GET SET REFRESH SETCOMMIT COMMITONE REFRESHONE
+                            the lines named in the status when getField, setField, refreshField,
+                            setFieldAndCommit, commitRegister or refreshRegister refuses an
+                            identifier (default: the engine's own lines)
   addressing index|byte     byte: instructions carry the address shifted right by 2 (default index)
   wait target|always        the wait flag of writes: the target's, or always 1 (default target)
   timeout fixed|target      write time-out: 1000 ms, or the target's write time-out (default fixed)
@@ -92,6 +96,12 @@ def parse(path):
                     if len(args) != 2:
                         raise DataError("version takes two texts")
                     m["version"] = tuple(args)
+                elif key == "lines":
+                    if len(args) != 6:
+                        raise DataError("lines takes six line numbers")
+                    m["lines"] = tuple(number(a, "line") for a in args)
+                    if any(not 0 < n < 1 << 31 for n in m["lines"]):
+                        raise DataError("lines must be positive 32-bit numbers")
                 elif key == "base":
                     if len(args) != 2:
                         raise DataError("base CLASS HEADER")
@@ -321,8 +331,10 @@ def source(m, source_name):
               f"    {len(fields)},",
               f"    {'true' if m['addressing'] == 'byte' else 'false'},",
               f"    moonriseRegMaps::WaitPolicy::{wait},",
-              f"    moonriseRegMaps::TimeoutPolicy::{timeout},",
-              "};", "",
+              f"    moonriseRegMaps::TimeoutPolicy::{timeout},"]
+    if "lines" in m:
+        lines.append(f"    {{{', '.join(str(n) for n in m['lines'])}}},")
+    lines += ["};", "",
               f"{cls}<0>::{cls}({ctor_arg})",
               f"    : {base}(kDescription, registers_, {ctor_arg.split('* ')[1]}) {{",
               "  bindRegisters();", "}", "",

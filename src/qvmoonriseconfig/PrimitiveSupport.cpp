@@ -43,16 +43,10 @@ void OperationStatus::throwIfFailed() const { qverr_throwIfApalError(status_); }
 
 bool pollRegister(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t expected,
                   uint32_t timeoutMs, nQVAPALS100::tStatus& status) {
-  qvapal::Timer timer;
-  timer.setTimeout(timeoutMs);
-  timer.start();
-  for (;;) {
-    const bool inTime = !timer.expired();
+  return pollUntil(timeoutMs, [&] {
     reg.refresh(status);
-    if ((reg.value() & mask) == expected) return true;
-    if (!inTime) return false;
-    qvapal_yield();
-  }
+    return (reg.value() & mask) == expected;
+  });
 }
 
 void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word) {

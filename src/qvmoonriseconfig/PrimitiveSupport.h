@@ -6,6 +6,7 @@
 
 #include "errors/ApalStatus.h"
 #include "moonriseRegMaps/RegisterMapEngine.h"
+#include "platform/Time.h"
 
 namespace qvifw {
 class ContextInterface;
@@ -41,6 +42,24 @@ class OperationStatus {
  private:
   nQVAPALS100::tStatus status_;
 };
+
+// Polls until `reached()` holds, yielding between polls. Each pass first decides whether the
+// deadline has passed and then polls, so a poll that shows the state wins even in the pass after
+// the deadline; a negative timeout never gives up.
+template <class Poll>
+bool pollUntil(int64_t timeoutMs, Poll&& reached) {
+  qvapal::Timer deadline;
+  if (timeoutMs >= 0) {
+    deadline.setTimeout(static_cast<uint64_t>(timeoutMs));
+    deadline.start();
+  }
+  for (;;) {
+    const bool last = timeoutMs >= 0 && deadline.expired();
+    if (reached()) return true;
+    if (last) return false;
+    qvapal_yield();
+  }
+}
 
 // Reads `reg` until (value & mask) == expected, yielding between reads, for as long as the time
 // before a read is within `timeoutMs`; reads at least once. After a failed read the shadow stays

@@ -6,11 +6,7 @@ namespace qvmrecacq {
 
 void raiseEngineError(int32_t code, const char* constant, const char* file, int32_t line,
                       const char* message) {
-  qverr::Exception exception;
-  if (qverr_prepare(exception, code, constant, file, line) && message != nullptr) {
-    qverr_openRoot(exception.status()).addString("qvmrecacq_debug", message);
-  }
-  throw exception;
+  qverr_raiseWithRootText(code, constant, file, line, "qvmrecacq_debug", message);
 }
 
 }  // namespace qvmrecacq

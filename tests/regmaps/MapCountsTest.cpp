@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MapCounts.h"
+#include "StonecutterTDCRegMap/StonecutterTDCRegMap.h"
+#include "basicmtickgenregmap/BasicMtickGenRegMap.h"
+#include "basicsyncpulsegenregmap/BasicSyncPulseGenRegMap.h"
+#include "basictriggersyncregmap/BasicTriggerSyncRegMap.h"
 #include "moonriseRegMaps/AD5623.h"
 #include "moonriseRegMaps/EqualizationFilterRegMap.h"
 

@@ -41,8 +41,12 @@ inline void expectMapCounts(std::initializer_list<MapCounts> maps) {
     EXPECT_EQ(countAcceptedIdentifiers(c.map, kAcceptSet), c.set);
     EXPECT_EQ(countAcceptedIdentifiers(c.map, kAcceptRefresh), c.refresh);
     EXPECT_EQ(countAcceptedIdentifiers(c.map, kAcceptSetAndCommit), c.setAndCommit);
-    if (c.identifiers != MapCounts::kNotStated) EXPECT_EQ(c.map.fieldCount, c.identifiers);
-    if (c.commitAll != MapCounts::kNotStated) EXPECT_EQ(committedByCommitAll(c.map), c.commitAll);
+    if (c.identifiers != MapCounts::kNotStated) {
+      EXPECT_EQ(c.map.fieldCount, c.identifiers);
+    }
+    if (c.commitAll != MapCounts::kNotStated) {
+      EXPECT_EQ(committedByCommitAll(c.map), c.commitAll);
+    }
   }
 }
 
