@@ -37,7 +37,7 @@ uint32_t BitfileVurShared::findResource(const char* name, int32_t kind) {
   nQVAPALS100::tStatus status;
   const int32_t code = isFifoKind(kind) ? QvFpgaDll_FindFifoPrivate(session_, name, kAnyType, &resource)
                                         : QvFpgaDll_FindRegisterPrivate(session_, name, kAnyType, &resource);
-  status.setCode(code, kComponent, kFile, 46);
+  status.setCode(code, kComponent, kFile, 63);
   qverr_throwIfApalError(status);
   return resource;
 }

@@ -9,10 +9,15 @@
 #include "qvisl/Fifo.h"
 #include "qvmrecacq/CommandControlInterface.h"
 #include "qvmrecacq/EngineErrors.h"
+#include "qvmrecacq/SaturatingMath.h"
 
 namespace qvmrecacq {
 
 namespace {
+
+using saturating::minus;
+using saturating::plus;
+using saturating::times;
 
 constexpr const char* kFile = "qvmrecacq/AcquisitionStatusProcessor";
 constexpr uint64_t kMaxType = 17;
@@ -30,18 +35,6 @@ enum MessageType : uint64_t {
   kTriggerSeen = 6,
   kSampleCounts = 7,
 };
-
-uint64_t minus(uint64_t a, uint64_t b) { return a > b ? a - b : 0; }
-
-uint64_t plus(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<uint64_t>::max() : r;
-}
-
-uint64_t times(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_mul_overflow(a, b, &r) ? std::numeric_limits<uint64_t>::max() : r;
-}
 
 [[noreturn]] void invalidParameter(int32_t line, const char* message) {
   raiseEngineError(qvapalerr_invalidParameter, "nQVAPALS100_tStatus_kInvalidParameter", kFile, line, message);

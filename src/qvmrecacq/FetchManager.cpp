@@ -10,10 +10,13 @@
 #include "qvmrecacq/AcquisitionStatusProcessor.h"
 #include "qvmrecacq/CommandControlInterface.h"
 #include "qvmrecacq/EngineErrors.h"
+#include "qvmrecacq/SaturatingMath.h"
 
 namespace qvmrecacq {
 
 namespace {
+
+using saturating::times;
 
 constexpr const char* kFile = "qvmrecacq/FetchManager";
 constexpr uint64_t kInitialFifoElements = 0x40000;
@@ -23,11 +26,6 @@ constexpr uint64_t kMaxRecordsPerFetch = 0x7FFFFFFF;
 
 [[noreturn]] void invalidParameter(int32_t line, const char* message) {
   raiseEngineError(qvapalerr_invalidParameter, "nQVAPALS100_tStatus_kInvalidParameter", kFile, line, message);
-}
-
-uint64_t times(uint64_t a, uint64_t b) {
-  uint64_t r = 0;
-  return __builtin_mul_overflow(a, b, &r) ? std::numeric_limits<uint64_t>::max() : r;
 }
 
 }  // namespace

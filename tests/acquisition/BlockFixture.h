@@ -33,6 +33,13 @@ class BlockFixture : public testing::Test {
     return block;
   }
 
+  // The board's context in the table last read by `emulate`.
+  qvifw::ContextInterface* boardContext() {
+    nQVAPALS100::tStatus status;
+    qvifw::ContextInterface* root = map_ ? map_->getContext(0, status) : nullptr;
+    return root != nullptr ? root->findChild(2000, 0, status) : nullptr;
+  }
+
   uint32_t session() const { return rig_.session(); }
   qvifw::FIFORegBus& bus() { return rig_.bus(); }
 

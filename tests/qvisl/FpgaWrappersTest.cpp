@@ -6,6 +6,7 @@
 
 #include "QvFpga.h"
 #include "QvFpgaTestControl.h"
+#include "RaisedError.h"
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
 #include "errors/Json.h"
@@ -278,8 +279,11 @@ TEST_F(FpgaWrappers, FindResourceThrowsWhatTheLibraryReports) {
       bitfile.findResource(c.name, c.kind);
       ADD_FAILURE() << "no exception";
     } catch (const qverr::Exception& e) {
-      EXPECT_LT(e.code(), 0);
-      EXPECT_NE(std::string(e.json()).find("qvisl/BitfileVurShared"), std::string::npos) << e.json();
+      const auto r = qvtest::describe(e);
+      EXPECT_LT(r.code, 0);
+      EXPECT_EQ(r.file, "qvisl/BitfileVurShared");
+      EXPECT_EQ(r.line, 63);
+      EXPECT_EQ(r.component, "qv7391API");
     }
   }
 }
