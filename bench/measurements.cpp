@@ -31,31 +31,41 @@ void perSample(benchmark::State& state) {
       double(state.iterations()) * kSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void fetchLevels(qvmeas::measLib& lib) {
+const std::vector<int32_t> kLevels{5, 6, 7, 10};
+std::vector<int32_t> standardIds() {
+  std::vector<int32_t> ids;
+  for (int32_t id = 0; id < 20; ++id) ids.push_back(id);
+  return ids;
+}
+
+void fetchAll(qvmeas::measLib& lib, const std::vector<int32_t>& ids) {
   double v;
-  for (int32_t id : {5, 6, 7, 10}) {
+  for (int32_t id : ids) {
     lib.fetchScalar(id, &v);
     benchmark::DoNotOptimize(v);
   }
 }
 
-void BM_levelsNewRecord(benchmark::State& state) {
+// Every fetch on a new record: each computation runs once, its partners answer from their cache.
+void BM_newRecord(benchmark::State& state, std::vector<int32_t> ids) {
   Record r;
   for (auto _ : state) {
     r.lib.markDirty();
-    fetchLevels(r.lib);
+    fetchAll(r.lib, ids);
   }
   perSample(state);
 }
-BENCHMARK(BM_levelsNewRecord)->Unit(benchmark::kMicrosecond);
 
-void BM_levelsCached(benchmark::State& state) {
+void BM_cached(benchmark::State& state, std::vector<int32_t> ids) {
   Record r;
-  fetchLevels(r.lib);
-  for (auto _ : state) fetchLevels(r.lib);
+  fetchAll(r.lib, ids);
+  for (auto _ : state) fetchAll(r.lib, ids);
   perSample(state);
 }
-BENCHMARK(BM_levelsCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_newRecord, levels, kLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_cached, levels, kLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_newRecord, standard, standardIds())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_cached, standard, standardIds())->Unit(benchmark::kMicrosecond);
 
 // Baseline of the levels: one extremes scan and one mean scan.
 void BM_levelsPlainLoops(benchmark::State& state) {
@@ -75,6 +85,28 @@ void BM_levelsPlainLoops(benchmark::State& state) {
   perSample(state);
 }
 BENCHMARK(BM_levelsPlainLoops)->Unit(benchmark::kMicrosecond);
+
+// Baseline of the standard set: one pass for extremes, sums and squares, then one for mid-level crossings.
+void BM_standardPlainPass(benchmark::State& state) {
+  Record r;
+  const double* x = r.input.data;
+  for (auto _ : state) {
+    double lo = x[0], hi = x[0], sum = 0, squares = 0;
+    for (uint32_t i = 0; i < kSamples; ++i) {
+      lo = std::min(lo, x[i]);
+      hi = std::max(hi, x[i]);
+      sum += x[i];
+      squares += x[i] * x[i];
+    }
+    const double mid = (lo + hi) / 2;
+    uint32_t crossings = 0;
+    for (uint32_t i = 0; i + 1 < kSamples; ++i) crossings += (x[i] - mid) * (x[i + 1] - mid) <= 0;
+    benchmark::DoNotOptimize(sum + squares);
+    benchmark::DoNotOptimize(crossings);
+  }
+  perSample(state);
+}
+BENCHMARK(BM_standardPlainPass)->Unit(benchmark::kMicrosecond);
 
 void fetchHistogram(benchmark::State& state, int32_t id) {
   Record r;

@@ -234,6 +234,431 @@ def histogram_cases(out):
                 voltageHigh=vhigh, timeSize=tsize, timeLowVolts=tvlow, timeHighVolts=tvhigh)
 
 
+class Fail(Exception):
+    def __init__(self, status):
+        super().__init__(status)
+        self.status = status
+
+
+class ScalarModel:
+    """The scalar measurements of one record, transcribed from their rules; a failure raises its status.
+    Sums run in sample order, as the library's do."""
+
+    def __init__(self, x, dt, settings, other=None):
+        self.x = [float(v) for v in x]
+        self.n = len(self.x)
+        self.dt = dt
+        self.s = settings
+        self.other = other
+        self.cache = {}
+        self.pushed = {}
+
+    def get(self, mid):
+        if mid not in self.cache:
+            self.cache[mid] = getattr(self, "m%d" % mid)()
+        return self.cache[mid]
+
+    def measure(self, mid):
+        try:
+            v = self.get(mid)
+        except Fail as f:
+            return f.status, 0.0
+        return (48, v) if math.isnan(v) else (0, v)
+
+    # levels
+    def m6(self):
+        return max(self.x)
+
+    def m7(self):
+        return min(self.x)
+
+    def m5(self):
+        return self.get(6) - self.get(7)
+
+    def m10(self):
+        total = 0.0
+        for v in self.x:
+            total += v
+        return total / self.n
+
+    def m4(self):
+        total = 0.0
+        for v in self.x:
+            total += v * v
+        return math.sqrt(total / self.n)
+
+    def histogram(self):
+        if "hist" not in self.cache:
+            low, span = self.get(7), self.get(5)
+            size = self.s["lastAcqHistogramSize"]
+            width = span / size
+            if width == 0:
+                raise Fail(2)
+            bins = [0] * size
+            scale = 1.0 / width
+            for v in self.x:
+                p = (v - low) * scale
+                bins[0 if p <= 0 else size - 1 if p >= size else int(p)] += 1
+            self.cache["hist"] = (bins, width, low + width / 2)
+        return self.cache["hist"]
+
+    def m8(self):
+        bins, width, x0 = self.histogram()
+        best, count = int(len(bins) * 0.6), 0
+        for i in range(best, len(bins)):
+            if bins[i] >= count:
+                best, count = i, bins[i]
+        level = best * width + x0
+        if count > 0.05 * self.n:
+            self.pushed[1007] = level
+        return level
+
+    def m9(self):
+        bins, width, x0 = self.histogram()
+        best, count = 0, 0
+        for i in range(int(len(bins) * 0.4)):
+            if bins[i] > count:
+                best, count = i, bins[i]
+        level = best * width + x0
+        if count > 0.05 * self.n:
+            self.pushed[1006] = level
+        return level
+
+    def m1006(self):
+        self.get(9)
+        return self.pushed.get(1006, None) if 1006 in self.pushed else self.get(7)
+
+    def m1007(self):
+        self.get(8)
+        return self.pushed[1007] if 1007 in self.pushed else self.get(6)
+
+    def m15(self):
+        return self.get(8) - self.get(9)
+
+    def m1017(self):
+        return self.get(1007) - self.get(1006)
+
+    def ref_level(self, level):
+        if self.s["refLevelUnits"] == 0:
+            return level
+        p = level * 0.01
+        method = self.s["percentageMethod"]
+        if method == 2:
+            return self.get(1006) + p * self.get(1017)
+        if method == 0:
+            return self.get(9) + p * self.get(15)
+        return self.get(7) + p * self.get(5)
+
+    def m1000(self):
+        return self.ref_level(self.s["lowRef"])
+
+    def m1001(self):
+        return self.ref_level(self.s["midRef"])
+
+    def m1002(self):
+        return self.ref_level(self.s["highRef"])
+
+    # crossings
+    @staticmethod
+    def crossings(x, dt, level, most, hysteresis):
+        upper, lower = level + hysteresis, level - hysteresis
+        state, armed, found = None, False, []
+        for j in range(len(x) - 1):
+            if len(found) >= most:
+                break
+            v = x[j]
+            if v >= upper and state != "high":
+                state, armed = "high", True
+            elif v <= lower and state != "low":
+                state, armed = "low", True
+            elif not armed:
+                continue
+            w = x[j + 1]
+            if (w - level) * (v - level) <= 0:
+                d = v - w
+                if d == 0:
+                    d = 1
+                found.append(((j + (v - level) / d) * dt, state == "low"))
+                armed = False
+        return found
+
+    def mid_crossings(self, most):
+        return self.crossings(self.x, self.dt, self.get(1001), most, self.s["hysteresis"])
+
+    def m3(self):
+        t = self.mid_crossings(3)
+        if len(t) != 3:
+            raise Fail(1)
+        return t[2][0] - t[0][0]
+
+    def m1015(self):
+        t = self.mid_crossings(256)
+        if len(t) < 3:
+            raise Fail(1)
+        k = (len(t) - 1) // 2
+        return (t[2 * k][0] - t[0][0]) / k
+
+    def m2(self):
+        return 1.0 / self.get(3)
+
+    def m1016(self):
+        return 1.0 / self.get(1015)
+
+    def width(self, high_side):
+        t = self.mid_crossings(3)
+        if len(t) < 2:
+            raise Fail(1)
+        own = t[0][1] == high_side
+        result = 0.0
+        if own:
+            result = t[1][0] - t[0][0]
+        if len(t) == 3 and not own:
+            result = t[2][0] - t[1][0]
+        if result <= 0:
+            raise Fail(1)
+        return result
+
+    def m12(self):
+        return self.width(True)
+
+    def m11(self):
+        return self.width(False)
+
+    def m14(self):
+        period = self.get(3)
+        if period == 0:
+            raise Fail(1)
+        return self.get(12) * 100 / period
+
+    def m13(self):
+        return 100 - self.get(14)
+
+    def cycle(self):
+        n = int(self.get(3) / self.dt + 0.5)
+        if n == 0:
+            raise Fail(12)
+        return self.x[:n]
+
+    def m17(self):
+        c = self.cycle()
+        total = 0.0
+        for v in c:
+            total += v
+        return total / len(c)
+
+    def m16(self):
+        c = self.cycle()
+        total = 0.0
+        for v in c:
+            total += v * v
+        return math.sqrt(total / len(c))
+
+    def m1003(self):
+        return self.get(10) * self.n * self.dt
+
+    def m1004(self):
+        n = int(self.get(3) / self.dt + 0.5)
+        if n == 0:
+            raise Fail(12)
+        return n * self.dt * self.get(17)
+
+    def m1005(self):
+        x, n = self.x, self.n
+        pairs = 0 if n == 2 else max(0, (n - 3) // 2 + 1) if n >= 3 else 0
+        total = 0.0
+        for k in range(pairs):
+            total += x[2 * k] + 4 * x[2 * k + 1] + x[2 * k + 2]
+        result = total * self.dt / 3
+        if n % 2 == 0:
+            result += (x[n - 1] + x[n - 2]) * self.dt / 2
+        return result
+
+    def window_pairs(self):
+        n = self.n
+        b = math.pi / n
+        m = n // 2 if n % 2 else n // 2 - 1
+        for i in range(m):
+            w = math.sin((i + 1) * b)
+            yield w * w, self.x[i + 1], self.x[n - 1 - i]
+
+    def m1013(self):
+        total = 0.0
+        for w, a, b in self.window_pairs():
+            total += w * (a + b)
+        return 2 * total / self.n
+
+    def m1012(self):
+        dc = self.get(1013)
+        total = 0.0
+        for w, a, b in self.window_pairs():
+            front, back = w * (a - dc), w * (b - dc)
+            total += back * back + front * front
+        return math.sqrt(total / self.n / 0.375)
+
+    # edges
+    def edge_time(self, start, end):
+        x, dt = self.x, self.dt
+        started, t_start = False, 0.0
+        for j in range(self.n - 1):
+            if (x[j] - start) * (x[j + 1] - start) <= 0:
+                d = (x[j] - x[j + 1]) or 1
+                t_start, started = (j + (x[j] - start) / d) * dt, True
+            elif not started:
+                continue
+            if (x[j] - end) * (x[j + 1] - end) <= 0:
+                d = (x[j] - x[j + 1]) or 1
+                t_end = (j + (x[j] - end) / d) * dt
+                if t_start <= t_end:
+                    return t_end - t_start
+        raise Fail(3)
+
+    def m0(self):
+        return self.edge_time(self.get(1000), self.get(1002))
+
+    def m1(self):
+        return self.edge_time(self.get(1002), self.get(1000))
+
+    def m1010(self):
+        t = self.get(0)
+        if t == 0:
+            raise Fail(20)
+        return (self.get(1002) - self.get(1000)) / t
+
+    def m1011(self):
+        t = self.get(1)
+        if t == 0:
+            raise Fail(20)
+        return (self.get(1000) - self.get(1002)) / t
+
+    def edge(self, start, low, high):
+        e = {"low": False, "high": False, "rising": False, "li": 0, "hi": 0, "end": 0, "stop": 0}
+        x = self.x
+        for j in range(start, self.n - 1):
+            e["stop"] = j
+            if (x[j] - low) * (x[j + 1] - low) <= 0:
+                e.update(low=True, rising=False, li=j, end=j)
+            if (x[j] - high) * (x[j + 1] - high) <= 0:
+                e.update(high=True, hi=j)
+                if x[j + 1] > low:
+                    e.update(rising=True, end=j)
+            if e["low"] and e["high"]:
+                break
+        return e
+
+    def m18(self):
+        low, high, mid = self.get(1000), self.get(1002), self.get(1001)
+        e = self.edge(0, low, high)
+        x, end = self.x, e["end"]
+        length = self.n - end
+        for j in range(e["stop"] + 1, self.n - 1):
+            if (x[j] - mid) * (x[j + 1] - mid) <= 0 and (j + 1 - end) // 2 > 0:
+                length = (j + 1 - end) // 2
+                break
+        if not (e["low"] and e["high"]):
+            raise Fail(3)
+        span = x[end:end + length]
+        amplitude = self.get(15)
+        if e["rising"]:
+            return (max(span) - self.get(8)) * 100 / amplitude
+        return (self.get(9) - min(span)) * 100 / amplitude
+
+    def m19(self):
+        low, high = self.get(1000), self.get(1002)
+        first = self.edge(0, low, high)
+        if not (first["low"] and first["high"]):
+            raise Fail(3)
+        second = self.edge(first["stop"] + 1, low, high)
+        if second["low"] and second["high"]:
+            end = min(second["li"], second["hi"])
+            if second["hi"] <= second["li"]:
+                start = (first["hi"] + second["hi"]) // 2
+            else:
+                start = (first["li"] + second["li"]) // 2
+            rising = second["rising"]
+        else:
+            start, end, rising = 0, min(first["li"], first["hi"]), first["rising"]
+        span = self.x[start:end + 1]
+        amplitude = self.get(15)
+        if rising:
+            return (self.get(9) - min(span)) * 100 / amplitude
+        return (max(span) - self.get(8)) * 100 / amplitude
+
+    # two channels
+    def m1014(self):
+        mine = self.mid_crossings(1)
+        if not mine:
+            raise Fail(1)
+        o = self.other
+        theirs = self.crossings(o.x, o.dt, o.get(1001), 2, o.s["hysteresis"])
+        if not theirs:
+            raise Fail(1)
+        if theirs[0][1] == mine[0][1]:
+            return theirs[0][0] - mine[0][0]
+        if len(theirs) < 2:
+            raise Fail(1)
+        return theirs[1][0] - mine[0][0]
+
+    def m1018(self):
+        return self.get(1014) / self.get(3) * 360
+
+
+SCALAR_IDS = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1000, 1001, 1002, 1003, 1004,
+              1005, 1006, 1007, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018]
+
+
+def square(n, period, duty, start_high, ramp=3):
+    x = np.zeros(n)
+    for i in range(n):
+        phase = (i % period) / period
+        high = phase < duty
+        x[i] = 1.0 if high != (not start_high) else 0.0
+    return np.convolve(x, np.ones(ramp) / ramp, mode="same")
+
+
+def scalar_records():
+    n = 1000
+    i = np.arange(n)
+    ringing = np.where(i < 200, 0.0, 1.0 - np.exp(-(i - 200) / 15.0) * np.cos((i - 200) / 4.0))
+    ringing = np.where(i < 700, ringing, np.exp(-(i - 700) / 15.0) * np.cos((i - 700) / 4.0) - 0.05)
+    return {
+        "sine": (np.sin(2 * math.pi * 3.3 * i / n) + RNG.normal(0, 0.01, n), 0.02),
+        "square_high": (square(n, 200, 0.3, True) + RNG.normal(0, 0.002, n), 0.05),
+        "square_low": (square(n, 250, 0.6, False), 0.05),
+        "ramp": (np.linspace(0.0, 1.0, n), 0.001),
+        "pulse": (ringing, 0.01),
+        "noise": (RNG.normal(0, 1, n), 0.1),
+        "quiet": (0.5 + RNG.normal(0, 0.001, n) + np.where(i < 3, 1.0, 0.0), 0.2),
+        "constant": (np.full(50, 0.7), 0.01),
+        "single": (np.array([0.3]), 0.01),
+        "bump": (np.sin(math.pi * i / (n - 1)), 0.01),
+        "pair": (np.array([0.0, 1.0]), 0.01),
+        "even": (np.cos(2 * math.pi * 2 * np.arange(64) / 64) + 0.25, 0.01),
+    }
+
+
+def scalar_cases(out):
+    levels = {
+        "basetop": dict(refLevelUnits=1, percentageMethod=2, lowRef=10.0, midRef=50.0, highRef=90.0),
+        "lowhigh": dict(refLevelUnits=1, percentageMethod=0, lowRef=20.0, midRef=50.0, highRef=80.0),
+        "minmax": dict(refLevelUnits=1, percentageMethod=1, lowRef=10.0, midRef=40.0, highRef=90.0),
+        "volts": dict(refLevelUnits=0, percentageMethod=2, lowRef=0.1, midRef=0.45, highRef=0.8),
+    }
+    dt = 1e-6
+    records = scalar_records()
+    other_x = np.sin(2 * math.pi * 3.3 * (np.arange(900) - 40) / 1000)
+    for rname, (x, hysteresis) in records.items():
+        for lname, level in levels.items():
+            s = dict(level, hysteresis=hysteresis, lastAcqHistogramSize=256)
+            other = ScalarModel(-other_x if rname == "square_high" else other_x, 2 * dt, dict(s, hysteresis=0.05))
+            model = ScalarModel(x, dt, s, other)
+            results = [model.measure(i) for i in SCALAR_IDS]
+            out.add("scalar", "scalar_%s_%s" % (rname, lname),
+                    {"x": x, "other": other.x, "ids": SCALAR_IDS,
+                     "status": [r[0] for r in results], "value": [r[1] for r in results]},
+                    xIncrement=dt, otherXIncrement=2 * dt, otherHysteresis=0.05, hysteresis=hysteresis,
+                    **level)
+
+
 def main():
     root = sys.argv[1]
     analysis = CaseSet(root, "analysis")
@@ -242,6 +667,7 @@ def main():
     analysis.close()
     measurements = CaseSet(root, "measurements")
     histogram_cases(measurements)
+    scalar_cases(measurements)
     measurements.close()
 
 

@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "measurements/arrayMeas.h"
+#include "measurements/edgeMeas.h"
 #include "measurements/histogramMeas.h"
 #include "measurements/levelMeas.h"
 #include "measurements/measAlloc.h"
 #include "measurements/measKeys.h"
 #include "measurements/measSettings.h"
 #include "measurements/measStatus.h"
+#include "measurements/refLevelMeas.h"
+#include "measurements/timeMeas.h"
 
 namespace qvmeas {
 
@@ -150,6 +153,63 @@ bool voltageStatistic(uint32_t id) { return id >= 2000 && id <= 2011; }
 
 baseMeas* create(uint32_t id) {
   switch (id) {
+    case 0:
+    case 1:
+      return tryNew<measRiseFallTime>();
+    case 2:
+    case 1016:
+      return tryNew<measFrequency>();
+    case 3:
+      return tryNew<measPeriod>();
+    case 8:
+      return tryNew<measVoltageHi>();
+    case 9:
+      return tryNew<measVoltageLo>();
+    case 11:
+      return tryNew<measWidthNegative>();
+    case 12:
+      return tryNew<measWidthPositive>();
+    case 13:
+      return tryNew<measDutyCycleNegative>();
+    case 14:
+      return tryNew<measDutyCyclePositive>();
+    case 16:
+      return tryNew<measVoltageCycleRMS>();
+    case 17:
+      return tryNew<measVoltageCycleAverage>();
+    case 18:
+      return tryNew<measOvershoot>();
+    case 19:
+      return tryNew<measPreshoot>();
+    case 1000:
+      return tryNew<measLowRefVolts>();
+    case 1001:
+      return tryNew<measMidRefVolts>();
+    case 1002:
+      return tryNew<measHighRefVolts>();
+    case 1003:
+      return tryNew<measArea>();
+    case 1004:
+      return tryNew<measCycleArea>();
+    case 1005:
+      return tryNew<measIntegral>();
+    case 1006:
+      return tryNew<measVoltageBase>();
+    case 1007:
+      return tryNew<measVoltageTop>();
+    case 1010:
+    case 1011:
+      return tryNew<measSlewRate>();
+    case 1012:
+      return tryNew<measACEstimate>();
+    case 1013:
+      return tryNew<measDCEstimate>();
+    case 1014:
+      return tryNew<measTimeDelay>();
+    case 1015:
+      return tryNew<measAvgPeriod>();
+    case 1018:
+      return tryNew<measPhaseDelay>();
     case 4:
       return tryNew<measVoltageRMS>();
     case 5:

@@ -26,7 +26,8 @@ bool measLib::isTwoChannelMeasurement(int32_t id) {
 
 uint32_t measLib::checkOtherChannel(int32_t id) {
   if (!isTwoChannelMeasurement(id)) return kMeasSuccess;
-  if (settings.otherChannel == this) return kMeasOtherChannelIsThis;
+  // No other channel is no second channel either.
+  if (settings.otherChannel == this || settings.otherChannel == nullptr) return kMeasOtherChannelIsThis;
   if (settings.otherChannel != nullptr && settings.otherChannel->usesOtherChannel != 0) {
     return kMeasOtherChannelChained;
   }

@@ -50,7 +50,7 @@ TEST(MeasEngine, InputAndArgumentFailures) {
   EXPECT_EQ(ch.scalar(10, &v), 10u);
   ch.fill(kRecord);
   EXPECT_EQ(ch.scalar(10, nullptr), 40u);
-  double m, s, lo, hi;
+  double m, s, lo;
   uint32_t n;
   EXPECT_EQ(ch.lib->fetchScalarStats(10, &v, &m, &s, &lo, nullptr, &n), 40u);
   uint32_t count;
