@@ -1,5 +1,6 @@
 #include "RealBusRig.h"
 
+#include "ContextTree.h"
 #include "QvFpgaTestControl.h"
 #include "errors/ApalStatus.h"
 #include "qvisl/BitfileVurShared.h"
@@ -22,6 +23,25 @@ RealBusRig::RealBusRig() {
   bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
   bus_->reset(st);
   ok_ = st.code == 0;
+}
+
+void RealBusRig::serve(const ContextTree& tree) {
+  const DescriptorTable ours = tree.descriptorTable();
+  qvfpga_test::DescriptorTable table;
+  table.signature = ours.signature;
+  table.formatWord = ours.formatWord;
+  table.readyAfterPolls = ours.readyAfterPolls;
+  table.recordCount = ours.recordCount;
+  for (const DescriptorRecord& record : ours.records) {
+    qvfpga_test::DescriptorRecord converted{record.target, {}, record.entryCount};
+    for (const DescriptorEntry& e : record.entries) {
+      converted.entries.push_back(
+          {e.subsystemId, e.version, e.oldestCompatibleVersion, e.instance, e.childCount, e.base});
+    }
+    table.records.push_back(std::move(converted));
+    if (record.target != 0) qvfpga_test::defineTarget(session_, static_cast<uint8_t>(record.target));
+  }
+  qvfpga_test::serveDescriptorTable(session_, std::move(table));
 }
 
 }  // namespace qvtest

@@ -11,6 +11,8 @@
 
 namespace qvtest {
 
+class ContextTree;
+
 class RealBusRig {
  public:
   // Forgets every stand-in board first; `ok()` tells whether the bus came up.
@@ -19,6 +21,8 @@ class RealBusRig {
   bool ok() const { return ok_; }
   uint32_t session() const { return session_; }
   qvifw::FIFORegBus& bus() { return *bus_; }
+  // Serves the tree's blocks as the stand-in's descriptor table and defines the targets they use.
+  void serve(const ContextTree& tree);
 
  private:
   uint32_t session_ = 0;

@@ -1,0 +1,32 @@
+// The state behind the library's calls, shared with its test control.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Qv7391uTestControl.h"
+
+namespace qv7391u {
+
+struct Device {
+  std::map<uint32_t, double> power{{0, 3.3}, {1, 4.2}, {2, 14.5}};
+  std::map<uint32_t, double> temperature{{0, 41.0}, {1, 38.5}, {4, 52.0}};
+  uint32_t clockingStatus = 0;
+};
+
+struct State {
+  std::mutex mutex;
+  std::map<std::string, Device> devices;
+  std::array<std::optional<int32_t>, static_cast<size_t>(qv7391u_test::Call::Count)> nextResults;
+  std::vector<qv7391u_test::CallRecord> log;
+  bool logging = true;
+};
+
+State& state();
+
+}  // namespace qv7391u
