@@ -356,6 +356,17 @@ TEST_F(ClockCommit, InterleavingCorrectionRestartsWithTheRememberedEnables) {
   EXPECT_EQ(accesses(kSettling).front().timeoutMs, 5000u);
 }
 
+TEST_F(ClockCommit, BoardStatusFlagsComeFromTheirBits) {
+  const uint32_t bits[14] = {0, 1, 2, 4, 5, 6, 7, 16, 24, 25, 26, 27, 28, 31};
+  for (size_t i = 0; i < 14; ++i) {
+    reg(kPublic, 0x8008) = uint64_t{1} << bits[i];
+    const std::array<bool, 14> flags = hardware->readBoardStatusFlags();
+    for (size_t j = 0; j < 14; ++j) EXPECT_EQ(flags[j], i == j) << bits[i];
+  }
+  reg(kPublic, 0x8008) = (1u << 3) | (1u << 8) | (1u << 30);  // bits without a flag
+  EXPECT_EQ(hardware->readBoardStatusFlags(), (std::array<bool, 14>{}));
+}
+
 // ---- register words ----
 
 TEST_F(ClockCommit, FixedPointWords) {
