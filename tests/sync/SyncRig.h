@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "BoardRig.h"
 #include "RaisedError.h"
+#include "errors/Exception.h"
 #include "errors/Json.h"
 #include "qvMoonriseCalData/iHsaiCalData.h"
 
@@ -41,7 +43,20 @@ struct FakeCalData : hsaiCommon::iHsaiCalData {
     tdcQueries.emplace_back(code, scale);
     return tdcValue;
   }
-  uint32_t getPhaseDacCode(double, double, double, double*) const override { return 0; }
+  struct PhaseQuery {
+    double current, requested, period;
+  };
+  uint32_t phaseCode = 0x12345;
+  int32_t phaseFailure = 0;  // a calibration error code to raise instead
+  mutable std::vector<PhaseQuery> phaseQueries;
+  // Wraps current + requested into [-period / 2, period / 2), as the phase calibration does.
+  uint32_t getPhaseDacCode(double current, double requested, double period, double* applied) const override {
+    phaseQueries.push_back({current, requested, period});
+    if (phaseFailure != 0) qverr_raise(phaseFailure, "FakeCalData", "tests/FakeCalData", 1);
+    const double sum = current + requested;
+    if (applied != nullptr) *applied = sum - period * std::floor(sum / period + 0.5) - current;
+    return phaseCode;
+  }
 
   uint16_t getTimebaseCalibrationValue() const override { return 0; }
 };
