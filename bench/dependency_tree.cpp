@@ -1,6 +1,7 @@
 // The dependency tree at the size of a device session: about 300 attributes and 400 builders.
 // First resolve of a fresh graph against a resolve after one set, and the exported path of a
-// set followed by a get on a verified session.
+// set followed by a get on a verified session; each beside its baseline, a plain graph of the same
+// 400 builders as objects with a virtual run and a dirty flag under a root that scans them.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -153,5 +155,101 @@ void BM_ExportedSetThenGet(benchmark::State& state) {
   state.counters["builders_run"] = static_cast<double>(buildersRun) / iterations;
 }
 BENCHMARK(BM_ExportedSetThenGet);
+
+// The baseline graph: values in plain arrays, builders as objects behind a virtual call.
+struct PlainGraph {
+  struct Builder {
+    virtual ~Builder() = default;
+    virtual void run(PlainGraph& g) = 0;
+    bool dirty = true;
+  };
+  struct Coercer : Builder {
+    explicit Coercer(int i) : index(i) {}
+    void run(PlainGraph& g) override {
+      ++buildersRun;
+      g.coerced[index] = g.desired[index];
+      dirty = false;
+    }
+    int index;
+  };
+  struct Sum : Builder {
+    explicit Sum(int i) : index(i) {}
+    void run(PlainGraph& g) override {
+      ++buildersRun;
+      g.sums[index] = g.coerced[index] + g.coerced[index + kCombiners] + g.coerced[index + 2 * kCombiners];
+      dirty = false;
+    }
+    int index;
+  };
+
+  PlainGraph() : desired(kAttributes, 1.0), coerced(kAttributes, 0.0), sums(kCombiners, 0.0) {
+    for (int i = 0; i < kAttributes; ++i) children.push_back(std::make_unique<Coercer>(i));
+    for (int i = 0; i < kCombiners; ++i) children.push_back(std::make_unique<Sum>(i));
+  }
+  // The root visits each child once, in order; coercers come before the sums that read them.
+  void resolve() {
+    for (const auto& child : children) {
+      if (child->dirty) child->run(*this);
+    }
+  }
+  void set(int attribute, double value) {
+    desired[attribute] = value;
+    children[attribute]->dirty = true;
+    children[kAttributes + attribute % kCombiners]->dirty = true;
+  }
+
+  std::vector<double> desired, coerced, sums;
+  std::vector<std::unique_ptr<Builder>> children;
+};
+
+void BM_FirstResolveBaseline(benchmark::State& state) {
+  long runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto graph = std::make_unique<PlainGraph>();
+    buildersRun = 0;
+    state.ResumeTiming();
+    graph->resolve();
+    state.PauseTiming();
+    runs = buildersRun;
+    graph.reset();
+    state.ResumeTiming();
+  }
+  state.counters["builders_run"] = static_cast<double>(runs);
+}
+BENCHMARK(BM_FirstResolveBaseline)->Unit(benchmark::kMicrosecond);
+
+void BM_ResolveAfterOneSetBaseline(benchmark::State& state) {
+  PlainGraph graph;
+  graph.resolve();
+  double value = 2.0;
+  buildersRun = 0;
+  for (auto _ : state) {
+    graph.set(42, value += 1.0);
+    graph.resolve();
+  }
+  benchmark::DoNotOptimize(graph.sums.data());
+  state.counters["builders_run"] = static_cast<double>(buildersRun) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResolveAfterOneSetBaseline);
+
+// Lookup by identifier, set, then a get that resolves first.
+void BM_ExportedSetThenGetBaseline(benchmark::State& state) {
+  PlainGraph graph;
+  graph.resolve();
+  std::unordered_map<uint32_t, int> byIdentifier;
+  for (int i = 0; i < kAttributes; ++i) byIdentifier.emplace(1150000 + i, i);
+  double value = 2.0, sink = 0.0;
+  buildersRun = 0;
+  for (auto _ : state) {
+    graph.set(byIdentifier.find(1150000 + 42)->second, value += 1.0);
+    const int index = byIdentifier.find(1150000 + 42)->second;
+    graph.resolve();
+    sink += graph.coerced[index];
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["builders_run"] = static_cast<double>(buildersRun) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ExportedSetThenGetBaseline);
 
 }  // namespace

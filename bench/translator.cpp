@@ -1,13 +1,28 @@
+// The translator's costs, each beside its baseline: creation beside a bare Lua state (and one that
+// compiles every embedded script), a dynamic description beside a RapidJSON parse and write of the
+// same text, static descriptions beside the error-file search called directly.
 #include "xlator/Translator.h"
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
 
 #include "TempFiles.h"
 #include "errors/Status.h"
+#include "xlator/EmbeddedScripts.h"
+#include "xlator/yqErrorsParser.h"
 
 namespace {
 
@@ -40,6 +55,48 @@ void TranslatorCreate(benchmark::State& state) {
 }
 BENCHMARK(TranslatorCreate)->Unit(benchmark::kMicrosecond);
 
+void TranslatorCreateBaselineBareState(benchmark::State& state) {
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    benchmark::DoNotOptimize(L);
+    lua_close(L);
+  }
+}
+BENCHMARK(TranslatorCreateBaselineBareState)->Unit(benchmark::kMicrosecond);
+
+// What creation cost while it compiled every embedded script up front.
+void TranslatorCreateBaselineCompilingScripts(benchmark::State& state) {
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    for (size_t i = 0; i < qvxlator_embeddedScriptCount; ++i) {
+      const qvxlator_EmbeddedScript& script = qvxlator_embeddedScripts[i];
+      if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.text), script.size, script.fileName) != 0) {
+        state.SkipWithError("script failed to compile");
+      }
+      lua_pop(L, 1);
+    }
+    lua_close(L);
+  }
+}
+BENCHMARK(TranslatorCreateBaselineCompilingScripts)->Unit(benchmark::kMicrosecond);
+
+// A translator is made to be used: creation with the first description, which compiles what it needs.
+void TranslatorCreateThenDescribe(benchmark::State& state) {
+  for (auto _ : state) {
+    qverr::Status status;
+    qvxlator_Translator* translator = create(status);
+    if (translator == nullptr) state.SkipWithError("creation failed");
+    char* text = translator->getDynamicDesc(translator, kExample, 0, "json1", allocText, nullptr, &status);
+    if (text == nullptr) state.SkipWithError("description failed");
+    std::free(text);
+    translator->destroy(translator);
+    qverr_freeStatus(&status);
+  }
+}
+BENCHMARK(TranslatorCreateThenDescribe)->Unit(benchmark::kMicrosecond);
+
 void DynamicDescription(benchmark::State& state) {
   qverr::Status status;
   qvxlator_Translator* translator = create(status);
@@ -53,6 +110,22 @@ void DynamicDescription(benchmark::State& state) {
   qverr_freeStatus(&status);
 }
 BENCHMARK(DynamicDescription)->Unit(benchmark::kMicrosecond);
+
+void DynamicDescriptionBaselineRapidJson(benchmark::State& state) {
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse(kExample);
+    if (document.HasParseError()) state.SkipWithError("parse failed");
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    char* text = static_cast<char*>(allocText(nullptr, buffer.GetSize() + 1, nullptr, nullptr));
+    std::memcpy(text, buffer.GetString(), buffer.GetSize() + 1);
+    benchmark::DoNotOptimize(text);
+    std::free(text);
+  }
+}
+BENCHMARK(DynamicDescriptionBaselineRapidJson)->Unit(benchmark::kMicrosecond);
 
 // A shared error folder of 50 files; the code sought is in the last one by name.
 class ErrorFolder {
@@ -74,6 +147,7 @@ class ErrorFolder {
     }
   }
   static constexpr int32_t kLastCode = -(49 * 100 + 20);
+  std::string errors() const { return (folder_.path() / "shared/Errors").string(); }
 
  private:
   qvtest::TempFolder folder_;
@@ -110,5 +184,23 @@ void DefaultStaticDescription(benchmark::State& state) {
   qverr_freeStatus(&status);
 }
 BENCHMARK(DefaultStaticDescription)->Unit(benchmark::kMicrosecond);
+
+// Both translators end in this search of the shared error folder.
+void StaticDescriptionBaselineFileSearch(benchmark::State& state) {
+  ErrorFolder folder;
+  const std::string errors = folder.errors();
+  for (auto _ : state) {
+    qverr::Status status;
+    qvhtl::String out;
+    yqErrorsParser::findInErrorsDir(errors, ErrorFolder::kLastCode, 0, out, status);
+    if (out.view() != "Text of an error.") state.SkipWithError("description failed");
+    char* text = static_cast<char*>(allocText(nullptr, out.size() + 1, nullptr, nullptr));
+    std::memcpy(text, out.view().data(), out.size());
+    text[out.size()] = '\0';
+    std::free(text);
+    qverr_freeStatus(&status);
+  }
+}
+BENCHMARK(StaticDescriptionBaselineFileSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

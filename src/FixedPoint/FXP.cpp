@@ -246,8 +246,14 @@ double FXP::asDouble(const Stored& fixedPoint) {
   const Type type = decodeType(fixedPoint.typeWord);
   const double integer = type.isSigned ? static_cast<double>(fixedPoint.integer)
                                        : static_cast<double>(static_cast<uint64_t>(fixedPoint.integer));
-  // ldexp scales exactly; a zero stays zero however large the exponent.
-  return std::ldexp(integer, type.integerWordLength - type.wordLength);
+  const int32_t exponent = type.integerWordLength - type.wordLength;
+  // A normal power of two, made from its bits, scales with one correctly rounded multiplication:
+  // the same result as ldexp at a fraction of its cost. Other exponents keep ldexp, which also
+  // leaves a zero a zero however large the exponent.
+  if (exponent >= -1022 && exponent <= 1023) {
+    return integer * std::bit_cast<double>(static_cast<uint64_t>(exponent + 1023) << 52);
+  }
+  return std::ldexp(integer, exponent);
 }
 
 void FXP::quantizeDouble(double x, uint32_t typeWord, Stored& fixedPoint, double& quantized) {

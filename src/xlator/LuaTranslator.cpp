@@ -115,28 +115,45 @@ struct PreloadResult {
   bool ok;
 };
 
+// The package.preload entry of an embedded script until its first require: it compiles the script
+// then, puts the compiled chunk in its own place (so the script is compiled once for the life of
+// the state) and runs it as require would have run a preloaded chunk. Upvalues: the script's index
+// and the preload table. Creating a translator so compiles only the scripts a description needs.
+int lazyLoader(lua_State* L) {
+  const auto index = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(1)));
+  const qvxlator_EmbeddedScript& script = qvxlator_embeddedScripts[index];
+  const int arguments = lua_gettop(L);
+  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.text), script.size, script.fileName) != 0) {
+    std::fprintf(stderr, "ERROR: Failed to load \"%s\": %s\n", script.fileName,
+                 lua_isstring(L, -1) ? lua_tostring(L, -1) : "?");
+    return lua_error(L);
+  }
+  const char* dot = std::strrchr(script.fileName, '.');
+  lua_pushlstring(L, script.fileName, static_cast<size_t>(dot - script.fileName));
+  lua_pushvalue(L, -2);
+  lua_settable(L, lua_upvalueindex(2));
+  lua_insert(L, 1);
+  lua_call(L, arguments, 1);
+  return 1;
+}
+
 int preloadBody(lua_State* L) {
   auto* result = static_cast<PreloadResult*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
   lua_getglobal(L, "package");
   lua_getfield(L, 1, "preload");
   const int preload = lua_gettop(L);
-  result->ok = true;
   for (size_t i = 0; i < qvxlator_embeddedScriptCount; ++i) {
     const qvxlator_EmbeddedScript& script = qvxlator_embeddedScripts[i];
     const char* dot = std::strrchr(script.fileName, '.');
     if (dot == nullptr || (std::strcmp(dot + 1, "lua") != 0 && std::strcmp(dot + 1, "luac") != 0)) continue;
-    if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.text), script.size, script.fileName) != 0) {
-      std::fprintf(stderr, "ERROR: Failed to load \"%s\": %s\n", script.fileName,
-                   lua_isstring(L, -1) ? lua_tostring(L, -1) : "?");
-      lua_pop(L, 1);
-      result->ok = false;
-      continue;
-    }
     lua_pushlstring(L, script.fileName, static_cast<size_t>(dot - script.fileName));
-    lua_insert(L, -2);
+    lua_pushnumber(L, static_cast<lua_Number>(i));
+    lua_pushvalue(L, preload);
+    lua_pushcclosure(L, lazyLoader, 2);
     lua_settable(L, preload);
   }
+  result->ok = true;
   return 0;
 }
 

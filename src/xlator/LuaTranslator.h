@@ -27,7 +27,9 @@ char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* er
                                  uint32_t languageAndHints, const char* format, qvxlator_AllocFn alloc,
                                  void* allocContext, qverr::Status* status);
 
-// Compiles the embedded scripts into package.preload; false when any failed to compile.
+// Registers the embedded scripts in package.preload, each compiled on its first require (a compile
+// error then writes its line to the standard error stream and fails that require); false when the
+// table could not be filled.
 bool qvxlatorlua_preloadScripts(lua_State* L);
 
 // Test seam for the record's allocation (null restores malloc).

@@ -9,11 +9,9 @@
 #include "FakeClock.h"
 #include "QvFpga.h"
 #include "QvFpgaTestControl.h"
+#include "RealBusRig.h"
 #include "errors/ApalStatus.h"
 #include "qvifw/fifoRegBus/FIFORegBus.h"
-#include "qvisl/BitfileVurShared.h"
-#include "qvisl/FifoFpgaHw.h"
-#include "qvisl/RegisterFpgaHw.h"
 
 namespace {
 
@@ -30,21 +28,14 @@ uint64_t opcode(uint64_t word) { return word >> 56; }
 class RegBus : public ::testing::Test {
  protected:
   void SetUp() override {
-    qvfpga_test::resetAll();
-    session_ = qvfpga_test::openSession();
-    qvisl::BitfileVurShared bitfile(session_);
-    controlNumber_ = bitfile.findResource("fifo reg bus ctrl 0", 15);
-    statusNumber_ = bitfile.findResource("fifo reg bus status 0", 6);
-    dataNumber_ = bitfile.findResource("fifo reg bus data 0", 8);
-    fifoNumber_ = bitfile.findResource("reg.host instruction fifo 0", 53);
-    control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(session_, controlNumber_);
-    status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(session_, statusNumber_);
-    data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_, dataNumber_);
-    fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(session_, fifoNumber_);
-    tStatus st;
-    bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
-    bus_->reset(st);
-    ASSERT_EQ(st.code, 0);
+    rig_ = std::make_unique<qvtest::RealBusRig>();
+    ASSERT_TRUE(rig_->ok());
+    session_ = rig_->session();
+    controlNumber_ = rig_->resources().control;
+    statusNumber_ = rig_->resources().status;
+    dataNumber_ = rig_->resources().data;
+    fifoNumber_ = rig_->resources().fifo;
+    bus_ = &rig_->bus();
     qvfpga_test::defineTarget(session_, 0);
     qvfpga_test::defineTarget(session_, 7);
     transfersBefore_ = qvfpga_test::transfers(session_).size();
@@ -68,10 +59,8 @@ class RegBus : public ::testing::Test {
 
   uint32_t session_ = 0;
   uint32_t controlNumber_ = 0, statusNumber_ = 0, dataNumber_ = 0, fifoNumber_ = 0;
-  std::unique_ptr<qvisl::RegisterFpgaHw<uint32_t>> control_, status_;
-  std::unique_ptr<qvisl::RegisterFpgaHw<uint64_t>> data_;
-  std::unique_ptr<qvisl::FifoFpgaHw<uint64_t>> fifo_;
-  std::unique_ptr<qvifw::FIFORegBus> bus_;
+  std::unique_ptr<qvtest::RealBusRig> rig_;
+  qvifw::FIFORegBus* bus_ = nullptr;
   size_t transfersBefore_ = 0, controlsBefore_ = 0;
 };
 
@@ -214,7 +203,7 @@ TEST_F(RegBus, TheGrantedDepthIsKept) {
   EXPECT_EQ(bus_->getFifoDepth(), 16384u);  // 10240 asked for
   qvfpga_test::grantDepth(session_, fifoNumber_, 12000);
   tStatus st;
-  qvifw::FIFORegBus other(*control_, *status_, *data_, *fifo_, st);
+  qvifw::FIFORegBus other(rig_->control(), rig_->status(), rig_->data(), rig_->fifo(), st);
   EXPECT_EQ(other.getFifoDepth(), 12000u);
   // A failed configuration keeps the depth granted before.
   qvfpga_test::failNextCall(Call::ConfigureFifo2, -61777);

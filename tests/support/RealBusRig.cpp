@@ -11,14 +11,14 @@ RealBusRig::RealBusRig() {
   qvfpga_test::resetAll();
   session_ = qvfpga_test::openSession();
   qvisl::BitfileVurShared bitfile(session_);
-  control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
-      session_, bitfile.findResource("fifo reg bus ctrl 0", 15));
-  status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(
-      session_, bitfile.findResource("fifo reg bus status 0", 6));
-  data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_,
-                                                            bitfile.findResource("fifo reg bus data 0", 8));
-  fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(
-      session_, bitfile.findResource("reg.host instruction fifo 0", 53));
+  resources_.control = bitfile.findResource("fifo reg bus ctrl 0", 15);
+  resources_.status = bitfile.findResource("fifo reg bus status 0", 6);
+  resources_.data = bitfile.findResource("fifo reg bus data 0", 8);
+  resources_.fifo = bitfile.findResource("reg.host instruction fifo 0", 53);
+  control_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(session_, resources_.control);
+  status_ = std::make_unique<qvisl::RegisterFpgaHw<uint32_t>>(session_, resources_.status);
+  data_ = std::make_unique<qvisl::RegisterFpgaHw<uint64_t>>(session_, resources_.data);
+  fifo_ = std::make_unique<qvisl::FifoFpgaHw<uint64_t>>(session_, resources_.fifo);
   nQVAPALS100::tStatus st;
   bus_ = std::make_unique<qvifw::FIFORegBus>(*control_, *status_, *data_, *fifo_, st);
   bus_->reset(st);

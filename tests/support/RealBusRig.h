@@ -24,9 +24,20 @@ class RealBusRig {
   // Serves the tree's blocks as the stand-in's descriptor table and defines the targets they use.
   void serve(const ContextTree& tree);
 
+  // The stand-in's resource numbers and the wrappers the bus was built on.
+  struct Resources {
+    uint32_t control = 0, status = 0, data = 0, fifo = 0;
+  };
+  const Resources& resources() const { return resources_; }
+  qvisl::RegisterFpgaHw<uint32_t>& control() { return *control_; }
+  qvisl::RegisterFpgaHw<uint32_t>& status() { return *status_; }
+  qvisl::RegisterFpgaHw<uint64_t>& data() { return *data_; }
+  qvisl::FifoFpgaHw<uint64_t>& fifo() { return *fifo_; }
+
  private:
   uint32_t session_ = 0;
   bool ok_ = false;
+  Resources resources_;
   std::unique_ptr<qvisl::RegisterFpgaHw<uint32_t>> control_, status_;
   std::unique_ptr<qvisl::RegisterFpgaHw<uint64_t>> data_;
   std::unique_ptr<qvisl::FifoFpgaHw<uint64_t>> fifo_;

@@ -185,6 +185,27 @@ TEST_F(DynamicDesc, ResultKeyLeavesReferencesAlone) {
   luaL_unref(L, LUA_REGISTRYINDEX, reference);
 }
 
+// Scripts are compiled on their first require, once: creation compiles only what setting up needs,
+// and a description compiles its language's terms, which then stay in place of their loader.
+TEST_F(DynamicDesc, ScriptsAreCompiledOnFirstRequireOnly) {
+  lua_State* L = reinterpret_cast<qvxlatorlua_Translator*>(translator_)->state;
+  auto preloaded = [&](const char* module) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "preload");
+    lua_getfield(L, -1, module);
+    const char* kind = lua_iscfunction(L, -1) ? "loader" : lua_isfunction(L, -1) ? "compiled" : "none";
+    lua_pop(L, 3);
+    return std::string(kind);
+  };
+  EXPECT_EQ(preloaded("qvxlatorlua"), "compiled");
+  EXPECT_EQ(preloaded("commonTerms_kor"), "loader");
+  StatusHolder status;
+  TextHolder text = describe("{\"file\":\"a/b\"}", 4, "json1", status);
+  ASSERT_NE(text.get(), nullptr) << status.json();
+  EXPECT_EQ(preloaded("commonTerms_kor"), "compiled");
+  EXPECT_EQ(preloaded("commonTerms_deu"), "loader");
+}
+
 TEST_F(DynamicDesc, ScriptFailuresAreReported) {
   for (const char* json : {static_cast<const char*>("not json"), static_cast<const char*>(nullptr)}) {
     StatusHolder status;

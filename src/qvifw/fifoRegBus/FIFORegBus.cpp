@@ -147,13 +147,9 @@ void FIFORegBus::send(const Instruction* instructions, uint64_t count, uint8_t w
 }
 
 void FIFORegBus::waitFor(Phase phase, uint32_t timeoutMs, nQVAPALS100::tStatus& status) {
-  qvapal::Timer deadline;
-  deadline.setTimeout(timeoutMs);
-  deadline.start();
   bool done = false;
   bool failed = false;
-  for (;;) {
-    const bool expired = deadline.expired();
+  auto poll = [&] {
     const uint32_t bits = status_->read(status);
     switch (phase) {
       case kReadReady:
@@ -171,9 +167,22 @@ void FIFORegBus::waitFor(Phase phase, uint32_t timeoutMs, nQVAPALS100::tStatus& 
         done = (bits & kStatusWriteDone) == 0;
         break;
     }
-    if (done) break;
-    if (!failed && status.isNotError()) qvapal_yield();
-    if (expired || failed || status.isError()) break;
+  };
+  // The FPGA mostly answers before the first poll: the deadline, and its clock readings, are
+  // paid for only when it has not. Started right after that poll, it expires as it always did.
+  poll();
+  if (!done && !failed && status.isNotError()) {
+    qvapal::Timer deadline;
+    deadline.setTimeout(timeoutMs);
+    deadline.start();
+    bool expired = deadline.expired();
+    for (;;) {
+      if (!failed && status.isNotError()) qvapal_yield();
+      if (expired || failed || status.isError()) break;
+      expired = deadline.expired();
+      poll();
+      if (done) break;
+    }
   }
   if (failed) {
     int32_t code = static_cast<int32_t>(static_cast<uint32_t>(data_->read(status)));
@@ -185,6 +194,11 @@ void FIFORegBus::waitFor(Phase phase, uint32_t timeoutMs, nQVAPALS100::tStatus& 
 }
 
 void FIFORegBus::returnToIdle(nQVAPALS100::tStatus& status) {
+  // Without an error the caller's status takes the write's code by the same rule a merge would.
+  if (status.isNotError()) {
+    control_->write(kControlIdle, status);
+    return;
+  }
   // Back at idle even after a failure, so the next call starts from a clean handshake.
   nQVAPALS100::tStatus scratch;
   control_->write(kControlIdle, scratch);
