@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "FakeStateDelegate.h"
-#include "atat/Attribute.h"
+#include "FakeSessionPolicies.h"
 #include "RaisedError.h"
+#include "atat/Attribute.h"
 #include "qvsdo/AccessorSet.h"
 
 namespace {
 
-struct CountingFetchVerify : qvsdo::FetchVerifyInterface {
-  void fetchVerify(qvsdo::FetchParameters&) override { ++calls; }
-  int calls = 0;
-};
-
-struct SessionPolicies {
-  qvtest::FakeStateDelegate delegate;
-  qvtest::FakeHardwareIsDone hardware;
-  amiss::SmartSessionStateTransition transition{static_cast<int32_t>(0xBFFA4009), &hardware, &delegate};
-  CountingFetchVerify fetch;
-  qvsdo::AccessorSet set{&transition, &fetch};
-};
+using SessionPolicies = qvtest::SessionPolicies;
 
 TEST(AccessorSet, FetchGettersRunTheFetchPassOnEveryRead) {
   SessionPolicies s;
-  atat::Attribute<int32_t> records(1250020, nullptr, false, 1, nullptr, &s.set.fetchGetter<int32_t>(), nullptr);
-  atat::Attribute<int64_t> offset(1250021, nullptr, false, 0, nullptr, &s.set.fetchGetter<int64_t>(), nullptr);
+  atat::Attribute<int32_t> records(1250020, nullptr, false, 1, nullptr, &s.accessors.fetchGetter<int32_t>(),
+                                   nullptr);
+  atat::Attribute<int64_t> offset(1250021, nullptr, false, 0, nullptr, &s.accessors.fetchGetter<int64_t>(),
+                                  nullptr);
   EXPECT_EQ(records.getValue(), 1);
   EXPECT_EQ(offset.getValue(), 0);
   EXPECT_EQ(s.fetch.calls, 2);
@@ -31,7 +22,8 @@ TEST(AccessorSet, FetchGettersRunTheFetchPassOnEveryRead) {
 
 TEST(AccessorSet, SmartPoliciesFollowTheSessionState) {
   SessionPolicies s;
-  atat::Attribute<double> range(1250001, "0", false, 1.0, nullptr, &s.set.getter<double>(), &s.set.setter<double>());
+  atat::Attribute<double> range(1250001, "0", false, 1.0, nullptr, &s.accessors.getter<double>(),
+                                &s.accessors.setter<double>());
   EXPECT_EQ(range.getValue(), 1.0);  // reading an unverified session verifies it
   EXPECT_EQ(s.transition.getState(), kSessionStateVerified);
 
@@ -48,7 +40,8 @@ TEST(AccessorSet, SmartPoliciesFollowTheSessionState) {
 
 TEST(AccessorSet, NotSettablePoliciesCarryTheirCode) {
   SessionPolicies s;
-  atat::Attribute<bool> readOnly(1150100, nullptr, false, true, nullptr, nullptr, &s.set.notSettable<bool>());
+  atat::Attribute<bool> readOnly(1150100, nullptr, false, true, nullptr, nullptr,
+                                 &s.accessors.notSettable<bool>());
   EXPECT_EQ(qvtest::raised([&] { readOnly.setValue(false); }).code, static_cast<int32_t>(0xBFFA000D));
   EXPECT_TRUE(readOnly.getValue());
 }
