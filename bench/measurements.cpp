@@ -1,5 +1,7 @@
-// The measurement library on a 1 M-sample record: the level measurements cold (new record) and cached,
-// and the last-acquisition and accumulating histograms, each beside a plain loop doing the same work.
+// The measurement library on a 1 M-sample record: the level and standard measurements cold (new record)
+// and cached, and the last-acquisition and accumulating histograms, each beside a plain loop doing the
+// same work; the spectrum path beside the same work through FFTW (when installed); FIR and
+// interpolation as regression figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,19 +9,25 @@
 #include <random>
 #include <vector>
 
+#include "measurements/analysis/Spectrum.h"
 #include "measurements/measLib.h"
+#include "measurements/spectrumMeas.h"
+
+#ifdef QV_HAVE_FFTW
+#include <fftw3.h>
+#endif
 
 namespace {
 
 constexpr uint32_t kSamples = 1u << 20;
 
 struct Record {
-  Record() : lib(&input) {
+  explicit Record(uint32_t samples = kSamples) : lib(&input) {
     std::mt19937_64 rng(7391);
     std::normal_distribution<double> noise(0.0, 0.05);
-    input.reserve(kSamples);
-    for (uint32_t i = 0; i < kSamples; ++i) input.data[i] = std::sin(i * 1e-3) + noise(rng);
-    input.count = kSamples;
+    input.reserve(samples);
+    for (uint32_t i = 0; i < samples; ++i) input.data[i] = std::sin(i * 1e-3) + noise(rng);
+    input.count = samples;
     input.xIncrement = 1e-9;
   }
   qvmeas::measArray input;
@@ -148,5 +156,88 @@ void BM_histogramPlainLoop(benchmark::State& state) {
   perSample(state);
 }
 BENCHMARK(BM_histogramPlainLoop)->Unit(benchmark::kMicrosecond);
+
+// The spectrum road: a new record each time, padded, transformed, amplitudes copied to the caller.
+void BM_spectrumFetch(benchmark::State& state) {
+  Record r(static_cast<uint32_t>(state.range(0)));
+  std::vector<double> out(1u << 20);
+  uint32_t count;
+  double x0, dx;
+  for (auto _ : state) {
+    r.lib.markDirty();
+    r.lib.fetchArray(4003, static_cast<uint32_t>(out.size()), out.data(), &count, &x0, &dx);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["s_per_record"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_spectrumFetch)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+#ifdef QV_HAVE_FFTW
+// Baseline: the same copy, padding, amplitude and phase arrays and copy-out around FFTW's real transform.
+void BM_spectrumFftw(benchmark::State& state) {
+  const auto n = static_cast<uint32_t>(state.range(0));
+  Record r(n);
+  const uint32_t bins = qvmeas::spectrumBins(n), length = 2 * bins;
+  double* in = fftw_alloc_real(length);
+  fftw_complex* spectrum = fftw_alloc_complex(bins + 1);
+  fftw_plan plan = fftw_plan_dft_r2c_1d(static_cast<int>(length), in, spectrum, FFTW_ESTIMATE);
+  std::vector<double> amp(bins), phase(bins), out(1u << 20);
+  for (auto _ : state) {
+    std::copy(r.input.data, r.input.data + n, in);
+    std::fill(in + n, in + length, 0.0);
+    fftw_execute(plan);
+    amp[0] = std::fabs(spectrum[0][0]) / n;
+    phase[0] = spectrum[0][0] < 0 ? 3.141592653589793 : 0.0;
+    for (uint32_t k = 1; k < bins; ++k) {
+      const double re = spectrum[k][0], im = spectrum[k][1];
+      amp[k] = std::sqrt(re * re + im * im) * std::sqrt(2.0) / n;
+      phase[k] = std::atan2(im, re);
+    }
+    qvmeas::unwrapPhase(phase.data(), static_cast<int32_t>(bins));
+    std::copy(amp.begin(), amp.end(), out.begin());
+    benchmark::DoNotOptimize(out.data());
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(spectrum);
+  fftw_free(in);
+  state.counters["s_per_record"] = benchmark::Counter(
+      double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_spectrumFftw)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+#endif
+
+// Regression figures on 100000 samples: FIR filtering and polynomial interpolation.
+void BM_firFetch(benchmark::State& state) {
+  Record r(100000);
+  r.lib.settings.filterTaps = static_cast<int32_t>(state.range(0));
+  r.lib.settings.filterCutoffFreq = 1e8;
+  std::vector<double> out(100000);
+  uint32_t count;
+  double x0, dx;
+  for (auto _ : state) {
+    r.lib.markDirty();
+    r.lib.fetchArray(4021, 100000, out.data(), &count, &x0, &dx);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
+}
+BENCHMARK(BM_firFetch)->Arg(25)->Arg(255)->Unit(benchmark::kMicrosecond);
+
+void BM_interpolationFetch(benchmark::State& state) {
+  Record r(100000);
+  r.lib.settings.polyInterpolationOrder = 3;
+  r.lib.settings.interpolationSamplingFactor = 2.0;
+  std::vector<double> out(200000);
+  uint32_t count;
+  double x0, dx;
+  for (auto _ : state) {
+    r.lib.markDirty();
+    r.lib.fetchArray(4011, 200000, out.data(), &count, &x0, &dx);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
+}
+BENCHMARK(BM_interpolationFetch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

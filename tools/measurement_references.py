@@ -659,6 +659,149 @@ def scalar_cases(out):
                     **level)
 
 
+def array_results(x, other, dt, x0, cfg):
+    """Array measurements of one record under one settings record, transcribed: {id: (status, y, x0, dx)}."""
+    n = len(x)
+    out = {}
+    bins = 1
+    while bins * 2 < n:
+        bins *= 2
+    big = 2 * bins
+    padded = np.zeros(big)
+    padded[:n] = x
+    X = np.fft.rfft(padded)
+    amp = np.abs(X[:bins]) * math.sqrt(2.0) / n
+    amp[0] = abs(X[0].real) / n
+    phase = np.arctan2(X.imag[:bins], X.real[:bins])
+    phase[0] = math.pi if X[0].real < 0 else 0.0
+    df = 1.0 / (big * dt)
+    out[4003] = (0, amp, 0.0, df)
+    out[4002] = (0, unwrap_steps(phase), 0.0, df)
+    peak = 1 + int(np.argmax(amp[1:]))
+    out[1008] = (0, [peak * df], 0.0, 0.0)
+    out[1009] = (0, [amp[peak]], 0.0, 0.0)
+    out[4019] = (0, 20 * np.log10(amp / amp[peak]), 0.0, df)
+
+    inner = np.zeros(n - 2)
+    total = 0.0
+    for i in range(1, n - 1):
+        total += (x[i - 1] + 4 * x[i] + x[i + 1]) * dt / 6
+        inner[i - 1] = total
+    out[4006] = (0, inner, x0 + dt, dt)
+    out[4007] = (0, (x[2:] - x[:-2]) * 0.5 / dt, x0 + dt, dt)
+    out[4008] = (0, np.array([0.0 if v == 0 else 1.0 / v for v in x]), x0, dt)
+    for mid, kind in ((4009, "hann"), (4020, "hamming"), (4024, "blackman")):
+        out[mid] = (0, x * signal.get_window(kind, n, fftbins=True), x0, dt)
+    out[4010] = (0, x * transcribed_window("flattop", n), x0, dt)
+    out[4023] = (0, x * transcribed_window("triangle", n), x0, dt)
+    out[4016] = (0, np.array(x), x0, dt)
+    y = np.zeros(n)
+    y[: min(n, len(other))] = other[:n]
+    out[4012] = (0, y * x, x0, dt)
+    out[4013] = (0, y + x, x0, dt)
+    out[4014] = (0, x - y, x0, dt)
+    out[4015] = (0, np.array([1.7976931348623157e308 if b == 0 else a / b for a, b in zip(x, y)]), x0, dt)
+
+    # polynomial interpolation through a window of order + 1 samples sliding along the output times
+    c, f = cfg["polyInterpolationOrder"], cfg["interpolationSamplingFactor"]
+    half = (c - 1) * 0.5
+    first, last = half * dt + x0, (n - 1 - half) * dt + x0
+    if first >= last:
+        out[4011] = (21, [], 0.0, 0.0)
+    else:
+        step = (last - first) / (n * f - 1)
+        times, windows, h, t = [], [], 0, first
+        for _ in range(int(n * f)):
+            times.append(t)
+            windows.append(h)
+            t += step
+            while t > (2 * h + c + 1) * dt * 0.5 + x0 and h + c < n - 1:
+                h += 1
+        times, windows = np.array(times), np.array(windows)
+        # The Lagrange basis on the window's own abscissas 0 .. c, in sample units, so that it is well
+        # conditioned and made once: each output is the window's samples weighed by it.
+        at = (times - (windows * dt + x0)) / dt
+        values = np.zeros(len(times))
+        for j in range(c + 1):
+            basis = interpolate.lagrange(np.arange(c + 1.0), np.eye(c + 1)[j])
+            values += x[windows + j] * basis(at)
+        out[4011] = (0, values, first, step)
+
+    # IIR filters with the start-up transient dropped
+    ftype = cfg["filterType"]
+    band = ftype >= 2
+    btype = FILTER_TYPES[ftype]
+    fs = 1.0 / dt
+    if band:
+        f1 = cfg["filterCenterFreq"] - cfg["filterWidth"] / 2
+        f2 = cfg["filterCenterFreq"] + cfg["filterWidth"] / 2
+        edges = [f1, f2]
+    else:
+        f1 = f2 = cfg["filterCutoffFreq"]
+        edges = f1
+    order = cfg["filterOrder"]
+    keep = int((1 - cfg["filterTransientPercent"] * 0.01) * n)
+    start = (n - keep) * dt + x0
+    butter = signal.butter(order, edges, btype, fs=fs, output="sos")
+    cheby = butter if band and order == 1 else signal.cheby1(order, cfg["filterRipple"], edges, btype, fs=fs,
+                                                              output="sos")
+    bessel = pole_pair_filter(order, btype, fs, f1, f2 if band else (fs / 2 + f1) / 2)
+    for mid, sos in ((4017, butter), (4018, cheby), (4022, bessel)):
+        out[mid] = (0, signal.sosfilt(sos, x)[n - keep:], start, dt)
+
+    # FIR: ideal coefficients times a window over taps - 1 weights made symmetric
+    taps = cfg["filterTaps"]
+    if taps > n:
+        out[4021] = (7, [], 0.0, 0.0)
+    else:
+        h = signal.firwin(taps, edges, window="boxcar", pass_zero=ftype in (0, 3), scale=False, fs=fs)
+        kind = {0: None, 409: "hann", 420: "hamming", 424: "blackman", 410: "flattop", 423: "triangle"}[cfg["firWindow"]]
+        w = np.ones(taps)
+        if kind in ("flattop", "triangle"):
+            w[: taps - 1] = transcribed_window(kind, taps - 1)
+        elif kind:
+            w[: taps - 1] = signal.get_window(kind, taps - 1, fftbins=True)
+        w[taps - 1] = w[0]
+        full = np.convolve(x, h * w)
+        out[4021] = (0, full[taps - 1: n], (taps - 1) * dt + x0, dt)
+    return out
+
+
+ARRAY_CONFIGS = {
+    "lowpass": dict(filterType=0, filterOrder=2, filterRipple=0.5, filterTransientPercent=20.0, filterTaps=25,
+                    firWindow=0, polyInterpolationOrder=1, interpolationSamplingFactor=2.0),
+    "bandpass": dict(filterType=2, filterOrder=3, filterRipple=1.0, filterTransientPercent=10.0, filterTaps=26,
+                     firWindow=409, polyInterpolationOrder=3, interpolationSamplingFactor=2.5),
+    "highpass": dict(filterType=1, filterOrder=4, filterRipple=2.0, filterTransientPercent=0.0, filterTaps=25,
+                     firWindow=424, polyInterpolationOrder=2, interpolationSamplingFactor=1.5),
+    "bandstop": dict(filterType=3, filterOrder=1, filterRipple=0.1, filterTransientPercent=50.0, filterTaps=31,
+                     firWindow=410, polyInterpolationOrder=4, interpolationSamplingFactor=3.0),
+    "triangle": dict(filterType=0, filterOrder=5, filterRipple=3.0, filterTransientPercent=5.0, filterTaps=11,
+                     firWindow=423, polyInterpolationOrder=5, interpolationSamplingFactor=1.0),
+}
+
+
+def array_cases(out):
+    dt, x0 = 1e-6, -2e-4
+    i = np.arange(1001)
+    records = {
+        "sine": np.sin(2 * math.pi * 37.3 * i[:1000] / 1000) + 0.2,
+        "square": np.where((i // 50) % 2 == 0, 1.0, -0.5) + RNG.normal(0, 0.01, 1001),
+        "noise": RNG.normal(0, 1, 64),
+        "short": RNG.normal(0, 1, 17),
+    }
+    other = RNG.normal(0, 1, 600)
+    other[::7] = 0.0  # zero divisors
+    common = dict(filterCutoffFreq=1e5, filterCenterFreq=2e5, filterWidth=1e5)
+    for rname, x in records.items():
+        for cname, cfg in ARRAY_CONFIGS.items():
+            cfg = dict(cfg, **common)
+            for mid, (status, y, ox, dx) in array_results(x, other, dt, x0, cfg).items():
+                out.add("array", "array_%s_%s_%d" % (rname, cname, mid), {"x": x, "other": other, "y": y},
+                        id=mid, status=status, initialX=ox, xIncrement=dx, recordInitialX=x0, recordXIncrement=dt,
+                        **cfg)
+
+
 def main():
     root = sys.argv[1]
     analysis = CaseSet(root, "analysis")
@@ -668,6 +811,7 @@ def main():
     measurements = CaseSet(root, "measurements")
     histogram_cases(measurements)
     scalar_cases(measurements)
+    array_cases(measurements)
     measurements.close()
 
 

@@ -68,6 +68,8 @@ class baseArrayMeas : public baseMeas {
   uint32_t resultLength() override;
   double resultAt(uint32_t i) override;
   double resultX(uint32_t i) override;
+  // The spectrum fills its phase partner's array directly.
+  measArray& resultArray() { return result; }
 
  protected:
   measArray result;

@@ -49,10 +49,6 @@ double measVoltageRMS::compute(const double* data, uint32_t count, double, doubl
   return std::sqrt(sum / count);
 }
 
-}  // namespace qvmeas
-
-namespace qvmeas {
-
 namespace {
 
 constexpr double kPi = 3.141592653589793;

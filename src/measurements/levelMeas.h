@@ -35,10 +35,6 @@ class measVoltageRMS : public baseMeas {
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
 };
 
-}  // namespace qvmeas
-
-namespace qvmeas {
-
 // 8: the centre of the fullest bin in the top 60 % of the last-acquisition histogram (later bins win
 // ties); pushed into top when it holds more than 5 % of the samples.
 class measVoltageHi : public baseMeas {

@@ -4,6 +4,7 @@
 
 #include "measurements/arrayMeas.h"
 #include "measurements/edgeMeas.h"
+#include "measurements/filterMeas.h"
 #include "measurements/histogramMeas.h"
 #include "measurements/levelMeas.h"
 #include "measurements/measAlloc.h"
@@ -11,6 +12,7 @@
 #include "measurements/measSettings.h"
 #include "measurements/measStatus.h"
 #include "measurements/refLevelMeas.h"
+#include "measurements/spectrumMeas.h"
 #include "measurements/timeMeas.h"
 
 namespace qvmeas {
@@ -260,12 +262,58 @@ baseMeas* create(uint32_t id) {
       return tryNew<measRunVoltageHistogram>();
     case 4005:
       return tryNew<measRunTimeHistogram>();
+    case 1008:
+      return tryNew<measFFTFrequency>();
+    case 4002:
+      return tryNew<measPhaseSpectrum>();
+    case 4003:
+      return tryNew<measAmpSpectrum>();
+    case 4006:
+      return tryNew<measArrayIntegral>();
+    case 4007:
+      return tryNew<measDerivative>();
+    case 4008:
+      return tryNew<measInverse>();
+    case 4009:
+      return tryNew<measHanningWindow>();
+    case 4010:
+      return tryNew<measFlatTopWindow>();
+    case 4011:
+      return tryNew<measPolyInterpolate>();
+    case 4012:
+      return tryNew<measMultChannels>();
+    case 4013:
+      return tryNew<measAddChannels>();
+    case 4014:
+      return tryNew<measSubChannels>();
+    case 4015:
+      return tryNew<measDivChannels>();
+    case 4016:
+      return tryNew<measArrayAverage>();
+    case 4017:
+      return tryNew<measButterworthFilter>();
+    case 4018:
+      return tryNew<measChebyshevFilter>();
+    case 4019:
+      return tryNew<measDbConversion>();
+    case 4020:
+      return tryNew<measHammingWindow>();
+    case 4021:
+      return tryNew<measFIRFilter>();
+    case 4022:
+      return tryNew<measBesselFilter>();
+    case 4023:
+      return tryNew<measTriangleWindow>();
+    case 4024:
+      return tryNew<measBlackmanWindow>();
     case 4025:
       return tryNew<measArrayOffset>();
     case 4026:
       return tryNew<measArrayGain>();
+    case 4027:
+      return tryNew<measImpulse>();
     default:
-      return tryNew<pendingMeas>();
+      return nullptr;  // every ID of the table has its class above
   }
 }
 

@@ -35,6 +35,4 @@ double doPreprocess::compute(const double*, uint32_t, double, double) {
   return 1.0;
 }
 
-double pendingMeas::compute(const double*, uint32_t, double, double) { return fail(kMeasUnknownId); }
-
 }  // namespace qvmeas

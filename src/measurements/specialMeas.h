@@ -28,10 +28,4 @@ class doPreprocess : public baseMeas {
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
 };
 
-// Holds the place of a measurement whose computation the library does not offer yet: status 6.
-class pendingMeas : public baseMeas {
- public:
-  double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
-};
-
 }  // namespace qvmeas
