@@ -79,7 +79,7 @@ void BM_cascadeLowPass4(benchmark::State& state) {
 BENCHMARK(BM_cascadeLowPass4);
 
 // Baseline: two biquads in transposed direct form II, one pass over the samples.
-void BM_plainSosLoop4(benchmark::State& state) {
+void BM_butterworthLowPass4Baseline(benchmark::State& state) {
   const auto x = noise(kFilterSamples);
   std::vector<double> y(kFilterSamples);
   const double sos[2][5] = {{0.02, 0.04, 0.02, -1.5, 0.6}, {0.03, 0.06, 0.03, -1.4, 0.5}};
@@ -100,7 +100,9 @@ void BM_plainSosLoop4(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kFilterSamples);
 }
-BENCHMARK(BM_plainSosLoop4);
+BENCHMARK(BM_butterworthLowPass4Baseline);
+void BM_cascadeLowPass4Baseline(benchmark::State& state) { BM_butterworthLowPass4Baseline(state); }
+BENCHMARK(BM_cascadeLowPass4Baseline);
 
 void BM_firConvolve(benchmark::State& state) {
   const auto taps = static_cast<int32_t>(state.range(0));
@@ -153,16 +155,19 @@ void fftwSpectrum(benchmark::State& state, unsigned flags) {
   perItem(state, 1, "s_per_transform");
 }
 
-void BM_fftwSpectrumEstimate(benchmark::State& state) { fftwSpectrum(state, FFTW_ESTIMATE); }
-void BM_fftwSpectrumMeasure(benchmark::State& state) { fftwSpectrum(state, FFTW_MEASURE); }
-BENCHMARK(BM_fftwSpectrumEstimate)
+void BM_ampPhaseSpectrumBaselineFftwEstimate(benchmark::State& state) { fftwSpectrum(state, FFTW_ESTIMATE); }
+void BM_ampPhaseSpectrumBaselineFftwMeasure(benchmark::State& state) { fftwSpectrum(state, FFTW_MEASURE); }
+BENCHMARK(BM_ampPhaseSpectrumBaselineFftwEstimate)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 22)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_fftwSpectrumMeasure)->RangeMultiplier(4)->Range(1 << 10, 1 << 22)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ampPhaseSpectrumBaselineFftwMeasure)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 22)
+    ->Unit(benchmark::kMicrosecond);
 
 // Baseline of the FIR: overlap-free fast convolution of the whole record through FFTW.
-void BM_fftwFastConvolution(benchmark::State& state) {
+void BM_firConvolveBaseline(benchmark::State& state) {
   const auto taps = static_cast<int32_t>(state.range(0));
   int n = 1;
   while (n < kFilterSamples + taps - 1) n *= 2;
@@ -196,7 +201,7 @@ void BM_fftwFastConvolution(benchmark::State& state) {
   fftw_free(result);
   state.SetItemsProcessed(int64_t(state.iterations()) * kFilterSamples);
 }
-BENCHMARK(BM_fftwFastConvolution)->Arg(25)->Arg(255);
+BENCHMARK(BM_firConvolveBaseline)->Arg(25)->Arg(255);
 
 #endif
 

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "measurements/analysis/ArrayRoutines.h"
+#include "measurements/analysis/FirFilter.h"
 #include "measurements/analysis/Spectrum.h"
 #include "measurements/measLib.h"
 #include "measurements/spectrumMeas.h"
@@ -76,7 +78,7 @@ BENCHMARK_CAPTURE(BM_newRecord, standard, standardIds())->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(BM_cached, standard, standardIds())->Unit(benchmark::kMicrosecond);
 
 // Baseline of the levels: one extremes scan and one mean scan.
-void BM_levelsPlainLoops(benchmark::State& state) {
+void levelsBaseline(benchmark::State& state) {
   Record r;
   const double* x = r.input.data;
   for (auto _ : state) {
@@ -92,10 +94,9 @@ void BM_levelsPlainLoops(benchmark::State& state) {
   }
   perSample(state);
 }
-BENCHMARK(BM_levelsPlainLoops)->Unit(benchmark::kMicrosecond);
 
 // Baseline of the standard set: one pass for extremes, sums and squares, then one for mid-level crossings.
-void BM_standardPlainPass(benchmark::State& state) {
+void standardBaseline(benchmark::State& state) {
   Record r;
   const double* x = r.input.data;
   for (auto _ : state) {
@@ -114,7 +115,15 @@ void BM_standardPlainPass(benchmark::State& state) {
   }
   perSample(state);
 }
-BENCHMARK(BM_standardPlainPass)->Unit(benchmark::kMicrosecond);
+
+void BM_newRecordBaseline(benchmark::State& state, bool standard) {
+  standard ? standardBaseline(state) : levelsBaseline(state);
+}
+void BM_cachedBaseline(benchmark::State& state, bool standard) { BM_newRecordBaseline(state, standard); }
+BENCHMARK_CAPTURE(BM_newRecordBaseline, levels, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_cachedBaseline, levels, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_newRecordBaseline, standard, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_cachedBaseline, standard, true)->Unit(benchmark::kMicrosecond);
 
 void fetchHistogram(benchmark::State& state, int32_t id) {
   Record r;
@@ -134,28 +143,35 @@ void BM_voltageHistogram(benchmark::State& state) { fetchHistogram(state, 4004);
 BENCHMARK(BM_lastAcquisitionHistogram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_voltageHistogram)->Unit(benchmark::kMicrosecond);
 
-// Baseline of the histograms: extremes, then floor binning into 256 bins.
-void BM_histogramPlainLoop(benchmark::State& state) {
+// Baselines of the histograms: floor binning into 256 bins, over the record's extremes (4001) or a
+// fixed range (4004).
+void histogramBaseline(benchmark::State& state, bool ownRange) {
   Record r;
   const double* x = r.input.data;
   std::vector<double> bins(256);
   for (auto _ : state) {
-    double lo = x[0], hi = x[0];
-    for (uint32_t i = 1; i < kSamples; ++i) {
-      lo = std::min(lo, x[i]);
-      hi = std::max(hi, x[i]);
+    double lo = -10.0, hi = 10.0;
+    if (ownRange) {
+      lo = hi = x[0];
+      for (uint32_t i = 1; i < kSamples; ++i) {
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+      }
     }
     std::fill(bins.begin(), bins.end(), 0.0);
     const double scale = 256 / (hi - lo);
     for (uint32_t i = 0; i < kSamples; ++i) {
       const double p = (x[i] - lo) * scale;
-      bins[std::min<uint32_t>(255, static_cast<uint32_t>(p))] += 1.0;
+      if (p >= 0 && p < 256) bins[static_cast<uint32_t>(p)] += 1.0;
     }
     benchmark::DoNotOptimize(bins.data());
   }
   perSample(state);
 }
-BENCHMARK(BM_histogramPlainLoop)->Unit(benchmark::kMicrosecond);
+void BM_lastAcquisitionHistogramBaseline(benchmark::State& state) { histogramBaseline(state, true); }
+void BM_voltageHistogramBaseline(benchmark::State& state) { histogramBaseline(state, false); }
+BENCHMARK(BM_lastAcquisitionHistogramBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_voltageHistogramBaseline)->Unit(benchmark::kMicrosecond);
 
 // The spectrum road: a new record each time, padded, transformed, amplitudes copied to the caller.
 void BM_spectrumFetch(benchmark::State& state) {
@@ -175,7 +191,7 @@ BENCHMARK(BM_spectrumFetch)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark
 
 #ifdef QV_HAVE_FFTW
 // Baseline: the same copy, padding, amplitude and phase arrays and copy-out around FFTW's real transform.
-void BM_spectrumFftw(benchmark::State& state) {
+void BM_spectrumFetchBaseline(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
   Record r(n);
   const uint32_t bins = qvmeas::spectrumBins(n), length = 2 * bins;
@@ -204,7 +220,7 @@ void BM_spectrumFftw(benchmark::State& state) {
   state.counters["s_per_record"] = benchmark::Counter(
       double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_spectrumFftw)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_spectrumFetchBaseline)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 #endif
 
 // Regression figures on 100000 samples: FIR filtering and polynomial interpolation.
@@ -224,6 +240,21 @@ void BM_firFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_firFetch)->Arg(25)->Arg(255)->Unit(benchmark::kMicrosecond);
 
+// Baseline: the same coefficients and convolution called directly, the output copied once.
+void BM_firFetchBaseline(benchmark::State& state) {
+  Record r(100000);
+  const auto taps = static_cast<int32_t>(state.range(0));
+  std::vector<double> h(taps), y(100000 + taps - 1), out(100000);
+  for (auto _ : state) {
+    qvmeas::firCoefficients(0, 1e9, 1e8, 1e8, taps, h.data());
+    qvmeas::convolve(r.input.data, 100000, h.data(), taps, y.data());
+    std::copy(y.begin() + taps - 1, y.begin() + 100000, out.begin());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
+}
+BENCHMARK(BM_firFetchBaseline)->Arg(25)->Arg(255)->Unit(benchmark::kMicrosecond);
+
 void BM_interpolationFetch(benchmark::State& state) {
   Record r(100000);
   r.lib.settings.polyInterpolationOrder = 3;
@@ -239,5 +270,27 @@ void BM_interpolationFetch(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
 }
 BENCHMARK(BM_interpolationFetch)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the interpolation routine called directly on each output's window of four samples.
+void BM_interpolationFetchBaseline(benchmark::State& state) {
+  Record r(100000);
+  const double dt = r.input.xIncrement;
+  const double first = dt, step = (99997 * dt) / (200000 - 1);
+  std::vector<double> out(200000);
+  for (auto _ : state) {
+    uint32_t h = 0;
+    double t = first, xs[4];
+    for (uint32_t i = 0; i < 200000; ++i) {
+      for (int j = 0; j < 4; ++j) xs[j] = (h + j) * dt;
+      double error;
+      qvmeas::polyInterpolate(xs, r.input.data + h, 4, t, &out[i], &error);
+      t += step;
+      while (t > (2.0 * h + 4) * dt * 0.5 && h + 3 < 99999) ++h;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * 100000);
+}
+BENCHMARK(BM_interpolationFetchBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
