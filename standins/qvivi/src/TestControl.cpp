@@ -1,24 +1,30 @@
+#include <iterator>
+
 #include "Engine.h"
 
 namespace qvivi_test {
 
 namespace {
-using Lock = std::lock_guard<std::mutex>;
+using qvivi::Lock;
 }  // namespace
 
 void resetAll() {
   qvivi::State& s = qvivi::state();
   Lock lock(s.mutex);
-  s.lockCounts.clear();
+  s.locks.clear();
+  s.sessions.clear();
   s.nextResults.fill(0);
+  s.everyResults.fill(0);
   s.log.clear();
+  s.logging = true;
+  s.lockReleased.notify_all();
 }
 
 int32_t lockCount(uint32_t session) {
   qvivi::State& s = qvivi::state();
   Lock lock(s.mutex);
-  const auto found = s.lockCounts.find(session);
-  return found != s.lockCounts.end() ? found->second : 0;
+  const auto found = s.locks.find(session);
+  return found != s.locks.end() ? found->second.count : 0;
 }
 
 void setNextResult(Call call, int32_t code) {
@@ -27,10 +33,48 @@ void setNextResult(Call call, int32_t code) {
   s.nextResults[static_cast<size_t>(call)] = code;
 }
 
+void setEveryResult(Call call, int32_t code) {
+  qvivi::State& s = qvivi::state();
+  Lock lock(s.mutex);
+  s.everyResults[static_cast<size_t>(call)] = code;
+}
+
 std::vector<CallRecord> calls() {
   qvivi::State& s = qvivi::state();
   Lock lock(s.mutex);
   return s.log;
+}
+
+void setLogging(bool on) {
+  qvivi::State& s = qvivi::state();
+  Lock lock(s.mutex);
+  s.logging = on;
+}
+
+int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value) {
+  qvivi::State& s = qvivi::state();
+  Lock lock(s.mutex);
+  int32_t status = 0;
+  qvivi::Attribute* a = nullptr;
+  qvivi::Session* se = qvivi::findSession(session);
+  if (se == nullptr) return qvivi::kErrorInvalidSession;
+  const auto found = se->attributes.find(attributeId);
+  if (found == se->attributes.end()) return qvivi::kErrorInvalidAttribute;
+  a = &found->second;
+  if (a->type != qvivi::kTypeViString) return qvivi::kErrorInvalidType;
+  a->defaultValue.s = value != nullptr ? value : "";
+  for (auto& [key, inst] : a->instances) inst.value.s = a->defaultValue.s;
+  return status;
+}
+
+const char* callName(Call call) {
+  static const char* const kNames[] = {
+#define QVIVI_NAME(group, fallback, result, name, params, args) #name,
+      QVIVI_ENGINE_FUNCTIONS(QVIVI_NAME)
+#undef QVIVI_NAME
+  };
+  const auto index = static_cast<size_t>(call);
+  return index < std::size(kNames) ? kNames[index] : "";
 }
 
 }  // namespace qvivi_test
