@@ -24,6 +24,9 @@ extern "C" {
 #include "xlator/EmbeddedScripts.h"
 #include "xlator/yqErrorsParser.h"
 
+extern "C" qvxlator_Translator* qvxlator_exported_create(const char* name, const char* registrationInfo,
+                                                         qverr::Status* status);
+
 namespace {
 
 const char* const kExample =
@@ -39,9 +42,9 @@ const char* const kExample =
 
 void* allocText(void*, size_t size, void*, qverr::Status*) { return std::malloc(size); }
 
+// Through the library's entry point, which links its registrations in.
 qvxlator_Translator* create(qverr::Status& status) {
-  qvxlator_LocalEntry* entry = qvxlator_findLocal("mxlator_qv7391API");
-  return entry->create(entry->name, entry->registrationInfo, &status);
+  return qvxlator_exported_create("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &status);
 }
 
 void TranslatorCreate(benchmark::State& state) {

@@ -47,6 +47,10 @@ class Exception : public virtual ExceptionBase, public std::exception {
 
 inline constexpr const char* qverr_kComponent = "qv7391API";
 
+// The component of the library the shared code runs in: each deliverable other than qv7391API
+// defines its own, which overrides this library's default.
+const char* qverr_libraryComponent();
+
 void qverr_throwIfError(int32_t code);
 void qverr_throwIfApalError(const nQVAPALS100::tStatus& record);
 void qverr_throwIfApalErrorUnlessUnwinding(const nQVAPALS100::tStatus& record);

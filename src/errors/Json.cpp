@@ -628,17 +628,17 @@ qverr_JsonCursor qverr_openRoot(qverr::Status& status) {
   return qverr_JsonCursor(end, &status);
 }
 
-qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status) {
+qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status, std::string_view translatorName) {
   qverr_JsonCursor root = qverr_openRoot(status);
   if (!root) return {};
   const char* translator = qverr_jsonFindMember(status.json, "translator");
   if (translator == nullptr) {
-    root.addString("translator", qverr_kTranslatorName);
+    root.addString("translator", translatorName);
     return root.beginObject("translator_info");
   }
   qverr_JsonToken token;
   if (qverr_jsonParseValue(translator, &token) == nullptr || token.kind != qverr_JsonToken::kString ||
-      std::string_view(token.position + 1, token.length) != qverr_kTranslatorName) {
+      std::string_view(token.position + 1, token.length) != translatorName) {
     return {};
   }
   if (char* info = qverr_jsonFindMember(status.json, "translator_info")) {
@@ -649,8 +649,8 @@ qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status) {
   return root.beginObject("translator_info");
 }
 
-qverr_JsonCursor qverr_openOrderedData(qverr::Status& status) {
-  qverr_JsonCursor c = qverr_openTranslatorInfo(status);
+qverr_JsonCursor qverr_openOrderedData(qverr::Status& status, std::string_view translatorName) {
+  qverr_JsonCursor c = qverr_openTranslatorInfo(status, translatorName);
   if (!c) return c;
   if (char* data = qverr_jsonFindMember(c.position, "ordered_data")) {
     if (*data == '[') return qverr_JsonCursor(qverr_jsonFindEnd(data), &status);

@@ -31,9 +31,12 @@ char* qverr_jsonInsertArray(char* position, const char* name);   // position of 
 // ---- growing writers: retry through the grow callback until the write fits ----
 char* qverr_jsonAddString(char* position, const char* name, std::string_view text, qverr_GrowFn grow,
                           qverr::Status* status);
-char* qverr_jsonAddBool(char* position, const char* name, bool value, qverr_GrowFn grow, qverr::Status* status);
-char* qverr_jsonAddInt(char* position, const char* name, int32_t value, qverr_GrowFn grow, qverr::Status* status);
-char* qverr_jsonAddUInt(char* position, const char* name, uint32_t value, qverr_GrowFn grow, qverr::Status* status);
+char* qverr_jsonAddBool(char* position, const char* name, bool value, qverr_GrowFn grow,
+                        qverr::Status* status);
+char* qverr_jsonAddInt(char* position, const char* name, int32_t value, qverr_GrowFn grow,
+                       qverr::Status* status);
+char* qverr_jsonAddUInt(char* position, const char* name, uint32_t value, qverr_GrowFn grow,
+                        qverr::Status* status);
 char* qverr_jsonAddDouble(char* position, double value, qverr_GrowFn grow, qverr::Status* status);
 char* qverr_jsonAddRaw(char* position, const char* name, std::string_view valueText, qverr_GrowFn grow,
                        qverr::Status* status);
@@ -118,10 +121,13 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& stepOver();
 };
 
-// The translator envelope of the device library.
+// The translator envelope, by default the device library's. A description that already names
+// another translator takes no members.
 inline constexpr const char* qverr_kTranslatorName = "mxlator_qv7391API";
-qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status);
-qverr_JsonCursor qverr_openOrderedData(qverr::Status& status);
+qverr_JsonCursor qverr_openTranslatorInfo(qverr::Status& status,
+                                          std::string_view translator = qverr_kTranslatorName);
+qverr_JsonCursor qverr_openOrderedData(qverr::Status& status,
+                                       std::string_view translator = qverr_kTranslatorName);
 // A cursor at the closing brace of the root object, after making sure a buffer exists.
 qverr_JsonCursor qverr_openRoot(qverr::Status& status);
 

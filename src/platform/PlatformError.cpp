@@ -6,8 +6,9 @@
 #include "errors/Status.h"
 
 qverr_JsonCursor qvapal_storeError(qverr::Status& status, int32_t code, const char* constant,
-                                   const char* file, int32_t line) {
-  return qverr_storeError(status, code, constant, file, line);
+                                   const char* file, int32_t line, const char* component) {
+  return qverr_storeError(status, code, constant, file, line,
+                          component != nullptr ? component : qverr_libraryComponent());
 }
 
 void qvapal_addErrnoDetail(qverr_JsonCursor& cursor, int errnoValue) {

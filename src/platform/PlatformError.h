@@ -11,9 +11,10 @@ struct Status;
 }
 
 // Stores `code` by the precedence rule; when stored, writes "error_constant", "file", "line" and
-// "component" at the root and returns a cursor there for further members, else a null cursor.
+// "component" (the running library's unless given) at the root and returns a cursor there for
+// further members, else a null cursor.
 qverr_JsonCursor qvapal_storeError(qverr::Status& status, int32_t code, const char* constant,
-                                   const char* file, int32_t line);
+                                   const char* file, int32_t line, const char* component = nullptr);
 
 // "internal_error": {"api":"errno","code":n,"string":strerror(n)}; the cursor stays at its level.
 void qvapal_addErrnoDetail(qverr_JsonCursor& cursor, int errnoValue);

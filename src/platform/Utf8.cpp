@@ -38,45 +38,61 @@ class FoldedStream {
   int32_t index_ = 0;
 };
 
-}  // namespace
-
-uint32_t qvsstutf8_decodeUtf8(const char*& cursor, const char* end) {
+// Reads the sequence's structure only: length from the lead byte, then the continuation bytes.
+int32_t readSequence(const char* cursor, const char* end, uint32_t& value, size_t& length) {
+  if (cursor >= end) return qvsstutf8_kTruncated;
   const auto lead = static_cast<unsigned char>(*cursor);
-  size_t continuations;
-  uint32_t value;
   if (lead < 0x80) {
-    ++cursor;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    continuations = 1;
+    value = lead;
+    length = 1;
+    return qvsstutf8_kDecoded;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
     value = lead & 0x1F;
   } else if ((lead & 0xF0) == 0xE0) {
-    continuations = 2;
+    length = 3;
     value = lead & 0x0F;
   } else if ((lead & 0xF8) == 0xF0) {
-    continuations = 3;
+    length = 4;
     value = lead & 0x07;
   } else {
-    ++cursor;
-    return lead;
+    return qvsstutf8_kInvalidLead;
   }
-  if (static_cast<size_t>(end - cursor) <= continuations) {
-    ++cursor;
-    return lead;
-  }
-  for (size_t i = 1; i <= continuations; ++i) {
+  for (size_t i = 1; i < length; ++i) {
+    if (cursor + i == end) return qvsstutf8_kTruncated;
     const auto byte = static_cast<unsigned char>(cursor[i]);
-    if (!isContinuation(byte)) {
-      ++cursor;
-      return lead;
-    }
+    if (!isContinuation(byte)) return qvsstutf8_kInvalidContinuation;
     value = (value << 6) | (byte & 0x3F);
   }
-  if (value > 0x10FFFF) {
+  return qvsstutf8_kDecoded;
+}
+
+}  // namespace
+
+int32_t qvsstutf8_decodeUtf8(const char*& cursor, const char* end, uint32_t& codePoint) {
+  uint32_t value = 0;
+  size_t length = 0;
+  const int32_t read = readSequence(cursor, end, value, length);
+  if (read != qvsstutf8_kDecoded) return read;
+  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return qvsstutf8_kOutOfRange;
+  if ((value < 0x80 && length > 1) || (value < 0x800 && length > 2) || (value < 0x10000 && length > 3)) {
+    return qvsstutf8_kOverlong;
+  }
+  cursor += length;
+  codePoint = value;
+  return qvsstutf8_kDecoded;
+}
+
+uint32_t qvsstutf8_decodeUtf8(const char*& cursor, const char* end) {
+  uint32_t value = 0;
+  size_t length = 0;
+  if (readSequence(cursor, end, value, length) != qvsstutf8_kDecoded || value > 0x10FFFF) {
+    const auto lead = static_cast<unsigned char>(*cursor);
     ++cursor;
     return lead;
   }
-  cursor += continuations + 1;
+  cursor += length;
   return value;
 }
 

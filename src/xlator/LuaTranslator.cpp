@@ -177,6 +177,7 @@ void callWithHandler(lua_State* L, int n) {
 struct SetupArgs {
   const char* name;
   const char* registrationInfo;
+  qvxlatorlua_UnmapFn unmap;
 };
 
 int setupBody(lua_State* L) {
@@ -193,7 +194,9 @@ int setupBody(lua_State* L) {
     lua_pushnil(L);
   }
   lua_call(L, 2, 0);
-  lua_register(L, "qvmxl_unmapErrorCode", qvmxl_unmapErrorCode);
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(args->unmap));
+  lua_pushcclosure(L, qvxlatorlua_unmapErrorCode, 1);
+  lua_setglobal(L, "qvmxl_unmapErrorCode");
   return 0;
 }
 
@@ -320,6 +323,11 @@ bool qvxlatorlua_preloadScripts(lua_State* L) {
 
 qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo,
                                         qverr::Status* status) {
+  return qvxlatorlua_createWithUnmap(name, registrationInfo, nullptr, status);
+}
+
+qvxlator_Translator* qvxlatorlua_createWithUnmap(const char* name, const char* registrationInfo,
+                                                 qvxlatorlua_UnmapFn unmap, qverr::Status* status) {
   if (status == nullptr || status->code < 0) return nullptr;
   void* memory = recordAllocator != nullptr ? recordAllocator(sizeof(qvxlatorlua_Translator))
                                             : std::malloc(sizeof(qvxlatorlua_Translator));
@@ -357,7 +365,7 @@ qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrati
       ok = false;
     }
     if (ok) {
-      SetupArgs args{name, registrationInfo};
+      SetupArgs args{name, registrationInfo, unmap};
       const int rc = lua_cpcall(L, setupBody, &args);
       if (rc != 0) {
         const LuaFailure failure{rc, errorMessage(L)};

@@ -18,8 +18,16 @@ struct qvxlatorlua_Translator {
   std::mutex lock;
 };
 
+// The scripts' hook from a status code as the caller reports it to the code whose description is
+// looked up.
+using qvxlatorlua_UnmapFn = int32_t (*)(int32_t code);
+
+// The creator of a registration: codes are looked up as they are.
 qvxlator_Translator* qvxlatorlua_create(const char* name, const char* registrationInfo,
                                         qverr::Status* status);
+// `unmap` null: codes are looked up as they are.
+qvxlator_Translator* qvxlatorlua_createWithUnmap(const char* name, const char* registrationInfo,
+                                                 qvxlatorlua_UnmapFn unmap, qverr::Status* status);
 void qvxlatorlua_destroy(qvxlator_Translator* translator);
 char* qvxlatorlua_getStaticDesc(qvxlator_Translator* translator, int32_t code, uint32_t languageAndHints,
                                 qvxlator_AllocFn alloc, void* allocContext, qverr::Status* status);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -19,6 +20,7 @@ extern "C" {
 #include "platform/HtlString.h"
 #include "platform/TestControl.h"
 #include "xlator/Languages.h"
+#include "xlator/LuaTranslator.h"
 #include "xlator/PathVariables.h"
 #include "xlator/yqErrorsParser.h"
 
@@ -197,8 +199,14 @@ const luaL_Reg kFunctions[] = {
 
 }  // namespace
 
-int qvmxl_unmapErrorCode(lua_State* L) {
-  lua_pushinteger(L, lua_tointeger(L, 1));
+int qvxlatorlua_unmapErrorCode(lua_State* L) {
+  const lua_Integer code = lua_tointeger(L, 1);
+  const auto unmap = reinterpret_cast<qvxlatorlua_UnmapFn>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (unmap != nullptr && code >= INT32_MIN && code <= INT32_MAX) {
+    lua_pushinteger(L, unmap(static_cast<int32_t>(code)));
+  } else {
+    lua_pushinteger(L, code);
+  }
   return 1;
 }
 

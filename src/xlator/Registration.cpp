@@ -4,8 +4,6 @@
 #include "errors/Json.h"
 #include "errors/Status.h"
 #include "platform/PlatformError.h"
-#include "xlator/DefaultTranslator.h"
-#include "xlator/LuaTranslator.h"
 #include "xlator/Translator.h"
 
 namespace {
@@ -84,8 +82,3 @@ qvxlator_Translator* qvxlator_createExported(const char* name, const char* regis
   }
   return nullptr;
 }
-
-// The order of these definitions is the order of the lists.
-static qvxlator_ExportedEntry luaExported("mxlator_qv7391API", &qvxlatorlua_create);
-static qvxlator_LocalEntry luaLocal("mxlator_qv7391API", qvxlator_kLuaRegistrationInfo, &qvxlatorlua_create);
-static qvxlator_LocalEntry defaultLocal("qvxlator_default", "{}", &qvxlator_defaultCreate);

@@ -107,8 +107,52 @@ TEST(Utf8Decode, DecodesWithinTheRange) {
       {"\x80", {0x80}},
       {"\xF8\x88\x80\x80\x80", {0xF8, 0x88, 0x80, 0x80, 0x80}},
       {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},  // beyond U+10FFFF
+      {"\xC0\x80", {0x00}},                            // overlong forms decode here
+      {"\xED\xA0\x80", {0xD800}},                      // and so do encoded surrogates
   };
   for (const auto& c : cases) EXPECT_EQ(decodeAll(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(Utf8StrictDecode, ResultsAndCursor) {
+  const struct {
+    std::string bytes;
+    int32_t result;
+    uint32_t codePoint;
+    size_t length;
+  } cases[] = {
+      {"A", 0, 0x41, 1},
+      {"\xC3\xA9", 0, 0xE9, 2},
+      {"\xE2\x82\xAC", 0, 0x20AC, 3},
+      {"\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4},
+      {"\xEE\x80\x80", 0, 0xE000, 3},  // just past the surrogates
+      {"", 1, 0, 0},
+      {"\xE2\x82", 1, 0, 0},
+      {"\xF0\x9F\x98", 1, 0, 0},
+      {"\x80", 2, 0, 0},
+      {"\xBF", 2, 0, 0},
+      {"\xF8\x88\x80\x80\x80", 2, 0, 0},
+      {"\xFF", 2, 0, 0},
+      {"\xC3\x41", 3, 0, 0},
+      {"\xE2\x41\xAC", 3, 0, 0},
+      {"\xE2\xC3", 3, 0, 0},
+      {"\xC0\x80", 4, 0, 0},
+      {"\xC1\xBF", 4, 0, 0},
+      {"\xE0\x9F\xBF", 4, 0, 0},
+      {"\xF0\x8F\xBF\xBF", 4, 0, 0},
+      {"\xED\xA0\x80", 5, 0, 0},
+      {"\xED\xBF\xBF", 5, 0, 0},
+      {"\xF4\x90\x80\x80", 5, 0, 0},
+      {"\xF7\xBF\xBF\xBF", 5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ExactBuffer buffer(c.bytes);
+    const char* start = buffer.view().data();
+    const char* cursor = start;
+    uint32_t codePoint = 0xDEAD;
+    EXPECT_EQ(qvsstutf8_decodeUtf8(cursor, start + c.bytes.size(), codePoint), c.result) << c.bytes;
+    EXPECT_EQ(cursor, start + c.length) << c.bytes;
+    EXPECT_EQ(codePoint, c.result == 0 ? c.codePoint : 0xDEAD) << c.bytes;
+  }
 }
 
 TEST(Utf8Encode, RoundTripsEveryLength) {
