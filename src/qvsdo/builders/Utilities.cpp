@@ -9,19 +9,24 @@ namespace qvsdo {
 namespace {
 
 template <class Accessor>
+[[noreturn]] void raiseRangeFailure(const Accessor& accessor, double value, double min, double max) {
+  qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
+              "qvsdo/builders/utilities", 24, [&](qverr_JsonCursor& cursor) {
+                cursor.addAccessorAttributeUsage(accessor);
+                cursor.addFloatUsage("kUsageTypeInvalidValue", value);
+                cursor.addFloatUsage("kUsageTypeMinValue", min);
+                cursor.addFloatUsage("kUsageTypeMaxValue", max);
+              });
+}
+
+template <class Accessor>
 void checkInRange(const Accessor& accessor, double min, double max) {
   const double desired = accessor.getDesired();
   const bool aboveMin = atat::compareWithTolerance(desired, min) != -1;
   const bool belowMax =
       std::isnan(desired) || std::isnan(max) || atat::compareWithTolerance(desired, max) != 1;
   if (aboveMin && belowMax && std::isfinite(desired)) return;
-  qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
-              "qvsdo/builders/utilities", 24, [&](qverr_JsonCursor& cursor) {
-                cursor.addAccessorAttributeUsage(accessor);
-                cursor.addFloatUsage("kUsageTypeInvalidValue", desired);
-                cursor.addFloatUsage("kUsageTypeMinValue", min);
-                cursor.addFloatUsage("kUsageTypeMaxValue", max);
-              });
+  raiseRangeFailure(accessor, desired, min, max);
 }
 
 }  // namespace
@@ -32,6 +37,11 @@ void requireInRange(const midt::AttributeDesiredReaderAccessor<double>& accessor
 
 void requireInRange(const midt::AttributeCoercedWriterAccessor<double>& accessor, double min, double max) {
   checkInRange(accessor, min, max);
+}
+
+void raiseOutOfRange(const midt::AttributeCoercedWriterAccessor<double>& accessor, double value, double min,
+                     double max) {
+  raiseRangeFailure(accessor, value, min, max);
 }
 
 Interval intervalFromRangeAndOffset(double range, double offset) {

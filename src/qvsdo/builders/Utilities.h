@@ -16,6 +16,9 @@ namespace qvsdo {
 // a NaN bound sets no limit on its side.
 void requireInRange(const midt::AttributeDesiredReaderAccessor<double>& accessor, double min, double max);
 void requireInRange(const midt::AttributeCoercedWriterAccessor<double>& accessor, double min, double max);
+// The failure of requireInRange, for a value refused by a check of the caller's own.
+[[noreturn]] void raiseOutOfRange(const midt::AttributeCoercedWriterAccessor<double>& accessor, double value,
+                                  double min, double max);
 
 // [offset - range / 2, offset + range / 2].
 Interval intervalFromRangeAndOffset(double range, double offset);
