@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "measurements/analysis/AnalysisStatus.h"
 
@@ -24,6 +25,44 @@ Rotation operator*(const Rotation& a, const Rotation& b) {
   return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s};
 }
 
+// Bit-reversal permutation. Large transforms go tile by tile: an index is (high, middle, low) with
+// high and low of kTileBits bits, and its reverse (rev low, rev middle, rev high), so the elements of
+// one middle value and of its reverse, 2 x 8 KiB, are exchanged while they stay in cache.
+constexpr int32_t kTileBits = 5;
+
+uint64_t reverseBits(uint64_t v, int32_t bits) {
+  uint64_t r = 0;
+  for (int32_t b = 0; b < bits; ++b, v >>= 1) r = (r << 1) | (v & 1);
+  return r;
+}
+
+void bitReverse(double* data, int32_t m) {
+  const uint64_t n = uint64_t{1} << m;
+  if (m < 2 * kTileBits + 1) {
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint64_t j = reverseBits(i, m);
+      if (i < j) std::swap(data[i], data[j]);
+    }
+    return;
+  }
+  constexpr uint64_t tile = uint64_t{1} << kTileBits;
+  uint64_t rev[tile];
+  for (uint64_t v = 0; v < tile; ++v) rev[v] = reverseBits(v, kTileBits);
+  const int32_t middleBits = m - 2 * kTileBits;
+  const int32_t highShift = middleBits + kTileBits;
+  for (uint64_t mid = 0; mid < (uint64_t{1} << middleBits); ++mid) {
+    const uint64_t midReversed = reverseBits(mid, middleBits);
+    if (midReversed < mid) continue;  // that pair of tiles was exchanged already
+    for (uint64_t a = 0; a < tile; ++a) {
+      for (uint64_t c = 0; c < tile; ++c) {
+        const uint64_t i = (a << highShift) | (mid << kTileBits) | c;
+        const uint64_t j = (rev[c] << highShift) | (midReversed << kTileBits) | rev[a];
+        if (mid != midReversed || i < j) std::swap(data[i], data[j]);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // Split-radix transform for real input (Sorensen, Jones, Heideman and Burrus). The index arithmetic keeps
@@ -33,17 +72,7 @@ void realFft(double* data, int32_t n, int32_t m) {
   auto x1 = [data](int64_t i) -> double& { return data[i - 1]; };
   const int64_t nn = n;
 
-  // Bit-reversal permutation.
-  int64_t j = 1;
-  for (int64_t i = 1; i < nn; ++i) {
-    if (i < j) std::swap(x1(i), x1(j));
-    int64_t k = nn / 2;
-    while (k < j) {
-      j -= k;
-      k /= 2;
-    }
-    j += k;
-  }
+  bitReverse(data, m);
 
   // Length-two butterflies.
   for (int64_t is = 1, id = 4; is < nn; is = 2 * id - 1, id *= 4) {
