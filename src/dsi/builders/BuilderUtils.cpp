@@ -75,8 +75,11 @@ void requireFinite(const midt::AttributeDesiredReaderAccessor<double>& accessor)
 void requireFinite(const midt::AttributeCoercedWriterAccessor<double>& accessor) { checkFinite(accessor); }
 
 void requireNonZero(const midt::AttributeCoercedWriterAccessor<double>& accessor) {
-  const double desired = accessor.getDesired();
-  if (desired == 0.0) raiseRefused(accessor, desired, 23, [](qverr_JsonCursor&) {});
+  if (accessor.getDesired() == 0.0) refuseZero(accessor);
+}
+
+void refuseZero(const midt::AttributeCoercedWriterAccessor<double>& accessor) {
+  raiseRefused(accessor, accessor.getDesired(), 23, [](qverr_JsonCursor&) {});
 }
 
 void requireNonNegative(const midt::AttributeCoercedWriterAccessor<double>& accessor) {

@@ -23,6 +23,8 @@ double nextAllowedValue(const std::vector<double>& list, double x);
 void requireFinite(const midt::AttributeDesiredReaderAccessor<double>& accessor);
 void requireFinite(const midt::AttributeCoercedWriterAccessor<double>& accessor);
 void requireNonZero(const midt::AttributeCoercedWriterAccessor<double>& accessor);
+// The refusal of requireNonZero, for callers that find a value equivalent to 0 themselves.
+[[noreturn]] void refuseZero(const midt::AttributeCoercedWriterAccessor<double>& accessor);
 void requireNonNegative(const midt::AttributeCoercedWriterAccessor<double>& accessor);
 
 }  // namespace dsi

@@ -8,6 +8,8 @@ namespace qvmxl {
 inline constexpr int32_t kErrorDllFailedToLoad = static_cast<int32_t>(0xBFFA9170);
 // A builder refused an attribute's value.
 inline constexpr int32_t kErrorInvalidAttributeValue = static_cast<int32_t>(0xBFFA9126);
+// The reference clock source cannot be used with the chosen sample clock source.
+inline constexpr int32_t kErrorInvalidRefClkSrcGivenSampClkSrc = static_cast<int32_t>(0xBFFA90B1);
 inline constexpr int32_t kErrorSoftwareFault = static_cast<int32_t>(0xBFFA9178);
 // The acquisition block's trait registers contradict each other.
 inline constexpr int32_t kErrorHardwareTraitsInconsistent = static_cast<int32_t>(0xBFFA9189);

@@ -4,6 +4,7 @@
 
 #include "atat/CompareWithTolerance.h"
 #include "errors/Exception.h"
+#include "qvsdo/builders/Utilities.h"
 
 namespace qvsdo {
 
@@ -14,12 +15,11 @@ void requireGreaterThanZero(midt::AttributeDesiredReaderAccessor<double>& desire
     output.setCoerced(value);
     return;
   }
-  qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
-              "qvsdo/builders/GreaterThanZeroBuilder", 25, [&](qverr_JsonCursor& cursor) {
-                cursor.addAccessorAttributeUsage(desired);
-                cursor.addFloatUsage("kUsageTypeInvalidValue", value);
-                cursor.addInt32Usage("kUsageTypeValMustBeGreaterThan", 0);
-              });
+  raiseInvalidValue("qvsdo/builders/GreaterThanZeroBuilder", 25, [&](qverr_JsonCursor& cursor) {
+    cursor.addAccessorAttributeUsage(desired);
+    cursor.addFloatUsage("kUsageTypeInvalidValue", value);
+    cursor.addInt32Usage("kUsageTypeValMustBeGreaterThan", 0);
+  });
 }
 
 }  // namespace qvsdo

@@ -10,13 +10,12 @@ namespace {
 
 template <class Accessor>
 [[noreturn]] void raiseRangeFailure(const Accessor& accessor, double value, double min, double max) {
-  qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
-              "qvsdo/builders/utilities", 24, [&](qverr_JsonCursor& cursor) {
-                cursor.addAccessorAttributeUsage(accessor);
-                cursor.addFloatUsage("kUsageTypeInvalidValue", value);
-                cursor.addFloatUsage("kUsageTypeMinValue", min);
-                cursor.addFloatUsage("kUsageTypeMaxValue", max);
-              });
+  raiseInvalidValue("qvsdo/builders/utilities", 24, [&](qverr_JsonCursor& cursor) {
+    cursor.addAccessorAttributeUsage(accessor);
+    cursor.addFloatUsage("kUsageTypeInvalidValue", value);
+    cursor.addFloatUsage("kUsageTypeMinValue", min);
+    cursor.addFloatUsage("kUsageTypeMaxValue", max);
+  });
 }
 
 template <class Accessor>
@@ -30,6 +29,10 @@ void checkInRange(const Accessor& accessor, double min, double max) {
 }
 
 }  // namespace
+
+void raiseInvalidValue(const char* file, int32_t line) {
+  qverr_raise(kErrorInvalidValue, kErrorInvalidValueConstant, file, line);
+}
 
 void requireInRange(const midt::AttributeDesiredReaderAccessor<double>& accessor, double min, double max) {
   checkInRange(accessor, min, max);
