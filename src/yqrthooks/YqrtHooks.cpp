@@ -1,0 +1,207 @@
+#include "yqrthooks/YqrtHooks.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <pthread.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "yqrthooks/YqrtHooksTesting.h"
+
+namespace yqrthooks {
+
+namespace {
+
+std::atomic<void*> yqrtModule{nullptr};
+std::atomic<int32_t> yqrtTlsIndex{-1};
+
+struct CacheEntry {
+  std::atomic<void*> module{nullptr};
+  std::atomic<uint64_t> key{0};
+  std::atomic<void*> address{nullptr};
+};
+
+struct ResolutionRecord {
+  const char* name;
+  std::array<CacheEntry, 8> entries;
+};
+
+ResolutionRecord setHandleSizeRecord{"DSSetHandleSize", {}};
+ResolutionRecord disposeHandleRecord{"DSDisposeHandle", {}};
+ResolutionRecord newHandleRecord{"DSNewHandle", {}};
+ResolutionRecord getHandleSizeRecord{"DSGetHandleSize", {}};
+
+[[noreturn]] void fatal(const char* text) {
+  std::fprintf(stderr, "Fatal Error: %s\n", text);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+link_map* mapOf(void* module) {
+  link_map* map = nullptr;
+  return module != nullptr && ::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
+}
+
+link_map* mainMap() {
+  static link_map* const map = mapOf(::dlopen(nullptr, RTLD_LAZY));
+  return map;
+}
+
+// The main program itself, not a library it loaded, defines the name.
+bool mainExports(const char* name) {
+  void* address = ::dlsym(RTLD_DEFAULT, name);
+  Dl_info info;
+  link_map* owner = nullptr;
+  return address != nullptr &&
+         ::dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) != 0 &&
+         owner == mainMap();
+}
+
+// A module that is already loaded; its extra reference is dropped at once.
+void* loadedModule(const char* name) {
+  void* module = ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+  if (module != nullptr) ::dlclose(module);
+  return module;
+}
+
+void* findModule() {
+  const int32_t index = yqrtTlsIndex.load(std::memory_order_acquire);
+  if (index != -1) {
+    if (void* module = ::pthread_getspecific(static_cast<pthread_key_t>(index))) return module;
+  }
+  if (void* module = yqrtModule.load(std::memory_order_acquire)) return module;
+  if (mainExports("gYQRTVersion") || mainExports("AZNewHandle")) return ::dlopen(nullptr, RTLD_LAZY);
+  if (void* module = loadedModule("libyqrt.so")) return module;
+  return loadedModule("libyqffrt.so");
+}
+
+uint64_t moduleKey(void* module) {
+  const auto* version = static_cast<const uint32_t*>(::dlsym(module, "gYQRTVersion"));
+  return version != nullptr ? *version : 0;
+}
+
+// The handle is the module's link map; a module is loaded while the process's chain holds it.
+bool stillLoaded(void* module) {
+  for (link_map* map = mainMap(); map != nullptr; map = map->l_next)
+    if (static_cast<void*>(map) == module) return true;
+  return false;
+}
+
+void* resolve(ResolutionRecord& record, void* module) { return ::dlsym(module, record.name); }
+
+void* lookUp(ResolutionRecord& record, void* module, uint64_t key) {
+  for (CacheEntry& e : record.entries) {
+    if (e.key.load() == key) {
+      if (e.module.load() == module) return e.address.load();
+      void* address = resolve(record, module);
+      e.address.store(address);
+      e.module.store(module);
+      return address;
+    }
+    if (e.module.load() == module) {
+      void* address = resolve(record, module);
+      e.address.store(address);
+      e.key.store(key);
+      return address;
+    }
+    uint64_t empty = 0;
+    if (e.key.compare_exchange_strong(empty, key)) {
+      void* address = resolve(record, module);
+      e.address.store(address);
+      e.module.store(module);
+      return address;
+    }
+    if (e.key.load() == key && e.module.load() == module) return e.address.load();
+  }
+  return nullptr;
+}
+
+void* takeOverStale(ResolutionRecord& record, void* module, uint64_t key) {
+  for (CacheEntry& e : record.entries) {
+    void* stale = e.module.load();
+    if (stale == nullptr || stillLoaded(stale)) continue;
+    if (e.module.compare_exchange_strong(stale, module)) {
+      void* address = resolve(record, module);
+      e.address.store(address);
+      e.key.store(key);
+      return address;
+    }
+    if (e.key.load() == key && e.module.load() == module) return e.address.load();
+  }
+  return nullptr;
+}
+
+void* addressOf(ResolutionRecord& record) {
+  void* module = findModule();
+  if (module == nullptr) fatal("graphexv.lib was not called from a Graphex process.");
+  const uint64_t key = moduleKey(module);
+  void* address = lookUp(record, module, key);
+  if (address == nullptr) address = takeOverStale(record, module, key);
+  if (address == nullptr) address = lookUp(record, module, key);
+  if (address == nullptr) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "graphexv.lib was unable to locate a suitable location to resolve \"%s\". This may happen "
+                  "when too many instances of Graphex have been loaded into the same process.",
+                  record.name);
+    fatal(text);
+  }
+  return address;
+}
+
+}  // namespace
+
+void resetYqrtHooksForTesting() {
+  yqrtModule.store(nullptr);
+  yqrtTlsIndex.store(-1);
+  for (ResolutionRecord* record :
+       {&setHandleSizeRecord, &disposeHandleRecord, &newHandleRecord, &getHandleSizeRecord}) {
+    for (CacheEntry& e : record->entries) {
+      e.module.store(nullptr);
+      e.key.store(0);
+      e.address.store(nullptr);
+    }
+  }
+}
+
+}  // namespace yqrthooks
+
+extern "C" {
+
+YqrtHandle DSNewHandle(size_t size) {
+  return reinterpret_cast<YqrtHandle (*)(size_t)>(yqrthooks::addressOf(yqrthooks::newHandleRecord))(size);
+}
+
+int32_t DSSetHandleSize(YqrtHandle handle, size_t size) {
+  return reinterpret_cast<int32_t (*)(YqrtHandle, size_t)>(
+      yqrthooks::addressOf(yqrthooks::setHandleSizeRecord))(handle, size);
+}
+
+int32_t DSDisposeHandle(YqrtHandle handle) {
+  return reinterpret_cast<int32_t (*)(YqrtHandle)>(yqrthooks::addressOf(yqrthooks::disposeHandleRecord))(
+      handle);
+}
+
+size_t DSGetHandleSize(YqrtHandle handle) {
+  return reinterpret_cast<size_t (*)(YqrtHandle)>(yqrthooks::addressOf(yqrthooks::getHandleSizeRecord))(
+      handle);
+}
+
+}  // extern "C"
+
+void SetYQRTModule(void* module) {
+  yqrthooks::yqrtModule.store(module, std::memory_order_release);
+  SetYQRTModuleHook();
+}
+
+void SetYQRTTLSIndex(int32_t index) {
+  yqrthooks::yqrtTlsIndex.store(index, std::memory_order_release);
+  SetYQRTTLSIndexHook();
+}
+
+void SetYQRTModuleHook() {}
+// One empty body serves both names.
+extern "C" __attribute__((visibility("default"), alias("SetYQRTModuleHook"))) void SetYQRTTLSIndexHook();
