@@ -1,6 +1,6 @@
-// Small graphs for the scope model's rules: device-wide attributes over one registry, rules bound
-// into the adapter of their arity under a test root, value vertices preset by the test, the status a
-// thrown standard exception becomes, and the texts of the usage records the rules write.
+// Small graphs for the scope model's rules: attributes over one registry, value vertices preset by
+// the test, rules bound into the adapter of their arity under a test root, the status a thrown
+// standard exception becomes, and the texts of the usage records the rules write.
 #pragma once
 
 #include <gtest/gtest.h>

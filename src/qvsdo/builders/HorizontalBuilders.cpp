@@ -1,14 +1,13 @@
 #include "qvsdo/builders/HorizontalBuilders.h"
 
 #include <algorithm>
-#include <boost/numeric/conversion/converter_policies.hpp>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 #include "atat/CompareWithTolerance.h"
 #include "errors/Exception.h"
+#include "qvsdo/builders/CheckedCount.h"
 #include "qvsdo/builders/Utilities.h"
 
 namespace qvsdo {
@@ -22,19 +21,6 @@ template <class Detail>
   raiseInvalidValue(kFile, line, std::forward<Detail>(detail));
 }
 
-// Truncates toward zero; a value the integer type cannot hold, NaN included, raises the range
-// error of a numeric conversion, which callers report as a software fault.
-template <class I>
-I truncateChecked(double value) {
-  if (std::isnan(value)) throw boost::numeric::bad_numeric_cast();
-  // 2 to the power of the value bits is one above the largest value, and exact as a double.
-  if (!(value < std::ldexp(1.0, std::numeric_limits<I>::digits))) throw boost::numeric::positive_overflow();
-  if (!(std::trunc(value) >= static_cast<double>(std::numeric_limits<I>::min()))) {
-    throw boost::numeric::negative_overflow();
-  }
-  return static_cast<I>(value);
-}
-
 }  // namespace
 
 void referencePositionRange(midt::AttributeDesiredReaderAccessor<double>& position) {
@@ -46,7 +32,7 @@ void splitRecordByReferencePercent(midt::CoercedReaderAccessor<double>& position
                                    midt::CoercedWriterAccessor<uint64_t>& pretrigger,
                                    midt::CoercedWriterAccessor<uint64_t>& posttrigger) {
   const int64_t length = recordLength.getCoerced();
-  const uint64_t pre = truncateChecked<uint64_t>(position.getCoerced() / 100.0 * static_cast<double>(length));
+  const uint64_t pre = checkedCount64(position.getCoerced() / 100.0 * static_cast<double>(length));
   pretrigger.setCoerced(pre);
   posttrigger.setCoerced(static_cast<uint64_t>(length) - pre);
 }
@@ -122,7 +108,7 @@ void decimationForMinSampleRate(midt::CoercedReaderAccessor<double>& requestedRa
     double chosen = whole;
     if (!(whole + 1 > maximum) && atat::compareWithTolerance(onboard / (whole + 1), requested) != -1)
       chosen += 1;
-    result = truncateChecked<int32_t>(chosen);
+    result = checkedInt32(chosen);
   }
   decimation.setCoerced(result);
 }
@@ -147,7 +133,7 @@ void scaleRecordLengthToRate(midt::CoercedReaderAccessor<bool>& externalInUse,
       cursor.addInt64Usage("kUsageTypeMaxValue", std::numeric_limits<int64_t>::max());
     });
   }
-  recordLength.setCoerced(truncateChecked<int64_t>(length));
+  recordLength.setCoerced(checkedInt64(length));
 }
 
 }  // namespace qvsdo
