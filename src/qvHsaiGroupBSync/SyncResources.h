@@ -4,11 +4,7 @@
 
 #include <memory>
 
-#include "qvsyncidl/AdjustmentPrimitiveInterface.h"
-#include "qvsyncidl/MeasurementPrimitiveInterface.h"
-#include "qvsyncidl/MtickGeneratorInterface.h"
-#include "qvsyncidl/SyncPulseGeneratorInterface.h"
-#include "qvsyncidl/TriggerSyncInterface.h"
+#include "qvsyncidl/SyncResourcesInterface.h"
 
 namespace qvMoonriseHLConfig {
 class MoonriseHLCommitInterface;
@@ -26,7 +22,7 @@ class InstructionTarget;
 
 namespace qvHsaiGroupBSync {
 
-class SyncResources {
+class SyncResources : public qvsyncidl::SyncResourcesInterface {
  public:
   // `rootContext` is the bitfile's root subsystem context; the commit interface, the bus and the
   // contexts belong to the board and outlive this object.
@@ -36,15 +32,15 @@ class SyncResources {
                 const qvifw::ContextInterface& rootContext);
   SyncResources(const SyncResources&) = delete;
   SyncResources& operator=(const SyncResources&) = delete;
-  virtual ~SyncResources();
+  ~SyncResources() override;
 
   // Each throws kResourceNotFound when the bitfile lacks the block.
-  qvsyncidl::MeasurementPrimitiveInterface& getMeasurementPrimitive() const;
-  qvsyncidl::SyncPulseGeneratorInterface& getSyncPulseGenerator() const;
-  qvsyncidl::MtickGeneratorInterface& getMtickGenerator() const;
-  qvsyncidl::TriggerSyncInterface& getTriggerSync0() const;
-  qvsyncidl::TriggerSyncInterface& getTriggerSync1() const;
-  qvsyncidl::AdjustmentPrimitiveInterface& getAdjustmentPrimitive() const;
+  qvsyncidl::MeasurementPrimitiveInterface& getMeasurementPrimitive() const override;
+  qvsyncidl::SyncPulseGeneratorInterface& getSyncPulseGenerator() const override;
+  qvsyncidl::MtickGeneratorInterface& getMtickGenerator() const override;
+  qvsyncidl::TriggerSyncInterface& getTriggerSync0() const override;
+  qvsyncidl::TriggerSyncInterface& getTriggerSync1() const override;
+  qvsyncidl::AdjustmentPrimitiveInterface& getAdjustmentPrimitive() const override;
 
  private:
   std::shared_ptr<const hsaiCommon::iHsaiCalData> calData_;

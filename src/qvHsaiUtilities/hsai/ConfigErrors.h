@@ -10,6 +10,7 @@ inline constexpr int32_t kErrorOnboardPllUnlocked = static_cast<int32_t>(0xBFFA8
 inline constexpr int32_t kErrorFpgaPllUnlocked = static_cast<int32_t>(0xBFFA8303);
 inline constexpr int32_t kErrorAdcConfig = static_cast<int32_t>(0xBFFA8305);
 inline constexpr int32_t kErrorClockFault = static_cast<int32_t>(0xBFFA830B);
+inline constexpr int32_t kErrorDram = static_cast<int32_t>(0xBFFA8308);
 inline constexpr int32_t kErrorDcPower = static_cast<int32_t>(0xBFFA830C);
 inline constexpr int32_t kErrorDeviceInitialization = static_cast<int32_t>(0xBFFA830E);
 inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA8306);

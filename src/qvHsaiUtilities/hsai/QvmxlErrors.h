@@ -16,4 +16,9 @@ inline constexpr int32_t kErrorHardwareTraitsInconsistent = static_cast<int32_t>
 // The acquisition memory cannot hold even the least record area.
 inline constexpr int32_t kErrorAcquisitionMemoryTooSmall = static_cast<int32_t>(0xBFFA918A);
 
+// The device reports a product this library does not support.
+inline constexpr int32_t kErrorSupportForDeviceNotInstalled = static_cast<int32_t>(0xBFFA9184);
+inline constexpr int32_t kErrorExtCalConstsInvalid = static_cast<int32_t>(0xBFFA9095);
+inline constexpr int32_t kErrorSelfCalConstsInvalid = static_cast<int32_t>(0xBFFA9063);
+
 }  // namespace qvmxl

@@ -101,6 +101,7 @@ struct State {
   uint32_t lastSession = 0;
   bool tracing = true;
   uint32_t lastFindType = 0;
+  std::vector<qvfpga_test::SessionCall> sessionCalls;
   std::array<uint64_t, static_cast<size_t>(qvfpga_test::Call::Count)> calls{};
   std::array<int32_t, static_cast<size_t>(qvfpga_test::Call::Count)> faults{};
   std::array<uint32_t, static_cast<size_t>(qvfpga_test::Call::Count)> faultDelays{};

@@ -187,7 +187,8 @@ int32_t acquire(uint32_t session, uint32_t number, Direction direction, T** elem
 
 QVFPGA_API int32_t QvFpgaDll_Open(const char* bitfile, const char* signature, const char* resource,
                                   uint32_t attribute, uint32_t* session) {
-  return entry(Call::Open, [&] {
+  std::lock_guard<std::recursive_mutex> lock(state().mutex);
+  const int32_t code = entry(Call::Open, [&] {
     if (resource == nullptr || session == nullptr) return kQvFpgaErrInvalidParameter;
     auto& slot = state().boards[resource];
     if (!slot) slot = std::make_unique<Board>();
@@ -200,14 +201,29 @@ QVFPGA_API int32_t QvFpgaDll_Open(const char* bitfile, const char* signature, co
     *session = handle;
     return 0;
   });
+  state().sessionCalls.push_back({Call::Open, code >= 0 && session != nullptr ? *session : 0, attribute,
+                                  resource != nullptr ? resource : "", bitfile != nullptr,
+                                  signature != nullptr});
+  return code;
 }
 
+namespace {
+// Session calls keep their arguments for the tests.
+void logSessionCall(Call call, uint32_t session, uint32_t attribute) {
+  state().sessionCalls.push_back({call, session, attribute});
+}
+}  // namespace
+
 QVFPGA_API int32_t QvFpgaDll_Close(uint32_t session, uint32_t attribute) {
+  std::lock_guard<std::recursive_mutex> lock(state().mutex);
+  logSessionCall(Call::Close, session, attribute);
   return entry(Call::Close,
                [&] { return state().sessions.erase(session) != 0 ? 0 : kQvFpgaErrInvalidSession; });
 }
 
 QVFPGA_API int32_t QvFpgaDll_Download(uint32_t session) {
+  std::lock_guard<std::recursive_mutex> lock(state().mutex);
+  logSessionCall(Call::Download, session, 0);
   return entry(Call::Download, [&] {
     Board* b = board(session);
     if (b == nullptr) return kQvFpgaErrInvalidSession;
@@ -217,6 +233,8 @@ QVFPGA_API int32_t QvFpgaDll_Download(uint32_t session) {
 }
 
 QVFPGA_API int32_t QvFpgaDll_Run(uint32_t session, uint32_t attribute) {
+  std::lock_guard<std::recursive_mutex> lock(state().mutex);
+  logSessionCall(Call::Run, session, attribute);
   return entry(Call::Run, [&] { return board(session) != nullptr ? 0 : kQvFpgaErrInvalidSession; });
 }
 

@@ -44,11 +44,17 @@ void resetAll() {
   s.faults.fill(0);
   s.faultDelays.fill(0);
   s.lastFindType = 0;
+  s.sessionCalls.clear();
 }
 
 uint32_t openSession(const char* resource) {
   uint32_t session = 0;
   return QvFpgaDll_Open(nullptr, nullptr, resource, 0x80000000u, &session) == 0 ? session : 0;
+}
+
+std::vector<SessionCall> sessionCalls() {
+  Lock lock(qvfpga::state().mutex);
+  return qvfpga::state().sessionCalls;
 }
 
 uint64_t callCount(Call call) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #define QVFPGA_TEST_API __attribute__((visibility("default")))
@@ -68,6 +69,17 @@ QVFPGA_TEST_API uint32_t defineFifo(uint32_t session, const char* name, Directio
 QVFPGA_TEST_API uint32_t findResource(uint32_t session, const char* name);
 // The type argument of the last find call.
 QVFPGA_TEST_API uint32_t lastFindType();
+// The arguments of every Open, Close, Download and Run, in order, refused calls included.
+struct SessionCall {
+  Call call;
+  uint32_t session = 0;         // the handle given (Open: the handle returned, 0 when refused)
+  uint32_t attribute = 0;       // Open, Close and Run; 0 for Download
+  std::string resource = {};    // Open only
+  bool bitfileGiven = false;    // Open only
+  bool signatureGiven = false;  // Open only
+  bool operator==(const SessionCall&) const = default;
+};
+QVFPGA_TEST_API std::vector<SessionCall> sessionCalls();
 
 QVFPGA_TEST_API uint64_t registerValue(uint32_t session, uint32_t resource);
 QVFPGA_TEST_API void setRegisterValue(uint32_t session, uint32_t resource, uint64_t value);

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "Device.h"
 
 namespace qv7391u_test {
@@ -10,6 +12,7 @@ void resetAll() {
   qv7391u::State& s = qv7391u::state();
   Lock lock(s.mutex);
   s.devices.clear();
+  s.devicePaths.clear();
   s.nextResults.fill(std::nullopt);
   s.log.clear();
   s.logging = true;
@@ -55,6 +58,46 @@ void setLogging(bool on) {
   qv7391u::State& s = qv7391u::state();
   Lock lock(s.mutex);
   s.logging = on;
+}
+
+}  // namespace qv7391u_test
+
+namespace qv7391u_test {
+
+std::string devicePathOf(uint32_t location1, uint32_t location10, uint32_t location11, uint32_t location12) {
+  return qv7391u::defaultDevicePath({location1, location10, location11, location12});
+}
+
+void setDevicePath(uint32_t location1, uint32_t location10, uint32_t location11, uint32_t location12,
+                   const std::string& devicePath) {
+  qv7391u::State& s = qv7391u::state();
+  Lock lock(s.mutex);
+  s.devicePaths[{location1, location10, location11, location12}] = devicePath;
+}
+
+void setCalCorrupt(const std::string& devicePath, bool external, bool self) {
+  qv7391u::State& s = qv7391u::state();
+  Lock lock(s.mutex);
+  s.devices[devicePath].externalCalCorrupt = external;
+  s.devices[devicePath].selfCalCorrupt = self;
+}
+
+void setModuleRevision(const std::string& devicePath, uint8_t revision) {
+  qv7391u::State& s = qv7391u::state();
+  Lock lock(s.mutex);
+  s.devices[devicePath].moduleRevision = revision;
+}
+
+void setCalibrationBlob(const std::string& devicePath, Blob blob, std::vector<uint8_t> bytes) {
+  qv7391u::State& s = qv7391u::state();
+  Lock lock(s.mutex);
+  s.devices[devicePath].blobs[static_cast<size_t>(blob)] = std::move(bytes);
+}
+
+void setShortBlobReads(const std::string& devicePath, bool shortReads) {
+  qv7391u::State& s = qv7391u::state();
+  Lock lock(s.mutex);
+  s.devices[devicePath].shortBlobReads = shortReads;
 }
 
 }  // namespace qv7391u_test

@@ -1,0 +1,1 @@
+list(APPEND QV_API_LINK_LIBS QvVurSrv)
