@@ -21,7 +21,12 @@ void* engineLibrary() {
 }
 
 void BM_EngineDirectCall(benchmark::State& state) {
-  auto* direct = reinterpret_cast<ViStatus (*)(ViInt32)>(::dlsym(engineLibrary(), "Ivi_ParamPositionError"));
+  void* engine = engineLibrary();
+  if (engine == nullptr) {
+    state.SkipWithError("no engine library");
+    return;
+  }
+  auto* direct = reinterpret_cast<ViStatus (*)(ViInt32)>(::dlsym(engine, "Ivi_ParamPositionError"));
   for (auto _ : state) benchmark::DoNotOptimize(direct(3));
 }
 BENCHMARK(BM_EngineDirectCall);
@@ -43,6 +48,10 @@ void* runtimeLibrary() {
 
 void BM_HandleSizeDirectCall(benchmark::State& state) {
   void* module = runtimeLibrary();
+  if (module == nullptr) {
+    state.SkipWithError("no run-time library");
+    return;
+  }
   auto* newHandle = reinterpret_cast<YqrtHandle (*)(size_t)>(::dlsym(module, "DSNewHandle"));
   auto* size = reinterpret_cast<size_t (*)(YqrtHandle)>(::dlsym(module, "DSGetHandleSize"));
   auto* dispose = reinterpret_cast<int32_t (*)(YqrtHandle)>(::dlsym(module, "DSDisposeHandle"));
@@ -53,6 +62,10 @@ void BM_HandleSizeDirectCall(benchmark::State& state) {
 BENCHMARK(BM_HandleSizeDirectCall);
 
 void BM_HandleSizeStubCall(benchmark::State& state) {
+  if (runtimeLibrary() == nullptr) {
+    state.SkipWithError("no run-time library");
+    return;
+  }
   SetYQRTModule(runtimeLibrary());
   YqrtHandle handle = DSNewHandle(64);
   for (auto _ : state) benchmark::DoNotOptimize(DSGetHandleSize(handle));
