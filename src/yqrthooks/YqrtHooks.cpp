@@ -45,8 +45,13 @@ link_map* mapOf(void* module) {
   return module != nullptr && ::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
 }
 
+void* mainProgram() {
+  static void* const module = ::dlopen(nullptr, RTLD_LAZY);
+  return module;
+}
+
 link_map* mainMap() {
-  static link_map* const map = mapOf(::dlopen(nullptr, RTLD_LAZY));
+  static link_map* const map = mapOf(mainProgram());
   return map;
 }
 
@@ -73,7 +78,7 @@ void* findModule() {
     if (void* module = ::pthread_getspecific(static_cast<pthread_key_t>(index))) return module;
   }
   if (void* module = yqrtModule.load(std::memory_order_acquire)) return module;
-  if (mainExports("gYQRTVersion") || mainExports("AZNewHandle")) return ::dlopen(nullptr, RTLD_LAZY);
+  if (mainExports("gYQRTVersion") || mainExports("AZNewHandle")) return mainProgram();
   if (void* module = loadedModule("libyqrt.so")) return module;
   return loadedModule("libyqffrt.so");
 }

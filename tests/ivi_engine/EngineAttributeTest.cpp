@@ -255,6 +255,10 @@ TEST_F(AttributeTest, InherentStringsFromTestControl) {
   ASSERT_EQ(Ivi_GetAttributeViString(vi, "", 1050512, 0, sizeof buffer, buffer), 0);
   EXPECT_STREQ(buffer, "7391");
   EXPECT_EQ(qvivi_test::setInherentString(vi, qvivi::kAttrCache, "x"), qvivi::kErrorInvalidType);
+  ASSERT_EQ(qvivi_test::setInherentInt32(vi, 1050515, 4), 0);
+  ViInt32 major = 0;
+  ASSERT_EQ(Ivi_GetAttributeViInt32(vi, nullptr, 1050515, 0, &major), 0);
+  EXPECT_EQ(major, 4);
 }
 
 }  // namespace

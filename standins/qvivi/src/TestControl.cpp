@@ -51,20 +51,33 @@ void setLogging(bool on) {
   s.logging = on;
 }
 
-int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value) {
+namespace {
+
+// Sets the default and every instance of an inherent attribute of the given type.
+template <class Put>
+int32_t setInherent(uint32_t session, uint32_t attributeId, int32_t type, Put put) {
   qvivi::State& s = qvivi::state();
   Lock lock(s.mutex);
-  int32_t status = 0;
-  qvivi::Attribute* a = nullptr;
   qvivi::Session* se = qvivi::findSession(session);
   if (se == nullptr) return qvivi::kErrorInvalidSession;
   const auto found = se->attributes.find(attributeId);
   if (found == se->attributes.end()) return qvivi::kErrorInvalidAttribute;
-  a = &found->second;
-  if (a->type != qvivi::kTypeViString) return qvivi::kErrorInvalidType;
-  a->defaultValue.s = value != nullptr ? value : "";
-  for (auto& [key, inst] : a->instances) inst.value.s = a->defaultValue.s;
-  return status;
+  qvivi::Attribute& a = found->second;
+  if (a.type != type) return qvivi::kErrorInvalidType;
+  put(a.defaultValue);
+  for (auto& [key, inst] : a.instances) put(inst.value);
+  return 0;
+}
+
+}  // namespace
+
+int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value) {
+  const std::string text = value != nullptr ? value : "";
+  return setInherent(session, attributeId, qvivi::kTypeViString, [&](qvivi::Value& v) { v.s = text; });
+}
+
+int32_t setInherentInt32(uint32_t session, uint32_t attributeId, int32_t value) {
+  return setInherent(session, attributeId, qvivi::kTypeViInt32, [&](qvivi::Value& v) { v.i = value; });
 }
 
 const char* callName(Call call) {

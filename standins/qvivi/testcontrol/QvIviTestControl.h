@@ -46,6 +46,8 @@ QVIVI_TEST_API std::vector<CallRecord> calls();
 QVIVI_TEST_API void setLogging(bool on);
 // Sets an inherent ViString attribute of a session (model, revisions, resource descriptor, ...).
 QVIVI_TEST_API int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value);
+// The same for the ViInt32 ones (class specification versions).
+QVIVI_TEST_API int32_t setInherentInt32(uint32_t session, uint32_t attributeId, int32_t value);
 // The name of a function of the list, for messages.
 QVIVI_TEST_API const char* callName(Call call);
 
