@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsi/builders/ContainsWithinTolerance.h"
+#include "dsi/builders/InvalidValue.h"
 #include "dsi/builders/ListContains.h"
 #include "errors/Exception.h"
 #include "midt/Accessors.h"
@@ -54,14 +55,12 @@ class VectorChoiceBuilder : public midt::BuilderBase {
   [[noreturn]] void raise(const std::vector<T>& allowed) {
     iattr::AttributeInterface<T>& attribute = *desired_.attribute();
     const int32_t line = std::is_enum_v<T> ? 53 : 60;
-    qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
-                "dsi/builders/VectorChoiceBuilder", line, [&](qverr_JsonCursor& cursor) {
-                  cursor.addAccessorAttributeUsage(desired_);
-                  midt::internal::addValueUsage(cursor, "kUsageTypeInvalidValue", attribute.getId(),
-                                                attribute.getDesiredValue());
-                  midt::internal::addValueListUsage(cursor, "kUsageTypeValidValues", attribute.getId(),
-                                                    allowed);
-                });
+    raiseInvalidValue("dsi/builders/VectorChoiceBuilder", line, [&](qverr_JsonCursor& cursor) {
+      cursor.addAccessorAttributeUsage(desired_);
+      midt::internal::addValueUsage(cursor, "kUsageTypeInvalidValue", attribute.getId(),
+                                    attribute.getDesiredValue());
+      midt::internal::addValueListUsage(cursor, "kUsageTypeValidValues", attribute.getId(), allowed);
+    });
   }
 
   midt::AttributeDesiredReaderAccessor<T> desired_;

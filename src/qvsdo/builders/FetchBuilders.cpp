@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "errors/Exception.h"
+#include "qvsdo/builders/Utilities.h"
 
 namespace qvsdo {
 
 namespace {
 
-constexpr int32_t kInvalidValue = static_cast<int32_t>(0xBFFA0010);
-constexpr const char* kInvalidValueConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)";
 constexpr const char* kFile = "qvsdo/builders/FetchBuilders";
 constexpr int64_t kMinBlockBytes = 4096;
 constexpr int64_t kMaxBlockBytes = 0xFFFF0000;
@@ -92,7 +91,7 @@ void resolveFetchRecordRange(midt::AttributeDesiredReaderAccessor<int64_t>& reco
   const int64_t c = numberOfRecords.getDesired();
   const uint64_t n = recordsAcquired.getCoerced();
   if (r < 0 || static_cast<uint64_t>(r) > n - 1) {
-    qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 26, [&](qverr_JsonCursor& cursor) {
+    raiseInvalidValue(kFile, 26, [&](qverr_JsonCursor& cursor) {
       cursor.addAccessorAttributeUsage(recordNumber);
       cursor.addInt64Usage("kUsageTypeInvalidValue", r);
       cursor.addInt32Usage("kUsageTypeMinValue", 0);
@@ -104,7 +103,7 @@ void resolveFetchRecordRange(midt::AttributeDesiredReaderAccessor<int64_t>& reco
   if (c == -1) {
     count = n - first;
   } else if (c < 1) {
-    qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 38, [&](qverr_JsonCursor& cursor) {
+    raiseInvalidValue(kFile, 38, [&](qverr_JsonCursor& cursor) {
       cursor.addAccessorAttributeUsage(numberOfRecords);
       cursor.addInt64Usage("kUsageTypeInvalidValue", c);
     });
@@ -113,7 +112,7 @@ void resolveFetchRecordRange(midt::AttributeDesiredReaderAccessor<int64_t>& reco
   }
   // Both terms are below 2^63 here, so the unsigned sum cannot wrap.
   if (first + count > n) {
-    qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 48, [&](qverr_JsonCursor& cursor) {
+    raiseInvalidValue(kFile, 48, [&](qverr_JsonCursor& cursor) {
       cursor.addAccessorAttributeUsage(recordNumber);
       cursor.addInt64Usage("kUsageTypeInvalidValue", r);
       cursor.addAccessorAttributeUsage(numberOfRecords);
@@ -136,7 +135,7 @@ void resolveFetchNumberOfSamples(midt::AttributeDesiredReaderAccessor<int64_t>& 
     output.setCoerced(static_cast<uint64_t>(s));
     return;
   }
-  qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 67, [&](qverr_JsonCursor& cursor) {
+  raiseInvalidValue(kFile, 67, [&](qverr_JsonCursor& cursor) {
     cursor.addAccessorAttributeUsage(samples);
     cursor.addInt64Usage("kUsageTypeInvalidValue", s);
     cursor.addInt32Usage("kUsageTypeMinValue", 0);
@@ -154,7 +153,7 @@ void dataTransferBlockSizeInBytes(midt::AttributeDesiredReaderAccessor<int64_t>&
     bytes.setCoerced(static_cast<uint32_t>(total));
     return;
   }
-  qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 101, [&](qverr_JsonCursor& cursor) {
+  raiseInvalidValue(kFile, 101, [&](qverr_JsonCursor& cursor) {
     cursor.addAccessorAttributeUsage(samples);
     cursor.addInt64Usage("kUsageTypeInvalidValue", s);
     // Without a whole byte per sample the limits have no size in samples.

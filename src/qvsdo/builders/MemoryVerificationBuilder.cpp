@@ -5,6 +5,7 @@
 #include "errors/Exception.h"
 #include "expert/HorizontalAttributeGroups.h"
 #include "hardware/HardwareInterface.h"
+#include "qvsdo/builders/Utilities.h"
 
 namespace qvsdo {
 
@@ -34,12 +35,11 @@ MemoryVerificationBuilder::~MemoryVerificationBuilder() = default;
 void MemoryVerificationBuilder::execute() {
   const int64_t desired = numberOfRecordsAttribute_.getDesired();
   if (desired < 1) {
-    qverr_raise(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
-                "qvsdo/builders/HorizontalBuilders", 83, [&](qverr_JsonCursor& cursor) {
-                  cursor.addAccessorAttributeUsage(numberOfRecordsAttribute_);
-                  cursor.addInt64Usage("kUsageTypeInvalidValue", desired);
-                  cursor.addInt32Usage("kUsageTypeValMustBeGreaterThan", 0);
-                });
+    raiseInvalidValue("qvsdo/builders/HorizontalBuilders", 83, [&](qverr_JsonCursor& cursor) {
+      cursor.addAccessorAttributeUsage(numberOfRecordsAttribute_);
+      cursor.addInt64Usage("kUsageTypeInvalidValue", desired);
+      cursor.addInt32Usage("kUsageTypeValMustBeGreaterThan", 0);
+    });
   }
   numberOfRecordsAttribute_.setCoerced(desired);
   const int64_t coerced = numberOfRecordsAttribute_.getCoerced();

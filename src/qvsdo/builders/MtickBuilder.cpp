@@ -12,8 +12,6 @@ namespace qvsdo {
 
 namespace {
 
-constexpr int32_t kInvalidValue = static_cast<int32_t>(0xBFFA0010);
-constexpr const char* kInvalidValueConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)";
 constexpr const char* kFile = "qvsdo/builders/MtickBuilder";
 
 // The value the attribute was declared with.
@@ -161,7 +159,7 @@ void mtickPretriggerSamples(midt::CoercedReaderAccessor<double>& fpgaClockRate,
     q = checkedCount32(std::ceil(fpgaClockRate.getCoerced() * delay * 1.5));
     const uint32_t granule = declaredDefault(granularity);
     if (granule == 0) {
-      qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 95, [&](qverr_JsonCursor& cursor) {
+      raiseInvalidValue(kFile, 95, [&](qverr_JsonCursor& cursor) {
         cursor.addAccessorAttributeUsage(granularity);
         cursor.addUInt32Usage("kUsageTypeInvalidValue", granule);
       });
@@ -172,7 +170,7 @@ void mtickPretriggerSamples(midt::CoercedReaderAccessor<double>& fpgaClockRate,
   const uint32_t lowest = declaredDefault(result);
   result.setCoerced(q > lowest ? q : lowest);
   if (result.getCoerced() <= max) return;
-  qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 100, [&](qverr_JsonCursor& cursor) {
+  raiseInvalidValue(kFile, 100, [&](qverr_JsonCursor& cursor) {
     cursor.addAccessorAttributeUsage(result);
     cursor.addUInt32Usage("kUsageTypeInvalidValue", q);
     cursor.addUInt32Usage("kUsageTypeMaxValue", max);
@@ -191,8 +189,7 @@ void mtickTotalDelay(midt::CoercedReaderAccessor<double>& connectorDelay,
 void mtickPeriodFromRate(midt::CoercedReaderAccessor<double>& sampleClockRate,
                          midt::AttributeCoercedWriterAccessor<double>& period) {
   const double rate = sampleClockRate.getCoerced();
-  if (atat::compareWithTolerance(rate, 0.0) == 0)
-    qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 186);
+  if (atat::compareWithTolerance(rate, 0.0) == 0) raiseInvalidValue(kFile, 186);
   period.setCoerced(1.0 / rate);
 }
 
@@ -219,8 +216,9 @@ void mtickRecordPadding(midt::CoercedReaderAccessor<bool>& referenceIsMticky,
   }
   const int32_t factor = decimation.getCoerced();
   if (factor == 0) {
-    qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 317,
-                [&](qverr_JsonCursor& cursor) { cursor.addInt32Usage("kUsageTypeInvalidValue", factor); });
+    raiseInvalidValue(kFile, 317, [&](qverr_JsonCursor& cursor) {
+      cursor.addInt32Usage("kUsageTypeInvalidValue", factor);
+    });
   }
   const uint32_t periodSamples =
       static_cast<uint32_t>(mtickPeriod.getCoerced() *

@@ -16,8 +16,6 @@ namespace qvsdo {
 
 namespace {
 
-constexpr int32_t kInvalidValue = static_cast<int32_t>(0xBFFA0010);
-constexpr const char* kInvalidValueConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)";
 constexpr const char* kFile = "qvsdo/builders/TriggerBuilders";
 
 bool isOneOf(TriggerType type, std::initializer_list<TriggerType> types) {
@@ -183,7 +181,7 @@ void checkWindowTriggerLevels(midt::CoercedReaderAccessor<TriggerType>& triggerT
   const double low = windowLowLevel.getDesired();
   const double high = windowHighLevel.getDesired();
   if (std::isnan(low) || std::isnan(high) || atat::compareWithTolerance(low, high) != 1) return;
-  qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 87);
+  raiseInvalidValue(kFile, 87);
 }
 
 void hysteresisTriggerLevelRange(midt::CoercedReaderAccessor<TriggerType>& triggerType,
@@ -265,7 +263,7 @@ void checkRecordCountForTriggerModifier(midt::AttributeCoercedReaderAccessor<Tri
   if (value == kTriggerModifierNone || records == 1) return;
   const iattr::AttributeInterface<TriggerModifier>* attribute = modifier.attribute();
   const int32_t enumId = attribute != nullptr ? static_cast<int32_t>(attribute->getId()) : 0;
-  qverr_raise(kInvalidValue, kInvalidValueConstant, kFile, 382, [&](qverr_JsonCursor& cursor) {
+  raiseInvalidValue(kFile, 382, [&](qverr_JsonCursor& cursor) {
     cursor.addAccessorAttributeUsage(modifier);
     cursor.addEnumUsage("kUsageTypeInvalidValue", enumId, static_cast<int32_t>(value));
     cursor.addAccessorAttributeUsage(numberOfRecords);

@@ -30,10 +30,6 @@ void checkInRange(const Accessor& accessor, double min, double max) {
 
 }  // namespace
 
-void raiseInvalidValue(const char* file, int32_t line) {
-  qverr_raise(kErrorInvalidValue, kErrorInvalidValueConstant, file, line);
-}
-
 void requireInRange(const midt::AttributeDesiredReaderAccessor<double>& accessor, double min, double max) {
   checkInRange(accessor, min, max);
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
+#include "dsi/builders/InvalidValue.h"
 #include "dsi/builders/ListContains.h"
 #include "errors/Exception.h"
 #include "midt/Accessors.h"
@@ -13,17 +13,10 @@
 
 namespace qvsdo {
 
-inline constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA0010);
-inline constexpr const char* kErrorInvalidValueConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)";
-
-// The refusal of an invalid value that the rules raise from `file`; `detail(cursor)` writes the
-// usage records.
-template <class Detail>
-[[noreturn]] void raiseInvalidValue(const char* file, int32_t line, Detail&& detail) {
-  qverr_raise(kErrorInvalidValue, kErrorInvalidValueConstant, file, line, std::forward<Detail>(detail));
-}
-// Without usage records.
-[[noreturn]] void raiseInvalidValue(const char* file, int32_t line);
+// The refusal of an invalid value that the rules raise, shared with the choice builders.
+using dsi::kErrorInvalidValue;
+using dsi::kErrorInvalidValueConstant;
+using dsi::raiseInvalidValue;
 
 // Fails with 0xBFFA0010 unless the desired value is finite and lies in [min, max] (tolerance);
 // a NaN bound sets no limit on its side.

@@ -1,5 +1,6 @@
 #include "qvsdo/mtick/MtickUtilities.h"
 
+#include "dsi/builders/InvalidValue.h"
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
 
@@ -8,16 +9,12 @@ namespace qvsdo {
 namespace {
 
 constexpr const char* kFile = "qvsdo/mtick/MtickUtilities";
-constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA0010);
-constexpr const char* kInvalidValueConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)";
 constexpr int32_t kErrorNullPointer = static_cast<int32_t>(0xBFFF003C);
 
 constexpr int32_t kTriggerTypeId = 5145;
 constexpr int32_t kSampleClockTimebaseSourceId = 4872;
 
-[[noreturn]] void raiseInvalidValue(int32_t line) {
-  qverr_raise(kErrorInvalidValue, kInvalidValueConstant, kFile, line);
-}
+[[noreturn]] void raiseInvalidValue(int32_t line) { dsi::raiseInvalidValue(kFile, line); }
 
 bool isSourceAlias(int32_t libraryId) {
   return libraryId == 4886 || libraryId == 5127 || libraryId == 5172 || libraryId == 8545;
