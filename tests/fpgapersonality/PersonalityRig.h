@@ -1,5 +1,5 @@
-// A register space whose descriptor table puts the six personality blocks below the board, on
-// target 1, each at its own base.
+// A register space whose descriptor table puts the six personality blocks below the board, in
+// their shared layout.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "ContextTree.h"
 #include "FakeRegisterSpace.h"
+#include "PersonalityBlocks.h"
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
 #include "qvifw/ContextInterface.h"
@@ -22,18 +23,16 @@ using qvtest::Block;
 using qvtest::FakeRegisterSpace;
 using Access = FakeRegisterSpace::Access;
 
-constexpr uint8_t kBlockTarget = 1;
+constexpr uint8_t kBlockTarget = qvtest::kPersonalityTarget;
 constexpr int32_t kBusFault = static_cast<int32_t>(0xBFFA0042);
 
-inline uint64_t baseOf(uint16_t subsystemId) { return uint64_t{subsystemId - 2000u} << 8; }
+inline uint64_t baseOf(uint16_t subsystemId) { return qvtest::personalityBase(subsystemId); }
 
 inline Block block(uint16_t subsystemId, uint16_t version = 1, uint16_t oldest = 0) {
-  return {subsystemId, 0, version, oldest, {}, kBlockTarget, baseOf(subsystemId)};
+  return qvtest::personalityBlock(subsystemId, version, oldest);
 }
 
-inline std::vector<Block> allBlocks() {
-  return {block(2001), block(2002), block(2003), block(2004), block(2005), block(2006)};
-}
+inline std::vector<Block> allBlocks() { return qvtest::personalityBlocks(); }
 
 struct PersonalityRig {
   FakeRegisterSpace bus;

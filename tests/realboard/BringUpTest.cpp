@@ -59,25 +59,19 @@ TEST_F(RealBoardTest, ProbeCompensationDefaultsThenEveryChannelsFilterStrobeLast
   EXPECT_EQ(probe[2], (std::pair<uint64_t, uint64_t>{1, 2}));
   EXPECT_EQ(probe[3], (std::pair<uint64_t, uint64_t>{1, 0}));
   // After the last probe-compensation write only the filters block is written: one strobe per channel.
-  const uint8_t target = tree_->targetOf(2006);
-  const uint64_t probeBase = tree_->baseOf(2006);
-  const uint64_t filterBase = tree_->baseOf(2005);
-  const auto accesses = qvfpga_test::busAccesses(rig_.session());
+  const auto writes = writesByBlock();
   size_t lastProbe = 0;
-  for (size_t i = 0; i < accesses.size(); ++i) {
-    if (accesses[i].write && accesses[i].target == target && accesses[i].address >= probeBase &&
-        accesses[i].address < probeBase + qvtest::ContextTree::kWindow) {
-      lastProbe = i;
-    }
+  for (size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i].block == 2006) lastProbe = i;
   }
-  size_t filterWrites = 0;
-  for (size_t i = lastProbe + 1; i < accesses.size(); ++i) {
-    if (!accesses[i].write) continue;
-    EXPECT_GE(accesses[i].address, filterBase);
-    EXPECT_LT(accesses[i].address, filterBase + qvtest::ContextTree::kWindow);
-    ++filterWrites;
+  std::vector<uint64_t> strobedChannels;
+  uint64_t selected = 0;
+  for (size_t i = lastProbe + 1; i < writes.size(); ++i) {
+    EXPECT_EQ(writes[i].block, 2005);
+    if (writes[i].offset == 3) selected = writes[i].value;
+    if (writes[i].offset == 4 && (writes[i].value & 1) != 0) strobedChannels.push_back(selected);
   }
-  EXPECT_GE(filterWrites, 2u);
+  EXPECT_EQ(strobedChannels, (std::vector<uint64_t>{0, 1}));
 }
 
 TEST_F(RealBoardTest, DeviceStatusAndMemoryChecksFailBringUp) {

@@ -1,6 +1,7 @@
 #include "RealBoardRig.h"
 
 #include "CalRecordWriter.h"
+#include "PersonalityBlocks.h"
 #include "Qv7391uTestControl.h"
 #include "QvFpgaTestControl.h"
 #include "QvRoCoTestControl.h"
@@ -121,7 +122,8 @@ qvtest::Block boardTree(std::vector<qvtest::Block> furtherBoardBlocks) {
                             {},
                             kAcquisitionTarget,
                             acquisition.base});
-  for (uint16_t id = 2001; id <= 2006; ++id) board.children.push_back({id, 0, 1, 0, {}, kBlockTarget});
+  for (qvtest::Block& block : qvtest::personalityBlocks(kBlockTarget))
+    board.children.push_back(std::move(block));
   for (qvtest::Block& block : furtherBoardBlocks) {
     retarget(block, kBlockTarget);
     board.children.push_back(std::move(block));
@@ -269,6 +271,7 @@ void RealBoardTest::TearDown() {
 
 void RealBoardTest::serve(const qvtest::Block& tree) {
   qvfpga_test::emulateAcquisitionBlock(rig_.session());
+  treeSpec_ = tree;
   tree_ = std::make_unique<qvtest::ContextTree>(tree);
   rig_.serve(*tree_);
 }
@@ -286,15 +289,36 @@ uint32_t RealBoardTest::boardSession() const {
   return session;
 }
 
-std::vector<std::pair<uint64_t, uint64_t>> RealBoardTest::blockWrites(uint16_t subsystemId) const {
-  const uint8_t target = tree_->targetOf(subsystemId);
-  const uint64_t base = tree_->baseOf(subsystemId);
-  std::vector<std::pair<uint64_t, uint64_t>> writes;
+std::vector<RealBoardTest::BlockWrite> RealBoardTest::writesByBlock() const {
+  // Each address belongs to the block on its target with the nearest base at or below it.
+  std::vector<std::pair<uint16_t, uint8_t>> blocks;
+  std::function<void(const qvtest::Block&)> collect = [&](const qvtest::Block& block) {
+    blocks.emplace_back(block.subsystemId, block.instance);
+    for (const qvtest::Block& child : block.children) collect(child);
+  };
+  collect(treeSpec_);
+  std::vector<BlockWrite> writes;
   for (const qvfpga_test::BusAccess& access : qvfpga_test::busAccesses(rig_.session())) {
-    if (access.write && access.target == target && access.address >= base &&
-        access.address < base + qvtest::ContextTree::kWindow) {
-      writes.emplace_back(access.address - base, access.value);
+    if (!access.write) continue;
+    const std::pair<uint16_t, uint8_t>* owner = nullptr;
+    uint64_t ownerBase = 0;
+    for (const auto& block : blocks) {
+      const uint64_t base = tree_->baseOf(block.first, block.second);
+      if (tree_->targetOf(block.first, block.second) == access.target && base <= access.address &&
+          (owner == nullptr || base >= ownerBase)) {
+        owner = &block;
+        ownerBase = base;
+      }
     }
+    if (owner != nullptr) writes.push_back({owner->first, access.address - ownerBase, access.value});
+  }
+  return writes;
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> RealBoardTest::blockWrites(uint16_t subsystemId) const {
+  std::vector<std::pair<uint64_t, uint64_t>> writes;
+  for (const BlockWrite& write : writesByBlock()) {
+    if (write.block == subsystemId) writes.emplace_back(write.offset, write.value);
   }
   return writes;
 }

@@ -197,12 +197,20 @@ class RealBoardTest : public testing::Test {
   std::shared_ptr<qv7391API::MoonriseHardware> create(bool forceDownload = false);
   // The board's session: the latest one opened.
   uint32_t boardSession() const;
+  struct BlockWrite {
+    uint16_t block;
+    uint64_t offset;
+    uint64_t value;
+  };
+  // Every bus write so far, named by the block of the served tree it went to.
+  std::vector<BlockWrite> writesByBlock() const;
   // The writes of one block of the served tree as (register offset, value).
   std::vector<std::pair<uint64_t, uint64_t>> blockWrites(uint16_t subsystemId) const;
   // Routing calls logged since the last look.
   static std::vector<std::string> routingCalls();
 
   qvtest::RealBusRig rig_;
+  qvtest::Block treeSpec_{0};
   std::unique_ptr<qvtest::ContextTree> tree_;
   std::string devicePath_;
   std::shared_ptr<rocout::RoCoSessionInterface> routing_;
