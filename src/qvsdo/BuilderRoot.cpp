@@ -17,10 +17,14 @@ midt::BuilderBase& asBuilderBase(const std::unique_ptr<midt::BuilderInterface>& 
 
 BuilderRoot::BuilderRoot(std::string name) : vertex_(std::move(name)) {}
 
-BuilderRoot::~BuilderRoot() {
+BuilderRoot::~BuilderRoot() { deleteBuilders(); }
+
+void BuilderRoot::deleteBuilders() {
   for (auto& builder : builders_) builder.reset();
+  builders_.clear();
   firstBuilder_.reset();
   for (auto& builder : replacedFirstBuilders_) builder.reset();
+  replacedFirstBuilders_.clear();
 }
 
 midt::BuilderBase& BuilderRoot::addBuilder(std::unique_ptr<midt::BuilderInterface> builder) {

@@ -30,6 +30,10 @@ class BuilderRoot {
   // Makes every listed builder, and every one added later, depend on this one.
   midt::BuilderBase& setFirstBuilder(std::unique_ptr<midt::BuilderInterface> builder);
 
+  // Deletes the builders in list order, then the first builder; the vertex stays. For owners whose
+  // builders use vertices that go before the root does.
+  void deleteBuilders();
+
   const std::vector<std::unique_ptr<midt::BuilderInterface>>& builders() const { return builders_; }
   midt::BuilderInterface* firstBuilder() const { return firstBuilder_.get(); }
 

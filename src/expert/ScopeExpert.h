@@ -1,0 +1,69 @@
+// The scope model's dependency graph over a session's attribute set: value vertices, the verify,
+// commit and fetch roots, and the builders hung below them. Built once; never changed after.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "qvsdo/BuilderRoot.h"
+#include "qvsdo/CommitSettingsNodeGroup.h"
+#include "qvsdo/ConstantNodeGroup.h"
+#include "qvsdo/DeviceNodeGroup.h"
+
+namespace rocout {
+class RoCoSessionInterface;
+}
+
+namespace qvsdo {
+
+class HardwareInterface;
+class ScopeSessionAttributes;
+
+// Maps a terminal name to the name the routes use for it.
+using TerminalAliasFunction = std::function<std::string(const std::string&)>;
+
+class ScopeExpert {
+ public:
+  // The attribute set, hardware and routing session belong to the session and outlive the expert.
+  ScopeExpert(ScopeSessionAttributes& attributes, HardwareInterface* hardware,
+              rocout::RoCoSessionInterface* routing, const std::string& routingDeviceName,
+              int32_t frameworkSession, const TerminalAliasFunction& terminalAlias);
+  ScopeExpert(const ScopeExpert&) = delete;
+  ScopeExpert& operator=(const ScopeExpert&) = delete;
+  virtual ~ScopeExpert();
+
+  BuilderRoot& verifyRoot() { return verifyRoot_; }
+  BuilderRoot& commitRoot() { return commitRoot_; }
+  BuilderRoot& fetchRoot() { return fetchRoot_; }
+  ConstantNodeGroup& allowedValues() { return allowedValues_; }
+  CommitSettingsNodeGroup& commitSettings() { return commitSettings_; }
+  DeviceNodeGroup& deviceVertices() { return deviceVertices_; }
+
+ protected:
+  ScopeSessionAttributes& attributes() { return *attributes_; }
+  HardwareInterface& hardware() { return *hardware_; }
+
+ private:
+  void addChannelBuilders(uint32_t channel);
+  void addDeviceDefaultEnforcers();
+  void addHorizontalTimingBuilders();
+  void addTriggerBuilders();
+  void addFetchBuilders();
+  void addClockingBuilders();
+  void addSynchronizationBuilders(const std::string& routingDeviceName);
+
+  ScopeSessionAttributes* attributes_;
+  ConstantNodeGroup allowedValues_;
+  CommitSettingsNodeGroup commitSettings_;
+  DeviceNodeGroup deviceVertices_;
+  HardwareInterface* hardware_;
+  rocout::RoCoSessionInterface* routing_;
+  BuilderRoot verifyRoot_;
+  BuilderRoot commitRoot_;
+  BuilderRoot fetchRoot_;
+  std::string graphText_;
+  int32_t frameworkSession_;
+};
+
+}  // namespace qvsdo
