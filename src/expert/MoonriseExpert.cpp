@@ -4,6 +4,7 @@
 
 #include "atat/CompareWithTolerance.h"
 #include "dsi/builders/VectorChoiceBuilder.h"
+#include "expert/AuxPfiTerminalName.h"
 #include "expert/ScopeSessionAttributes.h"
 #include "hardware/MoonriseHardwareInterface.h"
 #include "midt/builders/FunctionBuilders.h"
@@ -113,8 +114,7 @@ void allowedClockTerminalsForSource(
 MoonriseExpert::MoonriseExpert(qvsdo::ScopeSessionAttributes& attributes, MoonriseHardwareInterface& hardware,
                                rocout::RoCoSessionInterface* routing, const std::string& routingDeviceName,
                                int32_t frameworkSession)
-    : ScopeExpert(attributes, &hardware, routing, routingDeviceName, frameworkSession,
-                  qvsdo::TerminalAliasFunction()),
+    : ScopeExpert(attributes, &hardware, routing, routingDeviceName, frameworkSession, &auxPfiTerminalName),
       highPassFilter_(attributes.channelCount),
       moonriseHardware_(&hardware) {
   try {

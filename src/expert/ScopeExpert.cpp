@@ -1,6 +1,7 @@
 #include "expert/ScopeExpert.h"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,12 @@ namespace qvsdo {
 namespace {
 
 constexpr int32_t kDefaultEnforcerCode = static_cast<int32_t>(0xBFFA0010);
+
+template <class T>
+T* required(T* pointer, const char* what) {
+  if (pointer == nullptr) throw std::invalid_argument(what);
+  return pointer;
+}
 
 template <class F>
 struct AdapterOf;
@@ -106,13 +113,16 @@ std::vector<midt::CoercedReaderRecruiterInterface<T>*> perChannelVertex(DeviceNo
 
 ScopeExpert::ScopeExpert(ScopeSessionAttributes& attributes, HardwareInterface* hardware,
                          rocout::RoCoSessionInterface* routing, const std::string& routingDeviceName,
-                         int32_t frameworkSession, const TerminalAliasFunction& /*terminalAlias*/)
+                         int32_t frameworkSession, const TerminalAlias& terminalAlias)
     : attributes_(&attributes),
       commitSettings_(attributes.channelCount),
       deviceVertices_(attributes.channelCount),
-      hardware_(hardware),
-      routing_(routing),
+      hardware_(required(hardware, "the scope expert needs a hardware interface")),
+      routing_(required(routing, "the scope expert needs a routing session")),
+      importedRoutes_(*routing_, routingDeviceName, terminalAlias),
       verifyRoot_("Verify Root Node"),
+      exportedTerminals_(attributes.exportedTerminals, &verifyRoot_.vertex(), *routing_, routingDeviceName,
+                         terminalAlias),
       commitRoot_("Commit Root Node"),
       fetchRoot_("Fetch Root Node"),
       frameworkSession_(frameworkSession) {
@@ -261,6 +271,8 @@ void ScopeExpert::addTriggerBuilders() {
   add<AllowedTriggerSourcesBuilder>(verifyRoot_, a.channelCount, t.triggerType, d.allowedTriggerSources);
   add<dsi::VectorChoiceBuilder<std::string>>(verifyRoot_, t.triggerSource, d.allowedTriggerSources,
                                              trigger.triggerSource);
+  adapt(verifyRoot_, &digitalTriggerSourceName, trigger.triggerSource, trigger.triggerType,
+        importedRoutes_.referenceTrigger.sourceRoute);
   enforceDefault<std::string>(verifyRoot_, a.device.powerOutputTerminal);
   adapt(verifyRoot_, &checkWindowTriggerLevels, t.triggerType, t.triggerWindowLowLevel,
         t.triggerWindowHighLevel);
@@ -360,9 +372,15 @@ void ScopeExpert::addClockingBuilders() {
       [hardware](TriggerType type, TriggerSlope s) { hardware->commitArmReferenceTrigger(type, s); },
       d.armReferenceTriggerType, slope);
   adapt(verifyRoot_, &triggerTypeFromSourceName, a.startTriggerSource.startTriggerSource, d.startTriggerType);
+  adapt(verifyRoot_, &digitalTriggerSourceName, a.startTriggerSource.startTriggerSource, d.startTriggerType,
+        importedRoutes_.startTrigger.sourceRoute);
   adapt(verifyRoot_, &triggerTypeFromSourceName, a.trigger.advanceTriggerSource, d.advanceTriggerType);
+  adapt(verifyRoot_, &digitalTriggerSourceName, a.trigger.advanceTriggerSource, d.advanceTriggerType,
+        importedRoutes_.advanceTrigger.sourceRoute);
   adapt(verifyRoot_, &triggerTypeFromSourceName, a.trigger.armReferenceTriggerSource,
         d.armReferenceTriggerType);
+  adapt(verifyRoot_, &digitalTriggerSourceName, a.trigger.armReferenceTriggerSource,
+        d.armReferenceTriggerType, importedRoutes_.armTrigger.sourceRoute);
   adapt(verifyRoot_, &sampleClockOffsetRange, d.onboardSampleClockRate,
         a.sampleClockOffset.absoluteSampleClockOffset,
         commitSettings_.synchronization.absoluteSampleClockOffset);
@@ -395,6 +413,9 @@ void ScopeExpert::addClockingBuilders() {
   adapt(verifyRoot_, &requireUnitValue, d.externalSampleClockInUse, a.clocking.sampleClockTimebaseMultiplier);
   adapt(verifyRoot_, &checkDivisorRange, d.externalSampleClockInUse,
         allowedValues_.maximumAllowableDecimation, a.clocking.sampleClockTimebaseDivisor);
+  add<BooleanMuxBuilder<std::string>>(
+      verifyRoot_, a.internalClocking.useAlternateSyncPulseSource, a.clocking.clockSyncPulseSource,
+      a.internalClocking.alternateSyncPulseSource, importedRoutes_.syncPulse.sourceRoute);
 }
 
 void ScopeExpert::addSynchronizationBuilders(const std::string& routingDeviceName) {

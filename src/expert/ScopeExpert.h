@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "qvsdo/BuilderRoot.h"
 #include "qvsdo/CommitSettingsNodeGroup.h"
 #include "qvsdo/ConstantNodeGroup.h"
 #include "qvsdo/DeviceNodeGroup.h"
+#include "qvsdo/TerminalNames.h"
+#include "qvsdo/routes/DestinationRoutes.h"
+#include "qvsdo/routes/ImportedRoutes.h"
 
 namespace rocout {
 class RoCoSessionInterface;
@@ -20,15 +22,13 @@ namespace qvsdo {
 class HardwareInterface;
 class ScopeSessionAttributes;
 
-// Maps a terminal name to the name the routes use for it.
-using TerminalAliasFunction = std::function<std::string(const std::string&)>;
-
 class ScopeExpert {
  public:
-  // The attribute set, hardware and routing session belong to the session and outlive the expert.
+  // The attribute set, hardware and routing session belong to the session and outlive the expert;
+  // neither pointer may be null. The alias maps the driver's terminal names for the routes.
   ScopeExpert(ScopeSessionAttributes& attributes, HardwareInterface* hardware,
               rocout::RoCoSessionInterface* routing, const std::string& routingDeviceName,
-              int32_t frameworkSession, const TerminalAliasFunction& terminalAlias);
+              int32_t frameworkSession, const TerminalAlias& terminalAlias);
   ScopeExpert(const ScopeExpert&) = delete;
   ScopeExpert& operator=(const ScopeExpert&) = delete;
   virtual ~ScopeExpert();
@@ -39,6 +39,8 @@ class ScopeExpert {
   ConstantNodeGroup& allowedValues() { return allowedValues_; }
   CommitSettingsNodeGroup& commitSettings() { return commitSettings_; }
   DeviceNodeGroup& deviceVertices() { return deviceVertices_; }
+  ImportedRoutes& importedRoutes() { return importedRoutes_; }
+  DestinationRoutes& exportedTerminals() { return exportedTerminals_; }
 
  protected:
   ScopeSessionAttributes& attributes() { return *attributes_; }
@@ -59,7 +61,9 @@ class ScopeExpert {
   DeviceNodeGroup deviceVertices_;
   HardwareInterface* hardware_;
   rocout::RoCoSessionInterface* routing_;
+  ImportedRoutes importedRoutes_;
   BuilderRoot verifyRoot_;
+  DestinationRoutes exportedTerminals_;
   BuilderRoot commitRoot_;
   BuilderRoot fetchRoot_;
   std::string graphText_;

@@ -16,7 +16,7 @@ TEST(MoonriseExpert, AFailedAllocationAnywhereInConstructionUnwindsCleanly) {
   ExpertRig rig;
   rig.expert.reset();
   const long before = qvtest::allocationCount();
-  { qv7391API::MoonriseExpert probe(*rig.set, rig.simulated, nullptr, kRoutingDevice, 7); }
+  { qv7391API::MoonriseExpert probe(*rig.set, rig.simulated, &rig.routing, kRoutingDevice, 7); }
   const long needed = qvtest::allocationCount() - before;
   ASSERT_GT(needed, 0);
   std::vector<long> points;
@@ -26,14 +26,14 @@ TEST(MoonriseExpert, AFailedAllocationAnywhereInConstructionUnwindsCleanly) {
   for (const long n : points) {
     qvtest::failAllocationAfter(n);
     try {
-      qv7391API::MoonriseExpert expert(*rig.set, rig.simulated, nullptr, kRoutingDevice, 7);
+      qv7391API::MoonriseExpert expert(*rig.set, rig.simulated, &rig.routing, kRoutingDevice, 7);
     } catch (const std::bad_alloc&) {
       ++failures;
     }
     qvtest::failAllocationAfter(-1);
   }
   EXPECT_EQ(failures, points.size());
-  qv7391API::MoonriseExpert expert(*rig.set, rig.simulated, nullptr, kRoutingDevice, 7);
+  qv7391API::MoonriseExpert expert(*rig.set, rig.simulated, &rig.routing, kRoutingDevice, 7);
   expert.verifyRoot().resolve();
   expert.commitRoot().resolve();
 }

@@ -8,6 +8,7 @@
 
 #include "../scopemodel/GraphValues.h"
 #include "../scopemodel/ScopeRig.h"
+#include "RecordingRoutingSession.h"
 #include "expert/MoonriseExpert.h"
 #include "hardware/MoonriseSimulated.h"
 
@@ -27,7 +28,7 @@ struct ExpertRig : scopetest::ScopeRig {
     hardware.answers.alignedRecordLength = 1000;
     qv7391API::MoonriseHardwareInterface& chosen =
         board == Board::simulated ? static_cast<qv7391API::MoonriseHardwareInterface&>(simulated) : hardware;
-    expert = std::make_unique<qv7391API::MoonriseExpert>(*set, chosen, nullptr, kRoutingDevice, 7);
+    expert = std::make_unique<qv7391API::MoonriseExpert>(*set, chosen, &routing, kRoutingDevice, 7);
   }
 
   void verify() { expert->verifyRoot().resolve(); }
@@ -36,6 +37,7 @@ struct ExpertRig : scopetest::ScopeRig {
   qvsdo::ChannelNodeGroup& channelVertices(uint32_t i) { return *expert->deviceVertices().channels.at(i); }
 
   qv7391API::MoonriseSimulated simulated{0};
+  qvtest::RecordingRoutingSession routing;
   std::unique_ptr<qv7391API::MoonriseExpert> expert;
 };
 
