@@ -12,6 +12,7 @@
 #include "expert/ExpertRules.h"
 #include "expert/ScopeSessionAttributes.h"
 #include "hardware/HardwareInterface.h"
+#include "midt/Serializer.h"
 #include "midt/builders/DefaultEnforcerBuilder.h"
 #include "midt/builders/FunctionBuilders.h"
 #include "qvsdo/builders/ActualRangeBuilder.h"
@@ -19,6 +20,7 @@
 #include "qvsdo/builders/ClockingBuilders.h"
 #include "qvsdo/builders/CommitBuilders.h"
 #include "qvsdo/builders/FetchBuilders.h"
+#include "qvsdo/builders/FunctionUtilities.h"
 #include "qvsdo/builders/GreaterThanZeroBuilder.h"
 #include "qvsdo/builders/HoldoffBuilder.h"
 #include "qvsdo/builders/HorizontalBuilders.h"
@@ -141,6 +143,47 @@ ScopeExpert::ScopeExpert(ScopeSessionAttributes& attributes, HardwareInterface* 
 }
 
 ScopeExpert::~ScopeExpert() = default;
+
+void ScopeExpert::invalidate() {
+  // Marking the root alone would leave its builders resolved, and the next commit would send
+  // only what changed to a board that may have lost everything.
+  std::vector<midt::BuilderInterface*> builders{commitRoot_.firstBuilder()};
+  for (const auto& builder : commitRoot_.builders()) builders.push_back(builder.get());
+  for (midt::BuilderInterface* builder : builders) {
+    if (auto* base = dynamic_cast<midt::BuilderBase*>(builder)) base->getDependency()->markResolveRequired();
+  }
+  commitRoot_.markResolveRequired();
+  for (ImportedRoute* route : importedRoutes_.routes()) route->release();
+  for (DestinationRouteNode* node : exportedTerminals_.nodes()) node->releaseAll();
+}
+
+void ScopeExpert::commit() {
+  if (!hardware_->isSampleClockLocked()) {
+    invalidate();
+    hardware_->resetDevice();
+  }
+  exportedTerminals_.commit();
+  for (ImportedRoute* route : importedRoutes_.routes()) route->commit();
+  commitRoot_.resolve();
+}
+
+FetchParameters ScopeExpert::resolveFetchParameters() {
+  fetchRoot_.resolve();
+  return commitSettings_.fetchParameters;
+}
+
+std::string ScopeExpert::serializeDependencyTree() {
+  if (!graphText_.empty()) return graphText_;
+  midt::SerializerNaming naming;
+  // Identifiers arrive unsigned; negative ones print with their sign.
+  naming.attributeName = [](uint32_t id) { return int32ToText(static_cast<int32_t>(id)); };
+  midt::Serializer serializer(std::move(naming));
+  verifyRoot_.vertex().serialize(serializer);
+  commitRoot_.vertex().serialize(serializer);
+  fetchRoot_.vertex().serialize(serializer);
+  graphText_ = serializer.document();
+  return graphText_;
+}
 
 void ScopeExpert::addChannelBuilders(uint32_t index) {
   ChannelAttributeGroup& channel = *attributes_->channels.at(index);

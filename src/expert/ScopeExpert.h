@@ -9,6 +9,7 @@
 #include "qvsdo/CommitSettingsNodeGroup.h"
 #include "qvsdo/ConstantNodeGroup.h"
 #include "qvsdo/DeviceNodeGroup.h"
+#include "qvsdo/FetchParameters.h"
 #include "qvsdo/TerminalNames.h"
 #include "qvsdo/routes/DestinationRoutes.h"
 #include "qvsdo/routes/ImportedRoutes.h"
@@ -32,6 +33,17 @@ class ScopeExpert {
   ScopeExpert(const ScopeExpert&) = delete;
   ScopeExpert& operator=(const ScopeExpert&) = delete;
   virtual ~ScopeExpert();
+
+  // Everything is committed again by the next commit pass: every commit builder runs, and every
+  // route is given back so that it is made again.
+  void invalidate();
+  // Recovers a board whose sample clock lost its lock, makes the routes, then commits the
+  // settings, clocks first. A failure ends the pass; what was done stays done.
+  void commit();
+  // Resolves the fetch values and returns a copy of them.
+  FetchParameters resolveFetchParameters();
+  // The graph as Graphviz text, computed on the first call: the graph never changes.
+  std::string serializeDependencyTree();
 
   BuilderRoot& verifyRoot() { return verifyRoot_; }
   BuilderRoot& commitRoot() { return commitRoot_; }
