@@ -318,8 +318,11 @@ TEST_F(ConfigurationTest, ClocksAndClockExport) {
     ASSERT_EQ(applied.size(), 1u);
     const auto& settings = applied[0].recordAs<hsaiGroupB::ClockSettings>();
     EXPECT_EQ(settings.sampleClockType, c.type);
-    if (c.type == 0) EXPECT_EQ(settings.referenceClockSource, c.referenceCode);
-    if (c.type == 1) EXPECT_EQ(settings.externalSampleClockSource, c.externalSource);
+    if (c.type == 0) {
+      EXPECT_EQ(settings.referenceClockSource, c.referenceCode);
+    } else {
+      EXPECT_EQ(settings.externalSampleClockSource, c.externalSource);
+    }
   }
 
   commit_->clearCalls();

@@ -1,7 +1,6 @@
 #include "RealBoardRig.h"
 
 #include "CalRecordWriter.h"
-#include "PersonalityBlocks.h"
 #include "Qv7391uTestControl.h"
 #include "QvFpgaTestControl.h"
 #include "QvRoCoTestControl.h"
@@ -20,11 +19,6 @@
 namespace realboard_test {
 
 namespace {
-
-void retarget(qvtest::Block& block, uint8_t target) {
-  block.target = target;
-  for (qvtest::Block& child : block.children) retarget(child, target);
-}
 
 class LoggedResources : public qv7391API::RegisterBusFpgaResourcesInterface {
  public:
@@ -108,30 +102,6 @@ class LoggedPersonality : public moonriseScopeDefaultFpga::MoonriseScopeDefaultF
 };
 
 }  // namespace
-
-qvtest::Block boardTree(std::vector<qvtest::Block> furtherBoardBlocks) {
-  // The table lists each target's blocks in turn, so the board and its first child share the
-  // acquisition block's target and everything after them sits on the other one: the table's
-  // order stays the tree's.
-  const qvfpga_test::AcquisitionBlockSetup acquisition;
-  qvtest::Block board{2000, 0, 1, 0, {}, kAcquisitionTarget, 0};
-  board.children.push_back({100,
-                            0,
-                            static_cast<uint16_t>(acquisition.version),
-                            static_cast<uint16_t>(acquisition.oldestCompatibleVersion),
-                            {},
-                            kAcquisitionTarget,
-                            acquisition.base});
-  for (qvtest::Block& block : qvtest::personalityBlocks(kBlockTarget))
-    board.children.push_back(std::move(block));
-  for (qvtest::Block& block : furtherBoardBlocks) {
-    retarget(block, kBlockTarget);
-    board.children.push_back(std::move(block));
-  }
-  qvtest::Block sync{700, 0, 1, 0, {{701}, {702}, {703}, {704, 0}, {704, 1}}};
-  retarget(sync, kBlockTarget);
-  return qvtest::Block{1, 0, 1, 0, {board, sync}, 0, 0};
-}
 
 void FakeAdjustment::adjustFine(double seconds, bool absolute, double* first, double* second, bool* flag) {
   log_.push_back("adjust.fine " + std::to_string(seconds) + " " + std::to_string(absolute));
@@ -249,18 +219,9 @@ std::unique_ptr<moonriseScopeDefaultFpga::MoonriseScopeDefaultFpgaResources> Fak
 
 void RealBoardTest::SetUp() {
   ASSERT_TRUE(rig_.ok());
-  qvvursrv_test::resetAll();
-  qv7391u_test::resetAll();
   qvroco_test::resetAll();
   serve(boardTree());
-  devicePath_ = qv7391u_test::devicePathOf(3, 0, 14, 0);
-  qv7391u_test::addDevice(devicePath_);
-  qv7391u_test::setCalibrationBlob(devicePath_, qv7391u_test::Blob::Factory,
-                                   qvtest::archiveOf(qvtest::sampleFactoryCalData()));
-  qv7391u_test::setCalibrationBlob(devicePath_, qv7391u_test::Blob::External,
-                                   qvtest::archiveOf(qvtest::sampleExternalCalData()));
-  qv7391u_test::setCalibrationBlob(devicePath_, qv7391u_test::Blob::Self,
-                                   qvtest::archiveOf(qvtest::sampleSelfCalData()));
+  devicePath_ = qvtest::resetSampleDevice();
   routing_ = std::make_shared<rocout::RoCoSession>();
 }
 

@@ -14,6 +14,7 @@
 
 #include "ContextTree.h"
 #include "MockCommitInterface.h"
+#include "RealBoardTree.h"
 #include "RealBusRig.h"
 #include "hardware/MoonriseBoardParts.h"
 #include "hardware/MoonriseHardware.h"
@@ -24,14 +25,12 @@ namespace realboard_test {
 
 inline constexpr const char* kResource = "RIO0";
 inline constexpr const char* kRoutingDevice = "Dev1";
-inline constexpr uint8_t kAcquisitionTarget = 1;
-inline constexpr uint8_t kBlockTarget = 2;
 
 using Log = std::vector<std::string>;
 
-// Root 1 with the board 2000 (the acquisition block, the six personality blocks and the given
-// further blocks below it) and the synchronization subsystem 700.
-qvtest::Block boardTree(std::vector<qvtest::Block> furtherBoardBlocks = {});
+inline qvtest::Block boardTree(std::vector<qvtest::Block> furtherBoardBlocks = {}) {
+  return qvtest::realBoardTree(std::move(furtherBoardBlocks));
+}
 
 class FakeMeasurement : public qvsyncidl::MeasurementPrimitiveInterface {
  public:
@@ -99,6 +98,10 @@ class FakeAdjustment : public qvsyncidl::AdjustmentPrimitiveInterface {
 
 // Every getter logs that it was asked; `missing` names getters that refuse with -52006.
 class FakeSync : public qvsyncidl::SyncResourcesInterface {
+  // First: the fakes below log into them.
+  Log& parts_;
+  Log& calls_;
+
  public:
   FakeSync(Log& parts, Log& calls) : parts_(parts), calls_(calls) {}
   ~FakeSync() override { parts_.push_back("~sync"); }
@@ -120,9 +123,6 @@ class FakeSync : public qvsyncidl::SyncResourcesInterface {
 
  private:
   void ask(const char* getter) const;
-
-  Log& parts_;
-  Log& calls_;
 };
 
 // Leaves its operations behind when destroyed.
