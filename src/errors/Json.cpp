@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "errors/Status.h"
+#include "platform/HtlString.h"
 
 namespace {
 
@@ -837,4 +838,10 @@ std::string qverr_JsonStringDecoder::decodeAll() {
   std::string out;
   for (char c = nextChar(); c != 0; c = nextChar()) out.push_back(c);
   return out;
+}
+
+void qverr_jsonUnescape(const qverr_JsonToken& value, qvhtl::String& out, qverr::Status& status) {
+  if (value.kind != qverr_JsonToken::kString || value.position == nullptr) return;
+  qverr_JsonStringDecoder decoder(value.position + 1, value.length);
+  for (char c = decoder.nextChar(); c != '\0'; c = decoder.nextChar()) out.pushBack(c, status);
 }

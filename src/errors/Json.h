@@ -42,6 +42,12 @@ char* qverr_jsonAddRaw(char* position, const char* name, std::string_view valueT
                        qverr::Status* status);
 char* qverr_jsonBeginObject(char* position, const char* name, qverr_GrowFn grow, qverr::Status* status);
 char* qverr_jsonBeginArray(char* position, const char* name, qverr_GrowFn grow, qverr::Status* status);
+// A complete JSON text as the next element or value at a position (a comma first when the container
+// is not empty).
+inline char* qverr_jsonInsertText(char* position, std::string_view jsonText, qverr_GrowFn grow,
+                                  qverr::Status* status) {
+  return qverr_jsonAddRaw(position, nullptr, jsonText, grow, status);
+}
 
 // ---- escaping and number formats ----
 size_t qverr_jsonEscapedLength(std::string_view text);
@@ -149,6 +155,11 @@ char* qverr_jsonFindMember(char* position, const char* name);
 std::string_view qverr_jsonGetString(const char* position);
 int32_t qverr_jsonGetInt(const char* position);
 
+// Classifies the value at `position` (kinds 0 none to 6 object) and returns the position after it.
+inline const char* qverr_jsonReadValue(const char* position, qverr_JsonToken* value) {
+  return qverr_jsonParseValue(position, value);
+}
+
 class qverr_JsonStringDecoder {
  public:
   qverr_JsonStringDecoder(const char* raw, size_t length) : p_(raw), end_(raw + length) {}
@@ -165,3 +176,11 @@ class qverr_JsonStringDecoder {
   int pendingIndex_ = 0;
   bool failed_ = false;
 };
+
+namespace qvhtl {
+template <class Unit, bool kVectorGrowth>
+class BasicString;
+}
+// Appends a string value (a kString token) with its escapes resolved; \u escapes become UTF-8.
+// Growth failures are recorded in `status`.
+void qverr_jsonUnescape(const qverr_JsonToken& value, qvhtl::BasicString<char, false>& out, qverr::Status& status);

@@ -35,6 +35,14 @@ void qverr_freeStatus(qverr::Status* status) {
   if (status->reallocate != nullptr) status->reallocate(status, 0);
 }
 
+qverr::Status* qverr_clearStatus(qverr::Status* status) {
+  if (status == nullptr) return status;
+  status->code = 0;
+  const bool room = status->capacity >= 4 || (status->reallocate != nullptr && status->reallocate(status, 4));
+  if (room && status->json != nullptr) qverr_jsonResetBuffer(status->json, status->capacity, "{}");
+  return status;
+}
+
 qverr::OwnedStatus::~OwnedStatus() { qverr_freeStatus(&status); }
 
 bool qverr_codeWouldStore(int32_t current, int32_t code) {

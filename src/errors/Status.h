@@ -42,6 +42,10 @@ struct qverr_Location {
 // Sets the code to 0 and frees the buffer through the record's own callback.
 void qverr_freeStatus(qverr::Status* status);
 
+// Code 0 and text "{}", keeping the buffer (grown to 4 bytes when smaller; when that fails the text
+// stays as it was). Returns the status.
+qverr::Status* qverr_clearStatus(qverr::Status* status);
+
 // The precedence rule: the first error wins, an error replaces a warning, 0 never clears.
 bool qverr_codeWouldStore(int32_t current, int32_t code);
 

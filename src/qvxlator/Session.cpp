@@ -210,8 +210,7 @@ char* getDynamicDesc(Session* session, const char* descriptionJson, uint32_t lan
   }
   qverr::OwnedStatus growth;
   qvhtl::String name;
-  qverr_JsonStringDecoder decoder(token.position + 1, token.length);
-  for (char c = decoder.nextChar(); c != '\0'; c = decoder.nextChar()) name.pushBack(c, growth.status);
+  qverr_jsonUnescape(token, name, growth.status);
   if (growth.status.code < 0) {
     qvhtl_reportMemoryFull(status);
     return nullptr;

@@ -1,0 +1,55 @@
+#include "qvmxlScopeElaborations/Elaborations.h"
+
+#include "errors/Exception.h"
+#include "errors/Status.h"
+#include "qvmxl/Mxlate.h"
+#include "qvxlator/Json1.h"
+#include "qvxlator/LocalRegistry.h"
+#include "xlator/Languages.h"
+
+namespace qvmxlScopeElaborations {
+
+namespace {
+
+constexpr uint32_t kElaborationFlags = qvmxl::kToCodePage | qvxlator::json1::kStatic;
+
+void elaborateInLanguage(int32_t language, int32_t messageNumber, qvhtl::String& out, qverr::Status& result) {
+  // The description names the plug-in's translator, which holds the text of each message number.
+  qverr::OwnedStatus description;
+  if (messageNumber != 0) {
+    qverr_storeError(description.status, messageNumber, "stringCode", "qvmxlScopeElaborations/elaborations",
+                     41, qvmxl_kComponent);
+    qverr_openOrderedData(description.status, qvmxl_kTranslatorName);
+  }
+  qvmxl::translateStatus(description.status, static_cast<uint32_t>(language), kElaborationFlags, out, result);
+}
+
+}  // namespace
+
+int32_t sessionLanguage(ViSession vi) {
+  ViInt32 language = 0;
+  if (Ivi_GetAttributeViInt32(vi, nullptr, kLanguageAttribute, 0, &language) < 0) return 0;
+  return language >= 0 && language < qvxlator_kLanguageCount ? language : 0;
+}
+
+void elaborate(ViSession vi, int32_t messageNumber, qvhtl::String& out, qverr::Status& result) {
+  elaborateInLanguage(sessionLanguage(vi), messageNumber, out, result);
+}
+
+ViStatus setErrorWithElaboration(ViSession vi, const void*, ViStatus primaryError, ViStatus secondaryError,
+                                 int32_t messageNumber) {
+  qverr::OwnedStatus result;
+  qvhtl::String text;
+  elaborate(vi, messageNumber, text, result.status);
+  const char* elaboration = result.status.code < 0 || text.data() == nullptr ? "" : text.data();
+  return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, elaboration);
+}
+
+int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out) {
+  out.clear();
+  qverr::OwnedStatus result;
+  elaborate(vi, messageNumber, out, result.status);
+  return result.status.code;
+}
+
+}  // namespace qvmxlScopeElaborations

@@ -1,0 +1,34 @@
+// The plug-in's own error texts: a message number turned into the elaboration text of the IVI
+// session's language by the plug-in's translator, and errors recorded on the session with it.
+#pragma once
+
+#include <cstdint>
+
+#include "ivibinding/IviEngine.h"
+#include "platform/HtlString.h"
+
+namespace qverr {
+struct Status;
+}
+
+namespace qvmxlScopeElaborations {
+
+// The session's language attribute (a ViInt32 the plug-in reads but never registers).
+inline constexpr ViAttr kLanguageAttribute = 1199999;
+
+// The language of the session: 0 to 5, English (0) when unreadable or out of range.
+int32_t sessionLanguage(ViSession vi);
+
+// Writes the text of the message number into `out`; message 0 gives no text. Failures stay in
+// `result`, and `out` then ends with their JSON text.
+void elaborate(ViSession vi, int32_t messageNumber, qvhtl::String& out, qverr::Status& result);
+
+// Records the errors on the session with the message's text (empty when translation fails);
+// returns the result of Ivi_SetErrorInfo.
+ViStatus setErrorWithElaboration(ViSession vi, const void* ignored, ViStatus primaryError,
+                                 ViStatus secondaryError, int32_t messageNumber);
+
+// Empties `out`, fills it with the message's text and returns 0 or the failed translation's code.
+int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out);
+
+}  // namespace qvmxlScopeElaborations
