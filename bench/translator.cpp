@@ -1,5 +1,5 @@
 // The translator's costs, each beside its baseline: creation beside a bare Lua state (and one that
-// compiles every embedded script), a dynamic description beside a RapidJSON parse and write of the
+// loads every embedded script), a dynamic description beside a RapidJSON parse and write of the
 // same text, static descriptions beside the error-file search called directly.
 #include "xlator/Translator.h"
 
@@ -68,24 +68,25 @@ void TranslatorCreateBaselineBareState(benchmark::State& state) {
 }
 BENCHMARK(TranslatorCreateBaselineBareState)->Unit(benchmark::kMicrosecond);
 
-// What creation cost while it compiled every embedded script up front.
-void TranslatorCreateBaselineCompilingScripts(benchmark::State& state) {
+// What creation would cost if it loaded every embedded script up front.
+void TranslatorCreateBaselineLoadingScripts(benchmark::State& state) {
   for (auto _ : state) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     for (size_t i = 0; i < qvxlator_embeddedScriptCount; ++i) {
       const qvxlator_EmbeddedScript& script = qvxlator_embeddedScripts[i];
-      if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.text), script.size, script.fileName) != 0) {
-        state.SkipWithError("script failed to compile");
+      if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.chunk), script.size, script.fileName) !=
+          0) {
+        state.SkipWithError("script failed to load");
       }
       lua_pop(L, 1);
     }
     lua_close(L);
   }
 }
-BENCHMARK(TranslatorCreateBaselineCompilingScripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslatorCreateBaselineLoadingScripts)->Unit(benchmark::kMicrosecond);
 
-// A translator is made to be used: creation with the first description, which compiles what it needs.
+// A translator is made to be used: creation with the first description, which loads what it needs.
 void TranslatorCreateThenDescribe(benchmark::State& state) {
   for (auto _ : state) {
     qverr::Status status;

@@ -115,15 +115,16 @@ struct PreloadResult {
   bool ok;
 };
 
-// The package.preload entry of an embedded script until its first require: it compiles the script
-// then, puts the compiled chunk in its own place (so the script is compiled once for the life of
-// the state) and runs it as require would have run a preloaded chunk. Upvalues: the script's index
-// and the preload table. Creating a translator so compiles only the scripts a description needs.
+// The package.preload entry of an embedded script until its first require: it loads the script's
+// chunk (bytecode, or text that compiles here) then, puts the loaded function in its own place (so
+// the script is loaded once for the life of the state) and runs it as require would have run a
+// preloaded chunk. Upvalues: the script's index and the preload table. Creating a translator so
+// loads only the scripts a description needs.
 int lazyLoader(lua_State* L) {
   const auto index = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(1)));
   const qvxlator_EmbeddedScript& script = qvxlator_embeddedScripts[index];
   const int arguments = lua_gettop(L);
-  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.text), script.size, script.fileName) != 0) {
+  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(script.chunk), script.size, script.fileName) != 0) {
     std::fprintf(stderr, "ERROR: Failed to load \"%s\": %s\n", script.fileName,
                  lua_isstring(L, -1) ? lua_tostring(L, -1) : "?");
     return lua_error(L);
@@ -346,6 +347,8 @@ qvxlator_Translator* qvxlatorlua_createWithUnmap(const char* name, const char* r
     reportDebug(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", 261, nullptr,
                 "failed to create lua state");
   } else {
+    // Setting up creates little garbage: collecting while it runs would only walk what it builds.
+    lua_gc(L, LUA_GCSTOP, 0);
     bool ok = true;
     for (const OpenLibrary& library : kLibraries) {
       const int rc = lua_cpcall(L, openLibraryBody, const_cast<OpenLibrary*>(&library));
@@ -378,6 +381,7 @@ qvxlator_Translator* qvxlatorlua_createWithUnmap(const char* name, const char* r
       }
     }
     if (ok) {
+      lua_gc(L, LUA_GCRESTART, 0);
       record->state = L;
     } else {
       lua_close(L);

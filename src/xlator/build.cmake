@@ -1,5 +1,7 @@
 # The translator's Lua runtime comes from Debian and is linked; its scripts are embedded at
-# build time as byte arrays so that texts in other code pages stay byte-exact.
+# build time as byte arrays so that texts in other code pages stay byte-exact. They are embedded
+# as bytecode, which a translator loads without parsing, compiled by compile_script built for the
+# target; a cross build with no emulator to run it embeds them as text.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVLUA REQUIRED IMPORTED_TARGET lua5.1 lua5.1-filesystem lua5.1-cjson)
 list(APPEND QV_SHARED_LINK_LIBS PkgConfig::QVLUA)
@@ -33,10 +35,20 @@ foreach(entry IN LISTS QV_XLATOR_SCRIPTS)
 endforeach()
 list(REMOVE_DUPLICATES QV_XLATOR_SCRIPT_DEPS)
 
+set(QV_XLATOR_COMPILER)
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  add_executable(qvxlator_compile_script ${QV_XLATOR_DIR}/compile_script.c)
+  target_link_libraries(qvxlator_compile_script PRIVATE PkgConfig::QVLUA)
+  set(QV_XLATOR_COMPILER
+    --compiler ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qvxlator_compile_script> --)
+  list(APPEND QV_XLATOR_SCRIPT_DEPS qvxlator_compile_script)
+endif()
+
 set(QV_XLATOR_EMBEDDED ${CMAKE_BINARY_DIR}/generated/xlator/EmbeddedScripts.cpp)
 add_custom_command(
   OUTPUT ${QV_XLATOR_EMBEDDED}
-  COMMAND ${Python3_EXECUTABLE} ${QV_XLATOR_DIR}/embed_scripts.py ${QV_XLATOR_EMBEDDED} ${QV_XLATOR_SCRIPTS}
+  COMMAND ${Python3_EXECUTABLE} ${QV_XLATOR_DIR}/embed_scripts.py ${QV_XLATOR_COMPILER}
+          ${QV_XLATOR_EMBEDDED} ${QV_XLATOR_SCRIPTS}
   DEPENDS ${QV_XLATOR_DIR}/embed_scripts.py ${QV_XLATOR_SCRIPT_DEPS}
   COMMENT "Embedding translator scripts"
   VERBATIM)

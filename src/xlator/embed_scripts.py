@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Writes the translator's scripts into a C++ source as byte arrays, in the order given.
 
-Arguments: output file, then entries "module=file[+file]". A second file after '+' is a
-package's module that the first one wraps: its text is inlined into the first at the line
-"--@@EMBED@@" as the body of a function whose result the wrapper receives.
+Arguments: [--compiler COMMAND... --] output file, then entries "module=file[+file]". A second
+file after '+' is a package's module that the first one wraps: its text is inlined into the first
+at the line "--@@EMBED@@" as the body of a function whose result the wrapper receives.
+
+With a compiler (compile_script, built for the target), each script is embedded as its bytecode,
+which loads without being parsed; without one (a cross build that cannot run it), as its text. A
+script that does not compile is embedded as its text, so that it fails when it is required, as
+text does.
 """
 import os
+import subprocess
 import sys
 
 MARKER = b"--@@EMBED@@"
@@ -27,8 +33,24 @@ def compose(files):
     return text.replace(MARKER, body, 1)
 
 
+def compiled(compiler, chunk, text):
+    result = subprocess.run(compiler + [chunk], input=text, capture_output=True)
+    message = result.stderr.decode(errors="replace").strip()
+    if result.returncode == 1:
+        print(f"{chunk} does not compile, embedded as text: {message}", file=sys.stderr)
+        return text
+    if result.returncode != 0 or not result.stdout.startswith(b"\x1bLua"):
+        sys.exit(f"{chunk}: compiling failed ({result.returncode}): {message}")
+    return result.stdout
+
+
 def main():
-    out, entries = sys.argv[1], sys.argv[2:]
+    args = sys.argv[1:]
+    compiler = []
+    if args and args[0] == "--compiler":
+        end = args.index("--")
+        compiler, args = args[1:end], args[end + 1:]
+    out, entries = args[0], args[1:]
     lines = [
         "// Generated at build time from the translator's scripts; do not edit.",
         '#include "xlator/EmbeddedScripts.h"',
@@ -38,12 +60,15 @@ def main():
     table = []
     for index, entry in enumerate(entries):
         module, _, files = entry.partition("=")
+        chunk = f"{module}.lua"
         data = compose(files.split("+"))
+        if compiler:
+            data = compiled(compiler, chunk, data)
         lines.append(f"const unsigned char kScript{index}[] = {{")
         for start in range(0, len(data), 24):
             lines.append("  " + ",".join(str(b) for b in data[start:start + 24]) + ",")
         lines.append("  0};")
-        table.append(f'  {{"{module}.lua", kScript{index}, {len(data)}u}},')
+        table.append(f'  {{"{chunk}", kScript{index}, {len(data)}u}},')
     lines += ["}  // namespace", "",
               "const qvxlator_EmbeddedScript qvxlator_embeddedScripts[] = {"] + table + [
               "};",

@@ -137,6 +137,23 @@ TEST_F(ScriptData, LanguageNames) {
       "English,French,German,Japanese,Korean,ChineseS,Zzzzzzz,Zzzzzzz");
 }
 
+// The scripts are embedded compiled: their functions keep the script's name and their line
+// numbers, which error messages and tracebacks show.
+TEST_F(ScriptData, ScriptsKeepTheirNamesAndLines) {
+  const char* const kFunctions[][2] = {{"json", "decode"},
+                                       {"qvmxl_utilities", "convertLangShortToLong"},
+                                       {"commonTerms_jpn", "getString"},
+                                       {"Tarvix_attributes_eng", "getAttribute"}};
+  for (const auto& [module, function] : kFunctions) {
+    const std::string where =
+        run(module, std::string("local i = debug.getinfo(m.") + function +
+                        ", 'SL') local lines = 0 for line in pairs(i.activelines) do "
+                        "if line > i.linedefined then lines = lines + 1 end end "
+                        "return i.short_src .. ' ' .. tostring(i.linedefined > 0 and lines > 0)");
+    EXPECT_EQ(where, std::string("[string \"") + module + ".lua\"] true") << function;
+  }
+}
+
 TEST_F(ScriptData, JsonModuleRaisesOnMalformedInput) {
   EXPECT_EQ(run("json", "return m.encode(m.decode('{\"a\":[1,2,null]}').a)"), "[1,2,null]");
   EXPECT_EQ(run("json", "return tostring(m.decode('[null]')[1] == m.null)"), "true");
