@@ -17,7 +17,7 @@ RoutingResetGuard::RoutingResetGuard(std::shared_ptr<rocout::RoCoSessionInterfac
 }
 
 RoutingResetGuard::~RoutingResetGuard() {
-  if (!initiated_) return;
+  if (!initiated_ || !routing_) return;
   try {
     routing_->completeDeviceReset(deviceName_.c_str());
   } catch (const std::exception&) {
@@ -25,13 +25,14 @@ RoutingResetGuard::~RoutingResetGuard() {
 }
 
 void RoutingResetGuard::initiate() {
+  if (!routing_) return;  // a board without routing has nobody to tell
   routing_->initiateDeviceReset(deviceName_.c_str());
   initiated_ = true;
 }
 
 void RoutingResetGuard::complete() {
   initiated_ = false;
-  routing_->completeDeviceReset(deviceName_.c_str());
+  if (routing_) routing_->completeDeviceReset(deviceName_.c_str());
 }
 
 }  // namespace qv7391API

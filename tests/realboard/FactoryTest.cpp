@@ -217,3 +217,24 @@ TEST_F(RealBoardTest, MissingRoutingLibraryFailsAfterTheOpenAndBeforeAnyDownload
 
 }  // namespace
 }  // namespace realboard_test
+
+namespace realboard_test {
+namespace {
+
+TEST_F(RealBoardTest, MissingArgumentsAreRefusedBeforeAnyOpen) {
+  const uint64_t opens = qvfpga_test::callCount(qvfpga_test::Call::Open);
+  using qv7391API::MoonriseHardwareFactory;
+  EXPECT_EQ(
+      qvtest::raised([&] { MoonriseHardwareFactory::create(nullptr, "b", false, routing_, "Dev1"); }).code,
+      -52005);
+  EXPECT_EQ(
+      qvtest::raised([&] { MoonriseHardwareFactory::create(kResource, "b", false, nullptr, "Dev1"); }).code,
+      -52005);
+  EXPECT_EQ(
+      qvtest::raised([&] { MoonriseHardwareFactory::create(kResource, "b", false, routing_, nullptr); }).code,
+      -52005);
+  EXPECT_EQ(qvfpga_test::callCount(qvfpga_test::Call::Open), opens);
+}
+
+}  // namespace
+}  // namespace realboard_test
