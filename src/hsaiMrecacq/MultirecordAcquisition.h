@@ -54,7 +54,9 @@ class MultirecordAcquisition {
   // Nothing given is owned. Without an acquisition block under `board` the binding stays
   // unconfigured and every operation fails.
   MultirecordAcquisition(uint32_t session, qvifw::InstructionTarget* bus, qvifw::ContextInterface* board);
-  ~MultirecordAcquisition();
+  // Virtual, with the abort and the progress: a board's tests stand in for a block that never
+  // reports an abort done.
+  virtual ~MultirecordAcquisition();
   MultirecordAcquisition(const MultirecordAcquisition&) = delete;
   MultirecordAcquisition& operator=(const MultirecordAcquisition&) = delete;
 
@@ -62,13 +64,13 @@ class MultirecordAcquisition {
 
   void initiate();
   void reset();
-  void abort();
+  virtual void abort();
   void configure(uint64_t records, uint64_t samplesPerRecord, uint64_t pretriggerSamples, uint64_t padding,
                  bool recordsMustFit, uint64_t* maxRecords, uint64_t* maxSamplesPerRecord);
   uint64_t getOnboardMemorySize();
   MemoryLimits computeMemoryLimits(uint64_t records, uint64_t samplesPerRecord, uint64_t pretriggerSamples,
                                    uint64_t padding, int32_t enabledChannels);
-  qvmrecacq::AcquisitionProgress getProgress();
+  virtual qvmrecacq::AcquisitionProgress getProgress();
   uint64_t getTimestampsPerRecord();
   void getRecordTimestamps(uint64_t record, std::vector<uint64_t>& words, uint64_t* count);
   uint64_t getSamplesAvailable(uint64_t record, uint32_t relativeTo, int64_t offset);

@@ -8,8 +8,10 @@
 #include "RaisedError.h"
 #include "RealBoardRig.h"
 #include "hardware/Conversion.h"
+#include "hsaiMrecacq/MultirecordAcquisition.h"
 #include "moonriseScopeDefaultFpga_cpp/FetchChannelSelectSettings.h"
 #include "qvHsaiDevCaps/GroupB/Moonrise1GSpsDevCaps.h"
+#include "qvmrecacq/StatusRecords.h"
 #include "qvsdo/fetch/DataConsumerInterface.h"
 #include "qvsdo/fetch/FetchItem.h"
 #include "qvsdo/fetch/WaveformInfo.h"
@@ -257,6 +259,36 @@ TEST_F(AcquisitionTest, AbortEndsARunningAcquisitionWithoutWaiting) {
   EXPECT_TRUE(board_->isAcquisitionDone());
   EXPECT_LT(clock.nowNs() - start, 1000u * 1000 * 1000);
   EXPECT_EQ(board_->getRecordsDone(), 1u);  // the acquired record stays
+}
+
+// An unconfigured binding whose abort never shows as done.
+class NeverDone : public hsaiMrecacq::MultirecordAcquisition {
+ public:
+  NeverDone() : MultirecordAcquisition(0, nullptr, nullptr) {}
+  void abort() override { ++aborts; }
+  qvmrecacq::AcquisitionProgress getProgress() override {
+    ++polls;
+    return {};
+  }
+  int aborts = 0;
+  int polls = 0;
+};
+
+TEST_F(RealBoardTest, AbortGivesUpOnABlockThatNeverReportsDoneAfterASecond) {
+  NeverDone* binding = nullptr;
+  parts_->makeAcquisitionInstead = [&] {
+    auto made = std::make_unique<NeverDone>();
+    binding = made.get();
+    return made;
+  };
+  auto board = create();
+  qvtest::FakeClock clock;
+  const uint64_t start = clock.nowNs();
+  EXPECT_NO_THROW(board->abortAcquisition());
+  EXPECT_EQ(binding->aborts, 1);
+  EXPECT_GT(binding->polls, 1);
+  EXPECT_GE(clock.nowNs() - start, 1000u * 1000 * 1000);
+  EXPECT_LT(clock.nowNs() - start, 1002u * 1000 * 1000);
 }
 
 TEST_F(AcquisitionTest, OverloadRecoverySleepsLongerForFiftyOhmChannels) {

@@ -195,6 +195,7 @@ std::unique_ptr<qvMoonriseHLConfig::MoonriseHLCommitInterface> FakeParts::makeCo
 std::unique_ptr<hsaiMrecacq::MultirecordAcquisition> FakeParts::makeAcquisition(
     uint32_t session, qvifw::InstructionTarget& bus, qvifw::ContextInterface& boardContext) {
   built("acquisition");
+  if (makeAcquisitionInstead) return makeAcquisitionInstead();
   return real_.makeAcquisition(session, bus, boardContext);
 }
 

@@ -171,6 +171,8 @@ class FakeParts : public qv7391API::MoonriseBoardPartsInterface {
   Log syncCalls;         // calls of the synchronization fakes
   Log commitOperations;  // of the last commit interface destroyed
   std::string failAt;
+  // Builds the acquisition binding in place of the real one, when set.
+  std::function<std::unique_ptr<hsaiMrecacq::MultirecordAcquisition>()> makeAcquisitionInstead;
   // Applied to every commit interface made, before the board uses it.
   std::function<void(qvtest::MockCommitInterface&)> prepareCommit;
   // The parts of the latest build (not owned).
