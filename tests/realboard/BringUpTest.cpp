@@ -151,6 +151,11 @@ TEST_F(RealBoardTest, DeviceReport) {
   const qvtest::RaisedError e = raised([&] { board->getDeviceInfoReport(); });
   EXPECT_EQ(e.constant, "error______code");
   EXPECT_EQ(e.line, 1046);
+
+  qv7391u_test::failNextCall(qv7391u_test::Call::ReadModuleRevision, -61009);
+  const qvtest::RaisedError revision = raised([&] { board->getDeviceInfoReport(); });
+  EXPECT_EQ(revision.file, "hardware/MoonriseBoardDriver");
+  EXPECT_EQ(revision.line, 114);
 }
 
 TEST_F(RealBoardTest, ResetRebuildsThePartsAroundADownload) {
