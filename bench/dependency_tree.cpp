@@ -2,6 +2,9 @@
 // First resolve of a fresh graph against a resolve after one set, and the exported path of a
 // set followed by a get on a verified session; each beside its baseline, a plain graph of the same
 // 400 builders as objects with a virtual run and a dirty flag under a root that scans them.
+// Then the scope expert of a two-channel session over the simulated board (about 200 attributes,
+// 230 builders) beside this synthetic graph: a fetch pass with nothing changed, a verify after one
+// change, and building and destroying the attribute set with the device expert.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,14 +17,20 @@
 
 #include "AllocationCounter.h"
 #include "DependencyDoubles.h"
+#include "DeviceDefaults.h"
+#include "FakeSessionPolicies.h"
 #include "TestRootNode.h"
 #include "amiss/SmartSessionStateTransition.h"
 #include "amiss/SmartStateAccessors.h"
 #include "atat/ActuallyNullRange.h"
 #include "atat/AttributeRegistry.h"
+#include "expert/MoonriseExpert.h"
+#include "expert/ScopeSessionAttributes.h"
+#include "hardware/MoonriseSimulated.h"
 #include "midt/DependencyAttribute.h"
 #include "midt/ValueNodes.h"
 #include "qvsdo/builders/BuilderAdapter.h"
+#include "rocout/session/RoCoSessionNull.h"
 
 namespace {
 
@@ -136,6 +145,92 @@ void BM_ResolveAfterOneSet(benchmark::State& state) {
   state.counters["builders_run"] = static_cast<double>(buildersRun) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResolveAfterOneSet);
+
+void BM_ResolveUnchanged(benchmark::State& state) {
+  SessionGraph graph;
+  graph.root->resolve();
+  buildersRun = 0;
+  for (auto _ : state) graph.root->resolve();
+  state.counters["builders_run"] = static_cast<double>(buildersRun) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResolveUnchanged);
+
+void BM_BuildAndDestroy(benchmark::State& state) {
+  for (auto _ : state) {
+    auto graph = std::make_unique<SessionGraph>();
+    benchmark::DoNotOptimize(graph.get());
+  }
+}
+BENCHMARK(BM_BuildAndDestroy)->Unit(benchmark::kMicrosecond);
+
+// A session's attribute set and device expert over the simulated board, as the device session
+// builds them.
+struct ExpertSession {
+  ExpertSession()
+      : registry(static_cast<int32_t>(0xBFFA000C), static_cast<int32_t>(0xBFFA0014),
+                 static_cast<int32_t>(0xBFFA4001)),
+        attributes(registry, policies.accessors, mapped, 2, qvtest::deviceDefaults(), board),
+        expert(attributes, board, &routing, "PXI1Slot2", 1) {}
+
+  // The builders of the root that its next walk runs: those marked resolve-required.
+  static long marked(qvsdo::BuilderRoot& root) {
+    long n = 0;
+    for (const auto& builder : root.builders()) {
+      auto* vertex =
+          dynamic_cast<midt::Dependency*>(dynamic_cast<midt::BuilderBase&>(*builder).getDependency());
+      n += vertex != nullptr && vertex->isResolveRequired() ? 1 : 0;
+    }
+    return n;
+  }
+
+  atat::AttributeRegistry registry;
+  qvtest::SessionPolicies policies;
+  qvsdo::MappedPolicyPair mapped{&policies.transition, &registry};
+  qv7391API::MoonriseSimulated board{0};
+  rocout::RoCoSessionNull routing;
+  qvsdo::ScopeSessionAttributes attributes;
+  qv7391API::MoonriseExpert expert;
+};
+
+void BM_ExpertFetchPassUnchanged(benchmark::State& state) {
+  ExpertSession session;
+  session.expert.verifyRoot().resolve();
+  session.expert.resolveFetchParameters();
+  for (auto _ : state) benchmark::DoNotOptimize(session.expert.resolveFetchParameters());
+  state.counters["builders_run"] = static_cast<double>(ExpertSession::marked(session.expert.fetchRoot()));
+}
+BENCHMARK(BM_ExpertFetchPassUnchanged);
+
+void BM_ExpertVerifyAfterOneChange(benchmark::State& state) {
+  ExpertSession session;
+  session.expert.verifyRoot().resolve();
+  auto& range = session.registry.getPublicAttribute<double>(1250001, "0");
+  double ranges[] = {1.0, 2.5};
+  long toggle = 0, ran = 0;
+  for (auto _ : state) {
+    range.setValue(ranges[++toggle & 1]);
+    state.PauseTiming();
+    ran = ExpertSession::marked(session.expert.verifyRoot());
+    state.ResumeTiming();
+    session.expert.verifyRoot().resolve();
+  }
+  state.counters["builders_run"] = static_cast<double>(ran);
+}
+BENCHMARK(BM_ExpertVerifyAfterOneChange);
+
+void BM_ExpertBuildAndDestroy(benchmark::State& state) {
+  long builders = 0;
+  for (auto _ : state) {
+    auto session = std::make_unique<ExpertSession>();
+    qv7391API::MoonriseExpert& expert = session->expert;
+    builders =
+        static_cast<long>(expert.verifyRoot().builders().size() + expert.commitRoot().builders().size() +
+                          expert.fetchRoot().builders().size() + 1);
+    benchmark::DoNotOptimize(session.get());
+  }
+  state.counters["builders"] = static_cast<double>(builders);
+}
+BENCHMARK(BM_ExpertBuildAndDestroy)->Unit(benchmark::kMicrosecond);
 
 // What TarvixSDI_SetAttributeViReal64 and TarvixSDI_GetAttributeViReal64 do under the session
 // lock: find the attribute, set it (which unverifies), then read it (which verifies again).

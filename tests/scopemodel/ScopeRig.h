@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "DeviceDefaults.h"
 #include "FakeSessionPolicies.h"
 #include "RecordingHardware.h"
 #include "atat/AttributeRegistry.h"
@@ -18,19 +19,7 @@ inline constexpr int32_t kNotSettable = static_cast<int32_t>(0xBFFA000D);
 inline constexpr int32_t kDeviceRunning = static_cast<int32_t>(0xBFFA4009);
 inline constexpr int32_t kInvalidValue = static_cast<int32_t>(0xBFFA9126);
 
-// The values the device capabilities give on this model.
-inline qvsdo::AttributeDefaults deviceDefaults() {
-  qvsdo::AttributeDefaults d;
-  d.inputImpedance = 1e6;
-  d.verticalRange = 100.0;
-  d.binarySampleWidth = 16;
-  d.resolution = 14;
-  d.timebaseRate = 1e9;
-  d.sampleRate = 1e9;
-  d.risRate = 1e9;
-  d.offsetCorrection = true;
-  return d;
-}
+using qvtest::deviceDefaults;
 
 // Members in the session's order: the registry outlives everything registered in it.
 struct ScopeRig {
