@@ -72,6 +72,28 @@ TEST(ExpertPasses, AnUnlockedSampleClockResetsTheBoardOnceAndRecommitsEverything
   EXPECT_GT(routeCalculations(rig.routing).size(), 1u);
 }
 
+TEST(ExpertPasses, AfterInvalidationTheNextCommitResendsEverythingAndRemakesEveryRoute) {
+  ExpertRig rig(Board::recording);
+  rig.attribute<std::string>(1150097).setValue("VAL_PFI_1");
+  rig.verify();
+  rig.hardware.calls.clear();
+  rig.expert->commit();
+  const std::vector<std::string> sent = rig.hardware.calls;
+  const std::vector<std::string> made = routeCalculations(rig.routing);
+  ASSERT_EQ(made.size(), 1u);
+
+  rig.hardware.calls.clear();
+  rig.expert->commit();
+  EXPECT_EQ(rig.hardware.names(), std::vector<std::string>{"isSampleClockLocked"});
+  EXPECT_EQ(routeCalculations(rig.routing).size(), 1u);
+
+  rig.expert->invalidate();
+  rig.hardware.calls.clear();
+  rig.expert->commit();
+  EXPECT_EQ(rig.hardware.calls, sent);
+  EXPECT_EQ(routeCalculations(rig.routing).size(), 2u);
+}
+
 TEST(ExpertPasses, TheSimulatedBoardNeverResets) {
   ExpertRig rig;
   rig.verify();
