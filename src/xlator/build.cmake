@@ -39,6 +39,8 @@ set(QV_XLATOR_COMPILER)
 if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
   add_executable(qvxlator_compile_script ${QV_XLATOR_DIR}/compile_script.c)
   target_link_libraries(qvxlator_compile_script PRIVATE PkgConfig::QVLUA)
+  # Build tools stay out of bin/, which holds only the programs `./run demo` runs.
+  set_target_properties(qvxlator_compile_script PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   set(QV_XLATOR_COMPILER
     --compiler ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qvxlator_compile_script> --)
   list(APPEND QV_XLATOR_SCRIPT_DEPS qvxlator_compile_script)
