@@ -141,6 +141,11 @@ void qvsstutf8_mbsToUtf8(std::string_view text, int32_t codePage, qvhtl::String&
   out.append(utf8.view(), status);
 }
 
+int32_t qvsstutf8_codePageToWide(std::string_view text, int32_t kind, qvhtl::WideString& out) {
+  int32_t failure = 0;
+  return toWide(text, qvsstutf8_codePageForKind(kind), out, failure) ? 0 : failure;
+}
+
 int32_t qvsstutf8_codePageForKind(int32_t kind) {
   constexpr int32_t kCodePages[] = {0, 1252, 1252, 1252, 932, 949, 936};
   if (kind < 0 || kind >= static_cast<int32_t>(std::size(kCodePages))) return kNoCodePage;

@@ -18,6 +18,10 @@ void qvsstutf8_mbsToUtf8(std::string_view text, int32_t codePage, qvhtl::String&
 // (949), 6 Simplified Chinese (936); any other kind gives 0xFFFF, which no conversion accepts.
 int32_t qvsstutf8_codePageForKind(int32_t kind);
 
+// Sets `out` to the UTF-16 form of text in the kind's code page. Returns 0, -52000 when memory runs
+// out, or -52027 when the text does not convert; `out` may then hold anything.
+int32_t qvsstutf8_codePageToWide(std::string_view text, int32_t kind, qvhtl::WideString& out);
+
 // Appends the code point's UTF-8 bytes to `out`; the code point is not validated.
 qvhtl::String& qvsstutf8_appendUtf8(uint32_t codePoint, qvhtl::String& out, qverr::Status& status);
 

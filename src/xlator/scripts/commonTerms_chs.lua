@@ -42,6 +42,12 @@ local terms = {
   kAuxTermStatusCode = [=[状态代码]=],
   kAuxTermSuggestedAction = [=[建议的操作]=],
   kAuxTermWarning = [=[警告]=],
+  kSidlSetupContainsEqual = [=[DriverSetup 字符串不能包含 '=']=],
+  kSidlSetupNotParsed = [=[无法解析 DriverSetup 字符串！有关字符串格式，请参阅文档。]=],
+  kSidlInvalidTag = [=[无效的 DriverSetup 标记]=],
+  kSidlRepeatedTag = [=[DriverSetup 标记重复。]=],
+  kSidlNotInteger = [=[DriverSetup 值不是整数。]=],
+  kSidlNotBoolean = [=[DriverSetup 值不是布尔值。请使用 0 或 1。]=],
 }
 
 function usageTypes_chs.getString(term)

@@ -42,6 +42,12 @@ local terms = {
   kAuxTermStatusCode = "Statuscode",
   kAuxTermSuggestedAction = [=[Empfohlene Maßnahme]=],
   kAuxTermWarning = "Warnung",
+  kSidlSetupContainsEqual = "Die DriverSetup-Zeichenfolge darf kein '=' enthalten",
+  kSidlSetupNotParsed = "Die DriverSetup-Zeichenfolge kann nicht analysiert werden! Das Format der Zeichenfolge ist in der Dokumentation beschrieben.",
+  kSidlInvalidTag = [=[Ungültiger DriverSetup-Tag]=],
+  kSidlRepeatedTag = "Wiederholter DriverSetup-Tag.",
+  kSidlNotInteger = "Der DriverSetup-Wert ist keine ganze Zahl.",
+  kSidlNotBoolean = "Der DriverSetup-Wert ist kein boolescher Wert. Verwenden Sie 0 oder 1.",
 }
 
 function usageTypes_deu.getString(term)

@@ -49,6 +49,12 @@ local terms = {
   atat_kUsageTypeMaximum = "Maximum",
   atat_kUsageTypeMinimum = "Minimum",
   atat_kUsageTypeSessionState = "Session State",
+  kSidlSetupContainsEqual = "DriverSetup string cannot contain a '='",
+  kSidlSetupNotParsed = "DriverSetup string cannot be parsed! Please refer to documentation for the string format.",
+  kSidlInvalidTag = "Invalid DriverSetup tag",
+  kSidlRepeatedTag = "Repeated DriverSetup tag.",
+  kSidlNotInteger = "DriverSetup value is not an integer.",
+  kSidlNotBoolean = "DriverSetup value is not a boolean.  Please use either 0 or 1.",
 }
 
 function usageTypes_eng.getString(term)

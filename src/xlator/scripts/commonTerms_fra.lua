@@ -42,6 +42,12 @@ local terms = {
   kAuxTermStatusCode = [=[Code d'état]=],
   kAuxTermSuggestedAction = [=[Action suggérée]=],
   kAuxTermWarning = "Avertissement",
+  kSidlSetupContainsEqual = [=[La chaîne DriverSetup ne peut pas contenir de '=']=],
+  kSidlSetupNotParsed = [=[Impossible d'analyser la chaîne DriverSetup ! Reportez-vous à la documentation pour le format de la chaîne.]=],
+  kSidlInvalidTag = "Balise DriverSetup non valide",
+  kSidlRepeatedTag = [=[Balise DriverSetup répétée.]=],
+  kSidlNotInteger = "La valeur DriverSetup n'est pas un entier.",
+  kSidlNotBoolean = [=[La valeur DriverSetup n'est pas un booléen. Utilisez 0 ou 1.]=],
 }
 
 function usageTypes_fra.getString(term)

@@ -42,6 +42,12 @@ local terms = {
   kAuxTermStatusCode = [=[ステータスコード]=],
   kAuxTermSuggestedAction = [=[推奨される対処法]=],
   kAuxTermWarning = [=[警告]=],
+  kSidlSetupContainsEqual = [=[DriverSetup 文字列に '=' を含めることはできません]=],
+  kSidlSetupNotParsed = [=[DriverSetup 文字列を解析できません。文字列の形式についてはドキュメントを参照してください。]=],
+  kSidlInvalidTag = [=[無効な DriverSetup タグ]=],
+  kSidlRepeatedTag = [=[DriverSetup タグが重複しています。]=],
+  kSidlNotInteger = [=[DriverSetup の値が整数ではありません。]=],
+  kSidlNotBoolean = [=[DriverSetup の値がブール値ではありません。0 または 1 を使用してください。]=],
 }
 
 function usageTypes_jpn.getString(term)

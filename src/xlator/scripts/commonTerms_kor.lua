@@ -42,6 +42,12 @@ local terms = {
   kAuxTermStatusCode = [=[상태 코드]=],
   kAuxTermSuggestedAction = [=[권장 조치]=],
   kAuxTermWarning = [=[경고]=],
+  kSidlSetupContainsEqual = [=[DriverSetup 문자열에는 '='를 포함할 수 없습니다]=],
+  kSidlSetupNotParsed = [=[DriverSetup 문자열을 구문 분석할 수 없습니다! 문자열 형식은 설명서를 참조하십시오.]=],
+  kSidlInvalidTag = [=[잘못된 DriverSetup 태그]=],
+  kSidlRepeatedTag = [=[DriverSetup 태그가 반복되었습니다.]=],
+  kSidlNotInteger = [=[DriverSetup 값이 정수가 아닙니다.]=],
+  kSidlNotBoolean = [=[DriverSetup 값이 부울 값이 아닙니다. 0 또는 1을 사용하십시오.]=],
 }
 
 function usageTypes_kor.getString(term)

@@ -1,0 +1,22 @@
+// IVI status codes that the plug-in's parsers report for bad user input, and the plug-in's code for
+// text that does not convert.
+#pragma once
+
+#include <cstdint>
+
+namespace ivierrors {
+
+inline constexpr int32_t ERR_UNKNOWN_CHANNEL_NAME = static_cast<int32_t>(0xBFFA0020);
+inline constexpr int32_t ERR_DUPLICATE_CHANNEL_STRING = static_cast<int32_t>(0xBFFA003E);
+inline constexpr int32_t ERR_BAD_OPTION_VALUE = static_cast<int32_t>(0xBFFA004C);
+inline constexpr int32_t ERR_BAD_CHANNEL_NAME = static_cast<int32_t>(0xBFFA0054);
+inline constexpr int32_t ERR_OUT_OF_MEMORY = static_cast<int32_t>(0xBFFA0056);
+
+}  // namespace ivierrors
+
+namespace qvmxl {
+
+// The plug-in's own: a text the code page cannot hold.
+inline constexpr int32_t kErrorKestrixCantUseStringDueToUnknownChar = static_cast<int32_t>(0xBFFA914D);
+
+}  // namespace qvmxl

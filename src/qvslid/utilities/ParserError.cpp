@@ -1,0 +1,21 @@
+#include "qvslid/utilities/ParserError.h"
+
+#include "platform/PlatformError.h"
+#include "qvxlator/LocalRegistry.h"
+
+namespace qvslid {
+
+qverr_JsonCursor recordError(qverr::Status& status, int32_t code, const char* constant, const char* file,
+                             int32_t line) {
+  if (!qvapal_storeError(status, code, constant, file, line, qvmxl_kComponent)) return {};
+  return qverr_openOrderedData(status, qvmxl_kTranslatorName);
+}
+
+void addElaboration(qverr_JsonCursor& cursor, const char* usage) {
+  if (!cursor) return;
+  qverr_JsonCursor element = cursor.beginObject(nullptr);
+  element.addString("type", "elaboration").addString("usage", usage);
+  cursor = element.stepOver();
+}
+
+}  // namespace qvslid

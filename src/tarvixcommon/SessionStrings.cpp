@@ -1,0 +1,68 @@
+#include "tarvixcommon/SessionStrings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "errors/Status.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+constexpr ViAttr kAttrDriverSetup = 1050007;
+constexpr int32_t kDriverSetupSize = 256;
+constexpr ViStatus kErrorAllocation = static_cast<ViStatus>(0xBFFF003C);
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+ViStatus getDriverSetupTagValue(ViSession vi, const char* tag, int32_t bufferSize, char* buffer) {
+  if (buffer == nullptr) return 0;
+  if (bufferSize > 0) buffer[0] = '\0';
+  ViChar setup[kDriverSetupSize] = {};
+  const ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, setup);
+  if (read < 0) return read;
+  const ViStatus answer = read > 0 ? read : 0;
+  const std::string_view name = tag != nullptr ? tag : "";
+  // An empty name would match everywhere without moving on.
+  if (name.empty() || bufferSize <= 0) return answer;
+  const std::string_view text(setup, strnlen(setup, sizeof(setup)));
+  for (size_t match = text.find(name); match != std::string_view::npos; match = text.find(name, match + 1)) {
+    size_t p = match + name.size();
+    while (p < text.size() && isBlank(text[p])) ++p;
+    if (p == text.size() || text[p] != ':') continue;
+    ++p;
+    while (p < text.size() && isBlank(text[p])) ++p;
+    if (p == text.size() || text[p] == ';') continue;
+    const size_t semicolon = text.find(';', p);
+    std::string_view value =
+        text.substr(p, (semicolon == std::string_view::npos ? text.size() : semicolon) - p);
+    while (!value.empty() && isBlank(value.back())) value.remove_suffix(1);
+    const size_t n = std::min(value.size(), static_cast<size_t>(bufferSize) - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    break;
+  }
+  return answer;
+}
+
+ViStatus getAttributeString(ViSession vi, const char* channelName, ViAttr attributeId, qvhtl::String& value) {
+  value.clear();
+  const ViStatus size = Ivi_GetAttributeViString(vi, channelName, attributeId, 0, 0, nullptr);
+  if (size < 0) {
+    Ivi_SetErrorInfo(vi, static_cast<ViBoolean>(0), size, 0, nullptr);
+    return size;
+  }
+  if (size <= 1) return 0;
+  qverr::OwnedStatus growth;
+  if (!value.resize(static_cast<size_t>(size - 1), growth.status)) return kErrorAllocation;
+  const ViStatus result = Ivi_GetAttributeViString(vi, channelName, attributeId, 0, size, value.data());
+  // The value may have shortened between the two reads.
+  value.truncate(strnlen(value.data(), value.size()));
+  return result;
+}
+
+}  // namespace tarvixcommon
