@@ -1,17 +1,32 @@
 #include "platform/Trace.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <mutex>
+
+#include "platform/Memory.h"
 
 namespace {
 
 std::mutex g_sinkMutex;
 qvapal_TraceSink g_sink = nullptr;
 void* g_sinkContext = nullptr;
+
+void stopProcess(const char*) { std::abort(); }
+std::atomic<qvapal_AssertionHook> g_assertionHook{&stopProcess};
+
+void emit(const char* line) {
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  if (g_sink != nullptr) {
+    g_sink(g_sinkContext, line);
+  } else if (std::getenv("QV_DEBUG_TRACE") != nullptr) {
+    std::fputs(line, stderr);
+  }
+}
 
 const char* lastChars(const char* text, size_t n) {
   const size_t length = std::strlen(text);
@@ -43,11 +58,18 @@ void qverr_debugTrace(int32_t level, const qvapal_TraceContext& context, const c
   if (length + suffixLength > sizeof line - 1) length = sizeof line - 1 - suffixLength;
   std::memcpy(line + length, suffix, suffixLength);
   line[length + suffixLength] = '\0';
+  emit(line);
+}
 
-  std::lock_guard<std::mutex> lock(g_sinkMutex);
-  if (g_sink != nullptr) {
-    g_sink(g_sinkContext, line);
-  } else if (std::getenv("QV_DEBUG_TRACE") != nullptr) {
-    std::fputs(line, stderr);
-  }
+void qvapal_reportAssertion(const char* component, const char* source, int32_t line, const char* text) {
+  char report[512];
+  qvapal_formatString(report, sizeof report, "[%s|%s|%d] !!!ASSERT!!!\n",
+                      component != nullptr ? component : "", source != nullptr ? source : "",
+                      static_cast<int>(line));
+  emit(report);
+  g_assertionHook.load()(text != nullptr ? text : "");
+}
+
+qvapal_AssertionHook qvapal_setAssertionHook(qvapal_AssertionHook hook) {
+  return g_assertionHook.exchange(hook != nullptr ? hook : &stopProcess);
 }

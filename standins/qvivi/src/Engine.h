@@ -63,6 +63,8 @@ struct Session {
   std::vector<ViAttr> order;  // registration order
   // Repeated capabilities by name; the channel table is "Channel". Names compare without case.
   std::map<std::string, std::vector<std::string>> repCaps;
+  // Virtual names by repeated capability (lower case), each coerced to its physical name's text.
+  std::map<std::string, std::map<std::string, std::string>> virtualNames;
   ErrorInfo error;
   std::string valueSink;  // Ivi_SetValInStringCallback's text for the read under way
   bool valueSinkSet = false;

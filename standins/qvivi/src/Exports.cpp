@@ -356,6 +356,14 @@ ViStatus coerceName(ViSession vi, const char* capability, ViConstString name, Vi
   if (se == nullptr) return kErrorInvalidSession;
   if (capability == nullptr) return kErrorNullPointer;
   const std::string wanted = name != nullptr ? name : "";
+  const auto aliases = se->virtualNames.find(lower(capability));
+  if (aliases != se->virtualNames.end() && coerced != nullptr) {
+    const auto alias = aliases->second.find(wanted);
+    if (alias != aliases->second.end()) {
+      *coerced = alias->second.c_str();
+      return 0;
+    }
+  }
   std::vector<std::string>* names = findRepCap(*se, capability);
   if (names != nullptr) {
     const auto found = std::find(names->begin(), names->end(), wanted);

@@ -71,6 +71,16 @@ int32_t setInherent(uint32_t session, uint32_t attributeId, int32_t type, Put pu
 
 }  // namespace
 
+int32_t addVirtualName(uint32_t session, const char* capability, const char* name, const char* physical) {
+  if (capability == nullptr || name == nullptr || physical == nullptr) return qvivi::kErrorNullPointer;
+  qvivi::State& s = qvivi::state();
+  Lock lock(s.mutex);
+  qvivi::Session* se = qvivi::findSession(session);
+  if (se == nullptr) return qvivi::kErrorInvalidSession;
+  se->virtualNames[qvivi::lower(capability)][name] = physical;
+  return 0;
+}
+
 int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value) {
   const std::string text = value != nullptr ? value : "";
   return setInherent(session, attributeId, qvivi::kTypeViString, [&](qvivi::Value& v) { v.s = text; });

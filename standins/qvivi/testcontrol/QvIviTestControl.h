@@ -48,6 +48,10 @@ QVIVI_TEST_API void setLogging(bool on);
 QVIVI_TEST_API int32_t setInherentString(uint32_t session, uint32_t attributeId, const char* value);
 // The same for the ViInt32 ones (class specification versions).
 QVIVI_TEST_API int32_t setInherentInt32(uint32_t session, uint32_t attributeId, int32_t value);
+// Coercing `name` in the repeated capability (the channel table is "Channel") gives `physical`'s
+// text as it stands, as a configured virtual name does.
+QVIVI_TEST_API int32_t addVirtualName(uint32_t session, const char* capability, const char* name,
+                                      const char* physical);
 // The name of a function of the list, for messages.
 QVIVI_TEST_API const char* callName(Call call);
 

@@ -1,0 +1,75 @@
+#include "tarvixcommon/RepCapParser.h"
+
+#include <string_view>
+
+#include "errors/Status.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+#include "qvslid/utilities/IviErrors.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+constexpr ViAttr kAttrChannelCount = 1050203;
+constexpr ViStatus kErrorAllocation = static_cast<ViStatus>(0xBFFF003C);
+constexpr int32_t kMessageList = 3227;
+constexpr int32_t kMessageUnknownName = 3224;
+constexpr int32_t kMessageValidNames = 3225;
+constexpr int32_t kMessageNameTwice = 3226;
+
+ViInt32 channelCount(ViSession vi) {
+  ViInt32 count = 0;
+  Ivi_GetAttributeViInt32(vi, nullptr, kAttrChannelCount, 0, &count);
+  return count;
+}
+
+// "<message text> <argument>\n".
+void appendLine(ViSession vi, int32_t message, std::string_view argument, qvhtl::String& text,
+                qverr::Status& result) {
+  qvhtl::String line;
+  qvmxlScopeElaborations::elaborate(vi, message, line, result);
+  if (result.code < 0) return;
+  text.append(line.view(), result);
+  text.pushBack(' ', result);
+  text.append(argument, result);
+  text.pushBack('\n', result);
+}
+
+}  // namespace
+
+tRepCapParser::tRepCapParser(ViSession vi, const char* repCapName, int32_t count)
+    : session_(vi), table_(vi, repCapName, count), grammar_(&table_) {}
+
+ViStatus tRepCapParser::parse(const char* list) {
+  qverr::OwnedStatus status;
+  list_.assign(list != nullptr ? list : "", status.status);
+  qvhtl::String expanded;
+  grammar_.expandChannelList(list, true, expanded, status.status);
+  grammar_.parse(static_cast<const qvhtl::String&>(expanded).data(), status.status);
+  return report(status.status);
+}
+
+ViStatus tRepCapParser::report(const qverr::Status& status) { return status.code; }
+
+tScopeChannelParser::tScopeChannelParser(ViSession vi) : tRepCapParser(vi, "Channel", channelCount(vi)) {}
+
+ViStatus tScopeChannelParser::report(const qverr::Status& status) {
+  if (status.code >= 0) return 0;
+  qverr::OwnedStatus result;
+  qvhtl::String text;
+  appendLine(session_, kMessageList, list_.view(), text, result.status);
+  if (status.code == ivierrors::ERR_UNKNOWN_CHANNEL_NAME) {
+    appendLine(session_, kMessageUnknownName, grammar_.errorText(), text, result.status);
+    appendLine(session_, kMessageValidNames, table_.allNames(), text, result.status);
+  } else if (status.code == ivierrors::ERR_DUPLICATE_CHANNEL_STRING) {
+    appendLine(session_, kMessageNameTwice, grammar_.errorText(), text, result.status);
+  }
+  if (result.status.code < 0) {
+    Ivi_SetErrorInfo(session_, 0, kErrorAllocation, 0, nullptr);
+    return kErrorAllocation;
+  }
+  Ivi_SetErrorInfo(session_, 0, status.code, 0, static_cast<const qvhtl::String&>(text).data());
+  return status.code;
+}
+
+}  // namespace tarvixcommon
