@@ -20,7 +20,7 @@ void* engineLibrary() {
   return module;
 }
 
-void BM_EngineDirectCall(benchmark::State& state) {
+void BM_EngineForwardingCallBaseline(benchmark::State& state) {
   void* engine = engineLibrary();
   if (engine == nullptr) {
     state.SkipWithError("no engine library");
@@ -29,7 +29,7 @@ void BM_EngineDirectCall(benchmark::State& state) {
   auto* direct = reinterpret_cast<ViStatus (*)(ViInt32)>(::dlsym(engine, "Ivi_ParamPositionError"));
   for (auto _ : state) benchmark::DoNotOptimize(direct(3));
 }
-BENCHMARK(BM_EngineDirectCall);
+BENCHMARK(BM_EngineForwardingCallBaseline);
 
 void BM_EngineForwardingCall(benchmark::State& state) {
   engineLibrary();
@@ -46,7 +46,7 @@ void* runtimeLibrary() {
   return module;
 }
 
-void BM_HandleSizeDirectCall(benchmark::State& state) {
+void BM_HandleSizeStubCallBaseline(benchmark::State& state) {
   void* module = runtimeLibrary();
   if (module == nullptr) {
     state.SkipWithError("no run-time library");
@@ -59,7 +59,7 @@ void BM_HandleSizeDirectCall(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(size(handle));
   dispose(handle);
 }
-BENCHMARK(BM_HandleSizeDirectCall);
+BENCHMARK(BM_HandleSizeStubCallBaseline);
 
 void BM_HandleSizeStubCall(benchmark::State& state) {
   if (runtimeLibrary() == nullptr) {

@@ -37,12 +37,12 @@ void measure(benchmark::State& state, Call&& call) {
       static_cast<double>(qvtest::allocationCount() - before) / static_cast<double>(state.iterations());
 }
 
-void BM_RecordTimestampDirect(benchmark::State& state) {
+void BM_RecordTimestampEntryBaseline(benchmark::State& state) {
   StampedSession session;
   uint64_t numerator = 0, denominator = 0;
   measure(state, [&] { return session.getMtickRecordTimestamp(7, numerator, denominator, 0.0); });
 }
-BENCHMARK(BM_RecordTimestampDirect);
+BENCHMARK(BM_RecordTimestampEntryBaseline);
 
 void BM_RecordTimestampEntry(benchmark::State& state) {
   StampedSession session;
@@ -64,11 +64,11 @@ struct Registry {
   atat::Attribute<double> rate{1150088, nullptr, false, 1e7, nullptr, nullptr, nullptr};
 };
 
-void BM_AttributeGetDirect(benchmark::State& state) {
+void BM_AttributeGetEntryBaseline(benchmark::State& state) {
   Registry r;
   measure(state, [&] { return r.registry.getPublicAttribute<double>(1150088, nullptr).getValue(); });
 }
-BENCHMARK(BM_AttributeGetDirect);
+BENCHMARK(BM_AttributeGetEntryBaseline);
 
 void BM_AttributeGetEntry(benchmark::State& state) {
   Registry r;
@@ -81,7 +81,7 @@ void BM_AttributeGetEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_AttributeGetEntry);
 
-void BM_RefTimestampDirect(benchmark::State& state) {
+void BM_RefTimestampWrapperBaseline(benchmark::State& state) {
   qvajel_test::resetAll();
   qvajel_test::setCallLog(false);
   qvajel_test::setRefTimestampScript(0, 5, 7);
@@ -89,7 +89,7 @@ void BM_RefTimestampDirect(benchmark::State& state) {
   uint64_t numerator = 0, denominator = 0;
   measure(state, [&] { return qvajel_getRefTimestamp(1, 2, &numerator, &denominator, &status); });
 }
-BENCHMARK(BM_RefTimestampDirect);
+BENCHMARK(BM_RefTimestampWrapperBaseline);
 
 void BM_RefTimestampWrapper(benchmark::State& state) {
   qvajel_test::resetAll();
