@@ -140,8 +140,11 @@ double measPolyInterpolate::compute(const double* data, uint32_t count, double x
   const double last = (count - 1 - half) * xIncrement + initialX;
   if (first >= last) return fail(kMeasInterpolationWindow);
   const double step = (last - first) / (expanded - 1);
-  double* abscissas = tryNewDoubles(static_cast<size_t>(order) + 1);
+  // The window's abscissas, then the routine's tables: one allocation for the whole record.
+  const size_t points = static_cast<size_t>(order) + 1;
+  double* abscissas = tryNewDoubles(3 * points);
   if (abscissas == nullptr) return fail(kMeasOutOfMemory);
+  double* work = abscissas + points;
   measArray& out = output();
   const uint32_t m = beginOutput(out, outputLength(count), step, first);
   uint32_t h = 0;
@@ -149,7 +152,7 @@ double measPolyInterpolate::compute(const double* data, uint32_t count, double x
   for (uint32_t i = 0; i < m; ++i) {
     for (int32_t j = 0; j <= order; ++j) abscissas[j] = (h + j) * xIncrement + initialX;
     double error = 0.0;
-    if (polyInterpolate(abscissas, data + h, order + 1, t, &out.data[i], &error) != 0) {
+    if (polyInterpolate(abscissas, data + h, order + 1, t, &out.data[i], &error, work) != 0) {
       delete[] abscissas;
       return fail(kMeasOutOfMemory);
     }

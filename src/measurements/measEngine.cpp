@@ -370,27 +370,18 @@ uint32_t measEngine::addStep(int32_t id) {
   if (id == kPreprocessedId) return kMeasSuccess;
   if (chainLength_ >= kMaxChainSteps) return kMeasChainFull;
   measSettings* snapshot = tryNew<measSettings>(*settings);
-  ChainNode* node =
-      snapshot == nullptr ? nullptr : tryNew<ChainNode>(ChainNode{chainLength_, table.find(id), chain_});
-  if (node == nullptr) {
-    delete snapshot;
-    return kMeasOutOfMemory;
-  }
-  chain_ = node;
+  if (snapshot == nullptr) return kMeasOutOfMemory;
+  steps_[chainLength_] = table.find(static_cast<uint32_t>(id));
   snapshots_[chainLength_] = snapshot;
   chainLength_ += 1;
   return kMeasSuccess;
 }
 
 void measEngine::clearProcessing() {
-  while (chain_ != nullptr) {
-    ChainNode* next = chain_->next;
-    delete chain_;
-    chain_ = next;
-  }
   for (uint32_t i = 0; i < chainLength_; ++i) {
     delete snapshots_[i];
     snapshots_[i] = nullptr;
+    steps_[i] = nullptr;
   }
   chainLength_ = 0;
 }
@@ -466,10 +457,7 @@ void measEngine::runChain() {
   measSettings* saved = settings;
   for (uint32_t i = 0; i < chainLength_; ++i) {
     settings = snapshots_[i];
-    baseMeas* step = nullptr;
-    for (ChainNode* node = chain_; node != nullptr && step == nullptr; node = node->next) {
-      if (node->index == i) step = node->measurement;
-    }
+    baseMeas* step = steps_[i];
     const uint32_t n = step->outputLength(input->count);
     if (output.reserve(n) != kMeasSuccess) {
       status = kMeasOutOfMemory;

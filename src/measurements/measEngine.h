@@ -52,14 +52,9 @@ class measEngine {
   measTable table;
 
  private:
-  struct ChainNode {
-    uint32_t index;
-    baseMeas* measurement;
-    ChainNode* next;
-  };
   uint32_t inputCheck() const;
 
-  ChainNode* chain_ = nullptr;
+  baseMeas* steps_[kMaxChainSteps] = {};
   measSettings* snapshots_[kMaxChainSteps] = {};
   uint32_t chainLength_ = 0;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run

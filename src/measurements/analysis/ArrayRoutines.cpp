@@ -26,14 +26,18 @@ int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x,
                         double* errorEstimate) {
   // Callers pass order + 1 points; no points at all is refused like an empty record.
   if (n <= 0) return kAnalysisSamplesNotPositive;
-  const size_t bytes = sizeof(double) * static_cast<size_t>(n);
-  auto* c = static_cast<double*>(std::malloc(bytes));
-  auto* d = static_cast<double*>(std::malloc(bytes));
-  if (c == nullptr || d == nullptr) {
-    std::free(c);
-    std::free(d);
-    return kAnalysisOutOfMemory;
-  }
+  auto* work = static_cast<double*>(std::malloc(sizeof(double) * 2 * static_cast<size_t>(n)));
+  if (work == nullptr) return kAnalysisOutOfMemory;
+  const int32_t code = polyInterpolate(xs, ys, n, x, y, errorEstimate, work);
+  std::free(work);
+  return code;
+}
+
+int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x, double* y,
+                        double* errorEstimate, double* work) {
+  if (n <= 0) return kAnalysisSamplesNotPositive;
+  double* c = work;
+  double* d = work + n;
   int32_t s = 0;
   double nearest = std::fabs(x - xs[0]);
   for (int32_t i = 0; i < n; ++i) {
@@ -54,11 +58,7 @@ int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x,
       const double ho = xs[i] - x;
       const double hp = xs[i + m] - x;
       const double w = c[i + 1] - d[i];
-      if (xs[i] == xs[i + m]) {
-        std::free(c);
-        std::free(d);
-        return kAnalysisEqualAbscissas;
-      }
+      if (xs[i] == xs[i + m]) return kAnalysisEqualAbscissas;
       const double den = ho - hp;
       c[i] = ho * w / den;
       d[i] = hp * w / den;
@@ -73,8 +73,6 @@ int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x,
   }
   *y = result;
   *errorEstimate = dy;
-  std::free(c);
-  std::free(d);
   return kAnalysisSuccess;
 }
 

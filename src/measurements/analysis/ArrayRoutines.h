@@ -10,6 +10,9 @@ int32_t runningIntegral(const double* x, int32_t n, double dt, double initial, d
 // Neville interpolation through n points; errorEstimate receives the last correction.
 int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x, double* y,
                         double* errorEstimate);
+// The same with its two correction tables in work (2 * n doubles), for callers that interpolate many points.
+int32_t polyInterpolate(const double* xs, const double* ys, int32_t n, double x, double* y,
+                        double* errorEstimate, double* work);
 
 // Full linear convolution: y receives nx + nh - 1 values.
 int32_t convolve(const double* x, int32_t nx, const double* h, int32_t nh, double* y);
