@@ -18,15 +18,6 @@ AJELCallbackPair pairOf(Object* object, const void* functions) {
   return object != nullptr ? AJELCallbackPair{functions, object} : AJELCallbackPair{};
 }
 
-// A status of the client's own; its text goes when it goes out of scope.
-struct LocalStatus {
-  LocalStatus() = default;
-  LocalStatus(const LocalStatus&) = delete;
-  LocalStatus& operator=(const LocalStatus&) = delete;
-  ~LocalStatus() { qverr_freeStatus(&status); }
-  qverr::Status status;
-};
-
 }  // namespace
 
 AJELClientImpl::AJELClientImpl(MtickAdjustment* adjustment, MtickAttributeController* attributeController,
@@ -62,7 +53,7 @@ ajel_wrapper::AJELClientInterfaceWrapper& AJELClientImpl::wrapper() {
 
 uint32_t AJELClientImpl::registerSessionGetKey() {
   ajel_wrapper::AJELClientInterfaceWrapper& w = wrapper();
-  LocalStatus local;
+  qverr::OwnedStatus local;
   key_ = w.registerSessionGetKey(kInterfaceVersion, kInterfaceVersion, &primary_, &secondary_, nullptr,
                                  &local.status);
   qverr_throwIfStatusError(local.status);
@@ -73,7 +64,7 @@ void AJELClientImpl::registerSession(uint32_t key) {
   ajel_wrapper::AJELClientInterfaceWrapper& w = wrapper();
   // Stored first: a failed registration is still unregistered later.
   key_ = key;
-  LocalStatus local;
+  qverr::OwnedStatus local;
   w.registerSession(key, kInterfaceVersion, kInterfaceVersion, &primary_, &secondary_, nullptr,
                     &local.status);
   qverr_throwIfStatusError(local.status);
@@ -82,7 +73,7 @@ void AJELClientImpl::registerSession(uint32_t key) {
 void AJELClientImpl::unregisterSession() {
   ajel_wrapper::AJELClientInterfaceWrapper& w = wrapper();
   if (key_ == 0) return;
-  LocalStatus discarded;
+  qverr::OwnedStatus discarded;
   w.unregisterSession(key_, &discarded.status);
   key_ = 0;
 }
@@ -95,7 +86,7 @@ uint32_t AJELClientImpl::getSessionKey() {
 bool AJELClientImpl::getRefTimestamp(uint32_t referenceKey, uint32_t record, uint64_t* numerator,
                                      uint64_t* denominator) {
   ajel_wrapper::AJELClientInterfaceWrapper& w = wrapper();
-  LocalStatus local;
+  qverr::OwnedStatus local;
   const bool delivered = w.getRefTimestamp(referenceKey, record, numerator, denominator, &local.status);
   qverr_throwIfStatusError(local.status);
   return delivered;

@@ -2,7 +2,6 @@
 
 #include "errors/Status.h"
 #include "platform/DynLib.h"
-#include "platform/Memory.h"
 
 namespace qvrocoapi::dynlib {
 
@@ -13,11 +12,9 @@ const char* const RoCoLib::kEntryNames[kEntryCount] = {QVROCOAPI_ENTRY_POINTS(QV
 RoCoLib::RoCoLib(void* module, qverr::Status& status) {
   if (status.code < 0) return;
   for (size_t i = 0; i < kEntryCount; ++i) {
-    char symbol[256];
-    qvapal_formatString(symbol, sizeof symbol, "%s%s%s", "", kEntryNames[i], "");
     // Every entry is tried; the owner keeps the first failure.
     qverr::OwnedStatus local;
-    addresses_[i] = qvdynlib_getSymbol(module, symbol, local.status);
+    addresses_[i] = qvdynlib_getSymbol(module, kEntryNames[i], local.status);
     qverr_moveStatus(&status, &local.status);
   }
 }
