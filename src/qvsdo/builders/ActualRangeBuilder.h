@@ -8,6 +8,7 @@
 #include "midt/Accessors.h"
 #include "midt/BuilderBase.h"
 #include "qvsdo/CommitSettingsNodeGroup.h"
+#include "qvsdo/builders/ChannelVerticalReaders.h"
 
 namespace qvsdo {
 
@@ -25,13 +26,7 @@ class ActualRangeBuilder : public midt::BuilderBase {
  private:
   uint32_t channel_;
   HardwareInterface* hardware_;
-  midt::CoercedReaderAccessor<double> impedance_;
-  midt::CoercedReaderAccessor<double> range_;
-  midt::CoercedReaderAccessor<double> offset_;
-  midt::CoercedReaderAccessor<double> bandwidth_;
-  midt::CoercedReaderAccessor<VerticalCoupling> coupling_;
-  midt::CoercedReaderAccessor<bool> digitalCorrectionEnabled_;
-  midt::CoercedReaderAccessor<double> digitalRangeAdjust_;
+  ChannelVerticalReaders vertical_;
   midt::CoercedReaderAccessor<double> probeAttenuation_;
   midt::CoercedWriterAccessor<Interval> actualRange_;
 };

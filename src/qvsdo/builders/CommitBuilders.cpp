@@ -17,21 +17,11 @@ ChannelCommitBuilder::ChannelCommitBuilder(midt::internal::DependencyInterface* 
     : BuilderBase(parent, "ChannelCommitBuilder"),
       channel_(channel),
       hardware_(&hardware),
-      impedance_(*this, settings.impedanceSetting),
-      range_(*this, settings.verticalRangeSetting),
-      offset_(*this, settings.verticalOffsetSetting),
-      bandwidth_(*this, settings.bandwidthSetting),
-      coupling_(*this, settings.couplingSetting),
-      digitalCorrectionEnabled_(*this, settings.digitalCorrectionEnabled),
-      digitalRangeAdjust_(*this, settings.digitalRangeAdjust) {}
+      vertical_(*this, settings) {}
 
 ChannelCommitBuilder::~ChannelCommitBuilder() = default;
 
-void ChannelCommitBuilder::execute() {
-  hardware_->commitChannelVertical(channel_, impedance_.getCoerced(), range_.getCoerced(),
-                                   offset_.getCoerced(), bandwidth_.getCoerced(), coupling_.getCoerced(),
-                                   digitalCorrectionEnabled_.getCoerced(), digitalRangeAdjust_.getCoerced());
-}
+void ChannelCommitBuilder::execute() { vertical_.commit(*hardware_, channel_); }
 
 RecordsCommitBuilder::RecordsCommitBuilder(
     midt::internal::DependencyInterface* parent, HardwareInterface& hardware,

@@ -7,6 +7,7 @@
 #include "midt/Accessors.h"
 #include "midt/BuilderBase.h"
 #include "qvsdo/ScopeValueTypes.h"
+#include "qvsdo/builders/ChannelVerticalReaders.h"
 
 namespace qvsdo {
 
@@ -25,13 +26,7 @@ class ChannelCommitBuilder : public midt::BuilderBase {
  private:
   uint32_t channel_;
   HardwareInterface* hardware_;
-  midt::CoercedReaderAccessor<double> impedance_;
-  midt::CoercedReaderAccessor<double> range_;
-  midt::CoercedReaderAccessor<double> offset_;
-  midt::CoercedReaderAccessor<double> bandwidth_;
-  midt::CoercedReaderAccessor<VerticalCoupling> coupling_;
-  midt::CoercedReaderAccessor<bool> digitalCorrectionEnabled_;
-  midt::CoercedReaderAccessor<double> digitalRangeAdjust_;
+  ChannelVerticalReaders vertical_;
 };
 
 class RecordsCommitBuilder : public midt::BuilderBase {
