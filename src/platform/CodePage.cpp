@@ -167,28 +167,17 @@ int32_t qvsstutf8_utf8ToCodePage(std::string_view text, int32_t kind, qvhtl::Str
     out.append(text, status);
     return out.size() == before + text.size() ? 0 : qvapalerr_memoryFull;
   }
-  size_t units = 0;
+  // Strictly valid text converts to UTF-16 the same way through the lenient converter.
   for (const char *cursor = text.data(), *end = cursor + text.size(); cursor != end;) {
     uint32_t codePoint = 0;
     if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) return qvapalerr_conversionFailed;
-    units += codePoint > 0xFFFF ? 2 : 1;
   }
   // Internal buffers fail with a code of their own; only the output string reports into `status`.
   qverr::Status growth;
   qvhtl::WideString wide;
   qvhtl::ByteVector bytes;
-  int32_t result = wide.reserve(units, growth) ? 0 : qvapalerr_memoryFull;
-  for (const char *cursor = text.data(), *end = cursor + text.size(); result == 0 && cursor != end;) {
-    uint32_t codePoint = 0;
-    qvsstutf8_decodeUtf8(cursor, end, codePoint);
-    if (codePoint > 0xFFFF) {
-      wide.pushBack(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)), growth);
-      wide.pushBack(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)), growth);
-    } else {
-      wide.pushBack(static_cast<char16_t>(codePoint), growth);
-    }
-  }
-  if (result == 0 && growth.code < 0) result = qvapalerr_memoryFull;
+  qvsstutf8_utf8ToWide(text, wide, growth);
+  int32_t result = growth.code < 0 ? qvapalerr_memoryFull : 0;
   if (result == 0) result = fromWide(wide.view(), qvsstutf8_codePageForKind(kind), bytes, growth);
   if (result == 0 && bytes.empty()) result = qvapalerr_conversionFailed;
   qverr_freeStatus(&growth);
