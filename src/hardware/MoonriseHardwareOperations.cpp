@@ -415,7 +415,7 @@ void MoonriseHardware::fetch(qvsdo::FetchItem& item, int32_t timeoutMs) {
     qverr_raise(static_cast<int32_t>(0xBFFA4016), "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x016L)",
                 kFile, 498);
   }
-  const double rate = devCaps_->getSampleRate();  // the timestamp clock runs at the sample clock's rate
+  const double rate = sampleClockRate;  // the timestamp clock runs at the sample clock's rate
   const double firstTime = static_cast<double>(first) * period;
   const double absolute = firstTime + static_cast<double>(t.startTrigger) / rate;
   double relative = absolute;

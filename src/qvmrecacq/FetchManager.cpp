@@ -105,7 +105,8 @@ void FetchManager::requestRecordData(uint64_t record, uint64_t offset, uint64_t 
                                options.optionFlag, options.optionValue},
                               status);
   qverr_throwIfApalError(status);
-  pending_->push_back({samples, record, offset, fill, stamps});
+  // The status side reads only the record and offset of its entry: the timestamps go to the read side alone.
+  pending_->push_back({samples, record, offset, fill, {}});
   requests_.push_back({samples, record, offset, fill, std::move(stamps)});
 }
 
