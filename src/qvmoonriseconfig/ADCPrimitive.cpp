@@ -11,22 +11,13 @@ namespace {
 
 constexpr const char* kFile = "qvmoonriseconfig/ADCPrimitive";
 constexpr uint64_t kRegister68DelayMs = 5;
-enum : uint8_t { kIfDirty = 0, kForce = 1 };
+enum : uint8_t { kForce = 1 };
 
 using tRegister = moonriseRegMaps::RegisterMapEngine::tRegister;
 
 // A converter register by page kind and register number.
 tRegister& reg(moonriseRegMaps::RegisterMapEngine& map, uint32_t pageKind, uint32_t number) {
   return *map.findRegister(pageKind << 12 | number);
-}
-
-void commitBits(tRegister& r, uint64_t mask, uint64_t bits, nQVAPALS100::tStatus& status) {
-  r.setBits(mask, bits);
-  r.commit(kIfDirty, status);
-}
-
-void commitValue(tRegister& r, uint64_t value, nQVAPALS100::tStatus& status) {
-  commitBits(r, 0xFF, value, status);
 }
 
 // Channel 0's pages are 3 to 7, channel 1's the same registers five kinds on.

@@ -57,16 +57,6 @@ constexpr int kLinkAttempts = 20;
 constexpr uint8_t kPxiReferenceCode = 2;
 constexpr uint8_t kDStarACode = 6;
 
-void commitBits(tRegister& r, uint64_t mask, uint64_t bits, nQVAPALS100::tStatus& status,
-                uint8_t force = kIfDirty) {
-  r.setBits(mask, bits);
-  r.commit(force, status);
-}
-
-void commitValue(tRegister& r, uint64_t value, nQVAPALS100::tStatus& status, uint8_t force = kIfDirty) {
-  commitBits(r, 0xFF, value, status, force);
-}
-
 [[noreturn]] void raiseWithComment(int32_t code, const char* constant, int32_t line, const char* comment) {
   qverr_raise(code, constant, kFile, line,
               [comment](qverr_JsonCursor& cursor) { cursor.addComment(comment); });

@@ -14,7 +14,6 @@ namespace qvmoonriseconfig {
 namespace {
 
 constexpr const char* kFile = "qvmoonriseconfig/ConfigPrimitives";
-enum : uint8_t { kIfDirty = 0 };
 
 // Board-group registers.
 constexpr uint32_t kClockConfiguredCopy1 = 1;
@@ -39,8 +38,7 @@ void checkChannel(uint32_t channel, int32_t line) {
 
 void commitBits(moonriseRegMaps::RegisterMapEngine::tRegister& r, uint64_t mask, uint64_t bits) {
   OperationStatus status;
-  r.setBits(mask, bits);
-  r.commit(kIfDirty, status);
+  qvmoonriseconfig::commitBits(r, mask, bits, status);
 }
 
 uint64_t freshValue(moonriseRegMaps::RegisterMapEngine::tRegister& r) {

@@ -49,6 +49,17 @@ bool pollRegister(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t m
   });
 }
 
+void commitBits(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t bits,
+                nQVAPALS100::tStatus& status, uint8_t force) {
+  reg.setBits(mask, bits);
+  reg.commit(force, status);
+}
+
+void commitValue(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t value,
+                 nQVAPALS100::tStatus& status, uint8_t force) {
+  commitBits(reg, 0xFF, value, status, force);
+}
+
 void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word) {
   OperationStatus status;
   word.commit(0, status);

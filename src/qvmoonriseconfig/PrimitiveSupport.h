@@ -67,6 +67,13 @@ bool pollUntil(int64_t timeoutMs, Poll&& reached) {
 bool pollRegister(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t expected,
                   uint32_t timeoutMs, nQVAPALS100::tStatus& status);
 
+// Sets `bits` under `mask` and commits the register: sent when it changed, or always with `force`.
+void commitBits(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t mask, uint64_t bits,
+                nQVAPALS100::tStatus& status, uint8_t force = 0);
+// The same for a register's low byte.
+void commitValue(moonriseRegMaps::RegisterMapEngine::tRegister& reg, uint64_t value,
+                 nQVAPALS100::tStatus& status, uint8_t force = 0);
+
 // Commits an SPI chip's word (sent when it changed) and throws a failure at once, so that the
 // device stays selected and nothing after the write happens.
 void commitWordOrThrow(moonriseRegMaps::RegisterMapEngine::tRegister& word);
