@@ -271,7 +271,8 @@ void BM_interpolationFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_interpolationFetch)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the interpolation routine called directly on each output's window of four samples.
+// Baseline: the interpolation routine called directly on each output's window of four samples,
+// with one work buffer for the whole record.
 void BM_interpolationFetchBaseline(benchmark::State& state) {
   Record r(100000);
   const double dt = r.input.xIncrement;
@@ -279,11 +280,11 @@ void BM_interpolationFetchBaseline(benchmark::State& state) {
   std::vector<double> out(200000);
   for (auto _ : state) {
     uint32_t h = 0;
-    double t = first, xs[4];
+    double t = first, xs[4], work[8];
     for (uint32_t i = 0; i < 200000; ++i) {
       for (int j = 0; j < 4; ++j) xs[j] = (h + j) * dt;
       double error;
-      qvmeas::polyInterpolate(xs, r.input.data + h, 4, t, &out[i], &error);
+      qvmeas::polyInterpolate(xs, r.input.data + h, 4, t, &out[i], &error, work);
       t += step;
       while (t > (2.0 * h + 4) * dt * 0.5 && h + 3 < 99999) ++h;
     }
