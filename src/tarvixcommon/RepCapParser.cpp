@@ -43,6 +43,7 @@ tRepCapParser::tRepCapParser(ViSession vi, const char* repCapName, int32_t count
 ViStatus tRepCapParser::parse(const char* list) {
   qverr::OwnedStatus status;
   list_.assign(list != nullptr ? list : "", status.status);
+  table_.clearEngineRefusal();
   qvhtl::String expanded;
   grammar_.expandChannelList(list, true, expanded, status.status);
   grammar_.parse(static_cast<const qvhtl::String&>(expanded).data(), status.status);
@@ -64,11 +65,14 @@ ViStatus tScopeChannelParser::report(const qverr::Status& status) {
   } else if (status.code == ivierrors::ERR_DUPLICATE_CHANNEL_STRING) {
     appendLine(session_, kMessageNameTwice, grammar_.errorText(), text, result.status);
   }
+  // The engine's own "bad name" description, recorded while it coerced, says less than these
+  // lines: replace it rather than keep it.
+  const ViBoolean overwrite = table_.engineRefusedName() ? 1 : 0;
   if (result.status.code < 0) {
-    Ivi_SetErrorInfo(session_, 0, kErrorAllocation, 0, nullptr);
+    Ivi_SetErrorInfo(session_, overwrite, kErrorAllocation, 0, nullptr);
     return kErrorAllocation;
   }
-  Ivi_SetErrorInfo(session_, 0, status.code, 0, static_cast<const qvhtl::String&>(text).data());
+  Ivi_SetErrorInfo(session_, overwrite, status.code, 0, static_cast<const qvhtl::String&>(text).data());
   return status.code;
 }
 

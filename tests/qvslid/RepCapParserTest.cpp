@@ -66,8 +66,8 @@ class RepCapParsers : public ::testing::Test {
     }
     return arguments;
   }
-  std::string errorInfoCall(ViStatus code, const char* elaboration) const {
-    return std::to_string(vi_) + ",0," + std::to_string(code) + ",0," +
+  std::string errorInfoCall(ViStatus code, const char* elaboration, bool overwrite = false) const {
+    return std::to_string(vi_) + (overwrite ? ",1," : ",0,") + std::to_string(code) + ",0," +
            (elaboration != nullptr ? "\"" + std::string(elaboration) + "\"" : "null");
   }
 
@@ -80,14 +80,16 @@ TEST_F(RepCapParsers, ScopeChannels) {
     ViStatus result;
     std::vector<uint32_t> positions;
     const char* elaboration;  // null: nothing recorded
+    bool overwrite;           // the engine refused a name and recorded its own description
   };
   const Case cases[] = {
-      {" ", 0, {0, 1}, nullptr},
-      {nullptr, 0, {0, 1}, nullptr},
-      {"1,0", 0, {1, 0}, nullptr},
-      {"0,5", kUnknownName, {}, "List: 0,5\nUnknown name: 5\nValid names: 0,1\n"},
-      {"0,0", kDuplicate, {}, "List: 0,0\nName listed twice: 0\n"},
-      {"0 1", static_cast<ViStatus>(0xBFFA0054), {}, "List: 0 1\n"},
+      {" ", 0, {0, 1}, nullptr, false},
+      {nullptr, 0, {0, 1}, nullptr, false},
+      {"1,0", 0, {1, 0}, nullptr, false},
+      {"0,5", kUnknownName, {}, "List: 0,5\nUnknown name: 5\nValid names: 0,1\n", true},
+      {"7-1", kUnknownName, {}, "List: 7-1\nUnknown name: 7\nValid names: 0,1\n", true},
+      {"0,0", kDuplicate, {}, "List: 0,0\nName listed twice: 0\n", false},
+      {"0 1", static_cast<ViStatus>(0xBFFA0054), {}, "List: 0 1\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list != nullptr ? c.list : "null");
@@ -100,8 +102,11 @@ TEST_F(RepCapParsers, ScopeChannels) {
       EXPECT_EQ(qvivi_test::calls().size() - calls, 5u);  // the count, two names, a coercion of each
       EXPECT_EQ(lastErrorInfoCall(), "");
     } else {
-      EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(c.result, c.elaboration));
-      EXPECT_EQ(errorInfo().primary, c.result);
+      EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(c.result, c.elaboration, c.overwrite));
+      // What the user reads: the parser's lines, not the engine's "Channel name: 5".
+      const ErrorInfo info = errorInfo();
+      EXPECT_EQ(info.primary, c.result);
+      EXPECT_EQ(info.elaboration, c.elaboration);
     }
   }
   // Not overwriting: an error the engine recorded first stays.
@@ -182,8 +187,10 @@ TEST_F(RepCapParsers, ChannelCount) {
   qvhtl::String text;
   qvmxl::translateStatus(description.status, 0, 0x40000002, text, result.status);
   EXPECT_EQ(result.code(), 0) << result.json();
-  EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(kUnknownName, text.empty() ? nullptr : text.data()));
-  EXPECT_EQ(errorInfo().primary, kUnknownName);
+  EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(kUnknownName, text.empty() ? nullptr : text.data(), true));
+  const ErrorInfo info = errorInfo();
+  EXPECT_EQ(info.primary, kUnknownName);
+  EXPECT_EQ(info.elaboration, std::string(text.view()).substr(0, 255));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ int32_t tIviCapInfo::indexOf(const char* name) const {
   ViConstString coerced = nullptr;
   const ViStatus result = isChannel() ? Ivi_CoerceChannelName(session_, name, &coerced)
                                       : Ivi_CoerceRepCapName(session_, repCapName_, name, &coerced);
+  if (result != 0) engineRefusedName_ = true;
   if (result != 0 || coerced == nullptr) return -1;
   for (size_t i = 0; i < names_.size(); ++i) {
     if (qvslid::equalsNoCase(names_[i].view(), coerced)) return static_cast<int32_t>(i);

@@ -25,6 +25,10 @@ class tIviCapInfo : public qvslid::iRepCapInfo {
   const char* allNames() const override;
   int32_t count() const override;
   bool valid() const { return valid_; }
+  // Whether the engine refused a name since the last clear: the engine then holds an error
+  // description of its own, which the parser's elaboration must replace.
+  bool engineRefusedName() const { return engineRefusedName_; }
+  void clearEngineRefusal() { engineRefusedName_ = false; }
 
  private:
   bool isChannel() const;
@@ -35,6 +39,7 @@ class tIviCapInfo : public qvslid::iRepCapInfo {
   qvhtl::Vector<qvhtl::String> names_;
   int32_t count_;
   bool valid_ = false;
+  mutable bool engineRefusedName_ = false;
 };
 
 }  // namespace tarvix7391::nQVSIDL100

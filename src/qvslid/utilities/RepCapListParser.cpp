@@ -46,7 +46,9 @@ bool RepCapListParser::reportStatus(const qverr::Status& status) {
                   kTranslationFlags, &qvxlator::json1::translateErrStatusToRawText, text, result.status);
     qvxlator::destroySession(session);
   }
-  Ivi_SetErrorInfo(session_, 0, status.code, 0, text.empty() ? nullptr : text.data());
+  // A description the engine recorded while refusing a name gives way to the translated one.
+  const ViBoolean overwrite = table_ != nullptr && table_->engineRefusedName() ? 1 : 0;
+  Ivi_SetErrorInfo(session_, overwrite, status.code, 0, text.empty() ? nullptr : text.data());
   return true;
 }
 
