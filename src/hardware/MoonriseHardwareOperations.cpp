@@ -1,4 +1,5 @@
 // Configuration, status, acquisition, fetch and synchronization operations of the real board.
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -40,6 +41,15 @@ using moonriseScopeDefaultFpga::TriggerTimestamps;
 
 // Timestamps are 61-bit counts, so the signed difference is exact.
 double difference(uint64_t a, uint64_t b) { return static_cast<double>(static_cast<int64_t>(a - b)); }
+
+// A record still waiting for its trigger reports its full count of zero-filled words; only a word
+// that carries an id can hold a timestamp, so the zero words are left out of the decoding.
+TriggerTimestamps decodeReceived(std::vector<uint64_t>& words, uint64_t count) {
+  const auto read = words.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(count, words.size()));
+  const auto end = std::remove(words.begin(), read, uint64_t{0});
+  return moonriseScopeDefaultFpga::decodeTriggerTimestamps(
+      std::span<const uint64_t>(words.data(), static_cast<size_t>(end - words.begin())));
+}
 
 bool complete(const TriggerTimestamps& t) {
   return t.hasStartTrigger && t.hasReferenceTrigger && t.hasSubSampleReference && t.hasSynchronizedReference;
@@ -356,8 +366,7 @@ TriggerTimestamps MoonriseHardware::waitForTimestamps(uint64_t record, int32_t t
     binding.getProgress();
     uint64_t count = 0;
     binding.getRecordTimestamps(record, words, &count);
-    const TriggerTimestamps timestamps = moonriseScopeDefaultFpga::decodeTriggerTimestamps(
-        std::span<const uint64_t>(words.data(), std::min<uint64_t>(count, words.size())));
+    const TriggerTimestamps timestamps = decodeReceived(words, count);
     if (complete(timestamps) || (timeoutMs >= 0 && deadline.expired())) return timestamps;
     qvapal_yield();
   }
@@ -409,8 +418,7 @@ void MoonriseHardware::fetch(qvsdo::FetchItem& item, int32_t timeoutMs) {
   consumer->getConsumedCounts(channels, converted);
   item.recordSamplesFetched(first, converted);
 
-  const TriggerTimestamps t = moonriseScopeDefaultFpga::decodeTriggerTimestamps(
-      std::span<const uint64_t>(words.data(), std::min<uint64_t>(wordsRead, words.size())));
+  const TriggerTimestamps t = decodeReceived(words, wordsRead);
   if (!t.hasStartTrigger) {
     qverr_raise(static_cast<int32_t>(0xBFFA4016), "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x016L)",
                 kFile, 498);

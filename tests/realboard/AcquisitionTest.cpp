@@ -349,5 +349,48 @@ TEST_F(AcquisitionTest, RecordTriggerTimeWaitsForAllFourTimestamps) {
   EXPECT_GE(clock.yields(), yields + 20);
 }
 
+TEST_F(AcquisitionTest, ARecordInProgressWithoutItsTimestampsIsWaitedForNotRefused) {
+  qvtest::FakeClock clock;
+  board_->commitTriggerDelay(3);
+  qvfpga_test::setRecordTimestamps(session(),
+                                   {word(1, 1000), word(2, 1100), word(3, uint64_t{1} << 25), word(4, 1150)});
+  acquire(3, 0);
+  // Record 0 has begun but not reached its trigger: its slot holds no timestamps yet.
+  qvfpga_test::advanceRecord(session(), kPretrigger / 2);
+  bool valid = true;
+  uint64_t before = clock.nowNs();
+  EXPECT_EQ(board_->getRecordTriggerTime(0, 0, valid), 0.0);
+  EXPECT_FALSE(valid);
+  EXPECT_LT(clock.nowNs() - before, 5'000'000u);
+
+  before = clock.nowNs();
+  valid = true;
+  EXPECT_EQ(board_->getRecordTriggerTime(0, 5, valid), 0.0);
+  EXPECT_FALSE(valid);
+  EXPECT_GE(clock.nowNs() - before, 5'000'000u);
+
+  // The alignment wait of a fetch gives up with its own status, not the decoder's.
+  parameters_.relativeTo = qvsdo::kFetchRelativeToTrigger;
+  parameters_.residualDelay = 3e-9;
+  const qvtest::RaisedError missing = raised([&] { fetch(0, 5); });
+  EXPECT_EQ(missing.code, static_cast<int32_t>(0xBFFA2003));
+  EXPECT_EQ(missing.line, 472);
+
+  // The trigger arrives while the wait runs.
+  const double expectedTime = (50.0 - 0.25 - 3.0 * 1e9 / 125e6) / 1e9;
+  clock.at(clock.nowNs() + 20'000'000, [&] { qvfpga_test::advanceRecord(session(), kPretrigger); });
+  before = clock.nowNs();
+  EXPECT_NEAR(board_->getRecordTriggerTime(0, 50, valid), expectedTime, 1e-15);
+  EXPECT_TRUE(valid);
+  EXPECT_GE(clock.nowNs() - before, 20'000'000u);
+  EXPECT_LT(clock.nowNs() - before, 50'000'000u);
+
+  // Once they are there the answer comes at once.
+  before = clock.nowNs();
+  EXPECT_NEAR(board_->getRecordTriggerTime(0, 0, valid), expectedTime, 1e-15);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(clock.nowNs(), before);
+}
+
 }  // namespace
 }  // namespace realboard_test
