@@ -10,6 +10,7 @@
 #include "atat/Attribute.h"
 #include "atat/FunctorGetter.h"
 #include "atat/NotSettable.h"
+#include "qvsdo/builders/TriggerBuilders.h"
 #include "qvsdo/fetch/FetchItem.h"
 #include "qvsdo/fetch/WaveformInfo.h"
 
@@ -267,6 +268,94 @@ TEST(ExpertPasses, ADefaultSessionFetchesBothChannelsFromTheSimulatedBoard) {
   rig.simulated.fetch(item, 0);
   for (const auto& channel : bytes) {
     EXPECT_TRUE(std::any_of(channel.begin(), channel.end(), [](uint8_t b) { return b != 0xEE; }));
+  }
+}
+
+// Fetches record 0 of channel 0 from the simulated board in the data type the session resolves.
+std::vector<double> fetchChannel0(ExpertRig& rig, qvsdo::FetchDataType type,
+                                  qvsdo::ScalingCoefficients& scaling) {
+  rig.attribute<int32_t>(1150502).setValue(type);
+  qvsdo::FetchParameters record = rig.expert->resolveFetchParameters();
+  record.channelSet.mask = 0b1;
+  scaling = record.channelScaling.at(0);
+  std::vector<uint8_t> bytes(record.numberOfSamples * type);
+  std::vector<void*> buffers{bytes.data()};
+  qvsdo::WaveformInfo info;
+  std::vector<qvsdo::WaveformInfo*> infoPointers{&info};
+  std::vector<qvsdo::ChannelReadPointer> readPointers(2);
+  qvsdo::FetchItem item(0, record, &readPointers, 0b1, buffers, infoPointers, &record.channelScaling, nullptr);
+  rig.simulated.fetch(item, 0);
+  std::vector<double> values(record.numberOfSamples);
+  for (size_t i = 0; i < values.size(); ++i) {
+    switch (type) {
+      case qvsdo::kFetchDataTypeInt8:
+        values[i] = reinterpret_cast<const int8_t*>(bytes.data())[i];
+        break;
+      case qvsdo::kFetchDataTypeInt16:
+        values[i] = reinterpret_cast<const int16_t*>(bytes.data())[i];
+        break;
+      case qvsdo::kFetchDataTypeInt32:
+        values[i] = reinterpret_cast<const int32_t*>(bytes.data())[i];
+        break;
+      default:
+        values[i] = reinterpret_cast<const double*>(bytes.data())[i];
+        break;
+    }
+  }
+  return values;
+}
+
+TEST(ExpertPasses, SimulatedBinaryDataScaledAsReportedGivesTheVoltsOfAScaledFetch) {
+  struct Setting {
+    double range;
+    double offset;
+    bool correction;
+  };
+  const Setting settings[] = {{2.5, 0.25, false}, {2.5, 0.25, true}, {1.0, -0.3, false},
+                              {1.0, -0.3, true},  {10.0, 2.0, false}, {0.25, 0.0, true}};
+  for (const Setting& c : settings) {
+    ExpertRig rig;
+    rig.attribute<double>(1250001, "0").setValue(c.range);
+    rig.attribute<double>(1250002, "0").setValue(c.offset);
+    rig.attribute<bool>(1150299, "0").setValue(c.correction);
+    rig.attribute<int32_t>(1250012).setValue(qvsdo::kTriggerTypeEdge);
+    rig.attribute<std::string>(1250013).setValue("0");
+    const double level = c.offset + c.range * 0.3;
+    rig.attribute<double>(1250017).setValue(level);
+    rig.verify();
+    rig.expert->commit();
+    rig.simulated.commitResolution(0, 0.0);
+    const std::string what = std::to_string(c.range) + " V, " + std::to_string(c.offset) + " V, correction " +
+                             std::to_string(c.correction);
+
+    // The window the board reports is the one the data are written on, and the trigger level is
+    // quantized on it.
+    const qvsdo::Interval window = valueOf<qvsdo::Interval>(rig.channelVertices(0).actualRange);
+    EXPECT_DOUBLE_EQ(window.low, c.offset - c.range / 2) << what;
+    EXPECT_DOUBLE_EQ(window.high, c.offset + c.range / 2) << what;
+    const uint32_t bits = valueOf<uint32_t>(rig.expert->deviceVertices().triggerLevelResolution);
+    EXPECT_DOUBLE_EQ(rig.attribute<double>(1250017).getValue(),
+                     qvsdo::quantizeTriggerLevel(level, window, bits).value)
+        << what;
+
+    qvsdo::ScalingCoefficients unused;
+    const std::vector<double> volts = fetchChannel0(rig, qvsdo::kFetchDataTypeDouble, unused);
+    for (const qvsdo::FetchDataType type :
+         {qvsdo::kFetchDataTypeInt8, qvsdo::kFetchDataTypeInt16, qvsdo::kFetchDataTypeInt32}) {
+      qvsdo::ScalingCoefficients scaling;
+      const std::vector<double> codes = fetchChannel0(rig, type, scaling);
+      ASSERT_EQ(codes.size(), volts.size());
+      double lowest = 0.0, highest = 0.0;
+      for (size_t i = 0; i < codes.size(); ++i) {
+        const double scaled = codes[i] * scaling.gain + scaling.offset;
+        ASSERT_NEAR(scaled, volts[i], scaling.gain) << what << ", width " << type << ", sample " << i;
+        lowest = std::min(lowest, codes[i]);
+        highest = std::max(highest, codes[i]);
+      }
+      // The sine of 0.85 of full scale fills most of the codes of the width.
+      EXPECT_GT(highest, 0.8 * std::ldexp(1.0, 8 * type - 1)) << what << ", width " << type;
+      EXPECT_LT(lowest, -0.8 * std::ldexp(1.0, 8 * type - 1)) << what << ", width " << type;
+    }
   }
 }
 

@@ -119,16 +119,42 @@ TEST_F(MoonriseSimulatedTest, MemoryLimitsDivideThePerChannelMemory) {
   }
 }
 
-TEST_F(MoonriseSimulatedTest, ChannelScalingWidensOnlyWithoutCorrection) {
-  double halfSpan = 0.0, offset = 9.0;
-  hardware.computeChannelScaling(0, 50.0, 2.0, 0.5, 0.0, qvsdo::kVerticalCouplingDc, true, 1.0, halfSpan,
-                                 offset);
-  EXPECT_EQ(halfSpan, 1.0);
-  EXPECT_EQ(offset, 0.0);
-  hardware.computeChannelScaling(1, 50.0, 2.0, 0.5, 0.0, qvsdo::kVerticalCouplingDc, false, 1.0, halfSpan,
-                                 offset);
-  EXPECT_EQ(halfSpan, 1.25);
-  EXPECT_EQ(offset, 0.0);
+TEST_F(MoonriseSimulatedTest, ChannelScalingIsTheCommittedWindowWhateverTheCorrection) {
+  for (const bool correction : {true, false}) {
+    double halfSpan = 0.0, offset = 9.0;
+    hardware.computeChannelScaling(0, 50.0, 2.0, 0.5, 0.0, qvsdo::kVerticalCouplingDc, correction, 1.0,
+                                   halfSpan, offset);
+    EXPECT_EQ(halfSpan, 1.0) << correction;
+    EXPECT_EQ(offset, 0.5) << correction;
+  }
+}
+
+TEST_F(MoonriseSimulatedTest, NoiseIsCentredOnTheSignal) {
+  // Channel 1 is a square wave of equal halves, so its mean is the offset; noise must not move it.
+  board.commitRecords(1, 100000, 0, true, 0b11, 0);
+  hardware.commitChannelVertical(1, 50.0, 2.5, 0.25, 0.0, qvsdo::kVerticalCouplingDc, true, 1.0);
+  SimulatedFetch fetch(qvsdo::kFetchDataTypeDouble, qvsdo::kFetchRelativeToStart, 100000);
+  board.commitResolution(0, 0.0);
+  fetch.run(hardware, 0, 0b10);
+  const auto clean = fetch.channel<double>(0);
+  board.commitResolution(0, 0.2);
+  fetch.run(hardware, 0, 0b10);
+  const auto noisy = fetch.channel<double>(0);
+  double cleanSum = 0.0, noisySum = 0.0, below = 0.0, above = 0.0;
+  for (size_t i = 0; i < clean.size(); ++i) {
+    cleanSum += clean[i];
+    noisySum += noisy[i];
+    below = std::min(below, noisy[i] - clean[i]);
+    above = std::max(above, noisy[i] - clean[i]);
+  }
+  const double n = static_cast<double>(clean.size());
+  // Amplitude of channel 1 in volts: half of 0.85 of full scale on a 2.5 V window.
+  const double level = 0.2 * kAmplitude / 2 * 2.5 / 4294967296.0;
+  EXPECT_NEAR(noisySum / n, cleanSum / n, level / 50);
+  EXPECT_LT(below, -0.9 * level);
+  EXPECT_GT(above, 0.9 * level);
+  EXPECT_GE(below, -level - 1e-9);
+  EXPECT_LE(above, level + 1e-9);
 }
 
 TEST_F(MoonriseSimulatedTest, EveryRecordHoldsTheCommittedLengthBeforeAndAfterInitiate) {

@@ -42,15 +42,22 @@ int32_t quantise(double v, uint32_t mask) {
   return static_cast<int32_t>(static_cast<uint32_t>(code) & mask);
 }
 
+// The window the codes span: the committed range centred on the committed offset. The double fetch
+// and the scaling the board reports both use it, so binary data scaled with the reported gain and
+// offset gives the volts of a scaled fetch.
+constexpr double kCodesPerSpan = 4294967296.0;
+
 template <class T, class Draw, class Store>
 void synthesise(const Wave& wave, uint64_t count, T* out, Draw&& draw, Store&& store) {
+  // Uniform in -level x amplitude .. +level x amplitude, so the noise leaves the mean where it was.
   const double noiseScale = wave.noiseLevel * 2.0 * wave.amplitude / kRandomMax;
+  const double noiseBase = -wave.noiseLevel * wave.amplitude;
   const double squareHigh = kSquareLevel * wave.amplitude;
   for (uint64_t counter = 0; counter < count; ++counter) {
     double v = std::sin(wave.angularStart + static_cast<double>(counter) * wave.angularStep) * wave.amplitude;
     if (wave.square) v = v > 0.0 ? squareHigh : -squareHigh;
     // Noise level 0 draws nothing, so a noise-free waveform costs no random numbers.
-    if (noiseScale != 0.0) v += noiseScale * draw();
+    if (noiseScale != 0.0) v += noiseBase + noiseScale * draw();
     out[counter] = store(quantise(v, wave.mask));
   }
 }
@@ -125,12 +132,13 @@ bool SimulatedDevice::isPllLocked() const { return true; }
 void SimulatedDevice::getDeviceStatus(DeviceStatusFlags& flags) { flags = DeviceStatusFlags{}; }
 void SimulatedDevice::sendSoftwareTrigger(uint32_t) {}
 
-void SimulatedDevice::computeChannelScaling(uint32_t, double, double range, double, double, VerticalCoupling,
-                                            bool digitalCorrectionEnabled, double, double& halfSpan,
+// The generator writes its codes on the committed window whatever the correction setting, so the
+// reported scaling is that window too.
+void SimulatedDevice::computeChannelScaling(uint32_t, double, double range, double offset, double,
+                                            VerticalCoupling, bool, double, double& halfSpan,
                                             double& dataOffset) {
   halfSpan = range * 0.5;
-  if (!digitalCorrectionEnabled) halfSpan *= 1.25;
-  dataOffset = 0.0;
+  dataOffset = offset;
 }
 
 bool SimulatedDevice::isAcquisitionDone() { return true; }
@@ -205,7 +213,7 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
       synthesise(wave, count, static_cast<int32_t*>(buffer), draw, [](int32_t code) { return code; });
       break;
     case kFetchDataTypeDouble: {
-      const double gain = state_.channels[channel].range / 4294967295.0;
+      const double gain = state_.channels[channel].range / kCodesPerSpan;
       const double offset = state_.channels[channel].offset;
       synthesise(wave, count, static_cast<double*>(buffer), draw,
                  [gain, offset](int32_t code) { return code * gain + offset; });
