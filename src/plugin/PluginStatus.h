@@ -1,0 +1,61 @@
+// Statuses the plug-in answers with on its own account.
+#pragma once
+
+#include "ivibinding/IviEngine.h"
+
+namespace tarvixcommon {
+
+inline constexpr ViStatus kErrorInvalidAttribute = static_cast<ViStatus>(0xBFFA000C);
+inline constexpr ViStatus kErrorNullPointer = static_cast<ViStatus>(0xBFFA000F);
+inline constexpr ViStatus kErrorInvalidValue = static_cast<ViStatus>(0xBFFA0010);
+inline constexpr ViStatus kErrorNotSupported = static_cast<ViStatus>(0xBFFA0011);
+inline constexpr ViStatus kErrorInvalidSession = static_cast<ViStatus>(0xBFFA1190);
+inline constexpr ViStatus kErrorInternal = static_cast<ViStatus>(0xBFFA4001);
+inline constexpr ViStatus kErrorNoConfigurationLists = static_cast<ViStatus>(0xBFFA40B0);
+inline constexpr ViStatus kErrorOutOfMemory = static_cast<ViStatus>(0xBFFF003C);
+// The instrument cannot be queried for its errors.
+inline constexpr ViStatus kWarningErrorQueryNotSupported = static_cast<ViStatus>(0x3FFC0104);
+
+// The IVI attribute that holds the plug-in session object.
+inline constexpr ViAttr kAttrSessionObject = 1100111;
+// Option flags of values the plug-in writes on its own account.
+inline constexpr ViInt32 kOptionDriver = 0x4;
+
+// Records a status on the session: not overwriting, no secondary status, no elaboration.
+inline void recordStatus(ViSession vi, ViStatus status) { Ivi_SetErrorInfo(vi, 0, status, 0, nullptr); }
+
+// Steps merge by one rule: the first error ends the chain and is its result, otherwise the first
+// warning, otherwise 0.
+class StatusChain {
+ public:
+  // Whether the chain goes on (the status is not an error).
+  bool add(ViStatus status) {
+    if (status < 0) {
+      result_ = status;
+      return false;
+    }
+    if (result_ == 0) result_ = status;
+    return true;
+  }
+  ViStatus result() const { return result_; }
+  bool failed() const { return result_ < 0; }
+
+ private:
+  ViStatus result_ = 0;
+};
+
+// Holds the IVI session lock for a scope; the unlock runs also when the lock was refused.
+class SessionLock {
+ public:
+  explicit SessionLock(ViSession vi) : vi_(vi), status_(Ivi_LockSession(vi, nullptr)) {}
+  SessionLock(const SessionLock&) = delete;
+  SessionLock& operator=(const SessionLock&) = delete;
+  ~SessionLock() { Ivi_UnlockSession(vi_, nullptr); }
+  ViStatus status() const { return status_; }
+
+ private:
+  ViSession vi_;
+  ViStatus status_;
+};
+
+}  // namespace tarvixcommon

@@ -1,0 +1,137 @@
+// The lifecycle exports and the exports that add steps around their operation.
+#include "configio/AuxExports.h"
+#include "plugin/ExportFrame.h"
+#include "plugin/TarvixSub.h"
+
+using namespace tarvixcommon;
+
+namespace {
+
+// The attribute handler that engine callbacks reach; owned by the session object.
+constexpr ViAttr kAttrAttributeHandler = 1100139;
+
+void clearAnchor(ViSession vi, ViAttr id) { Ivi_SetAttributeViAddr(vi, nullptr, id, kOptionDriver, nullptr); }
+
+// A non-zero lock status is also left as the session's error information.
+ViStatus lockRecorded(const SessionLock& lock, ViSession vi, StatusChain& chain) {
+  if (lock.status() != 0) recordStatus(vi, lock.status());
+  return chain.add(lock.status());
+}
+
+}  // namespace
+
+ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
+  // A failing read is answered unrecorded, as in every frame.
+  StatusChain chain;
+  callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.IviInit(resourceName, idQuery, reset, vi); });
+  // A failing initialisation is not undone.
+  if (chain.failed()) return chain.result();
+  chain.add(Tarvix7391_aux_Initialize(vi));
+  return chain.result();
+}
+
+ViStatus TarvixSub_IviClose(ViSession vi) {
+  if (vi == 0) {
+    clearAnchor(vi, kAttrSessionObject);
+    return 0;
+  }
+  Tarvix7391_aux_Close(vi);
+  StatusChain chain;
+  ViAddr object = nullptr;
+  if (chain.add(Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &object)) && object != nullptr) {
+    auto* session = static_cast<cTarvixBase*>(object);
+    try {
+      chain.add(session->IviClose(vi));
+    } catch (...) {
+      chain.add(reportException(vi));
+    }
+    // Engine callbacks must not reach the handler the object owns once it is gone.
+    clearAnchor(vi, kAttrAttributeHandler);
+    delete session;
+  }
+  clearAnchor(vi, kAttrSessionObject);
+  return chain.result();
+}
+
+ViStatus TarvixSub_FetchNL(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
+                           ViReal64* data, tWaveformInfo* info) {
+  return callUnlocked(vi, [&](cTarvixBase& session) {
+    return session.FetchNL(vi, channelList, timeout, numSamples, data, info);
+  });
+}
+
+ViStatus TarvixSub_Abort(ViSession vi) {
+  return callLocked(vi, [&](cTarvixBase& session) { return session.Abort(vi); });
+}
+
+ViStatus TarvixSub_Commit(ViSession vi) {
+  return callLocked(vi, [&](cTarvixBase& session) { return session.Commit(vi); });
+}
+
+ViStatus TarvixSub_reset(ViSession vi) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  TarvixSub_Abort(vi);
+  return callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.reset(vi); });
+}
+
+ViStatus TarvixSub_ResetDevice(ViSession vi) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!lockRecorded(lock, vi, chain)) return chain.result();
+  return callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.ResetDevice(vi); });
+}
+
+ViStatus TarvixSub_Disable(ViSession vi) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!lockRecorded(lock, vi, chain)) return chain.result();
+  TarvixSub_Abort(vi);
+  if (chain.add(TarvixSub_reset(vi))) chain.add(TarvixSub_Commit(vi));
+  return chain.result();
+}
+
+ViStatus TarvixSub_AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  if (callSessionObject(vi, chain, [&](cTarvixBase& session) {
+        return session.AdjustSampleClockRelativeDelay(vi, delay);
+      }) >= 0) {
+    chain.add(TarvixSub_Commit(vi));
+  }
+  return chain.result();
+}
+
+ViStatus TarvixSub_CalClose(ViSession vi, ViInt32 action) {
+  StatusChain chain;
+  {
+    SessionLock lock(vi);
+    if (chain.add(lock.status())) {
+      callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.CalClose(vi, action); });
+    }
+    // The session closes whatever the operation answered, still under the lock.
+    TarvixSub_IviClose(vi);
+  }
+  return chain.result();
+}
+
+ViStatus TarvixSub_InitiateAcquisition(ViSession vi) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  IviScope_InterchangeCheck(vi, "Tarvix_InitiateAcquisition");
+  return callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.InitiateAcquisition(vi); });
+}
+
+ViStatus TarvixSub_ReadWaveformMeasurement(ViSession vi, ViConstString channel, ViInt32 function,
+                                           ViInt32 maxTimeMilliseconds, ViReal64* result) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  IviScope_InterchangeCheck(vi, "Tarvix_ReadWaveformMeasurement");
+  return callSessionObject(vi, chain, [&](cTarvixBase& session) {
+    return session.ReadWaveformMeasurement(vi, channel, function, maxTimeMilliseconds, result);
+  });
+}

@@ -1,0 +1,237 @@
+// The plug-in session interface: one operation per exported operation of the class driver plus a
+// few that only the plug-in calls. The order of the list is the layout of the interface and binds
+// every class of the chain.
+#pragma once
+
+#include <cstdint>
+
+#include "ivibinding/IviEngine.h"
+
+namespace tarvixcommon {
+
+struct tWaveformInfo;
+class iFetchDestination;
+
+// X(kind, name, parameters) for every operation after the destructor, in interface order. `kind`
+// says what the generic implementation gives it:
+//   Pure         no body; the device class implements it
+//   Unsupported  records 0xBFFA0011 and returns it
+//   Unrecorded   returns 0xBFFA0011 and records nothing
+//   Pending      answers as Unsupported until its body is written
+//   NoLists      records 0xBFFA40B0 and returns it (configuration lists are not offered)
+//   Own          written by hand in cTarvixBasicImpl
+// `uint64_t` parameters are the never-read 64-bit arguments.
+// clang-format off
+#define TARVIX_SESSION_OPERATIONS(X) \
+  X(Pure, IviInit, (ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi)) \
+  X(Pure, IviClose, (ViSession vi)) \
+  X(Unsupported, Commit, (ViSession vi)) \
+  X(Pending, ConfigureVertical, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
+  X(Pending, ConfigureChannel, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
+  X(Pending, ConfigureChanCharacteristics, (ViSession vi, ViConstString channelList, ViReal64 inputImpedance, ViReal64 maxInputFrequency)) \
+  X(Pending, ConfigureNumberOfSamples, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
+  X(Pending, ConfigureNumberOfRecords, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
+  X(Unrecorded, ConfigureSampleRate, (ViSession vi, uint64_t unread, ViReal64 sampleRate)) \
+  X(Pending, ConfigureHorizontalTiming, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords, ViBoolean enforceRealTime)) \
+  X(Pure, ActualNumWfms, (ViSession vi, ViConstString channelList, ViInt32* numWfms)) \
+  X(Pending, ConfigureHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition)) \
+  X(Pending, ConfigureAcquisitionRecord, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 acquisitionStartTime)) \
+  X(Pending, ConfigureHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition)) \
+  X(Pending, ConfigureMultiHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
+  X(Pending, ConfigureMultiHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
+  X(Pending, ConfigureClock, (ViSession vi, ViConstString inputClockSource, ViConstString outputClockSource, ViConstString clockSyncPulseSource, ViBoolean unread)) \
+  X(Pending, AdjustSampleClockRelativeDelay, (ViSession vi, ViReal64 delay)) \
+  X(Pending, ActualRecordLength, (ViSession vi, ViInt32* recordLength)) \
+  X(Pending, SampleRate, (ViSession vi, ViReal64* sampleRate)) \
+  X(Pending, ConfigureTriggerEdge, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTriggerHysteresis, (ViSession vi, ViConstString source, ViReal64 level, ViReal64 hysteresis, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTriggerWindow, (ViSession vi, ViConstString source, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 windowMode, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTriggerVideo, (ViSession vi, ViConstString source, ViBoolean enableDCRestore, ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber, ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTVTriggerSource, (ViSession vi, ViConstString source, ViInt32 signalFormat, ViInt32 event, ViInt32 polarity)) \
+  X(Pending, ConfigureTVTriggerLineNumber, (ViSession vi, ViInt32 lineNumber)) \
+  X(Pending, ConfigureTriggerSoftware, (ViSession vi, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTriggerImmediate, (ViSession vi)) \
+  X(Pending, ConfigureTriggerDigital, (ViSession vi, ViConstString source, ViInt32 slope, ViReal64 holdoff, ViReal64 delay)) \
+  X(Pending, ConfigureTriggerSource, (ViSession vi, ViConstString source, ViInt32 triggerType, ViReal64 delay, ViReal64 holdoff)) \
+  X(Pending, ConfigureTrigger, (ViSession vi, ViInt32 triggerType, ViReal64 holdoff)) \
+  X(Pending, ConfigureTriggerCoupling, (ViSession vi, ViInt32 coupling)) \
+  X(Pending, ConfigureEdgeTrigger, (ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope)) \
+  X(Pending, ConfigureEdgeTriggerSource, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope)) \
+  X(Pending, ConfigureHysteresisTrigger, (ViSession vi, ViReal64 level, ViReal64 hysteresis, ViInt32 coupling, ViInt32 slope)) \
+  X(Pending, ConfigureDigitalTrigger, (ViSession vi, ViInt32 slope)) \
+  X(Pending, ConfigureWindowTrigger, (ViSession vi, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 coupling, ViInt32 windowMode)) \
+  X(Pending, ExportSignal, (ViSession vi, ViInt32 signal, ViConstString outputTerminal)) \
+  X(Pure, FetchToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info, iFetchDestination* destination)) \
+  X(Pending, Fetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Unsupported, CommitFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Unsupported, FetchNL, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Pending, FetchBinary8, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int8_t* data, tWaveformInfo* info)) \
+  X(Pending, FetchBinary16, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int16_t* data, tWaveformInfo* info)) \
+  X(Pending, FetchBinary32, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int32_t* data, tWaveformInfo* info)) \
+  X(Unsupported, FetchComplex, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* data, tWaveformInfo* info)) \
+  X(Unsupported, DirectDMAFetchBinary, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 unread, void* first, tWaveformInfo* info, void* last)) \
+  X(Pending, YQGenericMultiFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
+  X(Pending, YQGenericFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
+  X(Pending, WaitForAcquisitionToFinish, (ViSession vi, ViInt32 timeoutMilliseconds)) \
+  X(Pending, ConfigureAcquisition, (ViSession vi, ViInt32 acquisitionType)) \
+  X(Pending, ConfigureAcquisitionType, (ViSession vi, ViInt32 acquisitionType)) \
+  X(Pending, SampleMode, (ViSession vi, ViInt32* sampleMode)) \
+  X(Pending, ReadWaveform, (ViSession vi, ViConstString channelList, ViInt32 waveformSize, ViInt32 maxTimeMilliseconds, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Pure, InitiateAcquisition, (ViSession vi)) \
+  X(Pure, Abort, (ViSession vi)) \
+  X(Pure, AcquisitionStatus, (ViSession vi, ViInt32* status)) \
+  X(Pending, SendSWTrigger, (ViSession vi)) \
+  X(Pure, SendSoftwareTriggerEdge, (ViSession vi, ViInt32 which)) \
+  X(Pending, FetchWaveform, (ViSession vi, ViConstString channel, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Pending, FetchWaveformFromOffset, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Pending, FetchBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchMultiBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchMultiBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchMultiBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Pending, FetchMultiWaveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Pending, Read, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Pending, ReadToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info)) \
+  X(Pending, YQGenericMultiRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
+  X(Pending, YQGenericRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
+  X(Pending, ActualMeasWfmSize, (ViSession vi, ViInt32 arrayFunction, ViInt32* size)) \
+  X(Pending, ClearWaveformProcessing, (ViSession vi, ViConstString channelList)) \
+  X(Pending, AddWaveformProcessing, (ViSession vi, ViConstString channelList, ViInt32 arrayFunction)) \
+  X(Pending, FetchMultiWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result)) \
+  X(Pending, FetchWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViReal64* result)) \
+  X(Pending, ReadWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViInt32 maxTimeMilliseconds, ViReal64* result)) \
+  X(Pending, FetchWaveformMeasurementStats, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Pending, ClearWaveformMeasurementStats, (ViSession vi, ViConstString channelList, ViInt32 clearableMeasurement)) \
+  X(Pending, FetchWaveformMeasurementArray, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Pending, ReadMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
+  X(Pending, FetchMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
+  X(Pending, FetchMeasurementStats, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Pending, FetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, tWaveformInfo* info)) \
+  X(Pending, YQSingleReadMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
+  X(Pending, YQSingleFetchMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
+  X(Pending, YQSingleFetchMeasurementStats, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Pending, YQGenericMultiFetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
+  X(Pending, YQGenericFetchArrayMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
+  X(Pending, FetchToHostDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination)) \
+  X(Pending, PrepareHostFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType)) \
+  X(Unsupported, SetDDCFilterCoefficients, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, uint64_t d)) \
+  X(Unsupported, CalSetSerialDACVoltageEeprom, (ViSession vi, ViReal64 a)) \
+  X(Unsupported, CalSetADCVoltageEeprom, (ViSession vi, ViReal64 a, ViReal64 b)) \
+  X(Unsupported, CalSetFREeprom, (ViSession vi, ViInt32 a, uint64_t b)) \
+  X(Unsupported, CalGetSerialDACVoltageEeprom, (ViSession vi, uint64_t a)) \
+  X(Unsupported, CalGetADCVoltageEeprom, (ViSession vi, uint64_t a, uint64_t b)) \
+  X(Pending, CalGetFREeprom, (ViSession vi, ViInt32 count, ViInt32* values)) \
+  X(Pure, reset, (ViSession vi)) \
+  X(Pure, ResetDevice, (ViSession vi)) \
+  X(Own, Calibrate, (ViSession vi, ViConstString channelList, ViInt32 option, ViReal64 unread)) \
+  X(Pure, self_test, (ViSession vi, int16_t* result, ViChar* message)) \
+  X(Own, revision_query, (ViSession vi, ViChar* driverRevision, ViChar* instrumentRevision)) \
+  X(Pure, ProbeCompensationSignalStart, (ViSession vi)) \
+  X(Pure, ProbeCompensationSignalStop, (ViSession vi)) \
+  X(Pending, AutoSetup, (ViSession vi)) \
+  X(Pending, YQGenericReadCluster, (ViSession vi, ViConstString channelList)) \
+  X(Own, ExportAttributes, (ViSession vi)) \
+  X(Own, ImportAttributes, (ViSession vi)) \
+  X(Own, error_query, (ViSession vi, ViInt32* errorCode, ViChar* errorMessage)) \
+  X(Pending, GetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32* value)) \
+  X(Pending, SetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
+  X(Pending, CheckAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
+  X(Pending, GetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64* value)) \
+  X(Pending, SetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
+  X(Pending, CheckAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
+  X(Pending, GetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64* value)) \
+  X(Pending, SetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
+  X(Unrecorded, SetAttributeViReal64Array, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 count, ViReal64* values)) \
+  X(Pending, CheckAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
+  X(Pending, GetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 bufferSize, ViChar* value)) \
+  X(Pending, SetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
+  X(Pending, CheckAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
+  X(Pending, GetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession* value)) \
+  X(Pending, SetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
+  X(Pending, CheckAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
+  X(Pending, GetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean* value)) \
+  X(Pending, SetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
+  X(Pending, CheckAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
+  X(Pending, GetAttributeWithOptionsViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32* value)) \
+  X(Pending, GetAttributeWithOptionsViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt64* value)) \
+  X(Pending, GetAttributeWithOptionsViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViSession* value)) \
+  X(Pending, GetAttributeWithOptionsViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViReal64* value)) \
+  X(Pending, GetAttributeWithOptionsViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32 bufferSize, ViChar* value)) \
+  X(Pending, GetAttributeWithOptionsViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViBoolean* value)) \
+  X(Pending, ResetAttribute, (ViSession vi, ViConstString channelName, ViAttr attributeId)) \
+  X(Pending, ResetAllAttributes, (ViSession vi)) \
+  X(NoLists, CreateConfigurationList, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c, ViBoolean d)) \
+  X(NoLists, CreateConfigurationListStep, (ViSession vi, ViBoolean a)) \
+  X(NoLists, DeleteConfigurationList, (ViSession vi, uint64_t a)) \
+  X(Unsupported, CalOpen, (ViSession vi, uint64_t a)) \
+  X(Unsupported, CalClose, (ViSession vi, ViInt32 action)) \
+  X(Unsupported, CalChangePassword, (ViSession vi, uint64_t a, uint64_t b)) \
+  X(Unsupported, CalFetchCount, (ViSession vi, ViInt32 a, uint64_t b)) \
+  X(Unsupported, CalFetchDate, (ViSession vi, ViInt32 calType, ViInt32* year, ViInt32* month, ViInt32* day)) \
+  X(Unsupported, CalFetchTemperature, (ViSession vi, ViInt32 calType, ViReal64* temperature)) \
+  X(Unsupported, CalFetchMiscInfo, (ViSession vi, uint64_t a)) \
+  X(Unsupported, CalFetchInternalReference, (ViSession vi, ViInt32 a, uint64_t b)) \
+  X(Unsupported, CalStoreMiscInfo, (ViSession vi, uint64_t a)) \
+  X(Unsupported, CalStoreInternalReference, (ViSession vi, ViInt32 a, ViReal64 b)) \
+  X(Unsupported, CalSelfCalibrate, (ViSession vi, ViConstString channelList, ViInt32 option)) \
+  X(Unsupported, CalAdjustRange, (ViSession vi, uint64_t a, ViReal64 b, ViReal64 c)) \
+  X(Unsupported, CalAdjustFrequencyResponse, (ViSession vi, uint64_t a, ViReal64 b, ViReal64 c, ViReal64 d)) \
+  X(Unsupported, CalAdjustVCXO, (ViSession vi, ViReal64 a)) \
+  X(Unsupported, CalAdjustDCM, (ViSession vi, uint64_t a, ViReal64 b)) \
+  X(Unsupported, CalAdjustOffset, (ViSession vi, uint64_t a, ViReal64 b)) \
+  X(Unsupported, CalAdjustOffsetRange, (ViSession vi, uint64_t a, ViReal64 b, ViReal64 c)) \
+  X(Unsupported, CalAdjustAccessoryGainAndOffset, (ViSession vi, uint64_t a, ViReal64 b, ViReal64 c, ViReal64 d)) \
+  X(Unsupported, CalSetAccessorySource, (ViSession vi, uint64_t a, ViInt32 b)) \
+  X(Unsupported, CalAdjustCompensationAttenuator, (ViSession vi, uint64_t a, ViReal64 b)) \
+  X(Unsupported, CalAdjustInternalReference, (ViSession vi, ViInt32 a, ViReal64 b)) \
+  X(Unsupported, CalRouteInternalReference, (ViSession vi, ViInt32 a, ViInt32 b)) \
+  X(Unsupported, CalMeasureRISDistribution, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c, ViInt32 d, uint64_t e)) \
+  X(Unsupported, PokeSATCR, (ViSession vi, ViInt32 a, ViInt32 b)) \
+  X(Unsupported, GetStreamEndpointHandle, (ViSession vi, uint64_t a, uint64_t b)) \
+  X(Own, ParseNumberOfChannels, (ViSession vi, ViConstString channelList, ViInt32* count)) \
+  X(Own, GetFetchInterleaveFactor, (ViSession vi, ViInt32 count, ViInt32* factor)) \
+  X(Unsupported, ReadRegister, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, WriteRegister, (ViSession vi, ViInt32 a, ViInt32 b, ViInt32 c)) \
+  X(Unsupported, WriteSerial, (ViSession vi, ViInt32 a, ViInt32 b, ViInt32 c, ViInt32 d, ViInt32 e, ViInt32 f, ViInt32 g, ViBoolean h)) \
+  X(Unsupported, ReadSerial, (ViSession vi, uint64_t a, uint64_t b, ViInt32 c, ViInt32 d, ViInt32 e, ViInt32 f, ViInt32 g)) \
+  X(Unsupported, ReadEeprom, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c, ViInt32 d)) \
+  X(Unsupported, WriteEeprom, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c, ViInt32 d)) \
+  X(Unsupported, ReadRUSKEeprom, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, WriteRUSKEeprom, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, GetNumberOfEepromFields, (ViSession vi, uint64_t a, uint64_t b, ViInt32 c)) \
+  X(Unsupported, GetConfiguredEepromFields, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, ViInt32 d)) \
+  X(Unsupported, GetEepromMap, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c)) \
+  X(Unsupported, SetEepromMapValue, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, ViReal64 d, ViInt32 e)) \
+  X(Unsupported, GetEepromMapValue, (ViSession vi, uint64_t a, uint64_t b, ViInt32 c)) \
+  X(Unsupported, GetEepromMapName, (ViSession vi, uint64_t a, uint64_t b, ViInt32 c, ViInt32 d)) \
+  X(Unsupported, FlushEepromMap, (ViSession vi, ViInt32 a, ViInt32 b)) \
+  X(Unsupported, ConfigureMemory, (ViSession vi, ViInt32 a, ViInt32 b, ViInt32 c)) \
+  X(Unsupported, MemoryFetch, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, ViInt32 d, uint64_t e)) \
+  X(Unsupported, ConfigureEqualizationFilterCoefficients, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, GetEqualizationFilterCoefficients, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, GetFrequencyResponse, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c, uint64_t d, uint64_t e, uint64_t f)) \
+  X(Unsupported, DownloadWave, (ViSession vi, ViInt32 a, ViInt32 b, uint64_t c)) \
+  X(Unsupported, GetStartTimestampInformation, (ViSession vi, uint32_t* fractionLow, uint32_t* fractionHigh, uint32_t* secondsLow, uint32_t* secondsHigh, ViReal64* deviceStartTime)) \
+  X(Unsupported, ReservedA, (ViSession vi)) \
+  X(Unsupported, GetScalingCoefficients, (ViSession vi, ViConstString channelList, ViInt32 bufferSize, ViReal64* coefficients, ViInt32* count)) \
+  X(Unsupported, ReservedB, (ViSession vi)) \
+  X(Unsupported, GetNormalizationCoefficients, (ViSession vi, ViConstString channelList, ViInt32 bufferSize, ViReal64* coefficients, ViInt32* count)) \
+  X(Unsupported, getRefTrigMasterTSCorrection, (ViSession vi, ViInt32 a, ViReal64 b, uint64_t c, uint64_t d)) \
+  X(Unsupported, adjustRefTrigTS, (ViSession vi, ViInt32 a, uint64_t b, uint64_t c)) \
+  X(Unsupported, DigitalPotControl, (ViSession vi, ViInt32 a, ViBoolean b)) \
+  X(Unsupported, ReservedC, (ViSession vi)) \
+  X(Unsupported, ReservedD, (ViSession vi)) \
+  X(Pure, CachedFetch, (ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination, tWaveformInfo* info)) \
+  X(Pure, RequestPrivilege, (ViSession vi, ViInt32 value))
+// clang-format on
+
+class cTarvixBase {
+ public:
+  virtual ~cTarvixBase() = default;
+#define TARVIX_DECLARE_PURE(kind, name, params) virtual ViStatus name params = 0;
+  TARVIX_SESSION_OPERATIONS(TARVIX_DECLARE_PURE)
+#undef TARVIX_DECLARE_PURE
+};
+
+}  // namespace tarvixcommon

@@ -1,0 +1,251 @@
+// The export frame: lock, lookup of the session object, status merge and unlock; the lifecycle
+// exports and the exports with steps of their own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AuxDouble.h"
+#include "PluginSessionFixture.h"
+#include "QvIviTestControl.h"
+#include "ivibinding/IviEngineTesting.h"
+#include "platform/DynLib.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixSub.h"
+
+namespace {
+
+using qvivi_test::Call;
+using Names = std::vector<std::string>;
+
+constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFA1190);
+constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
+constexpr ViStatus kLockWarning = 0x3FFA0001;
+constexpr ViStatus kOperationWarning = 0x3FFA0002;
+constexpr ViStatus kOperationError = static_cast<ViStatus>(0xBFFA4003);
+
+std::vector<qvivi_test::CallRecord> callsOf(Call which) {
+  std::vector<qvivi_test::CallRecord> found;
+  for (const auto& record : qvivi_test::calls()) {
+    if (record.call == which) found.push_back(record);
+  }
+  return found;
+}
+
+std::string recorded(ViSession vi, ViStatus status) {
+  return std::to_string(vi) + ",0," + std::to_string(status) + ",0,null";
+}
+
+class ExportFrame : public qvtest::PluginSessionFixture {
+ protected:
+  ExportFrame() { auxdouble::counters() = {}; }
+  void clearAnchor() {
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 4, nullptr), 0);
+    delete device_;
+    device_ = nullptr;
+  }
+};
+
+// Every framed export, as the class driver calls it.
+struct Framed {
+  const char* name;
+  std::function<ViStatus(ViSession)> call;
+};
+const std::vector<Framed>& framedExports() {
+  static const std::vector<Framed> exports = {
+      {"Commit", [](ViSession vi) { return TarvixSub_Commit(vi); }},
+      {"Abort", [](ViSession vi) { return TarvixSub_Abort(vi); }},
+      {"reset", [](ViSession vi) { return TarvixSub_reset(vi); }},
+      {"ResetDevice", [](ViSession vi) { return TarvixSub_ResetDevice(vi); }},
+      {"Disable", [](ViSession vi) { return TarvixSub_Disable(vi); }},
+      {"AdjustSampleClockRelativeDelay", [](ViSession vi) { return TarvixSub_AdjustSampleClockRelativeDelay(vi, 1.0); }},
+      {"InitiateAcquisition", [](ViSession vi) { return TarvixSub_InitiateAcquisition(vi); }},
+      {"ReadWaveformMeasurement",
+       [](ViSession vi) { return TarvixSub_ReadWaveformMeasurement(vi, "0", 1, 100, nullptr); }},
+      {"FetchNL", [](ViSession vi) { return TarvixSub_FetchNL(vi, "0", 1.0, 10, nullptr, nullptr); }},
+  };
+  return exports;
+}
+
+TEST_F(ExportFrame, NoSessionObjectIsAnInvalidSession) {
+  clearAnchor();
+  for (const Framed& e : framedExports()) {
+    qvivi_test::resetAll();
+    // resetAll forgot the session: open a fresh one without an object.
+    ASSERT_EQ(Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi_), 0);
+    ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr),
+              0);
+    EXPECT_EQ(e.call(vi_), kInvalidSession) << e.name;
+    const auto records = callsOf(Call::Ivi_SetErrorInfo);
+    ASSERT_FALSE(records.empty()) << e.name;
+    EXPECT_EQ(records.front().arguments, recorded(vi_, kInvalidSession)) << e.name;
+    const ErrorInfo info = errorInfo();
+    EXPECT_EQ(info.primary, kInvalidSession) << e.name;
+    EXPECT_EQ(info.secondary, 0) << e.name;
+    EXPECT_EQ(info.elaboration, "") << e.name;
+  }
+}
+
+TEST_F(ExportFrame, UnreachableEngineFailsTheLockStep) {
+  ivibinding::resetIviEngineForTesting();
+  qvdynlib_setLoadOverride("qvivi.dll", nullptr);
+  qvdynlib_setLoadOverride("ivi.dll", nullptr);
+  const ViStatus commit = TarvixSub_Commit(vi_);
+  const ViStatus fetch = TarvixSub_FetchNL(vi_, "0", 1.0, 10, nullptr, nullptr);
+  qvdynlib_clearLoadOverrides();
+  ivibinding::resetIviEngineForTesting();
+  EXPECT_EQ(commit, static_cast<ViStatus>(0xBFFA0000));
+  EXPECT_EQ(fetch, static_cast<ViStatus>(0xBFFA0000));
+  EXPECT_TRUE(device_->log().empty());
+}
+
+TEST_F(ExportFrame, RefusedLockStillUnlocksAndSkipsTheOperation) {
+  qvivi_test::setNextResult(Call::LockSession, kOperationError);
+  EXPECT_EQ(TarvixSub_Commit(vi_), kOperationError);
+  EXPECT_TRUE(device_->log().empty());
+  EXPECT_EQ(callsOf(Call::UnlockSession).size(), 1u);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(ExportFrame, StatusMerge) {
+  struct Case {
+    ViStatus lock;
+    ViStatus operation;
+    ViStatus expected;
+  } cases[] = {
+      {kLockWarning, kOperationWarning, kLockWarning},
+      {kLockWarning, kOperationError, kOperationError},
+      {0, kOperationWarning, kOperationWarning},
+      {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.lock != 0) qvivi_test::setNextResult(Call::LockSession, c.lock);
+    device_->script("Commit", c.operation);
+    EXPECT_EQ(TarvixSub_Commit(vi_), c.expected) << c.lock << " " << c.operation;
+    EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  }
+  EXPECT_EQ(device_->names(), (Names{"Commit", "Commit", "Commit", "Commit"}));
+}
+
+TEST_F(ExportFrame, InitCallsTheObjectThenTheAuxiliaryLibrary) {
+  device_->script("IviInit", kOperationWarning);
+  EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 1, 0, vi_), kOperationWarning);
+  EXPECT_EQ(device_->log(), (Names{"IviInit(\"PXI1Slot2\",1,0," + std::to_string(vi_) + ")"}));
+  EXPECT_EQ(auxdouble::counters().initializeCalls, 1);
+  // No lock is taken.
+  EXPECT_TRUE(callsOf(Call::LockSession).empty());
+}
+
+TEST_F(ExportFrame, InitFailures) {
+  // A failing read is returned unrecorded.
+  qvivi_test::setNextResult(Call::Ivi_GetAttributeViAddr, kOperationError);
+  EXPECT_EQ(TarvixSub_IviInit("r", 0, 0, vi_), kOperationError);
+  EXPECT_TRUE(callsOf(Call::Ivi_SetErrorInfo).empty());
+  EXPECT_TRUE(device_->log().empty());
+
+  // A failing initialisation ends it.
+  device_->script("IviInit", kOperationError);
+  EXPECT_EQ(TarvixSub_IviInit("r", 0, 0, vi_), kOperationError);
+  EXPECT_EQ(auxdouble::counters().initializeCalls, 0);
+
+  // A failing auxiliary initialisation is returned and the object stays initialised.
+  device_->script("IviInit", 0);
+  auxdouble::counters().initializeResult = kOperationError;
+  EXPECT_EQ(TarvixSub_IviInit("r", 0, 0, vi_), kOperationError);
+  EXPECT_EQ(auxdouble::counters().initializeCalls, 1);
+  EXPECT_EQ(device_->names(), (Names{"IviInit", "IviInit"}));
+  EXPECT_EQ(anchor(), static_cast<tarvixcommon::cTarvixBase*>(device_));
+}
+
+TEST_F(ExportFrame, CloseOfSessionZeroDoesNothing) {
+  EXPECT_EQ(TarvixSub_IviClose(0), 0);
+  EXPECT_EQ(auxdouble::counters().closeCalls, 0);
+}
+
+TEST_F(ExportFrame, FailingCloseStillDeletesTheObject) {
+  const int live = qvtest::TestDevice::live();
+  auxdouble::counters().closeResult = kOperationError;
+  device_->script("IviClose", kOperationError);
+  EXPECT_EQ(TarvixSub_IviClose(vi_), kOperationError);
+  EXPECT_EQ(auxdouble::counters().closeCalls, 1);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  EXPECT_EQ(anchor(), nullptr);
+  // The attribute handler's anchor is cleared before the delete, then the object's.
+  auto sets = callsOf(Call::Ivi_SetAttributeViAddr);
+  // The fixture's store of the object comes first.
+  ASSERT_EQ(sets.size(), 3u);
+  sets.erase(sets.begin());
+  EXPECT_EQ(sets[0].arguments.substr(0, sets[0].arguments.rfind(',')), std::to_string(vi_) + ",null,1100139,4");
+  EXPECT_EQ(sets[1].arguments.substr(0, sets[1].arguments.rfind(',')), std::to_string(vi_) + ",null,1100111,4");
+  device_ = nullptr;
+  EXPECT_EQ(TarvixSub_Commit(vi_), kInvalidSession);
+  EXPECT_EQ(errorInfo().primary, kInvalidSession);
+  // Closing again finds nothing to do.
+  EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
+}
+
+TEST_F(ExportFrame, CalCloseClosesTheSession) {
+  const int live = qvtest::TestDevice::live();
+  EXPECT_EQ(TarvixSub_CalClose(vi_, 1), kNotSupported);
+  EXPECT_EQ(errorInfo().primary, kNotSupported);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  EXPECT_EQ(anchor(), nullptr);
+  EXPECT_EQ(auxdouble::counters().closeCalls, 1);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  device_ = nullptr;
+}
+
+TEST_F(ExportFrame, ResetAbortsFirstAndIgnoresItsFailure) {
+  device_->script("Abort", kOperationError);
+  EXPECT_EQ(TarvixSub_reset(vi_), 0);
+  EXPECT_EQ(device_->names(), (Names{"Abort", "reset"}));
+}
+
+TEST_F(ExportFrame, DelayAdjustmentCommitsUnlessItFails) {
+  EXPECT_EQ(TarvixSub_AdjustSampleClockRelativeDelay(vi_, 0.25), 0);
+  EXPECT_EQ(device_->log(),
+            (Names{"AdjustSampleClockRelativeDelay(" + std::to_string(vi_) + ",0.25)", "Commit(" +
+                                                                                        std::to_string(vi_) + ")"}));
+  device_->clearLog();
+  device_->script("AdjustSampleClockRelativeDelay", kOperationError);
+  EXPECT_EQ(TarvixSub_AdjustSampleClockRelativeDelay(vi_, 1.0), kOperationError);
+  EXPECT_EQ(device_->names(), (Names{"AdjustSampleClockRelativeDelay"}));
+}
+
+TEST_F(ExportFrame, DisableRecordsTheLockWarningAndRunsAbortResetCommit) {
+  qvivi_test::setNextResult(Call::LockSession, kLockWarning);
+  EXPECT_EQ(TarvixSub_Disable(vi_), kLockWarning);
+  EXPECT_EQ(errorInfo().primary, kLockWarning);
+  EXPECT_EQ(device_->names(), (Names{"Abort", "Abort", "reset", "Commit"}));
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+
+  // A failing reset ends it before the commit.
+  device_->clearLog();
+  device_->script("reset", kOperationError);
+  EXPECT_EQ(TarvixSub_Disable(vi_), kOperationError);
+  EXPECT_EQ(device_->names(), (Names{"Abort", "Abort", "reset"}));
+}
+
+TEST_F(ExportFrame, ResetDeviceRecordsALockError) {
+  qvivi_test::setNextResult(Call::LockSession, kOperationError);
+  EXPECT_EQ(TarvixSub_ResetDevice(vi_), kOperationError);
+  EXPECT_EQ(errorInfo().primary, kOperationError);
+  EXPECT_TRUE(device_->log().empty());
+  EXPECT_EQ(TarvixSub_ResetDevice(vi_), 0);
+  EXPECT_EQ(device_->names(), (Names{"ResetDevice"}));
+}
+
+TEST_F(ExportFrame, InterchangeCheckBeforeTheOperation) {
+  ViReal64 result = 0;
+  EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(TarvixSub_ReadWaveformMeasurement(vi_, "1", 4, 200, &result), 0);
+  const auto checks = callsOf(Call::IviScope_InterchangeCheck);
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(checks[0].arguments, std::to_string(vi_) + ",\"Tarvix_InitiateAcquisition\"");
+  EXPECT_EQ(checks[1].arguments, std::to_string(vi_) + ",\"Tarvix_ReadWaveformMeasurement\"");
+  EXPECT_EQ(device_->log(), (Names{"InitiateAcquisition(" + std::to_string(vi_) + ")",
+                                   "ReadWaveformMeasurement(" + std::to_string(vi_) + ",\"1\",4,200,addr)"}));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "PluginSessionFixture.h"
+
+#include "QvIviTestControl.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixSub.h"
+
+namespace qvtest {
+
+PluginSessionFixture::PluginSessionFixture(const char* optionString) {
+  qvivi_test::resetAll();
+  EXPECT_EQ(Ivi_SpecificDriverNew("Tarvix7391", optionString, &vi_), 0);
+  EXPECT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
+  EXPECT_EQ(qvivi_test::setInherentInt32(vi_, 1050203, 2), 0);
+  EXPECT_EQ(Ivi_AddAttributeViAddr(vi_, tarvixcommon::kAttrSessionObject, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
+                                   nullptr, nullptr),
+            0);
+  device_ = new TestDevice;
+  EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+                                   static_cast<tarvixcommon::cTarvixBase*>(device_)),
+            0);
+}
+
+PluginSessionFixture::~PluginSessionFixture() {
+  if (anchor() != nullptr) TarvixSub_IviClose(vi_);
+  Ivi_Dispose(vi_);
+}
+
+PluginSessionFixture::ErrorInfo PluginSessionFixture::errorInfo() const {
+  ErrorInfo info;
+  ViChar text[256] = {};
+  Ivi_GetErrorInfo(vi_, &info.primary, &info.secondary, text);
+  info.elaboration = text;
+  return info;
+}
+
+void* PluginSessionFixture::anchor() const {
+  ViAddr object = nullptr;
+  Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+  return object;
+}
+
+}  // namespace qvtest
