@@ -5,9 +5,9 @@
 
 namespace tarvixcommon {
 
-inline constexpr ViStatus kErrorInvalidAttribute = static_cast<ViStatus>(0xBFFA000C);
-inline constexpr ViStatus kErrorNullPointer = static_cast<ViStatus>(0xBFFA000F);
-inline constexpr ViStatus kErrorInvalidValue = static_cast<ViStatus>(0xBFFA0010);
+using qvivi::kErrorInvalidAttribute;
+using qvivi::kErrorInvalidValue;
+using qvivi::kErrorNullPointer;
 inline constexpr ViStatus kErrorNotSupported = static_cast<ViStatus>(0xBFFA0011);
 inline constexpr ViStatus kErrorInvalidSession = static_cast<ViStatus>(0xBFFA1190);
 inline constexpr ViStatus kErrorInternal = static_cast<ViStatus>(0xBFFA4001);
