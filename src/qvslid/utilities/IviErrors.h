@@ -1,5 +1,5 @@
-// IVI status codes that the plug-in's parsers report for bad user input, and the plug-in's code for
-// text that does not convert.
+// IVI status codes that the plug-in's parsers report for bad user input, and the plug-in's own codes
+// for text that does not convert and for a missing FPGA bitfile.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,7 @@ namespace qvmxl {
 
 // The plug-in's own: a text the code page cannot hold.
 inline constexpr int32_t kErrorKestrixCantUseStringDueToUnknownChar = static_cast<int32_t>(0xBFFA914D);
+// No file at the bitfile path a real device is opened with.
+inline constexpr int32_t kErrorBitfileNotFound = static_cast<int32_t>(0xBFFA9186);
 
 }  // namespace qvmxl
