@@ -22,17 +22,6 @@ constexpr const char* kInternalErrorConstant = "((((-2147483647L-1) + 0x3FFA0000
 constexpr int32_t kResourceNotFound = static_cast<int32_t>(0xBFFF0011);
 constexpr const char* kResourceNotFoundConstant = "((-2147483647L-1)+0x3FFF0011L)";
 
-constexpr uint32_t kIdentifier = 0x1000000;
-constexpr uint32_t kExpertCount = 0x101C000;
-constexpr uint32_t kExpertName = 0x101E000;
-constexpr uint32_t kSearchName = 0x101F000;
-constexpr uint32_t kResourceName = 0x101D000;
-constexpr uint32_t kRoutingName = 0x1600A000;
-constexpr uint32_t kSelfCalibrationTemperature = 0x1016000;
-constexpr uint32_t kExternalCalibrationTemperature = 0x1012000;
-constexpr uint32_t kSelfCalibrationDate = 0x1015000;
-constexpr uint32_t kExternalCalibrationDate = 0x1011000;
-
 constexpr const char16_t* kExperts = u"//localhost/qv-vur,tarvix7391";
 constexpr const char16_t* kVurExpert = u"qv-vur";
 constexpr const char16_t* kDeviceExpert = u"tarvix7391";
@@ -160,7 +149,7 @@ ScopeSysapiImpl::ScopeSysapiImpl(ViSession vi, std::string_view resourceName, St
     : convert_(convert) {
   qverr::OwnedStatus status;
   findResource(resourceName, status.status);
-  readExpertProperty(kVurExpert, kResourceName, resourceName_, status.status);
+  readExpertProperty(kVurExpert, kQvSysExpertResourceName, resourceName_, status.status);
   constructionStatus_ = status.status.code != 0 ? convert_(vi, status.status) : 0;
 }
 
@@ -177,7 +166,7 @@ void ScopeSysapiImpl::findResource(std::string_view resourceName, qverr::Status&
 
   Held<qvsysFilter> filter;
   if (!check(framework_->createFilter(&filter.object), status)) return;
-  if (!check(filter->setStringProperty(kSearchName, wideName.data()), status)) return;
+  if (!check(filter->setStringProperty(kQvSysExpertSearchName, wideName.data()), status)) return;
 
   Held<qvsysEnumerator> found;
   const QvSysResult search = framework_->findHardware(kExperts, kFindMode, filter.object, &found.object);
@@ -193,11 +182,11 @@ void ScopeSysapiImpl::findResource(std::string_view resourceName, qverr::Status&
     return;
   }
 
-  framework_->refreshProperties(resource_, 1, &kIdentifier, 0);
-  if (!check(resource_->getString(kIdentifier, &identifier_), status)) return;
+  framework_->refreshProperties(resource_, 1, &kQvSysResourceIdentifier, 0);
+  if (!check(resource_->getString(kQvSysResourceIdentifier, &identifier_), status)) return;
 
   qvhtl::String deviceName;
-  readExpertProperty(kDeviceExpert, kSearchName, deviceName, status);
+  readExpertProperty(kDeviceExpert, kQvSysExpertSearchName, deviceName, status);
   if (failed(status)) return;
   if (qvsstutf8_compareNoCase(deviceName.view(), resourceName) != 0) {
     recordError(status, kResourceNotFound, kResourceNotFoundConstant, 85);
@@ -217,10 +206,10 @@ void ScopeSysapiImpl::readExpertProperty(const char16_t* expert, uint32_t base, 
     return;
   }
   int32_t count = 0;
-  if (!check(resource_->getInt(kExpertCount, &count), status)) return;
+  if (!check(resource_->getInt(kQvSysExpertCount, &count), status)) return;
   for (int32_t j = 0; j < count; ++j) {
     HeldString name;
-    if (!check(resource_->getString(kExpertName + static_cast<uint32_t>(j), &name.text), status)) return;
+    if (!check(resource_->getString(kQvSysExpertName + static_cast<uint32_t>(j), &name.text), status)) return;
     if (name.view() != expert) continue;
     HeldString value;
     if (check(resource_->getString(base + static_cast<uint32_t>(j), &value.text), status)) {
@@ -294,23 +283,23 @@ ViStatus ScopeSysapiImpl::selfTest(ViSession vi) {
 
 ViStatus ScopeSysapiImpl::getSelfCalibrationTemperature(ViSession vi, double& temperature) {
   qverr::OwnedStatus status;
-  readTemperature(kSelfCalibrationTemperature, temperature, status.status);
+  readTemperature(kQvSysSelfCalibrationTemperature, temperature, status.status);
   return convert_(vi, status.status);
 }
 
 ViStatus ScopeSysapiImpl::getExternalCalibrationTemperature(ViSession vi, double& temperature) {
   qverr::OwnedStatus status;
-  readTemperature(kExternalCalibrationTemperature, temperature, status.status);
+  readTemperature(kQvSysExternalCalibrationTemperature, temperature, status.status);
   return convert_(vi, status.status);
 }
 
 ViStatus ScopeSysapiImpl::getSelfCalibrationDate(ViSession vi, int32_t& year, int32_t& month, int32_t& day) {
-  return readDate(vi, kSelfCalibrationDate, true, year, month, day);
+  return readDate(vi, kQvSysSelfCalibrationDate, true, year, month, day);
 }
 
 ViStatus ScopeSysapiImpl::getExternalCalibrationDate(ViSession vi, int32_t& year, int32_t& month,
                                                      int32_t& day) {
-  return readDate(vi, kExternalCalibrationDate, false, year, month, day);
+  return readDate(vi, kQvSysExternalCalibrationDate, false, year, month, day);
 }
 
 ViStatus ScopeSysapiImpl::getResourceName(ViSession vi, qvhtl::String& name) {
@@ -321,7 +310,7 @@ ViStatus ScopeSysapiImpl::getResourceName(ViSession vi, qvhtl::String& name) {
 
 ViStatus ScopeSysapiImpl::getRoutingDeviceName(ViSession vi, qvhtl::String& name) {
   qverr::OwnedStatus status;
-  readExpertProperty(kDeviceExpert, kRoutingName, name, status.status);
+  readExpertProperty(kDeviceExpert, kQvSysExpertRoutingName, name, status.status);
   return convert_(vi, status.status);
 }
 

@@ -22,6 +22,19 @@ inline constexpr QvSysResult kQvSysErrUnknownResource = static_cast<int32_t>(0x8
 inline constexpr QvSysResult kQvSysErrBadArgument = static_cast<int32_t>(0x80070057);
 inline constexpr QvSysResult kQvSysErrOutOfMemory = static_cast<int32_t>(0x8007000E);
 
+// Properties of a resource. An expert-indexed property is its base plus the index of one of the
+// resource's experts.
+inline constexpr uint32_t kQvSysResourceIdentifier = 0x1000000;              // text
+inline constexpr uint32_t kQvSysExpertCount = 0x101C000;                     // integer
+inline constexpr uint32_t kQvSysExpertName = 0x101E000;                      // text, expert-indexed
+inline constexpr uint32_t kQvSysExpertSearchName = 0x101F000;                // text, expert-indexed; filters
+inline constexpr uint32_t kQvSysExpertResourceName = 0x101D000;              // text, expert-indexed
+inline constexpr uint32_t kQvSysExpertRoutingName = 0x1600A000;              // text, expert-indexed
+inline constexpr uint32_t kQvSysSelfCalibrationTemperature = 0x1016000;      // double
+inline constexpr uint32_t kQvSysExternalCalibrationTemperature = 0x1012000;  // double
+inline constexpr uint32_t kQvSysSelfCalibrationDate = 0x1015000;             // date and time
+inline constexpr uint32_t kQvSysExternalCalibrationDate = 0x1011000;         // date and time
+
 // The maintenance interface's identifier for qvsysFramework::queryInterface.
 inline constexpr const char* kQvSysMaintenanceInterface = "{121CA7DA-7A6B-48A5-B7DC-D4ACBC6ACAC6}";
 

@@ -19,16 +19,6 @@ namespace {
 using qvsysapi_test::Call;
 using qvsysapi_test::Resource;
 
-constexpr uint32_t kIdentifier = 0x1000000;
-constexpr uint32_t kExpertCount = 0x101C000;
-constexpr uint32_t kExpertName = 0x101E000;
-constexpr uint32_t kSearchName = 0x101F000;
-constexpr uint32_t kResourceName = 0x101D000;
-constexpr uint32_t kRoutingName = 0x1600A000;
-constexpr uint32_t kSelfCalibrationTemperature = 0x1016000;
-constexpr uint32_t kExternalCalibrationTemperature = 0x1012000;
-constexpr uint32_t kSelfCalibrationDate = 0x1015000;
-constexpr uint32_t kExternalCalibrationDate = 0x1011000;
 // Expert-indexed properties: the base plus the expert's index, below the next base.
 constexpr uint32_t kMaxExperts = 0x1000;
 
@@ -111,7 +101,8 @@ class Filter final : public Object<qvsysFilter> {
     std::lock_guard<std::mutex> lock(state().mutex);
     if (auto code = injected(Call::SetFilterProperty))
       return logged(Call::SetFilterProperty, property, *code);
-    if (property != kSearchName) return logged(Call::SetFilterProperty, property, kQvSysErrUnknownProperty);
+    if (property != kQvSysExpertSearchName)
+      return logged(Call::SetFilterProperty, property, kQvSysErrUnknownProperty);
     name_ = view(value);
     hasName_ = true;
     return logged(Call::SetFilterProperty, property, kQvSysOk);
@@ -139,90 +130,71 @@ class ResourceObject final : public Object<qvsysResource> {
   const std::u16string& identifier() const { return identifier_; }
 
   QvSysResult getInt(uint32_t property, int32_t* value) override {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    if (auto code = injected(Call::GetInt)) return logged(Call::GetInt, property, *code);
-    Resource* resource = findResource(identifier_);
-    QvSysResult result = kQvSysOk;
-    if (value == nullptr) {
-      result = kQvSysErrNullPointer;
-    } else if (resource == nullptr) {
-      result = kQvSysErrUnknownResource;
-    } else if (property == kExpertCount) {
-      *value = static_cast<int32_t>(resource->experts.size());
-    } else {
-      result = kQvSysErrUnknownProperty;
-    }
-    return logged(Call::GetInt, property, result);
+    return read(Call::GetInt, property, value, [&](const Resource& resource, int32_t& out) {
+      if (property != kQvSysExpertCount) return kQvSysErrUnknownProperty;
+      out = static_cast<int32_t>(resource.experts.size());
+      return kQvSysOk;
+    });
   }
 
   QvSysResult getDouble(uint32_t property, double* value) override {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    if (auto code = injected(Call::GetDouble)) return logged(Call::GetDouble, property, *code);
-    Resource* resource = findResource(identifier_);
-    QvSysResult result = kQvSysOk;
-    if (value == nullptr) {
-      result = kQvSysErrNullPointer;
-    } else if (resource == nullptr) {
-      result = kQvSysErrUnknownResource;
-    } else if (property == kSelfCalibrationTemperature) {
-      *value = resource->selfCalibrationTemperature;
-    } else if (property == kExternalCalibrationTemperature) {
-      *value = resource->externalCalibrationTemperature;
-    } else {
-      result = kQvSysErrUnknownProperty;
-    }
-    return logged(Call::GetDouble, property, result);
+    return read(Call::GetDouble, property, value, [&](const Resource& resource, double& out) {
+      if (property == kQvSysSelfCalibrationTemperature) {
+        out = resource.selfCalibrationTemperature;
+      } else if (property == kQvSysExternalCalibrationTemperature) {
+        out = resource.externalCalibrationTemperature;
+      } else {
+        return kQvSysErrUnknownProperty;
+      }
+      return kQvSysOk;
+    });
   }
 
   QvSysResult getString(uint32_t property, QvSysString* value) override {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    if (auto code = injected(Call::GetString)) return logged(Call::GetString, property, *code);
-    Resource* resource = findResource(identifier_);
-    QvSysResult result = kQvSysErrUnknownProperty;
-    if (value == nullptr) {
-      result = kQvSysErrNullPointer;
-    } else if (resource == nullptr) {
-      result = kQvSysErrUnknownResource;
-    } else if (property == kIdentifier) {
-      result = handOut(resource->identifier, value);
-    } else {
+    return read(Call::GetString, property, value, [&](const Resource& resource, QvSysString& out) {
+      if (property == kQvSysResourceIdentifier) return handOut(resource.identifier, &out);
       const std::pair<uint32_t, std::u16string qvsysapi_test::Expert::*> indexed[] = {
-          {kExpertName, &qvsysapi_test::Expert::name},
-          {kSearchName, &qvsysapi_test::Expert::searchName},
-          {kResourceName, &qvsysapi_test::Expert::resourceName},
-          {kRoutingName, &qvsysapi_test::Expert::routingName},
+          {kQvSysExpertName, &qvsysapi_test::Expert::name},
+          {kQvSysExpertSearchName, &qvsysapi_test::Expert::searchName},
+          {kQvSysExpertResourceName, &qvsysapi_test::Expert::resourceName},
+          {kQvSysExpertRoutingName, &qvsysapi_test::Expert::routingName},
       };
       for (const auto& [base, member] : indexed) {
         if (property >= base && property - base < kMaxExperts) {
           const uint32_t index = property - base;
-          if (index < resource->experts.size()) result = handOut(resource->experts[index].*member, value);
-          break;
+          if (index >= resource.experts.size()) break;
+          return handOut(resource.experts[index].*member, &out);
         }
       }
-    }
-    return logged(Call::GetString, property, result);
+      return kQvSysErrUnknownProperty;
+    });
   }
 
   QvSysResult getDateTime(uint32_t property, qvsysDateTime* value) override {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    if (auto code = injected(Call::GetDateTime)) return logged(Call::GetDateTime, property, *code);
-    Resource* resource = findResource(identifier_);
-    QvSysResult result = kQvSysOk;
-    if (value == nullptr) {
-      result = kQvSysErrNullPointer;
-    } else if (resource == nullptr) {
-      result = kQvSysErrUnknownResource;
-    } else if (property == kSelfCalibrationDate) {
-      *value = resource->selfCalibrationDate;
-    } else if (property == kExternalCalibrationDate) {
-      *value = resource->externalCalibrationDate;
-    } else {
-      result = kQvSysErrUnknownProperty;
-    }
-    return logged(Call::GetDateTime, property, result);
+    return read(Call::GetDateTime, property, value, [&](const Resource& resource, qvsysDateTime& out) {
+      if (property == kQvSysSelfCalibrationDate) {
+        out = resource.selfCalibrationDate;
+      } else if (property == kQvSysExternalCalibrationDate) {
+        out = resource.externalCalibrationDate;
+      } else {
+        return kQvSysErrUnknownProperty;
+      }
+      return kQvSysOk;
+    });
   }
 
  private:
+  // The property of the resource as the table holds it now.
+  template <class T, class Pick>
+  QvSysResult read(Call call, uint32_t property, T* value, Pick pick) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (auto code = injected(call)) return logged(call, property, *code);
+    const Resource* resource = findResource(identifier_);
+    QvSysResult result = kQvSysErrNullPointer;
+    if (value != nullptr) result = resource != nullptr ? pick(*resource, *value) : kQvSysErrUnknownResource;
+    return logged(call, property, result);
+  }
+
   std::u16string identifier_;
 };
 
