@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "errors/Status.h"
+#include "plugin/PluginStatus.h"
 #include "qvmxl/Mxlate.h"
 #include "qvmxl/NestedError.h"
 #include "qvmxl/StatusCodeMapping.h"
@@ -13,7 +14,7 @@ namespace tarvixsdi {
 
 namespace {
 
-constexpr int32_t kInternalError = static_cast<int32_t>(0xBFFA4001);
+using tarvixcommon::kErrorInternal;
 constexpr uint32_t kErrorTextFlags =
     qvmxl::kToCodePage | qvxlator::json1::kNested | qvxlator::json1::kDynamic;
 
@@ -22,7 +23,7 @@ void nestForeignCode(qverr::Status& status) {
   const uint32_t upper = static_cast<uint32_t>(status.code) >> 16;
   if (status.code >= 0 || upper == 0xBFFA || upper == 0xBFFF) return;
   qverr::OwnedStatus wrapped;
-  wrapped.status.code = kInternalError;
+  wrapped.status.code = kErrorInternal;
   if (!qverr::setNestedError(wrapped.status, status)) return;
   if (status.reallocate == wrapped.status.reallocate) {
     qverr_freeStatus(&status);
@@ -31,7 +32,7 @@ void nestForeignCode(qverr::Status& status) {
   } else {
     qverr_setJson(&status, wrapped.status.json);
   }
-  status.code = kInternalError;
+  status.code = kErrorInternal;
 }
 
 }  // namespace

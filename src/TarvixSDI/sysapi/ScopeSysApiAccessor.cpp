@@ -7,6 +7,7 @@
 #include "errors/Status.h"
 #include "platform/PlatformError.h"
 #include "platform/Utf8.h"
+#include "plugin/PluginStatus.h"
 #include "qvmxl/NestedError.h"
 #include "qvslid/utilities/stringUtils.h"
 #include "qvsysapi.h"
@@ -17,7 +18,7 @@ namespace tarvixsdi {
 namespace {
 
 constexpr const char* kFile = "TarvixSDI/sysapi/ScopeSysApiAccessor";
-constexpr int32_t kInternalError = static_cast<int32_t>(0xBFFA4001);
+using tarvixcommon::kErrorInternal;
 constexpr const char* kInternalErrorConstant = "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x001L)";
 constexpr int32_t kResourceNotFound = static_cast<int32_t>(0xBFFF0011);
 constexpr const char* kResourceNotFoundConstant = "((-2147483647L-1)+0x3FFF0011L)";
@@ -40,12 +41,12 @@ void recordError(qverr::Status& status, int32_t code, const char* constant, int3
 }
 
 void recordMissing(qverr::Status& status, int32_t line) {
-  recordError(status, kInternalError, kInternalErrorConstant, line);
+  recordError(status, kErrorInternal, kInternalErrorConstant, line);
 }
 
 // Any result but 0, a positive "false" included, is a failure.
 bool check(QvSysResult result, qverr::Status& status) {
-  if (result != kQvSysOk) recordError(status, kInternalError, kInternalErrorConstant, 234, result);
+  if (result != kQvSysOk) recordError(status, kErrorInternal, kInternalErrorConstant, 234, result);
   return result == kQvSysOk;
 }
 
@@ -77,7 +78,7 @@ struct HeldString {
 void narrowText(std::u16string_view wide, qvhtl::String& out, qverr::Status& status) {
   for (char16_t unit : wide) {
     if (unit > 0x7F) {
-      recordError(status, kInternalError, kInternalErrorConstant, 281);
+      recordError(status, kErrorInternal, kInternalErrorConstant, 281);
       return;
     }
   }

@@ -4,12 +4,9 @@
 
 #include "TarvixSDI/sysapi/ScopeSysApiAccessor.h"
 #include "TarvixSDI/sysapi/SimulatedScopeSysapi.h"
+#include "plugin/PluginStatus.h"
 
 namespace tarvixsdi {
-
-namespace {
-constexpr ViStatus kOutOfMemory = static_cast<ViStatus>(0xBFFF003C);
-}  // namespace
 
 ViStatus createScopeSysapi(ViSession vi, ViConstString resourceName,
                            std::unique_ptr<ScopeSysapiInterface>& holder) {
@@ -20,11 +17,11 @@ ViStatus createScopeSysapi(ViSession vi, ViConstString resourceName,
     holder.reset(new (std::nothrow) ScopeSysapiImpl(vi, resourceName != nullptr ? resourceName : ""));
   }
   if (holder == nullptr) {
-    Ivi_SetErrorInfo(vi, 0, kOutOfMemory, 0, nullptr);
-    return kOutOfMemory;
+    tarvixcommon::recordStatus(vi, tarvixcommon::kErrorOutOfMemory);
+    return tarvixcommon::kErrorOutOfMemory;
   }
   const ViStatus status = holder->getConstructionStatus();
-  if (status != 0) Ivi_SetErrorInfo(vi, 0, status, 0, nullptr);
+  if (status != 0) tarvixcommon::recordStatus(vi, status);
   return status;
 }
 
