@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "QvFpgaTestControl.h"
 #include "RealBusRig.h"
+#include "ScaledConversionLoop.h"
 #include "errors/ApalStatus.h"
 #include "hsaiMrecacq/MultirecordAcquisition.h"
 #include "qvifw/ContextInterface.h"
@@ -16,6 +18,7 @@
 #include "qvmrecacq/DataConsumerStrategyInterface.h"
 #include "qvmrecacq/HWControl.h"
 #include "qvmrecacq/SettingsCalculator.h"
+#include "qvsdo/fetch/DataConsumer.h"
 
 namespace {
 
@@ -122,6 +125,64 @@ void FetchArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FetchIntoConsumer)->Apply(FetchArguments);
 BENCHMARK(BM_PlainFetch)->Apply(FetchArguments);
+
+// The fetch road's second row: the same record fetched into the double consumer of a
+// two-channel group, beside the plain scaled loop over a copy of the record's codes and the fetch
+// into the null consumer above.
+constexpr double kGain[] = {3.0e-5, 6.0e-5};
+constexpr double kOffset[] = {0.0, -0.01};
+
+void BM_FetchIntoDoubleConsumer(benchmark::State& state) {
+  const auto depth = static_cast<uint64_t>(state.range(0));
+  const auto bytes = static_cast<uint64_t>(state.range(1));
+  Acquired a(bytes, depth);
+  qvmrecacq::HWControl& engine = *a.binding->engine();
+  const std::vector<qvsdo::ScalingCoefficients> scaling{{kGain[0], kOffset[0]}, {kGain[1], kOffset[1]}};
+  qvsdo::DataConsumer<double, qvsdo::ScalingCoefficients> consumer(2, &scaling);
+  std::vector<double> channel0(a.times, 1.0);
+  std::vector<double> channel1(a.times, 1.0);
+  void* buffers[] = {channel0.data(), channel1.data()};
+  qvmrecacq::FetchChunk chunk;
+  for (auto _ : state) {
+    consumer.setDestination(buffers, 2, a.times);
+    engine.requestRecordData(0, 0, a.times, {});
+    engine.readRequestIntoConsumer(-1, &consumer, &chunk);
+  }
+  uint64_t channels = 0;
+  uint64_t samples = 0;
+  consumer.getConsumedCounts(channels, samples);
+  if (samples != a.times) state.SkipWithError("the record did not reach the buffers");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * a.times * 2));
+}
+
+void BM_FetchIntoDoubleConsumerBaseline(benchmark::State& state) {
+  const auto bytes = static_cast<uint64_t>(state.range(1));
+  const uint64_t times = bytes / kBytesPerTime;
+  std::vector<int16_t> codes(times * 2);
+  for (uint64_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<int16_t>(i * 40503u);
+  std::vector<double> channel0(times, 1.0);
+  std::vector<double> channel1(times, 1.0);
+  double* out[] = {channel0.data(), channel1.data()};
+  for (auto _ : state) {
+    qvbench::scaledConversionLoop(codes.data(), times, 2, out, kGain, kOffset);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * times * 2));
+}
+
+// 10^5 and 10^7 samples per channel in 64 KiB and 1 MiB chunks.
+void ConsumerRoadArguments(benchmark::internal::Benchmark* b) {
+  for (const int64_t depth : {int64_t{64} << 10, int64_t{1} << 20}) {
+    for (const int64_t bytes : {int64_t{400000}, int64_t{40000000}}) b->Args({depth, bytes});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_FetchIntoDoubleConsumer)->Apply(ConsumerRoadArguments);
+BENCHMARK(BM_FetchIntoDoubleConsumerBaseline)->Apply(ConsumerRoadArguments);
+BENCHMARK(BM_FetchIntoConsumer)->Apply(ConsumerRoadArguments);
 
 qvmrecacq::AcquisitionParameters parameters() {
   qvmrecacq::AcquisitionParameters p;
