@@ -6,8 +6,8 @@
 
 namespace qvbench {
 
-inline void scaledConversionLoop(const int16_t* source, uint64_t frames, uint64_t channels, double* const* out,
-                                 const double* gain, const double* offset) {
+inline void scaledConversionLoop(const int16_t* source, uint64_t frames, uint64_t channels,
+                                 double* const* out, const double* gain, const double* offset) {
   for (uint64_t k = 0; k < channels; ++k) {
     double* dst = out[k];
     for (uint64_t j = 0; j < frames; ++j) dst[j] = source[j * channels + k] * gain[k] + offset[k];

@@ -52,8 +52,9 @@ void report(benchmark::State& state, const Road<T>& road) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(samples));
   // Bytes read from the FIFO and written to the caller's buffers.
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * samples * (2 + sizeof(T))));
-  state.counters["of_device_rate"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * samples / kDeviceSamplesPerSecond, benchmark::Counter::kIsRate);
+  state.counters["of_device_rate"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * samples / kDeviceSamplesPerSecond,
+                         benchmark::Counter::kIsRate);
 }
 
 template <class T, class M>

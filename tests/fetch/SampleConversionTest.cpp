@@ -178,8 +178,8 @@ TEST(ConvertInterleaved, ChecksInTheirOrder) {
                         uint64_t dCount, uint64_t firstD, uint64_t dLength, uint64_t firstIndex,
                         const StaticCastModifier* mod, uint64_t modCount) {
     c = n = 9;
-    const int32_t status =
-        qvdatamanip::convertInterleaved(s, count, start, step, d, dCount, firstD, dLength, firstIndex, mod, modCount, c, n);
+    const int32_t status = qvdatamanip::convertInterleaved(s, count, start, step, d, dCount, firstD, dLength,
+                                                           firstIndex, mod, modCount, c, n);
     EXPECT_EQ(c, status == 0 ? c : 0u);
     EXPECT_EQ(n, status == 0 ? n : 0u);
     return status;

@@ -58,7 +58,8 @@ int32_t DataConsumer<T, M>::convertChunk(const uint8_t* data, uint64_t length, u
   block.firstIndex = firstIndex;
   block.modifiers = modifiers_ != nullptr && !modifiers_->empty() ? modifiers_->data() : nullptr;
   block.modifierCount = modifiers_ != nullptr ? modifiers_->size() : 0;
-  const int32_t status = qvdatamanip::convertInterleavedBySourceWidth(sourceSampleWidth_, data, length, offset, block);
+  const int32_t status =
+      qvdatamanip::convertInterleavedBySourceWidth(sourceSampleWidth_, data, length, offset, block);
   channels = block.channels;
   samples = block.samples;
   return status;
@@ -67,8 +68,8 @@ int32_t DataConsumer<T, M>::convertChunk(const uint8_t* data, uint64_t length, u
 template <class T, class M>
 uint64_t DataConsumer<T, M>::consume(const uint8_t* data, uint64_t length, uint64_t offset) {
   if (offset > length) {
-    qverr_raiseWithRootText(qvapalerr_invalidParameter, "qvapalerr_invalidParameter", kFile, 91, "qvsdo_debug",
-                            "strategy array offset is greater than array size");
+    qverr_raiseWithRootText(qvapalerr_invalidParameter, "qvapalerr_invalidParameter", kFile, 91,
+                            "qvsdo_debug", "strategy array offset is greater than array size");
   }
   uint64_t channels = 0;
   uint64_t written = 0;
@@ -82,7 +83,8 @@ uint64_t DataConsumer<T, M>::consume(const uint8_t* data, uint64_t length, uint6
     partialBytes_ += take;
     position += take;
     if (partialBytes_ == frameBytes) {
-      const int32_t status = convertChunk(partialFrame_.data(), frameBytes, 0, samplesWritten_, channels, written);
+      const int32_t status =
+          convertChunk(partialFrame_.data(), frameBytes, 0, samplesWritten_, channels, written);
       if (status != 0) {
         partialBytes_ = keptBefore;
         raiseConversionFailure(status);

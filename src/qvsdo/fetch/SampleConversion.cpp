@@ -86,10 +86,10 @@ void convertChannels(const uint8_t* source, uint64_t frames, uint64_t step, uint
 }
 
 template <bool kGeneralOnly, class S, class T, class M>
-int32_t convert(const S* source, uint64_t sourceCount, uint64_t sourceStart, uint64_t step, T* const* destinations,
-                uint64_t destinationCount, uint64_t firstDestination, uint64_t destinationLength,
-                uint64_t firstIndex, const M* modifiers, uint64_t modifierCount, uint64_t& channels,
-                uint64_t& samples) {
+int32_t convert(const S* source, uint64_t sourceCount, uint64_t sourceStart, uint64_t step,
+                T* const* destinations, uint64_t destinationCount, uint64_t firstDestination,
+                uint64_t destinationLength, uint64_t firstIndex, const M* modifiers, uint64_t modifierCount,
+                uint64_t& channels, uint64_t& samples) {
   channels = 0;
   samples = 0;
   if (source == nullptr || destinations == nullptr || modifiers == nullptr) return kStatusNullPointer;
@@ -138,8 +138,9 @@ int32_t convertInterleaved(const S* source, uint64_t sourceCount, uint64_t sourc
                            T* const* destinations, uint64_t destinationCount, uint64_t firstDestination,
                            uint64_t destinationLength, uint64_t firstIndex, const M* modifiers,
                            uint64_t modifierCount, uint64_t& channels, uint64_t& samples) {
-  return convert<false>(source, sourceCount, sourceStart, step, destinations, destinationCount, firstDestination,
-                        destinationLength, firstIndex, modifiers, modifierCount, channels, samples);
+  return convert<false>(source, sourceCount, sourceStart, step, destinations, destinationCount,
+                        firstDestination, destinationLength, firstIndex, modifiers, modifierCount, channels,
+                        samples);
 }
 
 template <class S, class T, class M>
@@ -148,8 +149,9 @@ int32_t detail::convertInterleavedGeneral(const S* source, uint64_t sourceCount,
                                           uint64_t firstDestination, uint64_t destinationLength,
                                           uint64_t firstIndex, const M* modifiers, uint64_t modifierCount,
                                           uint64_t& channels, uint64_t& samples) {
-  return convert<true>(source, sourceCount, sourceStart, step, destinations, destinationCount, firstDestination,
-                       destinationLength, firstIndex, modifiers, modifierCount, channels, samples);
+  return convert<true>(source, sourceCount, sourceStart, step, destinations, destinationCount,
+                       firstDestination, destinationLength, firstIndex, modifiers, modifierCount, channels,
+                       samples);
 }
 
 template <class T, class M>
@@ -174,14 +176,13 @@ int32_t convertInterleavedBySourceWidth(int32_t width, const uint8_t* data, uint
   }
 }
 
-#define QV_CONVERSION_KERNEL(S, T, M)                                                                   \
+#define QV_CONVERSION_KERNEL(S, T, M)                                                                       \
   template int32_t convertInterleaved<S, T, M>(const S*, uint64_t, uint64_t, uint64_t, T* const*, uint64_t, \
                                                uint64_t, uint64_t, uint64_t, const M*, uint64_t, uint64_t&, \
-                                               uint64_t&);                                              \
-  template int32_t detail::convertInterleavedGeneral<S, T, M>(const S*, uint64_t, uint64_t, uint64_t,       \
-                                                              T* const*, uint64_t, uint64_t, uint64_t,      \
-                                                              uint64_t, const M*, uint64_t, uint64_t&,      \
-                                                              uint64_t&);
+                                               uint64_t&);                                                  \
+  template int32_t detail::convertInterleavedGeneral<S, T, M>(                                              \
+      const S*, uint64_t, uint64_t, uint64_t, T* const*, uint64_t, uint64_t, uint64_t, uint64_t, const M*,  \
+      uint64_t, uint64_t&, uint64_t&);
 #define QV_CONVERSION_FAMILY(T, M)                                                                    \
   QV_CONVERSION_KERNEL(int8_t, T, M)                                                                  \
   QV_CONVERSION_KERNEL(int16_t, T, M)                                                                 \

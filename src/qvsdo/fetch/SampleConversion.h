@@ -37,9 +37,10 @@ namespace detail {
 // sizes without an unrolled case; the unrolled cases are checked against it.
 template <class S, class T, class M>
 int32_t convertInterleavedGeneral(const S* source, uint64_t sourceCount, uint64_t sourceStart, uint64_t step,
-                                  T* const* destinations, uint64_t destinationCount, uint64_t firstDestination,
-                                  uint64_t destinationLength, uint64_t firstIndex, const M* modifiers,
-                                  uint64_t modifierCount, uint64_t& channels, uint64_t& samples);
+                                  T* const* destinations, uint64_t destinationCount,
+                                  uint64_t firstDestination, uint64_t destinationLength, uint64_t firstIndex,
+                                  const M* modifiers, uint64_t modifierCount, uint64_t& channels,
+                                  uint64_t& samples);
 }  // namespace detail
 
 // Everything but the source: where the samples go and how they are modified. The dispatcher
