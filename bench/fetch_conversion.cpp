@@ -76,6 +76,7 @@ void BM_FetchScale(benchmark::State& state) {
   std::vector<qvsdo::ScalingCoefficients> scaling;
   for (uint64_t k = 0; k < channels; ++k) scaling.push_back({3.0e-5 * (k + 1), -0.01 * k});
   qvsdo::DataConsumer<double, qvsdo::ScalingCoefficients> consumer(2, &scaling);
+  consumeInChunks(consumer, road, chunk);  // warm-up
   for (auto _ : state) {
     consumeInChunks(consumer, road, chunk);
     benchmark::ClobberMemory();
@@ -93,30 +94,35 @@ void BM_FetchScaleBaseline(benchmark::State& state) {
     gain.push_back(3.0e-5 * (k + 1));
     offset.push_back(-0.01 * k);
   }
-  for (auto _ : state) {
+  const auto pass = [&] {
     qvbench::scaledConversionLoop(road.source.data(), frames, channels, road.pointers.data(), gain.data(),
                                   offset.data());
+  };
+  pass();  // warm-up
+  for (auto _ : state) {
+    pass();
     benchmark::ClobberMemory();
   }
   report(state, road);
 }
 
-// Largest first would hold the biggest buffers longest; sizes go up so each is freed in turn.
-void RoadArguments(benchmark::internal::Benchmark* b, bool chunked) {
+// Each size's runs are registered together, so they share the buffers and run one after the
+// other; sizes go up so that each set of buffers is freed before the next is made.
+const bool kRegistered = [] {
   for (int64_t frames = 1000; frames <= 100000000; frames *= 10) {
     for (const int64_t channels : {1, 2}) {
-      if (chunked) {
-        for (const int64_t chunk : {int64_t{64} << 10, int64_t{1} << 20}) b->Args({frames, channels, chunk});
-      } else {
-        b->Args({frames, channels});
+      for (const int64_t chunk : {int64_t{64} << 10, int64_t{1} << 20}) {
+        benchmark::RegisterBenchmark("BM_FetchScale", BM_FetchScale)
+            ->Args({frames, channels, chunk})
+            ->Unit(benchmark::kMicrosecond);
       }
+      benchmark::RegisterBenchmark("BM_FetchScaleBaseline", BM_FetchScaleBaseline)
+          ->Args({frames, channels})
+          ->Unit(benchmark::kMicrosecond);
     }
   }
-  b->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_FetchScale)->Apply([](benchmark::internal::Benchmark* b) { RoadArguments(b, true); });
-BENCHMARK(BM_FetchScaleBaseline)->Apply([](benchmark::internal::Benchmark* b) { RoadArguments(b, false); });
+  return true;
+}();
 
 // The integer consumers at 10^7 samples per channel, each beside the plain loop for its type.
 template <class T, class M>
@@ -125,6 +131,7 @@ void fetchInteger(benchmark::State& state, M modifier) {
   Road<T>& road = Road<T>::get(10000000, channels);
   const std::vector<M> modifiers(channels, modifier);
   qvsdo::DataConsumer<T, M> consumer(2, &modifiers);
+  consumeInChunks(consumer, road, uint64_t{1} << 20);  // warm-up
   for (auto _ : state) {
     consumeInChunks(consumer, road, uint64_t{1} << 20);
     benchmark::ClobberMemory();
@@ -137,12 +144,16 @@ void plainIntegerLoop(benchmark::State& state, Convert convert) {
   using T = decltype(convert(int16_t{}));
   const uint64_t channels = 2;
   Road<T>& road = Road<T>::get(10000000, channels);
-  for (auto _ : state) {
+  const auto pass = [&] {
     for (uint64_t k = 0; k < channels; ++k) {
       T* dst = road.pointers[k];
       const int16_t* src = road.source.data() + k;
       for (uint64_t j = 0; j < road.frames; ++j) dst[j] = convert(src[j * channels]);
     }
+  };
+  pass();  // warm-up
+  for (auto _ : state) {
+    pass();
     benchmark::ClobberMemory();
   }
   report(state, road);
