@@ -10,9 +10,9 @@ int32_t Tarvix7391_aux_Initialize(uint32_t) { return 0; }
 int32_t Tarvix7391_aux_Close(uint32_t) { return 0; }
 int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t, const char*) { return kErrorNotSupported; }
 int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t, const char*) { return kErrorNotSupported; }
-int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t, int32_t, const uint8_t*) {
+int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t, int32_t, const char*) {
   return kErrorNotSupported;
 }
-int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t, int32_t, uint8_t*) { return kErrorNotSupported; }
+int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t, int32_t, char*) { return kErrorNotSupported; }
 int32_t Tarvix7391_aux_SaveAttributes(uint32_t) { return kErrorNotSupported; }
 int32_t Tarvix7391_aux_RestoreAttributes(uint32_t) { return kErrorNotSupported; }

@@ -11,9 +11,9 @@ QV_EXTERN_C int32_t Tarvix7391_aux_Close(uint32_t vi);
 QV_EXTERN_C int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath);
 QV_EXTERN_C int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char* filePath);
 QV_EXTERN_C int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
-                                                                      const uint8_t* configuration);
+                                                                      const char* configuration);
 // With size 0 answers the required size (document length plus one) as a positive value.
 QV_EXTERN_C int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
-                                                                      uint8_t* configuration);
+                                                                      char* configuration);
 QV_EXTERN_C int32_t Tarvix7391_aux_SaveAttributes(uint32_t vi);
 QV_EXTERN_C int32_t Tarvix7391_aux_RestoreAttributes(uint32_t vi);

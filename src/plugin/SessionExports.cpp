@@ -60,14 +60,6 @@ ViStatus TarvixSub_FetchNL(ViSession vi, ViConstString channelList, ViReal64 tim
   });
 }
 
-ViStatus TarvixSub_Abort(ViSession vi) {
-  return callLocked(vi, [&](cTarvixBase& session) { return session.Abort(vi); });
-}
-
-ViStatus TarvixSub_Commit(ViSession vi) {
-  return callLocked(vi, [&](cTarvixBase& session) { return session.Commit(vi); });
-}
-
 ViStatus TarvixSub_reset(ViSession vi) {
   SessionLock lock(vi);
   StatusChain chain;

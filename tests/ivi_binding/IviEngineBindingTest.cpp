@@ -252,6 +252,8 @@ TEST(PluginLibrary, ExportsNoEngineName) {
     EXPECT_EQ(::dlsym(library, name), nullptr) << name;
   for (const char* name : {"SetYQRTModule", "SetYQRTTLSIndex", "SetYQRTModuleHook", "SetYQRTTLSIndexHook"})
     EXPECT_NE(::dlsym(library, name), nullptr) << name;
+  // The auxiliary library's helpers stay inside it.
+  EXPECT_EQ(::dlsym(library, "Tarvix7391_aux_buildOptionString"), nullptr);
   ::dlclose(library);
 }
 

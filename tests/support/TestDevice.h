@@ -97,8 +97,10 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   ViStatus GetAttributeViInt32(ViSession vi, ViConstString channelName, ViAttr id, ViInt32* value) override {
     return answer("GetAttributeViInt32", vi, channelName, id, value);
   }
+  // Logged, then the generic answer unless one is scripted.
   ViStatus SetDDCFilterCoefficients(ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, uint64_t d) override {
-    return answer("SetDDCFilterCoefficients", vi, a, b, c, d);
+    const ViStatus scripted = answer("SetDDCFilterCoefficients", vi, a, b, c, d);
+    return scripted != 0 ? scripted : cTarvixBasicImpl::SetDDCFilterCoefficients(vi, a, b, c, d);
   }
   ViStatus ResetAllAttributes(ViSession vi) override { return answer("ResetAllAttributes", vi); }
 

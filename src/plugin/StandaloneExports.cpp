@@ -1,0 +1,148 @@
+// The exports that call no operation of the session object: the reference-level shortcut, the
+// questions the engine answers, the unsupported min-max fetch, the guarded direct transfer and the
+// forwarders to the auxiliary library's configuration import and export.
+#include "configio/AuxExports.h"
+#include "plugin/ExportFrame.h"
+#include "plugin/TarvixSub.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+
+using namespace tarvixcommon;
+
+namespace {
+
+// The engine classes a double; this class is an invalid waveform element.
+constexpr ViInt32 kInvalidWaveformElement = 1;
+
+ViStatus nullAddress(ViSession vi) {
+  recordStatus(vi, kErrorNullPointer);
+  return kErrorNullPointer;
+}
+
+// Runs `steps` under the lock; the lock's warning is the first of the chain.
+template <class Steps>
+ViStatus locked(ViSession vi, Steps&& steps) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  steps(chain);
+  return chain.result();
+}
+
+}  // namespace
+
+ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, ViReal64 high) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  const struct {
+    ViAttr id;
+    ViReal64 value;
+    ViInt32 position;
+    int32_t message;
+  } levels[] = {{1250608, low, 2, 3184}, {1250609, mid, 3, 3183}, {1250607, high, 4, 3182}};
+  for (const auto& level : levels) {
+    const ViStatus status = Ivi_SetAttributeViReal64(vi, nullptr, level.id, 0, level.value);
+    if (status < 0) {
+      qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status, Ivi_ParamPositionError(level.position),
+                                                      level.message);
+      return status;
+    }
+  }
+  // Warnings of the lock and of the sets are dropped.
+  return 0;
+}
+
+ViStatus TarvixSub_IsInvalidWfmElement(ViSession vi, ViReal64 elementValue, ViBoolean* isInvalid) {
+  return locked(vi, [&](StatusChain& chain) {
+    // Checked, as the neighbouring exports check their result addresses.
+    if (isInvalid == nullptr) return chain.add(nullAddress(vi));
+    ViInt32 type = 0;
+    if (!chain.add(Ivi_GetViReal64Type(elementValue, &type))) return false;
+    *isInvalid = type == kInvalidWaveformElement ? 1 : 0;
+    return true;
+  });
+}
+
+ViStatus TarvixSub_AttributeWasSetByUser(ViSession vi, ViConstString channelName, ViAttr attributeId,
+                                         ViBoolean* setByUser) {
+  return locked(vi, [&](StatusChain& chain) {
+    if (setByUser == nullptr) return chain.add(nullAddress(vi));
+    const ViStatus valid = Ivi_ValidateAttrForChannel(vi, channelName, attributeId);
+    // A warning is recorded only when the lock left none pending.
+    if (valid < 0 || (valid > 0 && chain.result() == 0)) recordStatus(vi, valid);
+    if (!chain.add(valid)) return false;
+    *setByUser = Ivi_AttributeWasSetByUser(vi, channelName, attributeId);
+    return true;
+  });
+}
+
+ViStatus TarvixSub_GetAttributeFlags(ViSession vi, ViAttr attributeId, ViInt32* flags, ViBoolean* exists) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  if (exists == nullptr) return nullAddress(vi);
+  // Checked, as the exists address is.
+  if (flags == nullptr) return nullAddress(vi);
+  *exists = 1;
+  const ViStatus status = Ivi_GetAttributeFlags(vi, attributeId, flags);
+  if (status == kErrorInvalidAttribute) {
+    // Not knowing the attribute is an answer, not an error.
+    Ivi_ClearErrorInfo(vi);
+    Ivi_ClearErrorInfo(0);
+    *exists = 0;
+    return 0;
+  }
+  // A lock warning is dropped.
+  return status;
+}
+
+ViStatus TarvixSub_FetchMultiMinMaxWaveform(ViSession vi) {
+  recordStatus(vi, kErrorNotSupported);
+  return kErrorNotSupported;
+}
+
+ViStatus TarvixSub_DirectDMAFetchBinary(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
+                                        ViInt32 unread, void* first, tWaveformInfo* info, void* last) {
+  return locked(vi, [&](StatusChain& chain) {
+    if (last == nullptr) {
+      qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorNullPointer, 0, 3176);
+      return chain.add(kErrorNullPointer);
+    }
+    return callSessionObject(vi, chain, [&](cTarvixBase& session) {
+             return session.DirectDMAFetchBinary(vi, channelList, timeout, numSamples, unread, first, info, last);
+           }) >= 0;
+  });
+}
+
+ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
+  return locked(vi, [&](StatusChain& chain) {
+    return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
+           chain.add(Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath));
+  });
+}
+
+ViStatus TarvixSub_ImportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViConstString configuration) {
+  return locked(vi, [&](StatusChain& chain) {
+    return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
+           chain.add(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration));
+  });
+}
+
+ViStatus TarvixSub_ExportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
+  return locked(vi, [&](StatusChain& chain) {
+    return chain.add(Tarvix7391_aux_ExportAttributeConfigurationFile(vi, filePath));
+  });
+}
+
+ViStatus TarvixSub_ExportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViChar* configuration) {
+  // The required size, answered as a positive value for size 0, passes as a warning would.
+  return locked(vi, [&](StatusChain& chain) {
+    return chain.add(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi, size, configuration));
+  });
+}
+
+ViStatus TarvixSub_SaveAttributes(ViSession vi) {
+  return locked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_SaveAttributes(vi)); });
+}
+
+ViStatus TarvixSub_RestoreAttributes(ViSession vi) {
+  return locked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_RestoreAttributes(vi)); });
+}
