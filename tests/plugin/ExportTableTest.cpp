@@ -15,10 +15,8 @@
 #include "ExportedSymbols.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
-#include "StatusHolder.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
-#include "qvmxlScopeElaborations/Elaborations.h"
 
 namespace {
 
@@ -171,13 +169,6 @@ class Exports : public qvtest::PluginSessionFixture {
     others_.push_back(vi);
     return vi;
   }
-  std::string elaboration(int32_t message) {
-    qvtest::StatusHolder result;
-    qvhtl::String text;
-    qvmxlScopeElaborations::elaborate(vi_, message, text, result.status);
-    EXPECT_EQ(result.code(), 0) << message;
-    return std::string(text.view());
-  }
   std::string prefix() const { return std::to_string(vi_) + ","; }
 
   std::vector<ViSession> others_;
@@ -241,11 +232,7 @@ TEST_F(Exports, MinMaxFetchTakesNoLockEvenWithoutASessionObject) {
   const auto before = locks();
   EXPECT_EQ(TarvixSub_FetchMultiMinMaxWaveform(bare), kNotSupported);
   EXPECT_EQ(locks(), before);
-  ViStatus primary = 0;
-  ViStatus secondary = 0;
-  ViChar text[256] = {};
-  ASSERT_EQ(Ivi_GetErrorInfo(bare, &primary, &secondary, text), 0);
-  EXPECT_EQ(primary, kNotSupported);
+  EXPECT_EQ(errorInfo(bare).primary, kNotSupported);
 }
 
 TEST_F(Exports, UnrecordedAndNoListAnswers) {
@@ -354,13 +341,8 @@ TEST_F(Exports, AttributeFlags) {
 
   EXPECT_EQ(TarvixSub_GetAttributeFlags(bare, 1159999, &flags, &exists), 0);
   EXPECT_EQ(exists, 0);
-  ViStatus primary = 1;
-  ViStatus secondary = 1;
-  ViChar text[256] = {};
-  ASSERT_EQ(Ivi_GetErrorInfo(bare, &primary, &secondary, text), 0);
-  EXPECT_EQ(primary, 0);
-  ASSERT_EQ(Ivi_GetErrorInfo(0, &primary, &secondary, text), 0);
-  EXPECT_EQ(primary, 0);
+  EXPECT_EQ(errorInfo(bare).primary, 0);
+  EXPECT_EQ(errorInfo(0).primary, 0);
 
   EXPECT_EQ(TarvixSub_GetAttributeFlags(vi_, 1150100, &flags, nullptr), kNullPointer);
   EXPECT_EQ(errorInfo().primary, kNullPointer);
@@ -382,11 +364,7 @@ TEST_F(Exports, AttributeWasSetByUser) {
 
   const ViStatus wrongChannel = TarvixSub_AttributeWasSetByUser(bare, "9", 1150101, &setByUser);
   EXPECT_LT(wrongChannel, 0);
-  ViStatus primary = 0;
-  ViStatus secondary = 0;
-  ViChar text[256] = {};
-  ASSERT_EQ(Ivi_GetErrorInfo(bare, &primary, &secondary, text), 0);
-  EXPECT_EQ(primary, wrongChannel);
+  EXPECT_EQ(errorInfo(bare).primary, wrongChannel);
 
   EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "0", 1150101, nullptr), kNullPointer);
   EXPECT_EQ(errorInfo().primary, kNullPointer);

@@ -8,10 +8,8 @@
 
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
-#include "StatusHolder.h"
 #include "plugin/APIAttributeMap.h"
 #include "plugin/PluginStatus.h"
-#include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvxlator/Session.h"
 
 namespace {
@@ -29,13 +27,6 @@ class GenericOperations : public qvtest::PluginSessionFixture {
  protected:
   ~GenericOperations() override { qvxlator_setReallocator(nullptr); }
 
-  std::string elaboration(int32_t message) {
-    qvtest::StatusHolder result;
-    qvhtl::String text;
-    qvmxlScopeElaborations::elaborate(vi_, message, text, result.status);
-    EXPECT_EQ(result.code(), 0) << message;
-    return std::string(text.view());
-  }
   void expectNullArgument(ViStatus status, ViInt32 position, int32_t message) {
     EXPECT_EQ(status, kNullPointer);
     const ErrorInfo info = errorInfo();

@@ -1,8 +1,10 @@
 #include "PluginSessionFixture.h"
 
 #include "QvIviTestControl.h"
+#include "StatusHolder.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 
 namespace qvtest {
 
@@ -25,12 +27,20 @@ PluginSessionFixture::~PluginSessionFixture() {
   Ivi_Dispose(vi_);
 }
 
-PluginSessionFixture::ErrorInfo PluginSessionFixture::errorInfo() const {
+PluginSessionFixture::ErrorInfo PluginSessionFixture::errorInfo(ViSession vi) {
   ErrorInfo info;
   ViChar text[256] = {};
-  Ivi_GetErrorInfo(vi_, &info.primary, &info.secondary, text);
+  Ivi_GetErrorInfo(vi, &info.primary, &info.secondary, text);
   info.elaboration = text;
   return info;
+}
+
+std::string PluginSessionFixture::elaboration(int32_t message) const {
+  StatusHolder result;
+  qvhtl::String text;
+  qvmxlScopeElaborations::elaborate(vi_, message, text, result.status);
+  EXPECT_EQ(result.code(), 0) << message;
+  return std::string(text.view());
 }
 
 void* PluginSessionFixture::anchor() const {

@@ -22,8 +22,11 @@ class PluginSessionFixture : public ::testing::Test {
     ViStatus secondary = 0;
     std::string elaboration;
   };
-  // The session's error information, read and cleared.
-  ErrorInfo errorInfo() const;
+  // The error information of the fixture's session (or another), read and cleared.
+  ErrorInfo errorInfo() const { return errorInfo(vi_); }
+  static ErrorInfo errorInfo(ViSession vi);
+  // The text of an elaboration message in the session's language, as the plug-in records it.
+  std::string elaboration(int32_t message) const;
   // The object now in attribute 1100111.
   void* anchor() const;
 
