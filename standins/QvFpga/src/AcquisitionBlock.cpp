@@ -1,5 +1,7 @@
 #include "AcquisitionBlock.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -102,27 +104,74 @@ void AcquisitionBlock::fetchRequest() {
   const uint64_t first = units != 0 ? (reg(17) - start) / units : 0;
   const uint64_t times = units != 0 ? reg(19) / units : 0;
   streams_.push_back({record, first, times * bytesPerTime(), fillBytes(times)});
+  keepPattern(streams_.back());
   push(0, overwrittenRecords.count(record) != 0 ? 1 : 0);
   pump();
+}
+
+namespace {
+// Requests up to this size keep their bytes for the next request of the same data.
+constexpr uint64_t kPatternLimit = uint64_t{64} << 20;
+}  // namespace
+
+void AcquisitionBlock::sampleBytes(uint64_t record, uint64_t firstTime, uint64_t offset, uint8_t* out,
+                                   uint64_t n) const {
+  const uint64_t perTime = bytesPerTime();
+  uint64_t time = firstTime + offset / perTime;
+  uint32_t index = static_cast<uint32_t>(offset % perTime);
+  for (uint64_t i = 0; i < n; ++i) {
+    out[i] = qvfpga_test::acquisitionSampleByte(record, time, index);
+    if (++index == perTime) {
+      index = 0;
+      ++time;
+    }
+  }
+}
+
+bool AcquisitionBlock::patternHolds(const Stream& s) const {
+  return pattern_.valid && pattern_.record == s.record && pattern_.perTime == bytesPerTime() &&
+         s.firstTime >= pattern_.firstTime &&
+         (s.firstTime - pattern_.firstTime) * pattern_.perTime + s.bytes <= pattern_.bytes.size();
+}
+
+void AcquisitionBlock::keepPattern(const Stream& s) {
+  if (s.bytes == 0 || s.bytes > kPatternLimit || patternHolds(s)) return;
+  pattern_.valid = false;
+  pattern_.bytes.resize(s.bytes);
+  sampleBytes(s.record, s.firstTime, 0, pattern_.bytes.data(), s.bytes);
+  pattern_.record = s.record;
+  pattern_.firstTime = s.firstTime;
+  pattern_.perTime = bytesPerTime();
+  pattern_.valid = true;
 }
 
 void AcquisitionBlock::pump() {
   Resource* r = board_.resource(fetchFifo);
   if (r == nullptr || !r->fifo) return;
   Fifo& f = *r->fifo;
-  const uint64_t perTime = bytesPerTime();
+  // Bytes go in by runs: as far as the ring is contiguous, the room lasts and the part (samples or
+  // fill) goes on.
   while (!streams_.empty() && f.count < f.depth) {
     Stream& s = streams_.front();
     const uint64_t total = s.bytes + s.fill;
     while (s.sent < total && f.count < f.depth) {
-      uint8_t byte = 0xEE;  // fill
+      const size_t at = (f.head + f.count) % f.depth;
+      uint64_t n = std::min<uint64_t>(f.depth - f.count, f.depth - at);
+      uint8_t* out = f.ring.data() + at;
       if (s.sent < s.bytes) {
-        byte = qvfpga_test::acquisitionSampleByte(s.record, s.firstTime + s.sent / perTime,
-                                                  static_cast<uint32_t>(s.sent % perTime));
+        n = std::min(n, s.bytes - s.sent);
+        if (patternHolds(s)) {
+          const uint64_t from = (s.firstTime - pattern_.firstTime) * pattern_.perTime + s.sent;
+          std::memcpy(out, pattern_.bytes.data() + from, n);
+        } else {
+          sampleBytes(s.record, s.firstTime, s.sent, out, n);
+        }
+      } else {
+        n = std::min(n, total - s.sent);
+        std::memset(out, 0xEE, n);  // fill
       }
-      f.copyIn((f.head + f.count) % f.depth, &byte, 1);
-      ++f.count;
-      ++s.sent;
+      f.count += n;
+      s.sent += n;
     }
     if (s.sent == total) streams_.pop_front();
   }

@@ -69,12 +69,26 @@ class AcquisitionBlock {
     uint64_t sent = 0;
   };
   void fetchRequest();
+  // The sample bytes of `record` from sample time `firstTime` on, `n` of them from byte `offset`.
+  void sampleBytes(uint64_t record, uint64_t firstTime, uint64_t offset, uint8_t* out, uint64_t n) const;
+  bool patternHolds(const Stream& s) const;
+  void keepPattern(const Stream& s);
   uint64_t fillBytes(uint64_t times) const;
   uint64_t bytesPerTime() const {
     return setup_.traits.samplesPerTime * ((setup_.traits.sampleWidthBits + 7) / 8);
   }
 
   std::deque<Stream> streams_;
+  // The sample bytes of the latest request, so that fetching the same data again copies them in
+  // whole instead of making each byte anew.
+  struct Pattern {
+    bool valid = false;
+    uint64_t record = 0;
+    uint64_t firstTime = 0;
+    uint64_t perTime = 0;
+    std::vector<uint8_t> bytes;
+  };
+  Pattern pattern_;
   uint64_t record_ = 0;
   uint64_t progress_ = 0;  // sample times of the current record
   Stage stage_ = kNotBegun;
