@@ -3,7 +3,6 @@
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "qvxlator/Json1.h"
-#include "qvxlator/LocalRegistry.h"
 #include "qvxlator/Session.h"
 #include "xlator/Languages.h"
 
@@ -35,14 +34,14 @@ void mxlate(qvxlator::Session* session, const qverr::Status& status, uint32_t la
   if (result.code < 0 && (flags & kStatic) != 0) {
     // No translator member: the default translator describes the code from the shared files.
     qverr::OwnedStatus substitute;
-    qverr_storeError(substitute.status, status.code, "statusin.code", "qvmxl/qvmxl", 118, qvmxl_kComponent);
+    qverr_storeError(substitute.status, status.code, "statusin.code", "qvmxl/qvmxl", 118, qverr_libraryComponent());
     renderAgain(session, substitute.status, language, kStatic, renderer, text, result);
   }
 
   if ((flags & kToCodePage) != 0) {
     const int32_t kind =
-        qvxlator::languageToCodePageKind(static_cast<int32_t>(language & 0xFFu), result, qvmxl_kComponent);
-    qvxlator::utf8ToMbs(text.view(), kind, out, result, qvmxl_kComponent);
+        qvxlator::languageToCodePageKind(static_cast<int32_t>(language & 0xFFu), result, qverr_libraryComponent());
+    qvxlator::utf8ToMbs(text.view(), kind, out, result, qverr_libraryComponent());
   } else {
     qverr::OwnedStatus growth;  // the text is set even after a failure
     out.assign(text.view(), growth.status);

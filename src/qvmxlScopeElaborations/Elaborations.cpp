@@ -18,7 +18,7 @@ void elaborateInLanguage(int32_t language, int32_t messageNumber, qvhtl::String&
   qverr::OwnedStatus description;
   if (messageNumber != 0) {
     qverr_storeError(description.status, messageNumber, "stringCode", "qvmxlScopeElaborations/elaborations",
-                     41, qvmxl_kComponent);
+                     41, qverr_libraryComponent());
     qverr_openOrderedData(description.status, qvmxl_kTranslatorName);
   }
   qvmxl::translateStatus(description.status, static_cast<uint32_t>(language), kElaborationFlags, out, result);

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "errors/ApalStatus.h"
+#include "errors/Exception.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
 #include "platform/PlatformError.h"
-#include "qvxlator/LocalRegistry.h"
 #include "qvxlator/Session.h"
 
 namespace qvxlator::json1 {
@@ -29,7 +29,7 @@ constexpr ItemFormatEntry kRawItems[] = {
 // inside that object, or null when the code was not stored.
 qverr_JsonCursor reportInvalid(qverr::Status& status, int32_t line, const char* step, std::string_view text) {
   qverr_JsonCursor root = qvapal_storeError(status, qvapalerr_invalidParameter, "qvapalerr_invalidParameter",
-                                            kFile, line, qvmxl_kComponent);
+                                            kFile, line, qverr_libraryComponent());
   if (!root) return root;
   return root.beginObject("qvxlator_debug").addString(step, text);
 }

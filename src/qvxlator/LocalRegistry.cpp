@@ -20,7 +20,3 @@ qvxlator_Translator* qvmxl_createScriptTranslator(const char* name, const char* 
                                                   qverr::Status* status) {
   return qvxlatorlua_createWithUnmap(name, registrationInfo, &qvmxl_unmapErrorCode, status);
 }
-
-// The shared code's failures inside the plug-in carry its name. Defined beside the registry, which
-// every user of the plug-in's translation links, so that tests of plug-in code get it too.
-const char* qverr_libraryComponent() { return qvmxl_kComponent; }

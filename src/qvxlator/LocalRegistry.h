@@ -1,11 +1,11 @@
-// The translators the plug-in carries itself, and the names its descriptions use.
+// The translators the plug-in and its auxiliary library carry themselves, and the translator name
+// their descriptions use. The component name is each library's own (qverr_libraryComponent).
 #pragma once
 
 #include <span>
 
 #include "xlator/Translator.h"
 
-inline constexpr const char* qvmxl_kComponent = "Tarvix7391";
 inline constexpr const char* qvmxl_kTranslatorName = "mxlator_Tarvix";
 
 struct qvxlator_Registration {

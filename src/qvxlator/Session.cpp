@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "errors/ApalStatus.h"
+#include "errors/Exception.h"
 #include "errors/Json.h"
 #include "platform/DynLib.h"
 #include "platform/HtlString.h"
@@ -28,13 +29,13 @@ void* reallocate(void* memory, size_t size) {
 void reportNotFound(qverr::Status& status, int32_t line, const char* text, const char* key,
                     std::string_view value) {
   qverr_JsonCursor root = qvapal_storeError(status, qvapalerr_resourceNotFound, "qvapalerr_resourceNotFound",
-                                            kFile, line, qvmxl_kComponent);
+                                            kFile, line, qverr_libraryComponent());
   qvapal_addDebugObject(root, "qvxlator_debug", "debug", text, key, value);
 }
 
 void reportMemoryFull(qverr::Status& status, const char* file, int32_t line, const char* text) {
   qverr_JsonCursor root =
-      qvapal_storeError(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", file, line, qvmxl_kComponent);
+      qvapal_storeError(status, qvapalerr_memoryFull, "qvapalerr_memoryFull", file, line, qverr_libraryComponent());
   qvapal_addDebugObject(root, "qvxlator_debug", "debug", text);
 }
 

@@ -1,13 +1,13 @@
 #include "qvslid/utilities/ChannelStringIterator.h"
 
+#include "errors/Exception.h"
 #include "platform/Trace.h"
-#include "qvxlator/LocalRegistry.h"
 
 namespace qvslid {
 
 const char* ChannelStringIterator::operator*() const {
   if (table_ == nullptr) {
-    qvapal_reportAssertion(qvmxl_kComponent, "ChannelStringIterator", 137, "ASSERT(_capInfo != NULL)");
+    qvapal_reportAssertion(qverr_libraryComponent(), "ChannelStringIterator", 137, "ASSERT(_capInfo != NULL)");
     return "";
   }
   return table_->nameAt(*position_);

@@ -1,5 +1,6 @@
 #include "qvslid/utilities/ParserError.h"
 
+#include "errors/Exception.h"
 #include "platform/PlatformError.h"
 #include "qvxlator/LocalRegistry.h"
 
@@ -7,7 +8,7 @@ namespace qvslid {
 
 qverr_JsonCursor recordError(qverr::Status& status, int32_t code, const char* constant, const char* file,
                              int32_t line) {
-  if (!qvapal_storeError(status, code, constant, file, line, qvmxl_kComponent)) return {};
+  if (!qvapal_storeError(status, code, constant, file, line, qverr_libraryComponent())) return {};
   return qverr_openOrderedData(status, qvmxl_kTranslatorName);
 }
 

@@ -694,6 +694,10 @@ ViStatus Ivi_ValidateAttrForChannel(ViSession vi, ViConstString ch, ViAttr id) {
 ViStatus Ivi_ValidateAttribute(ViSession vi, ViConstString ch, ViAttr id) {
   return Ivi_ValidateAttrForChannel(vi, ch, id);
 }
+// The instance name is checked against the attribute's own repeated capability.
+ViStatus Ivi_ValidateAttrForRepCapName(ViSession vi, ViConstString name, ViAttr id) {
+  return Ivi_ValidateAttrForChannel(vi, name, id);
+}
 
 ViBoolean Ivi_AttributeWasSetByUser(ViSession vi, ViConstString ch, ViAttr id) {
   bool marked = false;

@@ -1,0 +1,15 @@
+// The hidden session attribute that holds a session's import/export object.
+#pragma once
+
+#include <cstdint>
+
+namespace impexp_auxTemplate {
+
+struct SessionAttributeDefinition {
+  // TARVIX_ATTR_AUX_SESSION_PTR.
+  static constexpr int32_t kId = 1100141;
+  // The literal text the attribute is registered under and checked against.
+  static constexpr const char* kName = "((1000000 + 100000) + 141L)";
+};
+
+}  // namespace impexp_auxTemplate
