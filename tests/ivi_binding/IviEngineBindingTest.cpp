@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "HiddenEngineNames.h"
 #include "QvIviTestControl.h"
 #include "ivibinding/IviEngine.h"
 #include "ivibinding/IviEngineTesting.h"
@@ -242,17 +243,10 @@ TEST_F(BindingTest, ArgumentsAndResultsPassThroughUnchanged) {
 }
 
 TEST(PluginLibrary, ExportsNoEngineName) {
+  qvtest::expectHidesEngineNames(QV_PLUGIN_LIBRARY);
+  // The auxiliary library's helpers stay inside it.
   void* library = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << ::dlerror();
-#define QV_NOT_EXPORTED(group, fallback, result, name, params, args) \
-  EXPECT_EQ(::dlsym(library, #name), nullptr) << #name;
-  QVIVI_ENGINE_FUNCTIONS(QV_NOT_EXPORTED)
-#undef QV_NOT_EXPORTED
-  for (const char* name : {"DSNewHandle", "DSSetHandleSize", "DSDisposeHandle", "DSGetHandleSize"})
-    EXPECT_EQ(::dlsym(library, name), nullptr) << name;
-  for (const char* name : {"SetYQRTModule", "SetYQRTTLSIndex", "SetYQRTModuleHook", "SetYQRTTLSIndexHook"})
-    EXPECT_NE(::dlsym(library, name), nullptr) << name;
-  // The auxiliary library's helpers stay inside it.
   EXPECT_EQ(::dlsym(library, "Tarvix7391_aux_buildOptionString"), nullptr);
   ::dlclose(library);
 }

@@ -1,10 +1,10 @@
 // The auxiliary library's own copies of the engine binding, the run-time hooks and the translation
 // client: hidden from its callers, and naming the library in their descriptions.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "HiddenEngineNames.h"
 #include "QvIviTestControl.h"
 #include "QvXlatorTestControl.h"
 #include "StatusHolder.h"
@@ -20,19 +20,7 @@ namespace {
 
 using qvtest::StatusHolder;
 
-TEST(AuxLibrary, ExportsNoEngineName) {
-  void* library = ::dlopen(QV_AUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << ::dlerror();
-#define QV_NOT_EXPORTED(group, fallback, result, name, params, args) \
-  EXPECT_EQ(::dlsym(library, #name), nullptr) << #name;
-  QVIVI_ENGINE_FUNCTIONS(QV_NOT_EXPORTED)
-#undef QV_NOT_EXPORTED
-  for (const char* name : {"DSNewHandle", "DSSetHandleSize", "DSDisposeHandle", "DSGetHandleSize"})
-    EXPECT_EQ(::dlsym(library, name), nullptr) << name;
-  for (const char* name : {"SetYQRTModule", "SetYQRTTLSIndex", "SetYQRTModuleHook", "SetYQRTTLSIndexHook"})
-    EXPECT_NE(::dlsym(library, name), nullptr) << name;
-  ::dlclose(library);
-}
+TEST(AuxLibrary, ExportsNoEngineName) { qvtest::expectHidesEngineNames(QV_AUX_LIBRARY); }
 
 TEST(AuxLibrary, RendersWithThePlugInsMessagesWithoutTheService) {
   qvxlator_test::resetAll();
