@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "errors/Exception.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
 #include "platform/PlatformError.h"
@@ -31,7 +32,7 @@ constexpr int32_t kFindMode = 2;
 // The plug-in's own description, under its translator.
 void recordError(qverr::Status& status, int32_t code, const char* constant, int32_t line,
                  std::optional<QvSysResult> result = std::nullopt) {
-  qverr_JsonCursor root = qvapal_storeError(status, code, constant, kFile, line, qvmxl_kComponent);
+  qverr_JsonCursor root = qvapal_storeError(status, code, constant, kFile, line, qverr_libraryComponent());
   if (!root) return;
   if (result) {
     qverr_JsonCursor inner = root.beginObject("internal_error");
