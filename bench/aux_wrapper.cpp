@@ -37,7 +37,8 @@ void BM_EngineGetInt32Baseline(benchmark::State& state) {
     state.SkipWithError("no engine library");
     return;
   }
-  auto* direct = reinterpret_cast<decltype(&Ivi_GetAttributeViInt32)>(::dlsym(engine, "Ivi_GetAttributeViInt32"));
+  auto* direct =
+      reinterpret_cast<decltype(&Ivi_GetAttributeViInt32)>(::dlsym(engine, "Ivi_GetAttributeViInt32"));
   ::dlclose(engine);  // linked by the program: stays loaded
   ViInt32 value = 0;
   for (auto _ : state) benchmark::DoNotOptimize(direct(vi, nullptr, kChannelCount, 0, &value));
@@ -47,9 +48,11 @@ BENCHMARK(BM_EngineGetInt32Baseline);
 void BM_WrapperGetInt32(benchmark::State& state) {
   zqivi::IviWrapper wrapper(engineSession());
   ViInt32 value = 0;
-  if (wrapper.getAttributeViInt32(nullptr, kChannelCount, 0, &value, 0) != 0) state.SkipWithError("engine failed");
+  if (wrapper.getAttributeViInt32(nullptr, kChannelCount, 0, &value, 0) != 0)
+    state.SkipWithError("engine failed");
   const long before = qvtest::allocationCount();
-  for (auto _ : state) benchmark::DoNotOptimize(wrapper.getAttributeViInt32(nullptr, kChannelCount, 0, &value, 0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(wrapper.getAttributeViInt32(nullptr, kChannelCount, 0, &value, 0));
   const long allocations = qvtest::allocationCount() - before;
   state.counters["allocations"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("the success path allocated");

@@ -24,8 +24,8 @@ constexpr int32_t kLastParameterPosition = 9;
 constexpr std::string_view kSeparator = "\n\n";
 
 [[noreturn]] void nullParameter(int32_t line) {
-  raise(static_cast<int32_t>(0xBFFA0058), "(((-2147483647L-1) + 0x3FFA0000L) + 0x58)", "zqivi/ErrorAccessor", line,
-        [](qverr_JsonCursor& cursor) { cursor.addComment("Null parameter received."); });
+  raise(static_cast<int32_t>(0xBFFA0058), "(((-2147483647L-1) + 0x3FFA0000L) + 0x58)", "zqivi/ErrorAccessor",
+        line, [](qverr_JsonCursor& cursor) { cursor.addComment("Null parameter received."); });
 }
 
 constinit MxlWrapper theMxlWrapper;

@@ -42,8 +42,8 @@ class ErrorAccessor final : public ErrorAccessorInterface {
   ErrorAccessor& operator=(const ErrorAccessor&) = delete;
 
   void errorMessage(int32_t language, ViStatus code, ViChar buffer[256], uint32_t flags) override;
-  ViStatus getError(int32_t language, IviWrapperInterface& wrapper, bool skipParameterPositions, ViStatus* code,
-                    ViInt32 bufferSize, ViChar* buffer, uint32_t flags) override;
+  ViStatus getError(int32_t language, IviWrapperInterface& wrapper, bool skipParameterPositions,
+                    ViStatus* code, ViInt32 bufferSize, ViChar* buffer, uint32_t flags) override;
   // Renders `code` (none for 0) and appends its text.
   void appendDescription(int32_t language, ViStatus code, OutputArea& area, uint32_t flags);
 

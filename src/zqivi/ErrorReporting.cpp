@@ -28,8 +28,8 @@ void translateCurrentException(qverr::Status& status) {
   } catch (qverr::ExceptionBase& exception) {
     qverr_moveStatus(&status, &exception.status());
   } catch (const std::exception& exception) {
-    const int32_t code =
-        typeid(exception) == typeid(std::bad_alloc) ? static_cast<int32_t>(0xBFFA0056) : static_cast<int32_t>(0xBFFA0000);
+    const int32_t code = typeid(exception) == typeid(std::bad_alloc) ? static_cast<int32_t>(0xBFFA0056)
+                                                                     : static_cast<int32_t>(0xBFFA0000);
     qverr_setCodeWithLocation(&status, code, {"zqivi/ErrorReporting", 41, kComponent});
     qverr_openRoot(status)
         .addString("file", "zqivi/ErrorReporting")
@@ -39,7 +39,8 @@ void translateCurrentException(qverr::Status& status) {
   }
 }
 
-void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl, int32_t language) {
+void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl,
+                          int32_t language) {
   translateCurrentException(status);
   mxl.prepareStatus(status);
   qvhtl::String text;

@@ -22,6 +22,7 @@ void translateCurrentException(qverr::Status& status);
 // Only inside a handler: translateCurrentException, then the description rendered in `language`
 // (flags 0x4000000A) and recorded on the wrapper's session with the status's code. The code is
 // never changed here.
-void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl, int32_t language);
+void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl,
+                          int32_t language);
 
 }  // namespace zqivi

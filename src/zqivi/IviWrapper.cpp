@@ -32,17 +32,17 @@ inline ViStatus sized(ViStatus status, int32_t line) {
 
 }  // namespace
 
-#define ZQIVI_BODY_Check(engine, args, line)          \
-  {                                                   \
-    const ViStatus status = ::engine args;            \
-    if (ignoreErrors != 0) return status;             \
-    return checked(vi, status, line);                 \
+#define ZQIVI_BODY_Check(engine, args, line) \
+  {                                          \
+    const ViStatus status = ::engine args;   \
+    if (ignoreErrors != 0) return status;    \
+    return checked(vi, status, line);        \
   }
-#define ZQIVI_BODY_Size(engine, args, line)           \
-  {                                                   \
-    const ViStatus status = ::engine args;            \
-    if (ignoreErrors != 0) return status;             \
-    return sized(status, line);                       \
+#define ZQIVI_BODY_Size(engine, args, line) \
+  {                                         \
+    const ViStatus status = ::engine args;  \
+    if (ignoreErrors != 0) return status;   \
+    return sized(status, line);             \
   }
 #define ZQIVI_BODY_Forward(engine, args, line) \
   { return ::engine args; }

@@ -11,7 +11,8 @@ class IviWrapperInterface {
  public:
   virtual ~IviWrapperInterface() {}
   virtual ViSession getVi() const = 0;
-#define ZQIVI_DECLARE(kind, result, operation, engine, params, args, line) virtual result operation params = 0;
+#define ZQIVI_DECLARE(kind, result, operation, engine, params, args, line) \
+  virtual result operation params = 0;
   ZQIVI_WRAPPER_OPERATIONS(ZQIVI_DECLARE)
 #undef ZQIVI_DECLARE
 };

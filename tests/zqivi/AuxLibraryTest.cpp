@@ -49,7 +49,8 @@ TEST(AuxLibrary, RendersWithThePlugInsMessagesWithoutTheService) {
 TEST(AuxLibrary, SharedCodeNamesTheLibrary) {
   // A language without a code page fails inside the translation client.
   StatusHolder described;
-  zqivi::describeError(described.status, static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson", "impexp/Parser", 3);
+  zqivi::describeError(described.status, static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson",
+                       "impexp/Parser", 3);
   qvhtl::String out;
   StatusHolder result;
   qvmxl::translateStatus(described.status, 9, qvmxl::kToCodePage, out, result.status);

@@ -10,10 +10,10 @@
 
 namespace {
 
+using zqivi::IviWrapper;
 using zqivitest::Call;
 using zqivitest::EngineFixture;
 using zqivitest::FixedMxl;
-using zqivi::IviWrapper;
 
 constexpr ViStatus kPrimary = static_cast<ViStatus>(0xBFFA87B6);
 constexpr ViStatus kSecondary = static_cast<ViStatus>(0xBFFA0056);
@@ -34,7 +34,8 @@ class ErrorText : public EngineFixture {
     IviWrapper wrapper(vi_);
     char buffer[4096];
     ViStatus primary = 1;
-    EXPECT_EQ(accessor_.getError(0, wrapper, skip, code != nullptr ? code : &primary, sizeof buffer, buffer, 0), 0);
+    EXPECT_EQ(
+        accessor_.getError(0, wrapper, skip, code != nullptr ? code : &primary, sizeof buffer, buffer, 0), 0);
     return buffer;
   }
 
@@ -107,7 +108,8 @@ TEST_F(ErrorText, MissingBuffersAndNegativeSizesAreRefused) {
     } catch (const qverr::Exception& error) {
       EXPECT_EQ(error.code(), static_cast<int32_t>(0xBFFA0058));
       const std::string json = error.json();
-      EXPECT_NE(json.find(R"j("error_constant":"(((-2147483647L-1) + 0x3FFA0000L) + 0x58)")j"), std::string::npos);
+      EXPECT_NE(json.find(R"j("error_constant":"(((-2147483647L-1) + 0x3FFA0000L) + 0x58)")j"),
+                std::string::npos);
       EXPECT_NE(json.find(R"({"type":"comment","comment":"Null parameter received."})"), std::string::npos);
       EXPECT_NE(json.find(R"("component":"Tarvix7391_aux")"), std::string::npos);
     }

@@ -19,10 +19,10 @@
 namespace {
 
 using qvtest::StatusHolder;
+using zqivi::IviWrapper;
 using zqivitest::Call;
 using zqivitest::EngineFixture;
 using zqivitest::FixedMxl;
-using zqivi::IviWrapper;
 
 constexpr int32_t kInvalidDocument = static_cast<int32_t>(0xBFFA87B6);
 
@@ -50,7 +50,8 @@ TEST(TranslateCurrentException, StandardExceptionsGetFixedCodes) {
     const char* what;
   } cases[] = {
       {[] { throw std::bad_alloc(); }, static_cast<int32_t>(0xBFFA0056), "std::bad_alloc"},
-      {[] { throw std::bad_array_new_length(); }, static_cast<int32_t>(0xBFFA0000), "std::bad_array_new_length"},
+      {[] { throw std::bad_array_new_length(); }, static_cast<int32_t>(0xBFFA0000),
+       "std::bad_array_new_length"},
       {[] { throw std::runtime_error("disk on fire"); }, static_cast<int32_t>(0xBFFA0000), "disk on fire"},
   };
   for (const auto& c : cases) {
@@ -131,8 +132,9 @@ TEST_F(Reporting, RendersTheDetailsThroughThePlugInsTranslator) {
   zqivi::MxlWrapper mxl;
   report(
       [] {
-        zqivi::raise(kInvalidDocument, "kErrorInvalidJson", "impexp/Parser", 12,
-                     [](qverr_JsonCursor& cursor) { cursor.addUInt32Usage("kUsageTypeAttributeId", 1250001); });
+        zqivi::raise(
+            kInvalidDocument, "kErrorInvalidJson", "impexp/Parser", 12,
+            [](qverr_JsonCursor& cursor) { cursor.addUInt32Usage("kUsageTypeAttributeId", 1250001); });
       },
       mxl);
   EXPECT_EQ(elaboration(vi_), "Attribute: Vertical Range");
@@ -165,7 +167,8 @@ int32_t exportFrame(ViSession vi, zqivi::MxlWrapper& mxl, void (*work)()) {
     try {
       work();
     } catch (const std::exception&) {
-      zqivi::reportExceptionToIvi(status.status, wrapper, mxl, zqivi::languageAccessor().getLanguage(wrapper));
+      zqivi::reportExceptionToIvi(status.status, wrapper, mxl,
+                                  zqivi::languageAccessor().getLanguage(wrapper));
     }
   } catch (const std::exception&) {
     IviWrapper none(0);
@@ -176,7 +179,8 @@ int32_t exportFrame(ViSession vi, zqivi::MxlWrapper& mxl, void (*work)()) {
 
 TEST_F(LockGuard, ReportRunsWhileLockedAndAFailedLockGoesToHandleZero) {
   FixedMxl mxl("text");
-  EXPECT_EQ(exportFrame(vi_, mxl, [] { throw std::runtime_error("work"); }), static_cast<int32_t>(0xBFFA0000));
+  EXPECT_EQ(exportFrame(vi_, mxl, [] { throw std::runtime_error("work"); }),
+            static_cast<int32_t>(0xBFFA0000));
   const auto log = callsSinceMark();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 2].call, Call::Ivi_SetErrorInfo);

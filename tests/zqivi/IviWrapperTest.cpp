@@ -15,10 +15,10 @@
 
 namespace {
 
-using zqivitest::Call;
-using zqivitest::EngineFixture;
 using zqivi::IviWrapper;
 using zqivi::IviWrapperInterface;
+using zqivitest::Call;
+using zqivitest::EngineFixture;
 
 constexpr ViStatus kWarning = 0x3FFA4004;
 constexpr ViStatus kFailure = static_cast<ViStatus>(0xBFFA000E);
@@ -159,14 +159,16 @@ std::ptrdiff_t slotOf(Member member) {
 TEST(WrapperSlots, FollowTheInterfaceOrder) {
   const std::ptrdiff_t first = slotOf(&IviWrapperInterface::getVi);
   EXPECT_EQ(slotOf(&IviWrapperInterface::specificDriverNew), first + 1);
-  EXPECT_EQ(slotOf(&IviWrapperInterface::iviScopeDisableUnusedExtensions), first + ZQIVI_WRAPPER_OPERATION_COUNT);
+  EXPECT_EQ(slotOf(&IviWrapperInterface::iviScopeDisableUnusedExtensions),
+            first + ZQIVI_WRAPPER_OPERATION_COUNT);
   EXPECT_EQ(ZQIVI_WRAPPER_OPERATION_COUNT, 232);
   // Two places depart from their neighbours' pattern.
   EXPECT_EQ(slotOf(&IviWrapperInterface::setAttrCoerceCallbackViAddr) + 1,
             slotOf(&IviWrapperInterface::setAttrCoerceCallbackViSession));
   EXPECT_EQ(slotOf(&IviWrapperInterface::setAttrReadCallbackViSession) + 1,
             slotOf(&IviWrapperInterface::setAttrReadCallbackViAddr));
-  EXPECT_EQ(slotOf(&IviWrapperInterface::setErrorInfo) - 1, slotOf(&IviWrapperInterface::attributeEverSetByUser));
+  EXPECT_EQ(slotOf(&IviWrapperInterface::setErrorInfo) - 1,
+            slotOf(&IviWrapperInterface::attributeEverSetByUser));
   EXPECT_EQ(slotOf(&IviWrapperInterface::iviDCPwrInterchangeCheck) + 1,
             slotOf(&IviWrapperInterface::iviDmmInterchangeCheck));
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
+using zqivi::IviWrapper;
 using zqivitest::Call;
 using zqivitest::EngineFixture;
-using zqivi::IviWrapper;
 using Definition = impexp_auxTemplate::SessionAttributeDefinition;
 using SessionObject = zqivi::Session<Definition>;
 
@@ -50,7 +50,8 @@ TEST_F(SessionLookup, HandleZeroAsksTheEngineNothing) {
 }
 
 TEST_F(SessionLookup, AnotherNameIsNoObject) {
-  ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, Definition::kId, "TARVIX_ATTR_AUX_SESSION_PTR", nullptr, 0, nullptr, nullptr),
+  ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, Definition::kId, "TARVIX_ATTR_AUX_SESSION_PTR", nullptr, 0, nullptr,
+                                   nullptr),
             0);
   EXPECT_FALSE(exists(vi_));
   IviWrapper wrapper(vi_);
