@@ -139,6 +139,10 @@ ViStatus cTarvixBasicImpl::ParseNumberOfChannels(ViSession vi, ViConstString cha
 }
 
 ViStatus cTarvixBasicImpl::GetFetchInterleaveFactor(ViSession vi, ViInt32 count, ViInt32* factor) {
+  if (factor == nullptr) {
+    recordStatus(vi, kErrorNullPointer);
+    return kErrorNullPointer;
+  }
   *factor = 1;
   ViBoolean interleaved = 0;
   ViStatus status = Ivi_GetAttributeViBoolean(vi, nullptr, kAttrFetchInterleavedData, 0, &interleaved);
@@ -157,6 +161,11 @@ ViStatus cTarvixBasicImpl::AddAPIAttribute(ViSession vi, iAPIAttribute* attribut
 }
 
 ViStatus fillSelfTestResult(ViSession vi, bool passed, int16_t* result, ViChar* message) {
+  // The self-test export hands the caller's addresses through unchecked.
+  if (result == nullptr || message == nullptr) {
+    recordStatus(vi, kErrorNullPointer);
+    return kErrorNullPointer;
+  }
   *result = passed ? 0 : 1;
   if (!copyElaboration(vi, passed ? 3098 : 3099, message)) {
     recordStatus(vi, kErrorInternal);

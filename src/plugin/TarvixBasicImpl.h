@@ -68,7 +68,8 @@ class cTarvixBasicImpl : public cTarvixBase {
 };
 
 // The self-test result of the device: code 0 and its text when passed, else code 1; writes at most
-// 255 characters and a terminating zero. 0xBFFA4001, recorded, when the text cannot be translated.
+// 255 characters and a terminating zero. 0xBFFA4001, recorded, when the text cannot be translated;
+// 0xBFFA000F, recorded, for a null address.
 ViStatus fillSelfTestResult(ViSession vi, bool passed, int16_t* result, ViChar* message);
 
 }  // namespace tarvixcommon

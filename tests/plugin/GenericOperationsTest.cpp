@@ -134,6 +134,7 @@ TEST_F(GenericOperations, FetchInterleaveFactorOfAnUnknownAttribute) {
   ViInt32 factor = 0;
   EXPECT_LT(device_->GetFetchInterleaveFactor(vi_, 4, &factor), 0);
   EXPECT_EQ(factor, 1);
+  EXPECT_EQ(device_->GetFetchInterleaveFactor(vi_, 4, nullptr), kNullPointer);
 }
 
 TEST_F(GenericOperations, SelfTestResult) {
@@ -145,6 +146,10 @@ TEST_F(GenericOperations, SelfTestResult) {
   EXPECT_EQ(tarvixcommon::fillSelfTestResult(vi_, false, &code, message), 0);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(std::string(message), elaboration(3099));
+
+  EXPECT_EQ(tarvixcommon::fillSelfTestResult(vi_, true, nullptr, message), kNullPointer);
+  EXPECT_EQ(tarvixcommon::fillSelfTestResult(vi_, true, &code, nullptr), kNullPointer);
+  EXPECT_EQ(errorInfo().primary, kNullPointer);
 
   code = -1;
   qvxlator_setReallocator(&failingRealloc);
