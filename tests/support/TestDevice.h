@@ -26,6 +26,10 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   // The names of the calls, in order.
   std::vector<std::string> names() const;
   void clearLog() { log_.clear(); }
+
+  // The acquisition's start as GetStartTimestampInformation reports it.
+  uint32_t startStamp[4] = {};
+  double deviceStartSeconds = 0.0;
   // Test devices alive in the process.
   static int& live();
 
@@ -39,11 +43,14 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   ViStatus FetchToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                               ViInt32 dataType, void* samples, tarvixcommon::tWaveformInfo* info,
                               tarvixcommon::iFetchDestination* destination) override {
-    return answer("FetchToDestination", vi, channelList, timeout, numSamples, dataType, samples, info, destination);
+    return answer("FetchToDestination", vi, channelList, timeout, numSamples, dataType, samples, info,
+                  destination);
   }
   ViStatus InitiateAcquisition(ViSession vi) override { return answer("InitiateAcquisition", vi); }
   ViStatus Abort(ViSession vi) override { return answer("Abort", vi); }
-  ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override { return answer("AcquisitionStatus", vi, status); }
+  ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override {
+    return answer("AcquisitionStatus", vi, status);
+  }
   ViStatus SendSoftwareTriggerEdge(ViSession vi, ViInt32 which) override {
     return answer("SendSoftwareTriggerEdge", vi, which);
   }
@@ -52,13 +59,31 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   ViStatus self_test(ViSession vi, int16_t* result, ViChar* message) override {
     return answer("self_test", vi, result, message);
   }
-  ViStatus ProbeCompensationSignalStart(ViSession vi) override { return answer("ProbeCompensationSignalStart", vi); }
-  ViStatus ProbeCompensationSignalStop(ViSession vi) override { return answer("ProbeCompensationSignalStop", vi); }
+  ViStatus ProbeCompensationSignalStart(ViSession vi) override {
+    return answer("ProbeCompensationSignalStart", vi);
+  }
+  ViStatus ProbeCompensationSignalStop(ViSession vi) override {
+    return answer("ProbeCompensationSignalStop", vi);
+  }
   ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
-                       tarvixcommon::iFetchDestination* destination, tarvixcommon::tWaveformInfo* info) override {
+                       tarvixcommon::iFetchDestination* destination,
+                       tarvixcommon::tWaveformInfo* info) override {
     return answer("CachedFetch", vi, channelList, numSamples, dataType, destination, info);
   }
-  ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override { return answer("RequestPrivilege", vi, value); }
+  ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override {
+    return answer("RequestPrivilege", vi, value);
+  }
+  // Reports `startStamp` (four words, lowest first) and `deviceStartSeconds`.
+  ViStatus GetStartTimestampInformation(ViSession vi, uint32_t* fractionLow, uint32_t* fractionHigh,
+                                        uint32_t* secondsLow, uint32_t* secondsHigh,
+                                        ViReal64* deviceStart) override {
+    *fractionLow = startStamp[0];
+    *fractionHigh = startStamp[1];
+    *secondsLow = startStamp[2];
+    *secondsHigh = startStamp[3];
+    *deviceStart = deviceStartSeconds;
+    return answer("GetStartTimestampInformation", vi);
+  }
   ViStatus RegisterAttributes(ViSession vi) override { return answer("RegisterAttributes", vi); }
   ViStatus ApplyInitialState(ViSession vi) override { return answer("ApplyInitialState", vi); }
   ViReal64 GetHighInputImpedance() override { return 1000000.0; }
@@ -82,16 +107,18 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
                         ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) override {
     return answer("FetchComplex", vi, channelList, timeout, numSamples, dataType, data, info);
   }
-  ViStatus ConfigureNumberOfSamples(ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count) override {
+  ViStatus ConfigureNumberOfSamples(ViSession vi, ViConstString channelList, ViInt32 finite,
+                                    ViInt64 count) override {
     return answer("ConfigureNumberOfSamples", vi, channelList, finite, count);
   }
   ViStatus ConfigureTriggerVideo(ViSession vi, ViConstString source, ViBoolean dcRestore, ViInt32 format,
-                                 ViInt32 event, ViInt32 line, ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff,
-                                 ViReal64 delay) override {
-    return answer("ConfigureTriggerVideo", vi, source, dcRestore, format, event, line, polarity, coupling, holdoff,
-                  delay);
+                                 ViInt32 event, ViInt32 line, ViInt32 polarity, ViInt32 coupling,
+                                 ViReal64 holdoff, ViReal64 delay) override {
+    return answer("ConfigureTriggerVideo", vi, source, dcRestore, format, event, line, polarity, coupling,
+                  holdoff, delay);
   }
-  ViStatus SetAttributeViSession(ViSession vi, ViConstString channelName, ViAttr id, ViSession value) override {
+  ViStatus SetAttributeViSession(ViSession vi, ViConstString channelName, ViAttr id,
+                                 ViSession value) override {
     return answer("SetAttributeViSession", vi, channelName, id, value);
   }
   ViStatus GetAttributeViInt32(ViSession vi, ViConstString channelName, ViAttr id, ViInt32* value) override {
