@@ -408,11 +408,18 @@ void MoonriseHardware::fetch(qvsdo::FetchItem& item, int32_t timeoutMs) {
     }
   }
 
+  int64_t offset = 0;
+  if (__builtin_add_overflow(alignment, item.firstSampleIndex(), &offset)) {
+    qverr_raise(qvapalerr_invalidParameter, "nQVAPALS100_tStatus_kInvalidParameter", kFile, 478,
+                [](qverr_JsonCursor& cursor) {
+                  cursor.addComment("the trigger alignment moves the first sample beyond the offsets a fetch can "
+                                    "read");
+                });
+  }
   uint64_t first = 0;
   uint64_t wordsRead = 0;
-  binding.fetch(item.record(), conversion::fetchReadMode(relativeTo), item.sampleCount(), timeoutMs,
-                alignment + item.firstSampleIndex(), consumer, &first, words.data(), words.size(),
-                words.size(), &wordsRead);
+  binding.fetch(item.record(), conversion::fetchReadMode(relativeTo), item.sampleCount(), timeoutMs, offset,
+                consumer, &first, words.data(), words.size(), words.size(), &wordsRead);
   uint64_t channels = 0;
   uint64_t converted = 0;
   consumer->getConsumedCounts(channels, converted);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "FakeClock.h"
 #include "QvFpgaTestControl.h"
@@ -237,6 +238,21 @@ TEST_F(AcquisitionTest, TriggerAlignmentWaitsForTimestampsOnlyWithAResidualDelay
   parameters_.offset = 5;
   fetch(0, 0);
   EXPECT_EQ(aligned, consumer_->bytes);
+}
+
+TEST_F(AcquisitionTest, AnAlignmentThatOverflowsTheOffsetIsRefused) {
+  qvfpga_test::setRecordTimestamps(session(),
+                                   {word(1, 1000), word(2, 1100), word(3, uint64_t{1} << 26), word(4, 1100)});
+  acquire(1, 1);
+  parameters_.relativeTo = qvsdo::kFetchRelativeToTrigger;
+  parameters_.residualDelay = 5.7e-9;  // five samples of alignment
+  parameters_.offset = std::numeric_limits<int64_t>::max() - 2;
+  const qvtest::RaisedError e = raised([&] { fetch(0, 0); });
+  EXPECT_EQ(e.code, -52005);
+  EXPECT_EQ(e.file, "hardware/MoonriseHardware");
+  EXPECT_EQ(e.line, 478);
+  EXPECT_NE(e.json.find("trigger alignment"), std::string::npos) << e.json;
+  EXPECT_TRUE(consumer_->bytes.empty());
 }
 
 TEST_F(AcquisitionTest, TimestampsWithoutAStartFailAfterTheSamples) {
