@@ -1,6 +1,8 @@
 // Acquisition, fetch and waveform timing of the real board, end to end on the emulated block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +30,7 @@ constexpr uint64_t kPretrigger = 100;
 uint64_t word(uint64_t id, uint64_t value) { return id << 61 | value; }
 
 // Keeps every byte it is handed, checks that each chunk lies in the fetch FIFO's ring, and counts
-// two 16-bit channels per sample time.
+// one 16-bit sample per channel buffer per sample time.
 class RecordingConsumer : public qvsdo::DataConsumerInterface {
  public:
   RecordingConsumer(uint32_t session, uint32_t fifo) : session_(session), fifo_(fifo) {}
@@ -36,10 +38,11 @@ class RecordingConsumer : public qvsdo::DataConsumerInterface {
     destination.assign(buffers, buffers + bufferCount);
     wanted = samplesWanted;
     bytes.clear();
+    perTime_ = 2 * std::max<uint64_t>(bufferCount, 1);
   }
   void getConsumedCounts(uint64_t& channels, uint64_t& samples) const override {
     channels = destination.size();
-    samples = bytes.size() / 4;
+    samples = bytes.size() / perTime_;
   }
   uint64_t consume(const uint8_t* data, uint64_t length, uint64_t offset) override {
     const qvfpga_test::FifoRing ring = qvfpga_test::fifoRing(session_, fifo_);
@@ -47,7 +50,7 @@ class RecordingConsumer : public qvsdo::DataConsumerInterface {
     if (length > 0 && (data < base || data + length > base + ring.bytes)) ++copies;
     offsets += offset;
     bytes.insert(bytes.end(), data, data + length);
-    return length / 4;
+    return length / perTime_;
   }
 
   std::vector<void*> destination;
@@ -59,12 +62,16 @@ class RecordingConsumer : public qvsdo::DataConsumerInterface {
  private:
   uint32_t session_;
   uint32_t fifo_;
+  uint64_t perTime_ = 4;
 };
 
-std::vector<uint8_t> expected(uint64_t record, uint64_t first, uint64_t samples) {
+// The bytes of the channels in `mask` (16-bit slots 0 and 1 of each sample time).
+std::vector<uint8_t> expected(uint64_t record, uint64_t first, uint64_t samples, uint32_t mask = 0x3) {
   std::vector<uint8_t> v;
   for (uint64_t t = first; t < first + samples; ++t) {
-    for (uint32_t i = 0; i < 4; ++i) v.push_back(qvfpga_test::acquisitionSampleByte(record, t, i));
+    for (uint32_t i = 0; i < 4; ++i) {
+      if ((mask >> (i / 2) & 1) != 0) v.push_back(qvfpga_test::acquisitionSampleByte(record, t, i));
+    }
   }
   return v;
 }
@@ -91,11 +98,14 @@ class AcquisitionTest : public RealBoardTest {
   }
 
   // Fetches a record of both channels into fresh buffers; the consumer and infos stay for a look.
-  void fetch(uint64_t record, int32_t timeoutMs = 0, bool mtick = false, double mtickTime = 0.0) {
+  void fetch(uint64_t record, int32_t timeoutMs = 0, bool mtick = false, double mtickTime = 0.0,
+             uint32_t mask = 0x3) {
     consumer_ = std::make_unique<RecordingConsumer>(session(), qvfpga_test::acquisitionFetchFifo(session()));
+    const size_t count = static_cast<size_t>(std::popcount(mask));
     void* const buffers[2] = {&buffer_[0], &buffer_[1]};
     qvsdo::WaveformInfo* const infos[2] = {&infos_[0], &infos_[1]};
-    qvsdo::FetchItem item(record, parameters_, &readPointers_, 0x3, buffers, infos, nullptr, consumer_.get());
+    qvsdo::FetchItem item(record, parameters_, &readPointers_, mask, std::span(buffers, count),
+                          std::span(infos, count), nullptr, consumer_.get());
     if (mtick) item.setMtickTimestamp(mtickTime);
     board_->fetch(item, timeoutMs);
   }
@@ -149,6 +159,67 @@ TEST_F(AcquisitionTest, RecordsGoFromTheBlockIntoTheConsumerInPlace) {
                               uint64_t{selection.selectedSlotCount} << 8 |
                               uint64_t{selection.slotSelection} << 16;
   EXPECT_EQ(blockWrites(2003).back(), (std::pair<uint64_t, uint64_t>{0, programmed}));
+}
+
+TEST_F(AcquisitionTest, AOneChannelFetchStreamsOnlyThatChannel) {
+  acquire(2, 2);
+  for (const uint32_t mask : {0x1u, 0x2u, 0x3u}) {
+    SCOPED_TRACE(mask);
+    fetch(1, 0, false, 0.0, mask);
+    EXPECT_EQ(consumer_->destination.size(), static_cast<size_t>(std::popcount(mask)));
+    EXPECT_EQ(consumer_->bytes, expected(1, 0, kRecordLength, mask));
+    EXPECT_EQ(infos_[0].samplesWritten, static_cast<int32_t>(kRecordLength));
+    // Nothing of this fetch is left for the next one.
+    EXPECT_EQ(qvfpga_test::acquisitionFetchBacklog(session()), 0u);
+  }
+  // Back and forth between the channels of one record.
+  fetch(0, 0, false, 0.0, 0x2);
+  EXPECT_EQ(consumer_->bytes, expected(0, 0, kRecordLength, 0x2));
+  fetch(0, 0, false, 0.0, 0x1);
+  EXPECT_EQ(consumer_->bytes, expected(0, 0, kRecordLength, 0x1));
+}
+
+TEST_F(AcquisitionTest, ReadPointerFetchesContinueWhereTheLastEnded) {
+  acquire(2, 2);
+  parameters_.relativeTo = qvsdo::kFetchRelativeToReadPointer;
+  parameters_.numberOfSamples = 300;
+  for (uint64_t step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    fetch(1);
+    EXPECT_EQ(consumer_->bytes, expected(1, step * 300, 300));
+    EXPECT_EQ(readPointers_[0].position, (step + 1) * 300);
+  }
+  // The rest of the record, then a new record starts at its beginning.
+  parameters_.numberOfSamples = kRecordLength - 900;
+  fetch(1);
+  EXPECT_EQ(consumer_->bytes, expected(1, 900, kRecordLength - 900));
+  parameters_.numberOfSamples = 50;
+  fetch(0);
+  EXPECT_EQ(consumer_->bytes, expected(0, 0, 50));
+}
+
+TEST_F(AcquisitionTest, ReferenceTriggerAdjustmentsReachTheRecordsOfTheBlock) {
+  acquire(3, 2);
+  parameters_.relativeTo = qvsdo::kFetchRelativeToTrigger;
+  parameters_.numberOfSamples = 100;
+  fetch(1);
+  const std::vector<uint8_t> before = consumer_->bytes;
+  // A zero adjustment keeps the reference where it was.
+  board_->adjustReferenceTriggers(1, {0}, 0);
+  fetch(1);
+  EXPECT_EQ(consumer_->bytes, before);
+  // The emulated block starts each record at its first pretrigger sample: nothing lies before it.
+  const qvtest::RaisedError tooFar = raised([&] { board_->adjustReferenceTriggers(0, {0, -1}, 0); });
+  EXPECT_EQ(tooFar.code, static_cast<int32_t>(0xBFFA8126));
+  EXPECT_EQ(tooFar.line, 282);
+  const qvtest::RaisedError positive = raised([&] { board_->adjustReferenceTriggers(0, {1}, 0); });
+  EXPECT_EQ(positive.code, static_cast<int32_t>(0xBFFA812D));
+  // Record 2 has not triggered: the adjustment waits for it as long as the timeout says.
+  qvtest::FakeClock clock;
+  const uint64_t start = clock.nowNs();
+  const qvtest::RaisedError late = raised([&] { board_->adjustReferenceTriggers(2, {0}, 20); });
+  EXPECT_EQ(late.code, static_cast<int32_t>(0xBFFA8112));
+  EXPECT_GE(clock.nowNs() - start, 20'000'000u);
 }
 
 TEST(Conversion, ReadModes) {

@@ -236,6 +236,10 @@ void RealBoardTest::serve(const qvtest::Block& tree) {
   treeSpec_ = tree;
   tree_ = std::make_unique<qvtest::ContextTree>(tree);
   rig_.serve(*tree_);
+  if (tree_->find(2003) != nullptr) {
+    qvfpga_test::setFetchChannelSelectRegister(rig_.session(), tree_->targetOf(2003),
+                                               static_cast<uint32_t>(tree_->baseOf(2003)));
+  }
 }
 
 std::shared_ptr<qv7391API::MoonriseHardware> RealBoardTest::create(bool forceDownload) {

@@ -1,6 +1,7 @@
 #include "AcquisitionBlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -53,7 +54,8 @@ bool AcquisitionBlock::traitAnswer(uint32_t offset, uint64_t& value) const {
       value = t.transferWidthBits;
       return true;
     case 33:
-      value = t.samplesPerTime;
+      // The slots the fetch channel selection keeps: the host reads it again before each fetch.
+      value = static_cast<uint64_t>(std::popcount(selectedSlots()));
       return true;
     case 37:
       value = t.memoryTrait37;
@@ -86,12 +88,24 @@ uint64_t AcquisitionBlock::write(uint32_t address, uint64_t stored, uint64_t wri
   return written;
 }
 
-uint64_t AcquisitionBlock::fillBytes(uint64_t times) const {
+uint64_t AcquisitionBlock::selectedSlots() const {
+  const uint64_t all = setup_.traits.samplesPerTime >= 64 ? ~uint64_t{0}
+                                                          : (uint64_t{1} << setup_.traits.samplesPerTime) - 1;
+  if (channelSelectTarget == 0) return all;
+  const Target* target = board_.target(channelSelectTarget);
+  if (target == nullptr) return all;
+  const auto it = target->values.find(channelSelectAddress);
+  // Bits 16 to 31: the slot positions that carry a requested channel. None programmed yet: every slot.
+  const uint64_t chosen = it != target->values.end() ? (it->second >> 16 & 0xFFFF) & all : 0;
+  return chosen != 0 ? chosen : all;
+}
+
+uint64_t AcquisitionBlock::fillBytes(uint64_t times, uint64_t slots) const {
   const qvfpga_test::AcquisitionTraits& t = setup_.traits;
-  const uint64_t bitsPerTime = t.samplesPerTime * t.sampleWidthBits;
+  const uint64_t bitsPerTime = slots * t.sampleWidthBits;
   if (bitsPerTime == 0 || t.transferWidthBits < bitsPerTime) return 0;
   const uint64_t perWord = t.transferWidthBits / bitsPerTime;
-  return (perWord - times % perWord) % perWord * bytesPerTime();
+  return (perWord - times % perWord) % perWord * slots * sampleBytes();
 }
 
 void AcquisitionBlock::fetchRequest() {
@@ -103,7 +117,11 @@ void AcquisitionBlock::fetchRequest() {
   record_ = saved;
   const uint64_t first = units != 0 ? (reg(17) - start) / units : 0;
   const uint64_t times = units != 0 ? reg(19) / units : 0;
-  streams_.push_back({record, first, times * bytesPerTime(), fillBytes(times)});
+  Stream stream{record, first, selectedSlots()};
+  const uint64_t slots = static_cast<uint64_t>(std::popcount(stream.slots));
+  stream.bytes = times * slots * sampleBytes();
+  stream.fill = fillBytes(times, slots);
+  streams_.push_back(stream);
   keepPattern(streams_.back());
   push(0, overwrittenRecords.count(record) != 0 ? 1 : 0);
   pump();
@@ -114,13 +132,20 @@ namespace {
 constexpr uint64_t kPatternLimit = uint64_t{64} << 20;
 }  // namespace
 
-void AcquisitionBlock::sampleBytes(uint64_t record, uint64_t firstTime, uint64_t offset, uint8_t* out,
-                                   uint64_t n) const {
-  const uint64_t perTime = bytesPerTime();
-  uint64_t time = firstTime + offset / perTime;
-  uint32_t index = static_cast<uint32_t>(offset % perTime);
+void AcquisitionBlock::makeSampleBytes(const Stream& s, uint64_t offset, uint8_t* out, uint64_t n) const {
+  // The byte indices within a sample time that the selected slots carry.
+  const uint64_t width = sampleBytes();
+  std::vector<uint32_t> indices;
+  for (uint64_t slot = 0; slot < 64; ++slot) {
+    if ((s.slots >> slot & 1) == 0) continue;
+    for (uint64_t b = 0; b < width; ++b) indices.push_back(static_cast<uint32_t>(slot * width + b));
+  }
+  if (indices.empty()) return;
+  const uint64_t perTime = indices.size();
+  uint64_t time = s.firstTime + offset / perTime;
+  size_t index = static_cast<size_t>(offset % perTime);
   for (uint64_t i = 0; i < n; ++i) {
-    out[i] = qvfpga_test::acquisitionSampleByte(record, time, index);
+    out[i] = qvfpga_test::acquisitionSampleByte(s.record, time, indices[index]);
     if (++index == perTime) {
       index = 0;
       ++time;
@@ -129,19 +154,21 @@ void AcquisitionBlock::sampleBytes(uint64_t record, uint64_t firstTime, uint64_t
 }
 
 bool AcquisitionBlock::patternHolds(const Stream& s) const {
-  return pattern_.valid && pattern_.record == s.record && pattern_.perTime == bytesPerTime() &&
-         s.firstTime >= pattern_.firstTime &&
-         (s.firstTime - pattern_.firstTime) * pattern_.perTime + s.bytes <= pattern_.bytes.size();
+  const uint64_t perTime = static_cast<uint64_t>(std::popcount(s.slots)) * sampleBytes();
+  return pattern_.valid && pattern_.record == s.record && pattern_.slots == s.slots &&
+         pattern_.perTime == perTime && s.firstTime >= pattern_.firstTime &&
+         (s.firstTime - pattern_.firstTime) * perTime + s.bytes <= pattern_.bytes.size();
 }
 
 void AcquisitionBlock::keepPattern(const Stream& s) {
   if (s.bytes == 0 || s.bytes > kPatternLimit || patternHolds(s)) return;
   pattern_.valid = false;
   pattern_.bytes.resize(s.bytes);
-  sampleBytes(s.record, s.firstTime, 0, pattern_.bytes.data(), s.bytes);
+  makeSampleBytes(s, 0, pattern_.bytes.data(), s.bytes);
   pattern_.record = s.record;
   pattern_.firstTime = s.firstTime;
-  pattern_.perTime = bytesPerTime();
+  pattern_.slots = s.slots;
+  pattern_.perTime = static_cast<uint64_t>(std::popcount(s.slots)) * sampleBytes();
   pattern_.valid = true;
 }
 
@@ -164,7 +191,7 @@ void AcquisitionBlock::pump() {
           const uint64_t from = (s.firstTime - pattern_.firstTime) * pattern_.perTime + s.sent;
           std::memcpy(out, pattern_.bytes.data() + from, n);
         } else {
-          sampleBytes(s.record, s.firstTime, s.sent, out, n);
+          makeSampleBytes(s, s.sent, out, n);
         }
       } else {
         n = std::min(n, total - s.sent);
@@ -451,6 +478,14 @@ uint32_t acquisitionFetchFifo(uint32_t session) {
   Lock lock(qvfpga::state().mutex);
   qvfpga::AcquisitionBlock* b = block(session);
   return b != nullptr ? b->fetchFifo : 0;
+}
+
+void setFetchChannelSelectRegister(uint32_t session, uint8_t target, uint32_t address) {
+  Lock lock(qvfpga::state().mutex);
+  if (qvfpga::AcquisitionBlock* b = block(session)) {
+    b->channelSelectTarget = target;
+    b->channelSelectAddress = address;
+  }
 }
 
 void markRecordOverwritten(uint32_t session, uint64_t record, bool overwritten) {

@@ -41,6 +41,9 @@ class AcquisitionBlock {
   uint32_t statusFifo = 0;
   uint32_t fetchFifo = 0;
   std::set<uint64_t> overwrittenRecords;
+  // Where the fetch channel selection lives (target 0: not known, every slot is sent).
+  uint8_t channelSelectTarget = 0;
+  uint32_t channelSelectAddress = 0;
 
   // Moves waiting fetch data into the fetch FIFO as far as it has room.
   void pump();
@@ -64,19 +67,20 @@ class AcquisitionBlock {
   struct Stream {
     uint64_t record;
     uint64_t firstTime;
-    uint64_t bytes;  // sample bytes
-    uint64_t fill;
+    uint64_t slots;  // the slot positions of each sample time that are sent
+    uint64_t bytes = 0;  // sample bytes
+    uint64_t fill = 0;
     uint64_t sent = 0;
   };
   void fetchRequest();
-  // The sample bytes of `record` from sample time `firstTime` on, `n` of them from byte `offset`.
-  void sampleBytes(uint64_t record, uint64_t firstTime, uint64_t offset, uint8_t* out, uint64_t n) const;
+  // The slots the fetch channel selection register keeps; every slot when none is known.
+  uint64_t selectedSlots() const;
+  uint64_t fillBytes(uint64_t times, uint64_t slots) const;
+  uint64_t sampleBytes() const { return (setup_.traits.sampleWidthBits + 7) / 8; }
+  // The stream's sample bytes from byte `offset` on, `n` of them.
+  void makeSampleBytes(const Stream& s, uint64_t offset, uint8_t* out, uint64_t n) const;
   bool patternHolds(const Stream& s) const;
   void keepPattern(const Stream& s);
-  uint64_t fillBytes(uint64_t times) const;
-  uint64_t bytesPerTime() const {
-    return setup_.traits.samplesPerTime * ((setup_.traits.sampleWidthBits + 7) / 8);
-  }
 
   std::deque<Stream> streams_;
   // The sample bytes of the latest request, so that fetching the same data again copies them in
@@ -85,6 +89,7 @@ class AcquisitionBlock {
     bool valid = false;
     uint64_t record = 0;
     uint64_t firstTime = 0;
+    uint64_t slots = 0;
     uint64_t perTime = 0;
     std::vector<uint8_t> bytes;
   };

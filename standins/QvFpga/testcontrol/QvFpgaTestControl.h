@@ -267,6 +267,11 @@ QVFPGA_TEST_API void answerStatusRequests(uint32_t session, bool answer);
 // releases.
 QVFPGA_TEST_API uint32_t acquisitionFetchFifo(uint32_t session);
 QVFPGA_TEST_API uint8_t acquisitionSampleByte(uint64_t record, uint64_t sampleTime, uint32_t byteIndex);
+// Where the fetch channel selection register lives (target, address; bits 16 to 31 the slot
+// positions that carry a requested channel). Once known, each sample time streams only the selected
+// slots' bytes and register 33 answers their count; a selection of 0 (never programmed) keeps every
+// slot. Target 0 forgets it.
+QVFPGA_TEST_API void setFetchChannelSelectRegister(uint32_t session, uint8_t target, uint32_t address);
 QVFPGA_TEST_API void markRecordOverwritten(uint32_t session, uint64_t record, bool overwritten = true);
 // Fetch bytes still waiting in the block.
 QVFPGA_TEST_API uint64_t acquisitionFetchBacklog(uint32_t session);
