@@ -517,6 +517,13 @@ qverr_JsonCursor& qverr_JsonCursor::addEnumListUsage(const qverr_Usage& usage) {
     return writeEnumValueType(writeInt32List(p, usage.enums, grow, status), usage.enumId, grow, status);
   });
 }
+qverr_JsonCursor& qverr_JsonCursor::addUInt32ListUsage(const char* usage, std::span<const uint32_t> values) {
+  return usageElement(*this, usage, "uint32_t", [&](char* p) {
+    qverr_JsonCursor value(*this);
+    value.position = p;
+    return qverr_jsonWriteUInt32Array(value, values).position;
+  });
+}
 qverr_JsonCursor& qverr_JsonCursor::addStringListUsage(const qverr_Usage& usage) {
   return usageElement(*this, usage.name, "string", [&](char* p) {
     p = qverr_jsonBeginArray(p, "value", grow, status);
@@ -584,6 +591,12 @@ qverr_JsonCursor& qverr_JsonCursor::addStringListValue(std::span<const std::stri
 qverr_JsonCursor& qverr_JsonCursor::addInt32ListValue(std::span<const int32_t> values) {
   position = writeInt32List(position, values, grow, status);
   return *this;
+}
+qverr_JsonCursor& qverr_jsonWriteUInt32Array(qverr_JsonCursor& cursor, std::span<const uint32_t> values) {
+  char* p = qverr_jsonBeginArray(cursor.position, "value", cursor.grow, cursor.status);
+  for (uint32_t value : values) p = qverr_jsonAddUInt(p, nullptr, value, cursor.grow, cursor.status);
+  cursor.position = p != nullptr ? p + 1 : nullptr;
+  return cursor;
 }
 qverr_JsonCursor& qverr_JsonCursor::addEnumValueType(int32_t enumId) {
   position = writeEnumValueType(position, enumId, grow, status);

@@ -14,6 +14,9 @@ namespace midt {
 template <class T>
 class AttributeErrorInfoAccessor;
 }
+namespace qvsdo {
+struct ChannelListUsage;
+}
 
 using qverr_GrowFn = char* (*)(char* position, qverr::Status* status);
 
@@ -96,6 +99,10 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addBoolUsage(const char* usage, bool value);
   qverr_JsonCursor& addEnumUsage(const char* usage, int32_t enumId, int32_t value);
   qverr_JsonCursor& addEnumListUsage(const qverr_Usage& usage);
+  // {"type":"usage","usage":name,"value":[n,...],"value_type":"uint32_t"}, numbers as "%u".
+  qverr_JsonCursor& addUInt32ListUsage(const char* usage, std::span<const uint32_t> values);
+  // The same for a list of channels; defined in qvsdo/session/ChannelList.h.
+  qverr_JsonCursor& addUInt32ListUsage(const qvsdo::ChannelListUsage& usage);
   // "kUsageTypeAttributeIdentifier", then "kUsageTypeChannelName" when the channel is not empty.
   qverr_JsonCursor& addAttributeUsage(uint32_t attributeId, const char* channelName);
   // The same pair for the attribute an accessor names; defined in midt/Accessors.h.
@@ -126,6 +133,9 @@ struct qverr_JsonCursor {
   // Moves one character on (past a closing bracket of a just-written container).
   qverr_JsonCursor& stepOver();
 };
+
+// Writes the "value" member of a usage entry as "value":[n,n,...], each number with "%u", in order.
+qverr_JsonCursor& qverr_jsonWriteUInt32Array(qverr_JsonCursor& cursor, std::span<const uint32_t> values);
 
 // The translator envelope, by default the device library's. A description that already names
 // another translator takes no members.

@@ -11,6 +11,7 @@
 #include "errors/Exception.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "qvsdo/session/ChannelList.h"
 
 namespace {
 
@@ -273,6 +274,46 @@ TEST(Grow, EnumListWritersThroughAFailedCursorWriteNothing) {
   EXPECT_NE(qverr_jsonFindEnd(s.json), nullptr) << s.json;
   EXPECT_EQ(std::string(s.json).find("1001"), std::string::npos);
   qverr_freeStatus(&s);
+}
+
+TEST(Json, ChannelListUsageIsOneUInt32ArrayEntry) {
+  StatusGuard g;
+  qverr_setCode(&g.s, -1);
+  const std::vector<uint32_t> channels = qvsdo::channelMaskToList(0b11);
+  qverr_JsonCursor c = qverr_openOrderedData(g.s);
+  c.addUInt32ListUsage(qvsdo::ChannelListUsage("kUsageTypeChannelName", channels))
+      .addUInt32ListUsage("kUsageTypeValue", std::vector<uint32_t>{4294967295u})
+      .addUInt32ListUsage("kUsageTypeValue", {});
+  ASSERT_TRUE(c);
+  EXPECT_NE(std::string(g.s.json).find(
+                R"("ordered_data":[{"type":"usage","usage":"kUsageTypeChannelName","value":[0,1],"value_type":"uint32_t"},)"
+                R"({"type":"usage","usage":"kUsageTypeValue","value":[4294967295],"value_type":"uint32_t"},)"
+                R"({"type":"usage","usage":"kUsageTypeValue","value":[],"value_type":"uint32_t"}])"),
+            std::string::npos)
+      << g.s.json;
+  qverr_JsonCursor object = qverr_openOrderedData(g.s).beginObject(nullptr);
+  qverr_jsonWriteUInt32Array(object, std::vector<uint32_t>{7, 31});
+  EXPECT_NE(std::string(g.s.json).find(R"({"value":[7,31]})"), std::string::npos) << g.s.json;
+}
+
+TEST(Grow, ChannelListUsageThroughAFullBufferLeavesTheCursorNull) {
+  StatusGuard g;
+  qverr_setCode(&g.s, -1);
+  qverr_JsonCursor c = qverr_openOrderedData(g.s);
+  ASSERT_TRUE(c);
+  // From here on the buffer keeps its size.
+  g.s.reallocate = [](qverr::Status* st, uint32_t size) { return size != 0 && size <= st->capacity; };
+  const std::vector<uint32_t> channels = qvsdo::channelMaskToList(0xFFFFFFFFu);
+  std::vector<uint32_t> many;
+  for (int i = 0; i < 200; ++i) many.insert(many.end(), channels.begin(), channels.end());
+  c.addUInt32ListUsage(qvsdo::ChannelListUsage("kUsageTypeChannelName", many));
+  EXPECT_FALSE(c);
+  c.addUInt32ListUsage("kUsageTypeValue", channels);
+  qverr_jsonWriteUInt32Array(c, channels);
+  EXPECT_FALSE(c);
+  // Whatever part of the entry fitted, the text stays well-formed.
+  EXPECT_NE(qverr_jsonFindEnd(g.s.json), nullptr) << g.s.json;
+  g.s.reallocate = &qverr_defaultReallocate;
 }
 
 TEST(Json, OrderedDataOpensOnceAndRespectsAnotherTranslator) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "errors/Exception.h"
@@ -53,6 +55,55 @@ void RecordingRoutingSession::destroyRoute(uint32_t route) { routeStep(Call::des
 
 void RecordingRoutingSession::resetTerminal(const char* terminal, const char* resetValue) {
   record(Call::reset, text(terminal), "reset " + text(terminal) + " " + text(resetValue));
+}
+
+void RecordingRoutingSession::setDeviceTerminals(const std::string& device, std::vector<std::string> names) {
+  terminals_[device] = std::move(names);
+}
+
+rocout::TerminalContainer RecordingRoutingSession::getTerminalNamesAndAttributesForDevice(
+    const char* deviceName, const std::vector<std::string>&) {
+  auto container = std::make_unique<Container>();
+  container->device = text(deviceName);
+  if (const auto it = terminals_.find(container->device); it != terminals_.end())
+    container->names = it->second;
+  containers_.push_back(std::move(container));
+  return containers_.back().get();
+}
+
+rocout::TerminalIterator RecordingRoutingSession::terminalContainerBegin(
+    rocout::TerminalContainer container) {
+  return container != nullptr ? static_cast<Container*>(container)->names.data() : nullptr;
+}
+
+void RecordingRoutingSession::terminalIteratorNext(rocout::TerminalIterator* iterator) {
+  auto* name = static_cast<std::string*>(*iterator);
+  // Steps are logged only when they fail: a walk's log stays the calls that change something.
+  const bool fails = std::any_of(failures_.begin(), failures_.end(), [&](const Failure& failure) {
+    return failure.call == Call::nextTerminal && (failure.argument.empty() || failure.argument == *name);
+  });
+  if (fails) record(Call::nextTerminal, *name, "next terminal " + *name);
+  *iterator = name + 1;
+}
+
+bool RecordingRoutingSession::terminalIteratorIsEnd(rocout::TerminalContainer container,
+                                                    rocout::TerminalIterator iterator) {
+  if (container == nullptr) return true;
+  const std::vector<std::string>& names = static_cast<Container*>(container)->names;
+  return iterator == names.data() + names.size();
+}
+
+void RecordingRoutingSession::terminalContainerDestroy(rocout::TerminalContainer container) {
+  log_.push_back("release terminals " +
+                 (container != nullptr ? static_cast<Container*>(container)->device : std::string("(null)")));
+  std::erase_if(containers_, [&](const std::unique_ptr<Container>& c) { return c.get() == container; });
+}
+
+const char* RecordingRoutingSession::terminalIteratorGetStringAttribute(rocout::TerminalContainer,
+                                                                        rocout::TerminalIterator iterator,
+                                                                        const char* attributeName) {
+  if (iterator == nullptr || attributeName == nullptr || std::string_view(attributeName) != "name") return "";
+  return static_cast<const std::string*>(iterator)->c_str();
 }
 
 bool RecordingRoutingSession::areTerminalURIsEqual(const char* first, const char* second) {

@@ -18,6 +18,11 @@ class TerminalContainerGuard {
 
   TerminalContainer container() const { return container_; }
 
+  // Calls visitor(terminal) for each terminal of the container, in order. A failure of the
+  // iteration ends the walk and reaches the caller; the visitor goes with the walk.
+  template <class Visitor>
+  void forEachTerminal(Visitor visitor);
+
  private:
   RoCoSessionInterface& session_;
   TerminalContainer container_;
@@ -36,5 +41,13 @@ class TerminalIteratorRef {
   TerminalContainer container_;
   TerminalIterator iterator_;
 };
+
+template <class Visitor>
+void TerminalContainerGuard::forEachTerminal(Visitor visitor) {
+  for (TerminalIterator it = session_.terminalContainerBegin(container_);
+       !session_.terminalIteratorIsEnd(container_, it); session_.terminalIteratorNext(&it)) {
+    visitor(TerminalIteratorRef(session_, container_, it));
+  }
+}
 
 }  // namespace rocout
