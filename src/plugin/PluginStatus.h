@@ -18,6 +18,8 @@ inline constexpr ViStatus kWarningErrorQueryNotSupported = static_cast<ViStatus>
 
 // The IVI attribute that holds the plug-in session object.
 inline constexpr ViAttr kAttrSessionObject = 1100111;
+// The IVI attribute that holds the session's attribute handler, which the engine callbacks reach.
+inline constexpr ViAttr kAttrAttributeHandler = 1100139;
 // Option flags of values the plug-in writes on its own account.
 inline constexpr ViInt32 kOptionDriver = 0x4;
 

@@ -7,9 +7,6 @@ using namespace tarvixcommon;
 
 namespace {
 
-// The attribute handler that engine callbacks reach; owned by the session object.
-constexpr ViAttr kAttrAttributeHandler = 1100139;
-
 void clearAnchor(ViSession vi, ViAttr id) { Ivi_SetAttributeViAddr(vi, nullptr, id, kOptionDriver, nullptr); }
 
 // A non-zero lock status is also left as the session's error information.

@@ -431,7 +431,7 @@ TEST_F(CreateSysapi, NameOutsideTheCodePage) {
 TEST_F(CreateSysapi, ConversionMapsAndWrapsCodes) {
   ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, 1199999, "LANGUAGE", 2, 0, nullptr, nullptr, nullptr), 0);
   qverr::OwnedStatus none;
-  EXPECT_EQ(tarvixsdi::convertAccessorStatus(vi_, none.status), 0);
+  EXPECT_EQ(tarvixsdi::convertErrorStatus(vi_, none.status), 0);
   ViStatus primary = 0;
   lastError(primary);
   EXPECT_EQ(primary, 0);
@@ -439,7 +439,7 @@ TEST_F(CreateSysapi, ConversionMapsAndWrapsCodes) {
   // The platform layer's codes move into the driver's range.
   qverr::OwnedStatus memory;
   qverr_setCode(&memory.status, -52000);
-  EXPECT_EQ(tarvixsdi::convertAccessorStatus(vi_, memory.status), static_cast<ViStatus>(0xBFFA9400));
+  EXPECT_EQ(tarvixsdi::convertErrorStatus(vi_, memory.status), static_cast<ViStatus>(0xBFFA9400));
   lastError(primary);
   EXPECT_EQ(primary, static_cast<ViStatus>(0xBFFA9400));
 
@@ -447,7 +447,7 @@ TEST_F(CreateSysapi, ConversionMapsAndWrapsCodes) {
   qverr::OwnedStatus foreign;
   qverr_setCode(&foreign.status, -50352);
   qverr_setJson(&foreign.status, R"({"error_constant":"x","file":"f","line":3,"component":"c"})");
-  EXPECT_EQ(tarvixsdi::convertAccessorStatus(vi_, foreign.status), kInternalError);
+  EXPECT_EQ(tarvixsdi::convertErrorStatus(vi_, foreign.status), kInternalError);
   EXPECT_EQ(foreign.status.code, kInternalError);
   const Converted converted{foreign.status.code, foreign.status.json};
   EXPECT_EQ(converted.member("nested_error"),

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "TarvixSDI/sysapi/AccessorStatus.h"
 #include "TarvixSDI/sysapi/ScopeSysapiInterface.h"
+#include "TarvixSDI/utilities/ErrorConverter.h"
 
 class qvsysFramework;
 class qvsysResource;
@@ -19,8 +19,7 @@ namespace tarvixsdi {
 class ScopeSysapiImpl final : public ScopeSysapiInterface {
  public:
   // `convert` hands each operation's status to the session.
-  ScopeSysapiImpl(ViSession vi, std::string_view resourceName,
-                  StatusConverter convert = &convertAccessorStatus);
+  ScopeSysapiImpl(ViSession vi, std::string_view resourceName, StatusConverter convert = &convertErrorStatus);
   ~ScopeSysapiImpl() override;
   ScopeSysapiImpl(const ScopeSysapiImpl&) = delete;
   ScopeSysapiImpl& operator=(const ScopeSysapiImpl&) = delete;

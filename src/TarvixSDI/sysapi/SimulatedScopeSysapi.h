@@ -1,14 +1,14 @@
 // The accessor of a simulated session: fixed answers, named after the IVI session.
 #pragma once
 
-#include "TarvixSDI/sysapi/AccessorStatus.h"
 #include "TarvixSDI/sysapi/ScopeSysapiInterface.h"
+#include "TarvixSDI/utilities/ErrorConverter.h"
 
 namespace tarvixsdi {
 
 class SimulatedScopeSysapiImpl final : public ScopeSysapiInterface {
  public:
-  explicit SimulatedScopeSysapiImpl(ViSession vi, StatusConverter convert = &convertAccessorStatus);
+  explicit SimulatedScopeSysapiImpl(ViSession vi, StatusConverter convert = &convertErrorStatus);
 
   ViStatus selfCalibrate(ViSession vi) override { return 0; }
   ViStatus selfTest(ViSession vi) override { return 0; }

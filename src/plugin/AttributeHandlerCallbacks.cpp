@@ -1,0 +1,163 @@
+#include "plugin/AttributeHandlerCallbacks.h"
+
+#include "plugin/PluginStatus.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+constexpr ViInt32 kHandlerFlags = 0x18;
+
+// The session's handler; null with the status when there is none (an empty anchor is recorded).
+AttributeHandlerInterface* findHandler(ViSession vi, ViStatus& status) {
+  ViAddr handler = nullptr;
+  status = Ivi_GetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, 0, &handler);
+  if (status < 0) return nullptr;
+  if (handler == nullptr) {
+    recordStatus(vi, kErrorInternal);
+    status = kErrorInternal;
+  }
+  return static_cast<AttributeHandlerInterface*>(handler);
+}
+
+// A callback's answer to the engine: errors only.
+template <class Call>
+ViStatus callHandler(ViSession vi, Call&& call) {
+  ViStatus status = 0;
+  AttributeHandlerInterface* handler = findHandler(vi, status);
+  if (handler == nullptr) return status;
+  const ViStatus result = call(*handler);
+  return result < 0 ? result : 0;
+}
+
+// A read's answer to its caller: the handler's error, else the lookup's warning, else the
+// handler's status.
+template <class Call>
+ViStatus readThroughHandler(ViSession vi, Call&& call) {
+  ViStatus lookup = 0;
+  AttributeHandlerInterface* handler = findHandler(vi, lookup);
+  if (handler == nullptr) return lookup;
+  const ViStatus result = call(*handler);
+  return result < 0 || lookup == 0 ? result : lookup;
+}
+
+// The engine's read and the handler's with-options read of each type.
+template <class T>
+struct Reads;
+template <>
+struct Reads<ViInt32> {
+  static constexpr auto engine = &Ivi_GetAttributeViInt32;
+  static constexpr auto handler = &AttributeHandlerInterface::GetAttributeWithOptionsInt32;
+};
+template <>
+struct Reads<ViInt64> {
+  static constexpr auto engine = &Ivi_GetAttributeViInt64;
+  static constexpr auto handler = &AttributeHandlerInterface::GetAttributeWithOptionsInt64;
+};
+template <>
+struct Reads<ViReal64> {
+  static constexpr auto engine = &Ivi_GetAttributeViReal64;
+  static constexpr auto handler = &AttributeHandlerInterface::GetAttributeWithOptionsDouble;
+};
+template <>
+struct Reads<ViBoolean> {
+  static constexpr auto engine = &Ivi_GetAttributeViBoolean;
+  static constexpr auto handler = &AttributeHandlerInterface::GetAttributeWithOptionsBoolean;
+};
+
+}  // namespace
+
+ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handler) {
+  ViStatus status = Ivi_AddAttributeViAddr(vi, kAttrAttributeHandler, "TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR",
+                                           nullptr, kHandlerFlags, nullptr, nullptr);
+  if (status < 0) return status;
+  status = Ivi_SetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, kOptionDriver, handler);
+  return status < 0 ? status : 0;
+}
+
+ViStatus writeViBooleanCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                                ViBoolean value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeBoolean(channelName, id, value); });
+}
+ViStatus readViBooleanCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                               ViBoolean* value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeBoolean(channelName, id, value); });
+}
+ViStatus writeViInt32Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt32 value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeInt32(channelName, id, value); });
+}
+ViStatus readViInt32Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt32* value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeInt32(channelName, id, value); });
+}
+ViStatus writeViInt64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt64 value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeInt64(channelName, id, value); });
+}
+ViStatus readViInt64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt64* value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeInt64(channelName, id, value); });
+}
+ViStatus writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                               ViReal64 value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeDouble(channelName, id, value); });
+}
+ViStatus readViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                              ViReal64* value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeDouble(channelName, id, value); });
+}
+ViStatus writeViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                               ViConstString value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeString(channelName, id, value); });
+}
+ViStatus readViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViConstString) {
+  return callHandler(vi, [&](AttributeHandlerInterface& h) {
+    return h.GetAttributeString(channelName, id, &Ivi_SetValInStringCallback);
+  });
+}
+ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id) {
+  return callHandler(vi, [&](AttributeHandlerInterface& h) { return h.ResetAttribute(channelName, id); });
+}
+
+template <class T>
+ViStatus getChannelAttributeWithOptions(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 option,
+                                        T* value) {
+  if (option == 0) return Reads<T>::engine(vi, channelName, id, 1, value);
+  return readThroughHandler(vi, [&](AttributeHandlerInterface& h) {
+    return (h.*Reads<T>::handler)(channelName, id, option, value);
+  });
+}
+
+template <>
+ViStatus getChannelAttributeWithOptions<ViSession>(ViSession vi, ViConstString channelName, ViAttr id,
+                                                   ViInt32, ViSession* value) {
+  return Ivi_GetAttributeViSession(vi, channelName, id, 1, value);
+}
+
+template ViStatus getChannelAttributeWithOptions<ViInt32>(ViSession, ViConstString, ViAttr, ViInt32,
+                                                          ViInt32*);
+template ViStatus getChannelAttributeWithOptions<ViInt64>(ViSession, ViConstString, ViAttr, ViInt32,
+                                                          ViInt64*);
+template ViStatus getChannelAttributeWithOptions<ViReal64>(ViSession, ViConstString, ViAttr, ViInt32,
+                                                           ViReal64*);
+template ViStatus getChannelAttributeWithOptions<ViBoolean>(ViSession, ViConstString, ViAttr, ViInt32,
+                                                            ViBoolean*);
+
+ViStatus getChannelAttributeWithOptions(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 option,
+                                        ViInt32 bufferSize, ViChar* buffer) {
+  if (option == 0) return Ivi_GetAttributeViString(vi, channelName, id, 1, bufferSize, buffer);
+  // The handler copies into at least one character; anything less is a size query that writes nothing.
+  const bool room = bufferSize > 0 && buffer != nullptr;
+  return readThroughHandler(vi, [&](AttributeHandlerInterface& h) {
+    return h.GetAttributeWithOptionsString(channelName, id, option, room ? bufferSize : 0,
+                                           room ? buffer : nullptr, nullptr);
+  });
+}
+
+}  // namespace tarvixcommon

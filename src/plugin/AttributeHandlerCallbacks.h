@@ -1,0 +1,52 @@
+// The engine callbacks of handler-served attributes and the per-channel reads with a read option:
+// each finds the session's attribute handler in attribute 1100139 and calls it.
+#pragma once
+
+#include "ivibinding/IviEngine.h"
+#include "plugin/AttributeHandlerInterface.h"
+
+namespace tarvixcommon {
+
+// Registers attribute 1100139 and stores the handler in it; warnings are dropped.
+ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handler);
+
+// Engine callbacks. They pass only errors on: a handler's warning does not reach the engine.
+ViStatus writeViBooleanCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                                ViBoolean value);
+ViStatus readViBooleanCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                               ViBoolean* value);
+ViStatus writeViInt32Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViInt32 value);
+ViStatus readViInt32Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                             ViInt32* value);
+ViStatus writeViInt64Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViInt64 value);
+ViStatus readViInt64Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                             ViInt64* value);
+ViStatus writeViReal64Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                               ViReal64 value);
+ViStatus readViReal64Callback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViReal64* value);
+ViStatus writeViStringCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                               ViConstString value);
+// The text goes to the engine through Ivi_SetValInStringCallback.
+ViStatus readViStringCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViConstString cacheValue);
+// Run by an API attribute object after the engine reset one instance.
+ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id);
+
+// One channel's value: option 0 through the engine (option flags 1), any other through the
+// handler, whose warnings and positive results pass on. ViSession is always read through the
+// engine. Instances: ViInt32, ViInt64, ViReal64, ViBoolean, ViSession.
+template <class T>
+ViStatus getChannelAttributeWithOptions(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 option,
+                                        T* value);
+template <>
+ViStatus getChannelAttributeWithOptions<ViSession>(ViSession vi, ViConstString channelName, ViAttr id,
+                                                   ViInt32 option, ViSession* value);
+// The ViString form: with a non-zero option a buffer too small (size 0 included) gives the needed
+// size as a positive status.
+ViStatus getChannelAttributeWithOptions(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 option,
+                                        ViInt32 bufferSize, ViChar* buffer);
+
+}  // namespace tarvixcommon
