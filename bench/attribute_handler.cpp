@@ -44,22 +44,15 @@ struct Session {
   qvtest::FakeAttributeHandler handler{0};
 };
 
-// A shared folder with the foreign code's text, named by a registry file of its own.
+// A shared folder with the foreign code's text.
 class Folder {
  public:
   Folder() {
-    folder_.write("registry.ini",
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR=" +
-                      (folder_.path() / "shared").string() + "\n");
-    folder_.write("shared/Errors/English/qv7391API.err",
-                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<qvdocument>\n<qverror code=\"" +
-                      std::to_string(kForeignCode) +
-                      "\">\nThe attribute is not known.\n</qverror>\n</qvdocument>\n");
+    shared_.writeErrorFile("Errors/English/qv7391API.err", kForeignCode, "The attribute is not known.");
   }
 
  private:
-  qvtest::TempFolder folder_;
-  qvtest::ScopedEnv env_{"QV_REGISTRY_FILE", (folder_.path() / "registry.ini").c_str()};
+  qvtest::SharedFolder shared_;
 };
 
 void BM_HandlerServedEngineRead(benchmark::State& state) {

@@ -22,11 +22,6 @@ namespace {
 constexpr int32_t kMessage = 3066;
 constexpr int32_t kNestedCode = -52005;
 
-std::string errorFile(int32_t code, const char* text) {
-  return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<qvdocument>\n<qverror code=\"" +
-         std::to_string(code) + "\">\n" + text + "\n</qverror>\n</qvdocument>\n";
-}
-
 const std::string kLevel =
     R"("error_constant":"errorAttributeNotFound","file":"atat/attributes/AttributeRegistry","line":78,)"
     R"("component":"qv7391API","translator":"mxlator_qv7391API","translator_info":{"is_debug":"0","version":1,)"
@@ -35,21 +30,17 @@ const std::string kLevel =
 const std::string kNested = "{\"code\":-52005," + kLevel + "}";
 const std::string kDescription = "{" + kLevel + ",\"nested_error\":[" + kNested + "," + kNested + "]}";
 
-// A shared folder with the message and the nested code, named by a registry file of its own.
+// A shared folder with the message and the nested code.
 class Folder {
  public:
   Folder() {
-    folder_.write("registry.ini",
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR=" +
-                      (folder_.path() / "shared").string() + "\n");
-    folder_.write("shared/Errors/English/platform.err", errorFile(kNestedCode, "The parameter is invalid."));
-    folder_.write("shared/ZQerrors/Tarvix/English/Tarvix7391.err",
-                  errorFile(kMessage, "The channel list is empty or names no channel."));
+    shared_.writeErrorFile("Errors/English/platform.err", kNestedCode, "The parameter is invalid.");
+    shared_.writeErrorFile("ZQerrors/Tarvix/English/Tarvix7391.err", kMessage,
+                           "The channel list is empty or names no channel.");
   }
 
  private:
-  qvtest::TempFolder folder_;
-  qvtest::ScopedEnv env_{"QV_REGISTRY_FILE", (folder_.path() / "registry.ini").c_str()};
+  qvtest::SharedFolder shared_;
 };
 
 void Elaborate(benchmark::State& state) {

@@ -75,42 +75,21 @@ ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handle
   return status < 0 ? status : 0;
 }
 
-ViStatus writeViBooleanCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                                ViBoolean value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeBoolean(channelName, id, value); });
-}
-ViStatus readViBooleanCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                               ViBoolean* value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeBoolean(channelName, id, value); });
-}
-ViStatus writeViInt32Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt32 value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeInt32(channelName, id, value); });
-}
-ViStatus readViInt32Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt32* value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeInt32(channelName, id, value); });
-}
-ViStatus writeViInt64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt64 value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeInt64(channelName, id, value); });
-}
-ViStatus readViInt64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViInt64* value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeInt64(channelName, id, value); });
-}
-ViStatus writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                               ViReal64 value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeDouble(channelName, id, value); });
-}
-ViStatus readViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                              ViReal64* value) {
-  return callHandler(
-      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeDouble(channelName, id, value); });
-}
+#define TARVIX_HANDLER_CALLBACKS(T, Operation)                                                          \
+  ViStatus write##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, T value) { \
+    return callHandler(                                                                                 \
+        vi, [&](AttributeHandlerInterface& h) { return h.Set##Operation(channelName, id, value); });    \
+  }                                                                                                     \
+  ViStatus read##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, T* value) { \
+    return callHandler(                                                                                 \
+        vi, [&](AttributeHandlerInterface& h) { return h.Get##Operation(channelName, id, value); });    \
+  }
+TARVIX_HANDLER_CALLBACKS(ViBoolean, AttributeBoolean)
+TARVIX_HANDLER_CALLBACKS(ViInt32, AttributeInt32)
+TARVIX_HANDLER_CALLBACKS(ViInt64, AttributeInt64)
+TARVIX_HANDLER_CALLBACKS(ViReal64, AttributeDouble)
+#undef TARVIX_HANDLER_CALLBACKS
+
 ViStatus writeViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
                                ViConstString value) {
   return callHandler(

@@ -76,6 +76,9 @@ class AttributeHandler : public qvtest::PluginSessionFixture {
   void clearAnchor() {
     ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrAttributeHandler, 4, nullptr), 0);
   }
+  // Every way in that needs the handler answers `status` and leaves `recorded` as the session's
+  // error; none reaches the handler. `before` runs ahead of each.
+  void expectNoHandler(ViStatus status, ViStatus recorded, const std::function<void()>& before = {});
 
   qvtest::FakeAttributeHandler handler_;
 };
@@ -275,31 +278,29 @@ const std::vector<std::function<ViStatus(ViSession)>>& handlerCalls() {
   return calls;
 }
 
-TEST_F(AttributeHandler, EmptyAnchorIsRecordedAsInternalError) {
-  clearAnchor();
+void AttributeHandler::expectNoHandler(ViStatus status, ViStatus recorded,
+                                       const std::function<void()>& before) {
   for (size_t i = 0; i < handlerCalls().size(); ++i) {
-    EXPECT_EQ(handlerCalls()[i](vi_), kInternal) << i;
-    EXPECT_EQ(errorInfo().primary, kInternal) << i;
+    if (before) before();
+    EXPECT_EQ(handlerCalls()[i](vi_), status) << i;
+    EXPECT_EQ(errorInfo().primary, recorded) << i;
   }
   EXPECT_TRUE(handler_.log().empty());
+}
+
+TEST_F(AttributeHandler, EmptyAnchorIsRecordedAsInternalError) {
+  clearAnchor();
+  expectNoHandler(kInternal, kInternal);
 }
 
 TEST_F(AttributeHandler, ClosedSessionLeavesNoHandler) {
   ASSERT_EQ(TarvixSub_IviClose(vi_), 0);
-  for (size_t i = 0; i < handlerCalls().size(); ++i) {
-    EXPECT_EQ(handlerCalls()[i](vi_), kInternal) << i;
-    EXPECT_EQ(errorInfo().primary, kInternal) << i;
-  }
-  EXPECT_TRUE(handler_.log().empty());
+  expectNoHandler(kInternal, kInternal);
 }
 
 TEST_F(AttributeHandler, FailedLookupIsPassedOnUnrecorded) {
-  for (size_t i = 0; i < handlerCalls().size(); ++i) {
-    qvivi_test::setNextResult(Call::Ivi_GetAttributeViAddr, kDeviceError);
-    EXPECT_EQ(handlerCalls()[i](vi_), kDeviceError) << i;
-    EXPECT_EQ(errorInfo().primary, 0) << i;
-  }
-  EXPECT_TRUE(handler_.log().empty());
+  expectNoHandler(kDeviceError, 0,
+                  [] { qvivi_test::setNextResult(Call::Ivi_GetAttributeViAddr, kDeviceError); });
 }
 
 }  // namespace

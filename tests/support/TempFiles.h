@@ -60,4 +60,24 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// A temporary shared folder that a registry file of its own names, in force while it lives.
+class SharedFolder {
+ public:
+  SharedFolder() {
+    folder_.write("registry.ini",
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR=" +
+                      (folder_.path() / "shared").string() + "\n");
+  }
+  // An error-description file (relative to the shared folder) with one message.
+  void writeErrorFile(const std::string& relative, int code, const std::string& text) const {
+    folder_.write("shared/" + relative,
+                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<qvdocument>\n<qverror code=\"" +
+                      std::to_string(code) + "\">\n" + text + "\n</qverror>\n</qvdocument>\n");
+  }
+
+ private:
+  TempFolder folder_;
+  ScopedEnv env_{"QV_REGISTRY_FILE", (folder_.path() / "registry.ini").c_str()};
+};
+
 }  // namespace qvtest
