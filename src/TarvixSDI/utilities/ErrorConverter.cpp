@@ -21,6 +21,7 @@ namespace {
 
 using tarvixcommon::kErrorInternal;
 
+constexpr const char* kComponent = "Tarvix7391";
 constexpr ViAttr kAttrDeviceName = 1050304;
 // The engine's string attributes hold at most 255 characters.
 constexpr ViInt32 kDeviceNameBufferSize = 256;
@@ -69,13 +70,13 @@ void buildDeviceElaboration(ViSession vi, int32_t, qvhtl::String& out, qverr::St
   // A warning means the name did not fit: no line rather than a cut name.
   if (Ivi_GetAttributeViString(vi, nullptr, kAttrDeviceName, 0, kDeviceNameBufferSize, name) != 0) return;
   const int32_t language = qvmxlScopeElaborations::sessionLanguage(vi);
-  const int32_t kind = qvxlator::languageToCodePageKind(language, scratch, qvmxl_kComponent);
+  const int32_t kind = qvxlator::languageToCodePageKind(language, scratch, kComponent);
   qvhtl::String utf8;
-  qvxlator::mbsToUtf8(name, kind, utf8, scratch, qvmxl_kComponent);
+  qvxlator::mbsToUtf8(name, kind, utf8, scratch, kComponent);
   if (scratch.code < 0) return;
 
   qverr::OwnedStatus device;
-  qverr_storeError(device.status, 1, "1", "TarvixSDI/utilities/errorConverter", 47, qvmxl_kComponent);
+  qverr_storeError(device.status, 1, "1", "TarvixSDI/utilities/errorConverter", 47, kComponent);
   qverr_openOrderedData(device.status, qvmxl_kTranslatorName).addStringUsage("kUsageTypeDevice", utf8.view());
   qvmxl::translateStatus(device.status, static_cast<uint32_t>(language), kDeviceLineFlags, out, scratch);
   // The line ends also after a failed translation, whose fallback text it then closes.
