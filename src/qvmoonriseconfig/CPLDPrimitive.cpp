@@ -121,8 +121,10 @@ void CPLDPrimitive::configureClockExport(bool exportRequested) {
   const uint64_t code = source.value() & 0x0Fu;
   tRegister& clockExport = reg(kClockExport);
   if (exportRequested) {
-    // Only the sample clock derived from the PXI reference can be exported.
+    // Only the sample clock derived from the PXI reference can be exported. A failed read-back is
+    // the first failure, so it is what the caller gets, not a verdict on the stale shadow.
     if (code != kInternalPxiReference) {
+      status.throwIfFailed();
       qverr_raise(hsaiConfigErrors::kErrorConfiguration, "hsaiConfigErrors::kErrorConfiguration", kFile, 239);
     }
     clockExport.setValue(2);

@@ -97,6 +97,17 @@ TEST_F(Cpld, ClockExportFollowsTheClockSourceReadBack) {
   EXPECT_EQ(e.constant, "hsaiConfigErrors::kErrorConfiguration");
   EXPECT_EQ(e.line, 239);
   EXPECT_TRUE(refused.writes().empty());
+
+  // A failed read-back is the first failure: the caller gets the bus's status, not the refusal that
+  // the stale shadow would give.
+  for (const bool exportRequested : {true, false}) {
+    PrimitiveRig failed;
+    failed.reg(502, 6) = 2;
+    failed.failAccess(502, 6, false);
+    const auto bus = qvtest::raised([&] { failed.cpld.configureClockExport(exportRequested); });
+    EXPECT_EQ(bus.code, kBusFault) << exportRequested;
+    EXPECT_TRUE(failed.writes().empty()) << exportRequested;
+  }
 }
 
 TEST_F(Cpld, OverloadPulseHoldsTheLineForItsTime) {
