@@ -20,14 +20,15 @@ class OnDemandAttribute {
   OnDemandAttribute(uint32_t id, atat::AttributeRegistry& registry, Function function);
   OnDemandAttribute(const OnDemandAttribute&) = delete;
   OnDemandAttribute& operator=(const OnDemandAttribute&) = delete;
-  // Leaves the registry entry: the registry must not be searched for it afterwards.
-  ~OnDemandAttribute() = default;
+  // Withdraws the registry entry, so a later search does not find a destroyed attribute.
+  ~OnDemandAttribute();
 
  private:
   Function function_;
   atat::FunctorGetter<T, Function> getter_;
   atat::NotSettable<T> setter_;
   atat::Attribute<T> attribute_;
+  atat::AttributeRegistry* registry_;
 };
 
 #define QV_DECLARE_ON_DEMAND_ATTRIBUTE(T) extern template class OnDemandAttribute<T>;

@@ -141,6 +141,18 @@ TEST_F(OnDemand, ADuplicateIdentifierFailsConstruction) {
   EXPECT_EQ(registry.getPublicAttribute<double>(1150504, nullptr).getValue(), 42.5);
 }
 
+TEST(OnDemandGone, ADestroyedAttributeLeavesTheRegistry) {
+  atat::AttributeRegistry registry{kNotFound, kWrongType, kInternal};
+  {
+    qvsdo::OnDemandAttribute<double> attribute(1150504, registry, [] { return 1.0; });
+    EXPECT_EQ(registry.getPublicAttribute<double>(1150504, nullptr).getValue(), 1.0);
+  }
+  EXPECT_EQ(qvtest::raised([&] { registry.findAttribute(1150504, ""); }).code, kNotFound);
+  // Its identifier is free again.
+  qvsdo::OnDemandAttribute<double> again(1150504, registry, [] { return 2.0; });
+  EXPECT_EQ(registry.getPublicAttribute<double>(1150504, nullptr).getValue(), 2.0);
+}
+
 TEST(OnDemandEmpty, AnEmptyFunctionRaisesOnRead) {
   atat::AttributeRegistry registry{kNotFound, kWrongType, kInternal};
   qvsdo::OnDemandAttribute<bool> attribute(1, registry, {});
