@@ -110,7 +110,9 @@ std::string qvdynlib_loaderName(std::string_view path) {
   return "lib" + std::string(name) + ".so";
 }
 
-void* qvdynlib_load(std::string_view path, qverr::Status& status) {
+namespace {
+
+void* loadModule(std::string_view path, qverr::Status& status, bool residentOnly) {
   if (status.code < 0) return nullptr;
   try {
     const std::optional<std::string> name = mappedName(path);
@@ -122,16 +124,25 @@ void* qvdynlib_load(std::string_view path, qverr::Status& status) {
       reportLoadFailure(status, path, EINVAL, nullptr);
       return nullptr;
     }
-    void* module = openLibrary(*name);
+    void* module = residentOnly ? ::dlopen(name->c_str(), RTLD_NOW | RTLD_NOLOAD) : openLibrary(*name);
     if (module == nullptr) {
+      // A resident-only open of a library that is not there sets no loader text.
       const char* text = ::dlerror();
-      reportLoadFailure(status, path, ENOENT, text != nullptr ? text : "");
+      reportLoadFailure(status, path, ENOENT, text != nullptr || residentOnly ? text : "");
     }
     return module;
   } catch (const std::bad_alloc&) {
     qvhtl_reportMemoryFull(status);
     return nullptr;
   }
+}
+
+}  // namespace
+
+void* qvdynlib_load(std::string_view path, qverr::Status& status) { return loadModule(path, status, false); }
+
+void* qvdynlib_loadResident(std::string_view path, qverr::Status& status) {
+  return loadModule(path, status, true);
 }
 
 void* qvdynlib_getSymbol(void* module, std::string_view symbol, qverr::Status& status) {

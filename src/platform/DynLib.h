@@ -13,6 +13,10 @@ struct Status;
 // The module handle, or null with -52005 in the status.
 void* qvdynlib_load(std::string_view path, qverr::Status& status);
 
+// The module handle of a library that is already in the process (one more reference on it), or
+// null with the same -52005 report as qvdynlib_load; never brings a file into the process.
+void* qvdynlib_loadResident(std::string_view path, qverr::Status& status);
+
 // The symbol's address, or null with -52005 in the status.
 void* qvdynlib_getSymbol(void* module, std::string_view symbol, qverr::Status& status);
 

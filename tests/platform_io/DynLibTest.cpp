@@ -54,6 +54,32 @@ TEST_F(DynLibTest, FreeDropsTheReferenceOfALoad) {
   EXPECT_EQ(::dlopen(QV_PROBE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
+TEST_F(DynLibTest, ResidentLoadTakesOnlyALibraryAlreadyInTheProcess) {
+  qvdynlib_setLoadOverride("Probe.dll", QV_PROBE_LIBRARY);
+  {
+    StatusHolder s;
+    EXPECT_EQ(qvdynlib_loadResident("Probe.dll", s.status), nullptr);
+    EXPECT_EQ(s.status.code, -52005);
+    EXPECT_EQ(member(s.json(), "qvdynlib_debug"),
+              R"({"debug":"failed to qvdynlib_load library","path":"Probe.dll"})");
+    EXPECT_EQ(member(s.json(), "internal_error"),
+              R"({"api":"errno","code":2,"string":"No such file or directory"})");
+    EXPECT_EQ(::dlopen(QV_PROBE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library was brought in";
+  }
+  void* loaded = ::dlopen(QV_PROBE_LIBRARY, RTLD_NOW);
+  ASSERT_NE(loaded, nullptr);
+  for (const char* path : {"Probe.dll", "qvdynprobe"}) {
+    StatusHolder s;
+    void* module = qvdynlib_loadResident(path, s.status);
+    ASSERT_NE(module, nullptr) << path << " " << s.json();
+    EXPECT_NE(qvdynlib_getSymbol(module, "qvdynprobe_answer", s.status), nullptr);
+    qvdynlib_free(module);
+  }
+  // Every resident load was matched by its release: one close unloads the library.
+  ::dlclose(loaded);
+  EXPECT_EQ(::dlopen(QV_PROBE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
 TEST_F(DynLibTest, LoaderNames) {
   const struct {
     const char* path;

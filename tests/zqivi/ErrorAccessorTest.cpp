@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "EngineFixture.h"
+#include "IviEngineFixture.h"
 #include "FixedMxl.h"
 #include "errors/Exception.h"
 #include "zqivi/ErrorAccessor.h"

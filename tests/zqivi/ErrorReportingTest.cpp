@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "EngineFixture.h"
+#include "IviEngineFixture.h"
 #include "FixedMxl.h"
 #include "StatusHolder.h"
 #include "errors/Exception.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineFixture.h"
+#include "IviEngineFixture.h"
 #include "StatusHolder.h"
 #include "errors/Exception.h"
 #include "ivibinding/IviEngineTesting.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineFixture.h"
+#include "IviEngineFixture.h"
 #include "errors/Exception.h"
 #include "impexp/SessionAttributeDefinition.h"
 #include "zqivi/IviWrapper.h"

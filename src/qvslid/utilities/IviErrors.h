@@ -1,11 +1,14 @@
-// IVI status codes that the plug-in's parsers report for bad user input, and the plug-in's own codes
-// for text that does not convert and for a missing FPGA bitfile.
+// IVI status codes that the plug-in's parsers report for bad user input and that configuration files
+// fail with, and the plug-in's own codes for text that does not convert and for a missing FPGA
+// bitfile.
 #pragma once
 
 #include <cstdint>
 
 namespace ivierrors {
 
+inline constexpr int32_t ERR_READING_FILE = static_cast<int32_t>(0xBFFA0003);
+inline constexpr int32_t ERR_WRITING_FILE = static_cast<int32_t>(0xBFFA0004);
 inline constexpr int32_t ERR_UNKNOWN_CHANNEL_NAME = static_cast<int32_t>(0xBFFA0020);
 inline constexpr int32_t ERR_DUPLICATE_CHANNEL_STRING = static_cast<int32_t>(0xBFFA003E);
 inline constexpr int32_t ERR_BAD_OPTION_VALUE = static_cast<int32_t>(0xBFFA004C);

@@ -1,4 +1,5 @@
-// A stand-in engine session per test, and readers of the engine's call log.
+// A stand-in engine session per test, and readers of the engine's call log; for the auxiliary library's
+// tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,65 @@
+#include "impexp/file/TextFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "qvslid/utilities/IviErrors.h"
+#include "zqivi/Raise.h"
+
+namespace impexp {
+
+namespace {
+
+constexpr const char* kFile = "impexp/file/TextFileReader";
+
+[[noreturn]] void failOpen(const std::string& path) {
+  zqivi::raise(ivierrors::ERR_READING_FILE, "ivierrors::ERR_READING_FILE", kFile, 20,
+               [&](qverr_JsonCursor& cursor) { cursor.addStringUsage("kUsageTypeFilePath", path); });
+}
+
+[[noreturn]] void failRead(const std::string& path) {
+  zqivi::raise(ivierrors::ERR_READING_FILE, "ivierrors::ERR_READING_FILE", kFile, 46,
+               [&](qverr_JsonCursor& cursor) {
+                 cursor.addComment("Failed to read file");
+                 cursor.addStringUsage("kUsageTypeFilePath", path);
+               });
+}
+
+}  // namespace
+
+TextFileReader::TextFileReader(const char* path) : path_(path != nullptr ? path : "") {
+  if (path_.empty()) failOpen(path_);
+  // Without blocking, so that opening a FIFO with no writer cannot hang; only regular files pass.
+  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor_ < 0) failOpen(path_);
+  struct stat info {};
+  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+    failOpen(path_);
+  }
+}
+
+TextFileReader::~TextFileReader() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::string TextFileReader::read() {
+  const off_t length = ::lseek(descriptor_, 0, SEEK_END);
+  if (length < 0 || length > kMaxSize || ::lseek(descriptor_, 0, SEEK_SET) != 0) failRead(path_);
+  std::string contents(static_cast<size_t>(length), '\0');
+  size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t got = ::read(descriptor_, contents.data() + done, contents.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    // An error, or the file ended before its length: a short read.
+    if (got <= 0) failRead(path_);
+    done += static_cast<size_t>(got);
+  }
+  return contents;
+}
+
+}  // namespace impexp
