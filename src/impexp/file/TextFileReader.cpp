@@ -1,11 +1,11 @@
 #include "impexp/file/TextFileReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "impexp/file/RegularFile.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
 
@@ -32,15 +32,8 @@ constexpr const char* kFile = "impexp/file/TextFileReader";
 
 TextFileReader::TextFileReader(const char* path) : path_(path != nullptr ? path : "") {
   if (path_.empty()) failOpen(path_);
-  // Without blocking, so that opening a FIFO with no writer cannot hang; only regular files pass.
-  descriptor_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  descriptor_ = openRegularFile(path_.c_str(), O_RDONLY);
   if (descriptor_ < 0) failOpen(path_);
-  struct stat info {};
-  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor_);
-    descriptor_ = -1;
-    failOpen(path_);
-  }
 }
 
 TextFileReader::~TextFileReader() {

@@ -1,11 +1,11 @@
 #include "impexp/file/TextFileWriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "impexp/file/RegularFile.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
 
@@ -24,16 +24,9 @@ constexpr const char* kFile = "impexp/file/TextFileWriter";
 
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
   if (path_.empty()) fail(path_, 25);
-  // Not truncated here: the content goes only when the new text is written. Without blocking, so
-  // that a FIFO cannot hang the open; only regular files pass.
-  descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // Not truncated here: the content goes only when the new text is written.
+  descriptor_ = openRegularFile(path_.c_str(), O_WRONLY | O_CREAT);
   if (descriptor_ < 0) fail(path_, 25);
-  struct stat info {};
-  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor_);
-    descriptor_ = -1;
-    fail(path_, 25);
-  }
 }
 
 TextFileWriter::~TextFileWriter() {
