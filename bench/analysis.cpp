@@ -4,6 +4,7 @@
 // is installed (./run bench installs it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -49,6 +50,27 @@ void BM_ampPhaseSpectrum(benchmark::State& state) {
   perItem(state, 1, "s_per_transform");
 }
 BENCHMARK(BM_ampPhaseSpectrum)->RangeMultiplier(4)->Range(1 << 10, 1 << 22)->Unit(benchmark::kMicrosecond);
+
+void realFftSizes(benchmark::internal::Benchmark* b) {
+  for (int m : {10, 12, 16, 20}) b->Arg(int64_t{1} << m);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+// The transform alone: the samples copied into the work array, then transformed in place.
+void BM_realFft(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  int32_t m = 0;
+  while ((int32_t{1} << m) < n) ++m;
+  const auto x = noise(n);
+  std::vector<double> work(n);
+  for (auto _ : state) {
+    std::copy(x.begin(), x.end(), work.begin());
+    qvmeas::realFft(work.data(), n, m);
+    benchmark::DoNotOptimize(work.data());
+  }
+  perItem(state, 1, "s_per_transform");
+}
+BENCHMARK(BM_realFft)->Apply(realFftSizes);
 
 constexpr int64_t kFilterSamples = 1 << 16;
 
@@ -165,6 +187,26 @@ BENCHMARK(BM_ampPhaseSpectrumBaselineFftwMeasure)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 22)
     ->Unit(benchmark::kMicrosecond);
+
+// Baseline of the transform alone: the same copy into FFTW's input, then its real-input transform.
+void fftwTransform(benchmark::State& state, unsigned flags) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const auto x = noise(n);
+  FftwBuffers b(n);
+  fftw_plan plan = fftw_plan_dft_r2c_1d(n, b.in, b.out, flags);
+  for (auto _ : state) {
+    std::copy(x.begin(), x.end(), b.in);
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(b.out);
+  }
+  fftw_destroy_plan(plan);
+  perItem(state, 1, "s_per_transform");
+}
+
+void BM_realFftBaselineFftwEstimate(benchmark::State& state) { fftwTransform(state, FFTW_ESTIMATE); }
+void BM_realFftBaselineFftwMeasure(benchmark::State& state) { fftwTransform(state, FFTW_MEASURE); }
+BENCHMARK(BM_realFftBaselineFftwEstimate)->Apply(realFftSizes);
+BENCHMARK(BM_realFftBaselineFftwMeasure)->Apply(realFftSizes);
 
 // Baseline of the FIR: overlap-free fast convolution of the whole record through FFTW.
 void BM_firConvolveBaseline(benchmark::State& state) {

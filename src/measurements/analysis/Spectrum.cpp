@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "measurements/analysis/AnalysisStatus.h"
 
 namespace qvmeas {
@@ -32,18 +36,55 @@ Rotation operator*(const Rotation& a, const Rotation& b) {
 // written back row by row from the other tile's buffer.
 constexpr int32_t kTileBits = 5;
 
+// The reverse of an index of `bits` bits, a byte at a time.
+struct ByteReversals {
+  uint8_t of[256];
+  constexpr ByteReversals() : of() {
+    for (int v = 0; v < 256; ++v) {
+      for (int b = 0; b < 8; ++b) of[v] |= static_cast<uint8_t>(((v >> b) & 1) << (7 - b));
+    }
+  }
+};
+constexpr ByteReversals kByteReversals;
+
 uint64_t reverseBits(uint64_t v, int32_t bits) {
   uint64_t r = 0;
-  for (int32_t b = 0; b < bits; ++b, v >>= 1) r = (r << 1) | (v & 1);
-  return r;
+  for (int32_t b = 0; b < bits; b += 8, v >>= 8) r = (r << 8) | kByteReversals.of[v & 0xFF];
+  return r >> ((8 - bits % 8) % 8);
 }
 
+// Small transforms exchange the pairs of a list made at compile time: no index computed, no test per
+// element. Pairs of m bits, for m up to kPairBits, start at first[m].
+constexpr int32_t kPairBits = 2 * kTileBits;
+constexpr int32_t kPairCount = 961;  // sum over m = 2 .. 10 of (2^m - 2^ceil(m / 2)) / 2
+
+struct ReversalPairs {
+  uint16_t first[kPairBits + 2];
+  uint16_t pair[kPairCount][2];
+  constexpr ReversalPairs() : first(), pair() {
+    int32_t next = 0;
+    for (int32_t m = 0; m <= kPairBits; ++m) {
+      first[m] = static_cast<uint16_t>(next);
+      for (uint32_t i = 0; i < (1u << m); ++i) {
+        uint32_t j = 0;
+        for (int32_t b = 0; b < m; ++b) j |= ((i >> b) & 1u) << (m - 1 - b);
+        if (i < j) {
+          pair[next][0] = static_cast<uint16_t>(i);
+          pair[next][1] = static_cast<uint16_t>(j);
+          ++next;
+        }
+      }
+    }
+    first[kPairBits + 1] = static_cast<uint16_t>(next);
+  }
+};
+constexpr ReversalPairs kReversalPairs;
+static_assert(kReversalPairs.first[kPairBits + 1] == kPairCount);
+
 void bitReverse(double* data, int32_t m) {
-  const uint64_t n = uint64_t{1} << m;
-  if (m < 2 * kTileBits + 1) {
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t j = reverseBits(i, m);
-      if (i < j) std::swap(data[i], data[j]);
+  if (m <= kPairBits) {
+    for (int32_t k = kReversalPairs.first[m]; k < kReversalPairs.first[m + 1]; ++k) {
+      std::swap(data[kReversalPairs.pair[k][0]], data[kReversalPairs.pair[k][1]]);
     }
     return;
   }
@@ -80,7 +121,19 @@ void bitReverse(double* data, int32_t m) {
 }
 
 // Twiddles cos and sin of (j - 1) e and 3 (j - 1) e for j = j0 .. j0 + count - 1: one exact angle times a
-// per-stage table of small rotations (no trigonometry per butterfly, a few roundings of error).
+// per-stage table of small rotations (no trigonometry per butterfly, a few roundings of error). They are
+// kept by component, so that the twiddles of two neighbouring butterflies load as one pair.
+template <class Value>
+struct Twiddles {
+  Value* c1;
+  Value* s1;
+  Value* c3;
+  Value* s3;
+
+  Twiddles operator+(int64_t k) const { return {c1 + k, s1 + k, c3 + k, s3 + k}; }
+};
+using TwiddleRun = Twiddles<const double>;
+
 void smallRotations(double e, int64_t size, Rotation* rot1, Rotation* rot3) {
   for (int64_t t = 0; t < size; ++t) {
     const double angle = static_cast<double>(t) * e;
@@ -90,13 +143,17 @@ void smallRotations(double e, int64_t size, Rotation* rot1, Rotation* rot3) {
 }
 
 void chunkTwiddles(double e, int64_t j0, int64_t count, const Rotation* rot1, const Rotation* rot3,
-                   Rotation* tw1, Rotation* tw3) {
+                   const Twiddles<double>& tw) {
   const double a = static_cast<double>(j0 - 1) * e;
   const Rotation base1{std::cos(a), std::sin(a)};
   const Rotation base3{std::cos(3 * a), std::sin(3 * a)};
   for (int64_t t = 0; t < count; ++t) {
-    tw1[t] = base1 * rot1[t];
-    tw3[t] = base3 * rot3[t];
+    const Rotation r1 = base1 * rot1[t];
+    const Rotation r3 = base3 * rot3[t];
+    tw.c1[t] = r1.c;
+    tw.s1[t] = r1.s;
+    tw.c3[t] = r3.c;
+    tw.s3[t] = r3.s;
   }
 }
 
@@ -144,44 +201,79 @@ void plainButterflies(double* data, int64_t nn, int64_t n2) {
 }
 
 // The general butterflies j = j0 .. j0 + count - 1 of each L-shaped block of size n2; they touch disjoint
-// elements, so any order gives the same result.
-void generalButterflies(double* data, int64_t nn, int64_t n2, int64_t j0, int64_t count, const Rotation* tw1,
-                        const Rotation* tw3) {
-  auto x1 = [data](int64_t i) -> double& { return data[i - 1]; };
+// elements, so any order gives the same result. Two neighbours run at once where the processor has
+// vectors of two doubles: the same operations on each, so the same results to the bit. Of the eight
+// elements of butterfly j, the first four (p1..p4) move up with j and the last four (p5..p8) down.
+void generalButterflies(double* data, int64_t nn, int64_t n2, int64_t j0, int64_t count, const TwiddleRun& tw) {
   const int64_t n4 = n2 / 4;
+  // Locals, so that no store through data can be taken to change them.
+  const double* const c1 = tw.c1;
+  const double* const s1 = tw.s1;
+  const double* const c3 = tw.c3;
+  const double* const s3 = tw.s3;
   for (int64_t is = 0, id = 2 * n2; is < nn; is = 2 * id - n2, id *= 4) {
     for (int64_t i = is; i < nn; i += id) {
-      for (int64_t t = 0; t < count; ++t) {
-        const int64_t jj = j0 + t;
-        const double cc1 = tw1[t].c, ss1 = tw1[t].s, cc3 = tw3[t].c, ss3 = tw3[t].s;
-        const int64_t i1 = i + jj;
-        const int64_t i2 = i1 + n4;
-        const int64_t i3 = i2 + n4;
-        const int64_t i4 = i3 + n4;
-        const int64_t i5 = i + n4 - jj + 2;
-        const int64_t i6 = i5 + n4;
-        const int64_t i7 = i6 + n4;
-        const int64_t i8 = i7 + n4;
-        double t1 = x1(i3) * cc1 + x1(i7) * ss1;
-        double t2 = x1(i7) * cc1 - x1(i3) * ss1;
-        double t3 = x1(i4) * cc3 + x1(i8) * ss3;
-        double t4 = x1(i8) * cc3 - x1(i4) * ss3;
-        const double t5 = t1 + t3;
-        const double t6 = t2 + t4;
-        t3 = t1 - t3;
-        t4 = t2 - t4;
-        t2 = x1(i6) + t6;
-        x1(i3) = t6 - x1(i6);
-        x1(i8) = t2;
-        t2 = x1(i2) - t3;
-        x1(i7) = -x1(i2) - t3;
-        x1(i4) = t2;
-        t1 = x1(i1) + t5;
-        x1(i6) = x1(i1) - t5;
-        x1(i1) = t1;
-        t1 = x1(i5) + t4;
-        x1(i5) -= t4;
-        x1(i2) = t1;
+      double* const p1 = data + i + j0 - 1;
+      double* const p2 = p1 + n4;
+      double* const p3 = p2 + n4;
+      double* const p4 = p3 + n4;
+      double* const p5 = data + i + n4 - j0 + 1;
+      double* const p6 = p5 + n4;
+      double* const p7 = p6 + n4;
+      double* const p8 = p7 + n4;
+      int64_t t = 0;
+#ifdef __SSE2__
+      const __m128d sign = _mm_set1_pd(-0.0);
+      const auto loadDown = [](const double* p) {
+        const __m128d v = _mm_loadu_pd(p - 1);
+        return _mm_shuffle_pd(v, v, 1);
+      };
+      const auto storeDown = [](double* p, __m128d v) { _mm_storeu_pd(p - 1, _mm_shuffle_pd(v, v, 1)); };
+      for (; t + 1 < count; t += 2) {
+        const __m128d cc1 = _mm_loadu_pd(c1 + t), ss1 = _mm_loadu_pd(s1 + t);
+        const __m128d cc3 = _mm_loadu_pd(c3 + t), ss3 = _mm_loadu_pd(s3 + t);
+        const __m128d x1 = _mm_loadu_pd(p1 + t), x2 = _mm_loadu_pd(p2 + t);
+        const __m128d x3 = _mm_loadu_pd(p3 + t), x4 = _mm_loadu_pd(p4 + t);
+        const __m128d x5 = loadDown(p5 - t), x6 = loadDown(p6 - t);
+        const __m128d x7 = loadDown(p7 - t), x8 = loadDown(p8 - t);
+        const __m128d t1 = _mm_add_pd(_mm_mul_pd(x3, cc1), _mm_mul_pd(x7, ss1));
+        const __m128d t2 = _mm_sub_pd(_mm_mul_pd(x7, cc1), _mm_mul_pd(x3, ss1));
+        const __m128d u3 = _mm_add_pd(_mm_mul_pd(x4, cc3), _mm_mul_pd(x8, ss3));
+        const __m128d u4 = _mm_sub_pd(_mm_mul_pd(x8, cc3), _mm_mul_pd(x4, ss3));
+        const __m128d t5 = _mm_add_pd(t1, u3);
+        const __m128d t6 = _mm_add_pd(t2, u4);
+        const __m128d t3 = _mm_sub_pd(t1, u3);
+        const __m128d t4 = _mm_sub_pd(t2, u4);
+        _mm_storeu_pd(p3 + t, _mm_sub_pd(t6, x6));
+        storeDown(p8 - t, _mm_add_pd(x6, t6));
+        storeDown(p7 - t, _mm_sub_pd(_mm_xor_pd(x2, sign), t3));
+        _mm_storeu_pd(p4 + t, _mm_sub_pd(x2, t3));
+        storeDown(p6 - t, _mm_sub_pd(x1, t5));
+        _mm_storeu_pd(p1 + t, _mm_add_pd(x1, t5));
+        storeDown(p5 - t, _mm_sub_pd(x5, t4));
+        _mm_storeu_pd(p2 + t, _mm_add_pd(x5, t4));
+      }
+#endif
+      for (; t < count; ++t) {
+        const double cc1 = c1[t], ss1 = s1[t], cc3 = c3[t], ss3 = s3[t];
+        const double x1 = p1[t], x2 = p2[t], x3 = p3[t], x4 = p4[t];
+        const double x5 = p5[-t], x6 = p6[-t], x7 = p7[-t], x8 = p8[-t];
+        const double t1 = x3 * cc1 + x7 * ss1;
+        const double t2 = x7 * cc1 - x3 * ss1;
+        const double u3 = x4 * cc3 + x8 * ss3;
+        const double u4 = x8 * cc3 - x4 * ss3;
+        const double t5 = t1 + u3;
+        const double t6 = t2 + u4;
+        const double t3 = t1 - u3;
+        const double t4 = t2 - u4;
+        p3[t] = t6 - x6;
+        p8[-t] = x6 + t6;
+        p7[-t] = -x2 - t3;
+        p4[t] = x2 - t3;
+        p6[-t] = x1 - t5;
+        p1[t] = x1 + t5;
+        p5[-t] = x5 - t4;
+        p2[t] = x5 + t4;
       }
     }
   }
@@ -193,28 +285,38 @@ constexpr int32_t kBlockBits = 12;
 constexpr int64_t kBlockTwiddles = (int64_t{1} << (kBlockBits - 2)) - kBlockBits + 1;
 
 struct BlockTwiddles {
-  Rotation tw1[kBlockTwiddles];
-  Rotation tw3[kBlockTwiddles];
+  double c1[kBlockTwiddles];
+  double s1[kBlockTwiddles];
+  double c3[kBlockTwiddles];
+  double s3[kBlockTwiddles];
   int64_t first[kBlockBits + 1] = {};  // a stage's first entry
+
+  TwiddleRun stage(int32_t s) const { return TwiddleRun{c1, s1, c3, s3} + first[s]; }
 };
 
-void fillBlockTwiddles(BlockTwiddles& table, int32_t bits) {
-  Rotation rot1[kChunk], rot3[kChunk];
-  int64_t next = 0;
-  for (int32_t stage = 3; stage <= bits; ++stage) {
-    const int64_t n2 = int64_t{1} << stage;
-    const int64_t n8 = n2 / 8;
-    const double e = kTwoPi / static_cast<double>(n2);
-    table.first[stage] = next;
-    const int64_t general = n8 - 1;
-    if (general <= 0) continue;
-    smallRotations(e, general < kChunk ? general : kChunk, rot1, rot3);
-    for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
-      const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
-      chunkTwiddles(e, j0, count, rot1, rot3, table.tw1 + next, table.tw3 + next);
-      next += count;
+// The table depends on nothing but the stage, so the process makes it once, for every size.
+const BlockTwiddles& blockTwiddles() {
+  static const BlockTwiddles table = [] {
+    BlockTwiddles made;
+    Rotation rot1[kChunk], rot3[kChunk];
+    int64_t next = 0;
+    for (int32_t stage = 3; stage <= kBlockBits; ++stage) {
+      const int64_t n2 = int64_t{1} << stage;
+      const int64_t n8 = n2 / 8;
+      const double e = kTwoPi / static_cast<double>(n2);
+      made.first[stage] = next;
+      const int64_t general = n8 - 1;
+      if (general <= 0) continue;
+      smallRotations(e, general < kChunk ? general : kChunk, rot1, rot3);
+      for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
+        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
+        chunkTwiddles(e, j0, count, rot1, rot3, Twiddles<double>{made.c1, made.s1, made.c3, made.s3} + next);
+        next += count;
+      }
     }
-  }
+    return made;
+  }();
+  return table;
 }
 
 void blockStages(double* data, int64_t nn, int32_t bits, const BlockTwiddles& table) {
@@ -223,10 +325,7 @@ void blockStages(double* data, int64_t nn, int32_t bits, const BlockTwiddles& ta
     const int64_t n2 = int64_t{1} << stage;
     plainButterflies(data, nn, n2);
     const int64_t general = n2 / 8 - 1;
-    if (general > 0) {
-      generalButterflies(data, nn, n2, 2, general, table.tw1 + table.first[stage],
-                         table.tw3 + table.first[stage]);
-    }
+    if (general > 0) generalButterflies(data, nn, n2, 2, general, table.stage(stage));
   }
 }
 
@@ -250,13 +349,13 @@ void realFft(double* data, int32_t n, int32_t m) {
 
   bitReverse(data, m);
 
-  BlockTwiddles table;
-  fillBlockTwiddles(table, m < kBlockBits ? m : kBlockBits);
-  subtreeStages(data, nn, m, table);
+  subtreeStages(data, nn, m, blockTwiddles());
 
   // L-shaped butterflies of the larger blocks, stage by stage; each general chunk is one pass over the
   // blocks with short contiguous runs.
-  Rotation rot1[kChunk], rot3[kChunk], tw1[kChunk], tw3[kChunk];
+  Rotation rot1[kChunk], rot3[kChunk];
+  double c1[kChunk], s1[kChunk], c3[kChunk], s3[kChunk];
+  const Twiddles<double> tw{c1, s1, c3, s3};
   for (int32_t stage = kBlockBits + 1; stage <= m; ++stage) {
     const int64_t n2 = int64_t{1} << stage;
     const int64_t n8 = n2 / 8;
@@ -265,8 +364,8 @@ void realFft(double* data, int32_t n, int32_t m) {
     smallRotations(e, kChunk, rot1, rot3);
     for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
       const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
-      chunkTwiddles(e, j0, count, rot1, rot3, tw1, tw3);
-      generalButterflies(data, nn, n2, j0, count, tw1, tw3);
+      chunkTwiddles(e, j0, count, rot1, rot3, tw);
+      generalButterflies(data, nn, n2, j0, count, TwiddleRun{c1, s1, c3, s3});
     }
   }
 }
