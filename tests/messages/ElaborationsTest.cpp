@@ -2,8 +2,11 @@
 // message files of the build's shared folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
@@ -113,7 +116,29 @@ TEST_F(Elaborations, GetElaborationEmptiesItsOutputFirst) {
   out.assign("earlier text", growth.status);
   qvxlator_setReallocator(&failingRealloc);
   EXPECT_EQ(getElaboration(vi_, kMessage, out), -52000);
-  EXPECT_TRUE(out.empty());
+  // No earlier text: only the failure's JSON text, as with any failed elaboration.
+  EXPECT_TRUE(out.view().starts_with("{\"error_constant\":\"qvapalerr_memoryFull\"")) << out.view();
+
+  // The failure does not stay with the process's translator session.
+  qvxlator_setReallocator(nullptr);
+  EXPECT_EQ(getElaboration(vi_, kMessage, out), 0);
+  EXPECT_EQ(out.view(), kEnglish);
+}
+
+TEST_F(Elaborations, ThreadsShareTheTranslatorSession) {
+  setLanguage(2);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        qvhtl::String out;
+        if (getElaboration(vi_, kMessage, out) != 0 || out.view() != kGerman) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
