@@ -36,16 +36,19 @@ template <class T>
 void FifoFpgaHw<T>::read(T* data, size_t count, uint32_t timeoutMs, size_t* remaining,
                          nQVAPALS100::tStatus& status) {
   if (status.isError()) return;
-  status.setCode(Calls<T>::read(session_, resource_, data, count, timeoutMs, remaining), kComponent, kFile,
-                 31);
+  // A code of 0 never changes a status.
+  if (const int32_t code = Calls<T>::read(session_, resource_, data, count, timeoutMs, remaining); code != 0) {
+    status.setCode(code, kComponent, kFile, 31);
+  }
 }
 
 template <class T>
 void FifoFpgaHw<T>::write(const T* data, size_t count, uint32_t timeoutMs, size_t* remaining,
                           nQVAPALS100::tStatus& status) {
   if (status.isError()) return;
-  status.setCode(Calls<T>::write(session_, resource_, data, count, timeoutMs, remaining), kComponent, kFile,
-                 39);
+  if (const int32_t code = Calls<T>::write(session_, resource_, data, count, timeoutMs, remaining); code != 0) {
+    status.setCode(code, kComponent, kFile, 39);
+  }
 }
 
 template <class T>
