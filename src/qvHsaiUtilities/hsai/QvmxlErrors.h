@@ -21,4 +21,12 @@ inline constexpr int32_t kErrorSupportForDeviceNotInstalled = static_cast<int32_
 inline constexpr int32_t kErrorExtCalConstsInvalid = static_cast<int32_t>(0xBFFA9095);
 inline constexpr int32_t kErrorSelfCalConstsInvalid = static_cast<int32_t>(0xBFFA9063);
 
+// The device's status flags, as errors or, where the operation goes on, as warnings.
+inline constexpr int32_t kErrorSampClkPllUnlocked = static_cast<int32_t>(0xBFFA90E1);
+inline constexpr int32_t kErrorStatusFault = static_cast<int32_t>(0xBFFA90E7);
+inline constexpr int32_t kWarningChannelOverload = static_cast<int32_t>(0x3FFA9000);
+inline constexpr int32_t kWarningSampClkPllUnlocked = static_cast<int32_t>(0x3FFA9002);
+// An acquisition cannot start without a locked sample clock.
+inline constexpr int32_t kErrorSampClkDCMLock = static_cast<int32_t>(0xBFFA90E8);
+
 }  // namespace qvmxl

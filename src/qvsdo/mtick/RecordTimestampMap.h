@@ -1,0 +1,31 @@
+// The reference timestamps of the current acquisition's records, kept as exact fractions of the
+// timestamp unit so that every record is shifted onto the master's time base once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qvsdo {
+
+struct RecordTimestampEntry {
+  uint32_t record = 0;
+  uint64_t numerator = 0;
+  uint64_t denominator = 1;
+  bool applied = false;  // the hardware has been told to shift this record
+};
+
+class RecordTimestampMap {
+ public:
+  // A new acquisition looks every record up again.
+  void clear() { entries_.clear(); }
+  bool empty() const { return entries_.empty(); }
+  size_t size() const { return entries_.size(); }
+  // An existing entry is never overwritten; returns whether the entry went in.
+  bool insertIfAbsent(const RecordTimestampEntry& entry);
+
+ private:
+  std::vector<RecordTimestampEntry> entries_;  // sorted by record
+};
+
+}  // namespace qvsdo
