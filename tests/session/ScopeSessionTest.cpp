@@ -98,7 +98,8 @@ TEST(ScopeSessionDeviceStatus, EachFlagGivesItsCodeAndEntry) {
       {"power", [](F& f) { f.dcPowerFault = true; }, false, 0x3FFA830C, 315},
       // Overloads are not checked as errors; the first error wins over later ones.
       {"overload as error", [](F& f) { f.overloadedChannels = 1; }, true, 0, 0},
-      {"A then B", [](F& f) { f.statusFaultA = f.statusFaultB = true; }, true, static_cast<int32_t>(0xBFFA90E7), 291},
+      {"A then B", [](F& f) { f.statusFaultA = f.statusFaultB = true; }, true,
+       static_cast<int32_t>(0xBFFA90E7), 291},
       {"overload then A", [](F& f) { f.overloadedChannels = 1, f.statusFaultA = true; }, false,
        static_cast<int32_t>(0xBFFA90E7), 291},
       {"pll then clock", [](F& f) { f.pllUnlocked = f.clockFault = true; }, false, 0x3FFA9002, 298},
@@ -331,6 +332,54 @@ TEST(ScopeSessionAttributes, ResetAttributeRestoresTheDefaultOfThatChannel) {
   rig.session.resetAttribute(1250009, nullptr);
   EXPECT_EQ(points.getDesiredValue(), before);
   EXPECT_EQ(raised([&] { rig.session.resetAttribute(1250009, "7"); }).code, kNotFound);
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+TEST(ScopeSessionDeviceStatus, AnOverloadNamesItsChannels) {
+  RecordingRig rig;
+  rig.board->answers.deviceStatus.overloadedChannels = 0b11;
+  StatusHolder s;
+  EXPECT_EQ(rig.session.checkDeviceStatus(s.status, false), 0x3FFA9000);
+  EXPECT_NE(s.json().find("\"ordered_data\":[{\"type\":\"usage\",\"usage\":\"kUsageTypeChannelName\","
+                          "\"value\":[0,1],\"value_type\":\"uint32_t\"}]"),
+            std::string::npos)
+      << s.json();
+}
+
+TEST(ScopeSessionRoutes, EveryTerminalIsResetAndTheClockExportStopped) {
+  RecordingRig rig;
+  rig.routing->setDeviceTerminals(kRoutingDevice, {"PFI0", "PFI1", "PXI_Trig0"});
+  rig.routing->failOn(qvtest::RecordingRoutingSession::Call::reset, -1234, "/PXI1Slot4/PFI1");
+  rig.routing->takeLog();
+  rig.session.releaseAllRoutes();
+  EXPECT_EQ(rig.routing->takeLog(),
+            (std::vector<std::string>{"reset /PXI1Slot4/PFI0 default", "reset /PXI1Slot4/PFI1 default failed",
+                                      "reset /PXI1Slot4/PXI_Trig0 default", "release terminals PXI1Slot4"}));
+  EXPECT_EQ(rig.board->calls.back(), "commitReferenceClockExport(1)");
+
+  // Without terminals only the export stops.
+  RecordingRig bare;
+  bare.routing->takeLog();
+  bare.board->calls.clear();
+  bare.session.releaseAllRoutes();
+  EXPECT_EQ(bare.routing->takeLog(), std::vector<std::string>{"release terminals PXI1Slot4"});
+  EXPECT_EQ(bare.board->calls, std::vector<std::string>{"commitReferenceClockExport(1)"});
+}
+
+TEST(ScopeSessionRoutes, AFailingWalkReachesTheCallerAndReleasesTheContainer) {
+  RecordingRig rig;
+  rig.routing->setDeviceTerminals(kRoutingDevice, {"PFI0", "PFI1"});
+  rig.routing->failOn(qvtest::RecordingRoutingSession::Call::nextTerminal, -1234, "PFI0");
+  rig.routing->takeLog();
+  EXPECT_EQ(raised([&] { rig.session.releaseAllRoutes(); }).code, -1234);
+  const std::vector<std::string> log = rig.routing->takeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "release terminals PXI1Slot4");
 }
 
 }  // namespace

@@ -57,13 +57,15 @@ inline std::shared_ptr<qvtest::RecordingHardware> makeRecordingBoard() {
 
 struct RecordingRig {
   std::shared_ptr<qvtest::RecordingHardware> board = makeRecordingBoard();
-  std::shared_ptr<qvtest::RecordingRoutingSession> routing = std::make_shared<qvtest::RecordingRoutingSession>();
+  std::shared_ptr<qvtest::RecordingRoutingSession> routing =
+      std::make_shared<qvtest::RecordingRoutingSession>();
   ExpertSession session{board, routing};
 };
 
 struct SimulatedRig {
   std::shared_ptr<qv7391API::MoonriseSimulated> board = std::make_shared<qv7391API::MoonriseSimulated>(0);
-  std::shared_ptr<qvtest::RecordingRoutingSession> routing = std::make_shared<qvtest::RecordingRoutingSession>();
+  std::shared_ptr<qvtest::RecordingRoutingSession> routing =
+      std::make_shared<qvtest::RecordingRoutingSession>();
   ExpertSession session{board, routing};
 };
 

@@ -64,7 +64,8 @@ TEST(StateDelegate, VerifyAndFetchNeedTheGraph) {
   ExpertSession s(board, std::make_shared<qvtest::RecordingRoutingSession>(), false);
   EXPECT_EQ(raised([&] { s.verify(); }).code, static_cast<int32_t>(0xBFFA4001));
   qvsdo::FetchParameters parameters;
-  EXPECT_EQ(raised([&] { s.stateDelegate().fetchVerify(parameters); }).code, static_cast<int32_t>(0xBFFA4001));
+  EXPECT_EQ(raised([&] { s.stateDelegate().fetchVerify(parameters); }).code,
+            static_cast<int32_t>(0xBFFA4001));
   EXPECT_EQ(s.getState(), kSessionStateUnverified);
 }
 

@@ -5,8 +5,9 @@
 namespace qvsdo {
 
 bool RecordTimestampMap::insertIfAbsent(const RecordTimestampEntry& entry) {
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), entry.record,
-                             [](const RecordTimestampEntry& e, uint32_t record) { return e.record < record; });
+  auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), entry.record,
+                       [](const RecordTimestampEntry& e, uint32_t record) { return e.record < record; });
   if (at != entries_.end() && at->record == entry.record) return false;
   if (entries_.size() == entries_.capacity()) {
     // Grows by half, as a long acquisition adds records one by one.

@@ -15,6 +15,7 @@
 #include "qvsdo/session/AttributeDefaults.h"
 #include "qvsdo/session/ChannelList.h"
 #include "qvsdo/session/MappedPolicyPair.h"
+#include "qvsdo/session/TerminalVisitor.h"
 #include "rocout/session/TerminalEnumeration.h"
 
 namespace qvsdo {
@@ -69,9 +70,8 @@ ScopeSession::ScopeSession(std::shared_ptr<HardwareInterface> hardware,
       transition_(kDeviceRunningCode, &hardwareIsDone_, &stateDelegate_, kSessionStateUnverified),
       accessors_(std::make_unique<AccessorSet>(&transition_, &stateDelegate_)),
       mapped_(std::make_unique<MappedPolicyPair>(&transition_, &registry_)),
-      attributes_(std::make_unique<ScopeSessionAttributes>(registry_, *accessors_, *mapped_,
-                                                           hardware_->getNumberOfChannels(), defaults,
-                                                           *hardware_)),
+      attributes_(std::make_unique<ScopeSessionAttributes>(
+          registry_, *accessors_, *mapped_, hardware_->getNumberOfChannels(), defaults, *hardware_)),
       hardwareStatus_(std::make_unique<HardwareStatusAttributeGroup>(registry_, *hardware_)),
       onDemand_(std::make_unique<OnDemandAttributes>(*this)) {}
 
@@ -206,15 +206,18 @@ int32_t ScopeSession::checkDeviceStatus(qverr::Status& status, bool asErrors) {
   };
   if (!asErrors && flags.overloadedChannels != 0) {
     const std::vector<uint32_t> channels = channelMaskToList(flags.overloadedChannels);
-    merge(qvmxl::kWarningChannelOverload, 282);
+    merge(qvmxl::kWarningChannelOverload, 282)
+        .addUInt32ListUsage(ChannelListUsage("kUsageTypeChannelName", channels));
   }
   if (flags.statusFaultA) merge(qvmxl::kErrorStatusFault, 291);
-  if (flags.pllUnlocked) merge(asErrors ? qvmxl::kErrorSampClkPllUnlocked : qvmxl::kWarningSampClkPllUnlocked, 298);
+  if (flags.pllUnlocked)
+    merge(asErrors ? qvmxl::kErrorSampClkPllUnlocked : qvmxl::kWarningSampClkPllUnlocked, 298);
   if (flags.clockFault) {
     merge(asErrors ? hsaiConfigErrors::kErrorClockFault : hsaiConfigErrors::kWarningClockFault, 304);
   }
   if (flags.statusFaultB) merge(hsaiConfigErrors::kErrorHardwareFault, 310);
-  if (flags.dcPowerFault) merge(asErrors ? hsaiConfigErrors::kErrorDcPower : hsaiConfigErrors::kWarningDcPower, 315);
+  if (flags.dcPowerFault)
+    merge(asErrors ? hsaiConfigErrors::kErrorDcPower : hsaiConfigErrors::kWarningDcPower, 315);
   return status.code;
 }
 
@@ -264,7 +267,8 @@ void ScopeSession::mergeIntoCallStatus(qverr::Status& status) {
   qverr_moveStatus(&it->second->status, &status);
 }
 
-void ScopeSession::resetTerminalToDefault(rocout::RoCoSessionInterface& routing, const std::string& deviceName,
+void ScopeSession::resetTerminalToDefault(rocout::RoCoSessionInterface& routing,
+                                          const std::string& deviceName,
                                           const rocout::TerminalIteratorRef& terminal) {
   const std::string path = "/" + deviceName + "/" + terminal.getName();
   try {
@@ -278,6 +282,8 @@ void ScopeSession::releaseAllRoutes() {
   std::lock_guard<std::mutex> hold(sessionLock());
   rocout::TerminalContainerGuard terminals(
       *routing_, routing_->getTerminalNamesAndAttributesForDevice(routingDeviceName_.c_str(), {}));
+  terminals.forEachTerminal(
+      TerminalVisitor(&ScopeSession::resetTerminalToDefault, routing_.get(), routingDeviceName_));
   hardware_->commitReferenceClockExport(kClockingTerminalNoSource);
 }
 

@@ -48,9 +48,9 @@ class ScopeSession : public atat::Session {
   static constexpr int32_t kInvalidValueCode = static_cast<int32_t>(0xBFFA0010);
 
   // The session keeps both references; the device's session class gives the delegate its graph.
-  ScopeSession(std::shared_ptr<HardwareInterface> hardware, std::shared_ptr<rocout::RoCoSessionInterface> routing,
-               const AttributeDefaults& defaults, std::string resourceName, std::string routingDeviceName,
-               int32_t sessionId);
+  ScopeSession(std::shared_ptr<HardwareInterface> hardware,
+               std::shared_ptr<rocout::RoCoSessionInterface> routing, const AttributeDefaults& defaults,
+               std::string resourceName, std::string routingDeviceName, int32_t sessionId);
   ~ScopeSession() override;
 
   std::string getResourceName() const override;

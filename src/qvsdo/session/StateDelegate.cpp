@@ -38,7 +38,8 @@ void StateDelegate::uncommit() { initiated_ = false; }
 
 void StateDelegate::initiate() {
   if (!hardware_->isSampleClockLocked()) {
-    qverr_raise(qvmxl::kErrorSampClkDCMLock, "qvmxl::kErrorSampClkDCMLock", kFile, 60, [](qverr_JsonCursor&) {});
+    qverr_raise(qvmxl::kErrorSampClkDCMLock, "qvmxl::kErrorSampClkDCMLock", kFile, 60,
+                [](qverr_JsonCursor&) {});
   }
   hardware_->initiateAcquisition();
   for (ChannelReadPointer& pointer : *readPointers_) pointer.reset();

@@ -17,8 +17,9 @@ class ScopeExpert;
 class StateDelegate : public amiss::SessionStateTransitionInterface, public FetchVerifyInterface {
  public:
   // Everything pointed to belongs to the session and outlives the delegate.
-  StateDelegate(HardwareInterface* hardware, ScopeExpert* expert, std::vector<ChannelReadPointer>* readPointers,
-                bool initiated, RecordTimestampMap* recordTimestamps);
+  StateDelegate(HardwareInterface* hardware, ScopeExpert* expert,
+                std::vector<ChannelReadPointer>* readPointers, bool initiated,
+                RecordTimestampMap* recordTimestamps);
   StateDelegate(const StateDelegate&) = delete;
   StateDelegate& operator=(const StateDelegate&) = delete;
 
