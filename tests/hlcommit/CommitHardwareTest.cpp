@@ -120,22 +120,70 @@ TEST_F(Commit, ADisabledChannelIsParkedWithItsCalibrationCodes) {
   EXPECT_EQ(differences, 1u);
 }
 
+// The converter's paged write of one register: SPI access mode 4 with the address words, then the
+// data through access mode `mode`.
+void pagedWrite(Events& out, uint64_t page, uint64_t mode, uint64_t offset, uint64_t value,
+                bool pageBeforeAddress = false) {
+  out.push_back(BoardRig::write(510, 0, 4));
+  out.push_back(BoardRig::write(504, 5, 1));
+  if (pageBeforeAddress) {
+    out.push_back(BoardRig::write(504, 3, 0));
+    out.push_back(BoardRig::write(504, 4, page));
+  } else {
+    out.push_back(BoardRig::write(504, 4, page));
+    out.push_back(BoardRig::write(504, 3, 0));
+  }
+  out.push_back(BoardRig::write(504, 2, 0));
+  out.push_back(BoardRig::write(504, 1, 0));
+  out.push_back(BoardRig::write(510, 0, mode));
+  out.push_back(BoardRig::write(504, offset, value));
+}
+
 TEST_F(Commit, AChannelCommitProgramsTheBlocksInOrder) {
   build();
   clear();
   hardware->commitChannelSettings(true, channelSettings(0));
-  // CPLD path, settling mirror, front end, offset DAC, level translator, channel enable, converter
-  // core offsets, equalization, interleaving correction; settling counts and the converter's
-  // access mode left out.
-  Events events;
-  for (Event e : traffic()) {
-    if (e.block == kSettling && e.offset == 6) continue;
-    if (e.block == 510) e.block = 504;
-    events.push_back(e);
+  // Every access, settling counts included: CPLD path, settling mirror, front end, offset DAC, level
+  // translator, channel enable (the second settling mirror finds the register unchanged and writes
+  // nothing), converter core offsets, equalization, interleaving correction.
+  Events expected = {
+      BoardRig::write(kPublic, 0, 0x36),
+      BoardRig::write(kSettling, 0x20, 0xA5),
+      BoardRig::select(8),
+      BoardRig::write(507, 0, 0x91A645),
+      BoardRig::write(kSettling, 6, 40000),
+      BoardRig::select(10),
+      BoardRig::select(5),
+      BoardRig::write(505, 0, 0x7000),
+      BoardRig::select(10),
+      BoardRig::write(kSettling, 6, 200000),
+      BoardRig::select(3),
+      BoardRig::write(509, 0, 0x3E),
+      BoardRig::select(10),
+      BoardRig::write(550, 1, 0),
+      BoardRig::write(550, 4, 1),
+      BoardRig::select(0),
+  };
+  // Core offsets: the page word, then the four offsets of channel 0's cores.
+  pagedWrite(expected, 0x61, 6, 0x69, 1);
+  for (const Event& e :
+       {BoardRig::write(510, 0, 4), BoardRig::write(504, 5, 1), BoardRig::write(504, 4, 0x61),
+        BoardRig::write(504, 3, 0), BoardRig::write(504, 2, 0), BoardRig::write(504, 2, 5),
+        BoardRig::write(510, 0, 6), BoardRig::write(504, 0, 1), BoardRig::write(504, 1, 0),
+        BoardRig::write(504, 4, 0xFE), BoardRig::write(504, 5, 0xFF), BoardRig::write(504, 8, 3),
+        BoardRig::write(504, 9, 0), BoardRig::write(504, 12, 0xFC), BoardRig::write(504, 13, 0xFF)}) {
+    expected.push_back(e);
   }
-  EXPECT_EQ(blockRuns(events),
-            (std::vector<uint16_t>{kPublic, kSettling, 507, 505, 509, 550, 504, 513, 514}));
-  EXPECT_EQ(valuesWritten(513, 3).front(), 1u);  // channel 0's mask
+  expected.push_back(BoardRig::write(513, 3, 1));
+  expected.push_back(BoardRig::write(513, 4, 1));
+  for (int i = 0; i < 15; ++i) expected.push_back(BoardRig::write(513, 2, 0));
+  for (const Event& e :
+       {BoardRig::write(513, 2, 0x10000), BoardRig::write(513, 4, 0), BoardRig::write(513, 3, 3),
+        BoardRig::write(514, 6, 0), BoardRig::write(514, 4, 0x8000800010000),
+        BoardRig::write(514, 3, 0xC00010000), BoardRig::write(514, 2, 5), BoardRig::write(514, 5, 1)}) {
+    expected.push_back(e);
+  }
+  EXPECT_EQ(traffic(), expected);
   clear();
   hardware->commitChannelSettings(true, channelSettings(1));
   EXPECT_EQ(valuesWritten(513, 3).front(), 2u);
@@ -496,6 +544,82 @@ TEST(DeviceUtilityStandIn, RefusesWhatItDoesNotKnow) {
   EXPECT_EQ(qv7391u_test::calls().size(), 11u);
   EXPECT_EQ(qv7391u_test::calls().back(),
             (qv7391u_test::CallRecord{qv7391u_test::Call::ReadTemperature, "a", 0}));
+}
+
+// ---- the operations the board driver does not use at set-up ----
+
+TEST_F(Commit, DefaultAnalogStateClearsFrontEndsThenLevelTranslatorsThenPaths) {
+  build();
+  clear();
+  hardware->setDefaultAnalogState();
+  EXPECT_EQ(traffic(), (Events{BoardRig::select(8), BoardRig::select(10),  // front ends: high-Z select clear
+                               BoardRig::select(9), BoardRig::select(10),
+                               BoardRig::select(3), BoardRig::write(509, 0, 0x3E), BoardRig::select(10),
+                               BoardRig::select(4), BoardRig::write(509, 0, 0x3E), BoardRig::select(10),
+                               BoardRig::write(kPublic, 0, 0x1D), BoardRig::write(kPublic, 1, 0x1D)}));
+}
+
+TEST_F(Commit, AnalogPathCommitSetsTheCpldPathThenTheSettlingMirror) {
+  build();
+  clear();
+  hardware->commitAnalogPath(channelSettings(1), true);
+  EXPECT_EQ(traffic(), (Events{BoardRig::write(kPublic, 1, 0x37), BoardRig::write(kSettling, 0x21, 0xA5)}));
+  clear();
+  hardware->commitAnalogPath(channelSettings(0), false);
+  EXPECT_EQ(traffic(), (Events{BoardRig::write(kPublic, 0, 0x36), BoardRig::write(kSettling, 0x20, 0xA5)}));
+}
+
+TEST_F(Commit, ConverterRegister68IsSequencedOnBothPagesWithAPause) {
+  build();
+  clear();
+  const uint64_t start = clock.nowNs();
+  hardware->sequenceAdcRegister68();
+  Events expected = {BoardRig::select(0)};
+  pagedWrite(expected, 0x61, 6, 0x68, 2);
+  pagedWrite(expected, 0x61, 7, 0x68, 2, true);
+  pagedWrite(expected, 0x61, 6, 0x68, 0x82);
+  pagedWrite(expected, 0x61, 7, 0x68, 0x82, true);
+  EXPECT_EQ(traffic(), expected);
+  EXPECT_GE(clock.nowNs() - start, 5'000'000u);
+}
+
+TEST_F(Commit, PhaseDacDirectWriteUsesDacAddressOneAndStartsItsSettling) {
+  build();
+  clear();
+  hardware->writePhaseDacCode(0x0123, 777);
+  EXPECT_EQ(traffic(), (Events{BoardRig::select(2), BoardRig::write(kPhaseDac, 0, 0x191230),
+                               BoardRig::write(kSettling, 6, 777), BoardRig::select(10)}));
+}
+
+TEST_F(Commit, CalDacCodeSettlesOnlyWhenItChanges) {
+  build();
+  clear();
+  hardware->setCalDacCode(0x4567);
+  EXPECT_EQ(traffic(), (Events{BoardRig::select(7), BoardRig::write(506, 0, 0x4567), BoardRig::select(10),
+                               BoardRig::write(kSettling, 6, 500000)}));
+  clear();
+  hardware->setCalDacCode(0x4567);
+  EXPECT_EQ(traffic(), (Events{BoardRig::select(7), BoardRig::select(10)}));
+}
+
+TEST_F(Commit, DisablingTheClockOutputsHoldsTheDataClockThenPowersDownTwoOutputs) {
+  build();
+  clear();
+  hardware->disableClockOutputs();
+  EXPECT_EQ(traffic(), (Events{BoardRig::write(kPublic, 0x8208, 1), BoardRig::write(kPublic, 0x8200, 0),
+                               BoardRig::select(1), BoardRig::write(503, 0x106, 0x79),
+                               BoardRig::write(503, 0x116, 0x79)}));
+}
+
+TEST_F(Commit, CpldRevisionDateIsReadFromItsFourRegisters) {
+  build();
+  for (uint64_t r = 12; r <= 15; ++r) reg(kPublic, r) = 0x20 + r;
+  clear();
+  uint8_t date[4] = {};
+  hardware->readCpldRevisionDate(date[0], date[1], date[2], date[3]);
+  EXPECT_EQ(std::vector<uint8_t>(date, date + 4), (std::vector<uint8_t>{0x2C, 0x2D, 0x2E, 0x2F}));
+  EXPECT_EQ(traffic(), (Events{BoardRig::read(kPublic, 12), BoardRig::read(kPublic, 13),
+                               BoardRig::read(kPublic, 14), BoardRig::read(kPublic, 15)}));
 }
 
 }  // namespace
