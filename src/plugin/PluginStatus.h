@@ -5,6 +5,7 @@
 
 namespace tarvixcommon {
 
+using qvivi::kErrorAttrNotWritable;
 using qvivi::kErrorInvalidAttribute;
 using qvivi::kErrorInvalidValue;
 using qvivi::kErrorNullPointer;
