@@ -86,58 +86,39 @@ struct Session {
   // Every other attribute set by the user on channel 1 (or session-wide).
   void setHalfByUser() {
     for (size_t i = 0; i < entries.size(); i += 2)
-      set(entries[i], entries[i].perChannel ? "1" : nullptr, kUser);
+      write(entries[i], entries[i].perChannel ? "1" : nullptr, kUser, false);
   }
-  void set(const Entry& e, ViConstString channel, ViInt32 flags) {
-    switch (e.kind) {
-      case Kind::I32:
-        Ivi_SetAttributeViInt32(vi, channel, e.id, flags, 7);
-        break;
-      case Kind::I64:
-        Ivi_SetAttributeViInt64(vi, channel, e.id, flags, 7);
-        break;
-      case Kind::R64:
-        Ivi_SetAttributeViReal64(vi, channel, e.id, flags, 7);
-        break;
-      case Kind::Bool:
-        Ivi_SetAttributeViBoolean(vi, channel, e.id, flags, 0);
-        break;
-      case Kind::Str:
-        Ivi_SetAttributeViString(vi, channel, e.id, flags, "seven");
-        break;
-    }
-  }
-  // A read and a write back of the same value, as a save and restore make them.
-  void getAndSet(const Entry& e, ViConstString channel) {
+  // A write of a fixed value, or with `readFirst` of the value read, as a save and restore make it.
+  void write(const Entry& e, ViConstString channel, ViInt32 flags, bool readFirst) {
     switch (e.kind) {
       case Kind::I32: {
-        ViInt32 v = 0;
-        Ivi_GetAttributeViInt32(vi, channel, e.id, kUser, &v);
-        Ivi_SetAttributeViInt32(vi, channel, e.id, kUser, v);
+        ViInt32 v = 7;
+        if (readFirst) Ivi_GetAttributeViInt32(vi, channel, e.id, flags, &v);
+        Ivi_SetAttributeViInt32(vi, channel, e.id, flags, v);
         break;
       }
       case Kind::I64: {
-        ViInt64 v = 0;
-        Ivi_GetAttributeViInt64(vi, channel, e.id, kUser, &v);
-        Ivi_SetAttributeViInt64(vi, channel, e.id, kUser, v);
+        ViInt64 v = 7;
+        if (readFirst) Ivi_GetAttributeViInt64(vi, channel, e.id, flags, &v);
+        Ivi_SetAttributeViInt64(vi, channel, e.id, flags, v);
         break;
       }
       case Kind::R64: {
-        ViReal64 v = 0;
-        Ivi_GetAttributeViReal64(vi, channel, e.id, kUser, &v);
-        Ivi_SetAttributeViReal64(vi, channel, e.id, kUser, v);
+        ViReal64 v = 7;
+        if (readFirst) Ivi_GetAttributeViReal64(vi, channel, e.id, flags, &v);
+        Ivi_SetAttributeViReal64(vi, channel, e.id, flags, v);
         break;
       }
       case Kind::Bool: {
         ViBoolean v = 0;
-        Ivi_GetAttributeViBoolean(vi, channel, e.id, kUser, &v);
-        Ivi_SetAttributeViBoolean(vi, channel, e.id, kUser, v);
+        if (readFirst) Ivi_GetAttributeViBoolean(vi, channel, e.id, flags, &v);
+        Ivi_SetAttributeViBoolean(vi, channel, e.id, flags, v);
         break;
       }
       case Kind::Str: {
-        ViChar v[256];
-        Ivi_GetAttributeViString(vi, channel, e.id, kUser, sizeof v, v);
-        Ivi_SetAttributeViString(vi, channel, e.id, kUser, v);
+        ViChar v[256] = "seven";
+        if (readFirst) Ivi_GetAttributeViString(vi, channel, e.id, flags, sizeof v, v);
+        Ivi_SetAttributeViString(vi, channel, e.id, flags, v);
         break;
       }
     }
@@ -182,7 +163,7 @@ void BM_ResetIfNeededWalkBaseline(benchmark::State& state) {
         const char* instance = e.perChannel ? channel : nullptr;
         Ivi_GetAttributeFlags(s.vi, e.id, &flags);
         Ivi_ResetAttribute(s.vi, instance, e.id);
-        if (e.hasDefault) s.set(e, instance, kDriver);
+        if (e.hasDefault) s.write(e, instance, kDriver, false);
         if (!e.perChannel) break;
       }
     }
@@ -213,8 +194,8 @@ void BM_SaveAndRestoreBaseline(benchmark::State& state) {
     state.ResumeTiming();
     for (const Entry& e : s.entries) {
       if (!s.anySetByUser(e)) continue;
-      s.getAndSet(e, e.perChannel ? "0" : nullptr);
-      if (e.perChannel) s.getAndSet(e, "1");
+      s.write(e, e.perChannel ? "0" : nullptr, kUser, true);
+      if (e.perChannel) s.write(e, "1", kUser, true);
     }
     for (const Entry& e : s.entries) benchmark::DoNotOptimize(s.anySetByUser(e));
   }

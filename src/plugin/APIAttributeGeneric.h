@@ -82,36 +82,34 @@ class tAPIAttributeEngine : public iAPIAttributeGeneric<T> {
   }
 };
 
-class tAPIAttributeI32 : public tAPIAttributeEngine<ViInt32> {
+// The kinds registered with a range table.
+template <class T>
+class tAPIAttributeRanged : public tAPIAttributeEngine<T> {
  public:
-  using tAPIAttributeEngine::tAPIAttributeEngine;
+  using Read = typename tAPIAttributeEngine<T>::Read;
+  using Write = typename tAPIAttributeEngine<T>::Write;
+  using tAPIAttributeEngine<T>::tAPIAttributeEngine;
   virtual ViStatus registerWithCallbacks(ViConstString name, Read read, Write write,
                                          tAttributeResetCallback reset, IviRangeTablePtr rangeTable) {
-    return registerCallbacks(name, read, write, reset, rangeTable);
+    return this->registerCallbacks(name, read, write, reset, rangeTable);
   }
-  virtual ViStatus registerWithDefault(ViConstString name, ViInt32 value, Read read, Write write,
+  virtual ViStatus registerWithDefault(ViConstString name, T value, Read read, Write write,
                                        IviRangeTablePtr rangeTable) {
-    return registerDefault(name, value, read, write, rangeTable);
+    return this->registerDefault(name, value, read, write, rangeTable);
   }
   virtual ViStatus registerReadOnly(ViConstString name, Read read, IviRangeTablePtr rangeTable) {
-    return registerRead(name, read, rangeTable);
+    return this->registerRead(name, read, rangeTable);
   }
 };
 
-class tAPIAttributeI64 : public tAPIAttributeEngine<ViInt64> {
+class tAPIAttributeI32 : public tAPIAttributeRanged<ViInt32> {
  public:
-  using tAPIAttributeEngine::tAPIAttributeEngine;
-  virtual ViStatus registerWithCallbacks(ViConstString name, Read read, Write write,
-                                         tAttributeResetCallback reset, IviRangeTablePtr rangeTable) {
-    return registerCallbacks(name, read, write, reset, rangeTable);
-  }
-  virtual ViStatus registerWithDefault(ViConstString name, ViInt64 value, Read read, Write write,
-                                       IviRangeTablePtr rangeTable) {
-    return registerDefault(name, value, read, write, rangeTable);
-  }
-  virtual ViStatus registerReadOnly(ViConstString name, Read read, IviRangeTablePtr rangeTable) {
-    return registerRead(name, read, rangeTable);
-  }
+  using tAPIAttributeRanged::tAPIAttributeRanged;
+};
+
+class tAPIAttributeI64 : public tAPIAttributeRanged<ViInt64> {
+ public:
+  using tAPIAttributeRanged::tAPIAttributeRanged;
 };
 
 class tAPIAttributeR64 : public tAPIAttributeEngine<ViReal64> {

@@ -13,23 +13,15 @@ constexpr ViInt32 kSessionFlags = 0x4020;
 
 }  // namespace
 
-ViStatus iAPIAttributeTypeless::addFlags(ViInt32 bits) {
-  ViInt32 flags = 0;
-  const ViStatus status = Ivi_GetAttributeFlags(vi_, id_, &flags);
-  if (status < 0) return status;
-  StatusChain chain;
-  chain.add(status);
-  chain.add(Ivi_SetAttributeFlags(vi_, id_, flags | bits));
-  return chain.result();
-}
+ViStatus iAPIAttributeTypeless::addFlags(ViInt32 bits) { return changeFlags(bits, 0); }
 
-ViStatus iAPIAttributeTypeless::removeFlags(ViInt32 bits) {
-  ViInt32 flags = 0;
-  const ViStatus status = Ivi_GetAttributeFlags(vi_, id_, &flags);
-  if (status < 0) return status;
+ViStatus iAPIAttributeTypeless::removeFlags(ViInt32 bits) { return changeFlags(0, bits); }
+
+ViStatus iAPIAttributeTypeless::changeFlags(ViInt32 set, ViInt32 clear) {
   StatusChain chain;
-  chain.add(status);
-  chain.add(Ivi_SetAttributeFlags(vi_, id_, flags & ~bits));
+  ViInt32 flags = 0;
+  if (!chain.add(Ivi_GetAttributeFlags(vi_, id_, &flags))) return chain.result();
+  chain.add(Ivi_SetAttributeFlags(vi_, id_, (flags | set) & ~clear));
   return chain.result();
 }
 

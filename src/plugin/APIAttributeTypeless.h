@@ -52,6 +52,7 @@ class iAPIAttributeTypeless : public iAPIAttribute {
   // The stored default written to one instance.
   virtual ViStatus writeDefault(ViConstString channelName, ViInt32 optionFlags) = 0;
   virtual void clearSavedList() = 0;
+  ViStatus changeFlags(ViInt32 set, ViInt32 clear);
   // Records and returns the status of a list or text that cannot grow.
   ViStatus outOfMemory();
 
