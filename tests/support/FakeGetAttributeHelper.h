@@ -22,6 +22,13 @@ class FakeGetAttributeHelper final : public impexp::GetAttributeHelperInterface 
     int32_t id;
   };
 
+  FakeGetAttributeHelper() = default;
+  // `destroyed` is set when the helper is deleted.
+  explicit FakeGetAttributeHelper(bool* destroyed) : destroyed_(destroyed) {}
+  ~FakeGetAttributeHelper() override {
+    if (destroyed_ != nullptr) *destroyed_ = true;
+  }
+
   // The value read for (id, channel); a read of an absent entry throws std::out_of_range.
   void set(int32_t id, const std::string& channel, Value value) { values_[{id, channel}] = std::move(value); }
   const std::vector<Read>& reads() const { return reads_; }
@@ -57,6 +64,7 @@ class FakeGetAttributeHelper final : public impexp::GetAttributeHelperInterface 
 
   std::map<std::pair<int32_t, std::string>, Value> values_;
   std::vector<Read> reads_;
+  bool* destroyed_ = nullptr;
 };
 
 }  // namespace qvtest

@@ -1,0 +1,25 @@
+#include "impexp/ImportExportSession.h"
+
+#include <utility>
+
+namespace impexp_auxTemplate {
+
+ImportExportSession::ImportExportSession(zqivi::IviWrapperInterface* wrapper,
+                                         std::unique_ptr<impexp::GetAttributeHelperInterface> reader,
+                                         int32_t language, const char*, std::string optionString,
+                                         int32_t modelNumber)
+    : Session(wrapper, language),
+      description_{std::string(), std::move(optionString), modelNumber},
+      reader_(std::move(reader)),
+      factory_(this->wrapper(), *reader_),
+      // Each snapshot is a walk of its own.
+      importerExporter_(this->wrapper(), factory_, description_,
+                        impexp::IviSessionAttributeIterator::begin(this->wrapper(), factory_),
+                        impexp::IviSessionAttributeIterator::end(this->wrapper(), factory_)),
+      saverRestorer_(this->wrapper(), factory_, description_,
+                     impexp::IviSessionAttributeIterator::begin(this->wrapper(), factory_),
+                     impexp::IviSessionAttributeIterator::end(this->wrapper(), factory_)) {}
+
+ImportExportSession::~ImportExportSession() = default;
+
+}  // namespace impexp_auxTemplate
