@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -175,6 +176,128 @@ TEST_F(TablesTest, EveryEntryChecksItsStatusAndContextAndForwards) {
   }
   EXPECT_EQ(numerator, 6u);
   EXPECT_EQ(denominator, 7u);
+}
+
+// Entry `index` of a function table as the library sees it: the index-th pointer of the block, called
+// with the signature the interface gives that position.
+template <class R, class... A>
+R callAt(const void* table, size_t index, A... args) {
+  R (*f)(A...) = nullptr;
+  std::memcpy(&f, static_cast<const char*>(table) + index * sizeof(void*), sizeof f);
+  return f(args...);
+}
+
+TEST_F(TablesTest, EntriesSitAtTheirPositionsInTheInterfacesOrder) {
+  const void* a = primary->attributeController.functions;
+  const void* c = primary->controller.functions;
+  const void* d = primary->driverClient.functions;
+  const void* j = primary->adjustment.functions;
+  const void* t = secondary->timestampAdjuster.functions;
+  void* ac = primary->attributeController.context;
+  void* cc = primary->controller.context;
+  void* dc = primary->driverClient.context;
+  void* jc = primary->adjustment.context;
+  void* tc = secondary->timestampAdjuster.context;
+  const char* const items[] = {"x"};
+  int receiver = 0;
+  uint64_t numerator = 0, denominator = 0;
+  using S = Status*;
+  using Ch = const char*;
+  using Call = std::function<void(S)>;
+  const struct {
+    qvtest::Recorder* recorder;
+    const void* table;
+    size_t index;
+    Call call;
+    const char* name;
+  } cases[] = {
+      {&attributes, a, 0, [&](S s) { callAt<bool, void*, Ch, int32_t, S>(a, 0, ac, "", 1, s); }, "hasAttribute"},
+      {&attributes, a, 1, [&](S s) { callAt<void, void*, Ch, int32_t, bool, S>(a, 1, ac, "", 1, true, s); },
+       "setBool"},
+      {&attributes, a, 2, [&](S s) { callAt<void, void*, Ch, int32_t, double, S>(a, 2, ac, "", 1, 0.5, s); },
+       "setDouble"},
+      {&attributes, a, 3, [&](S s) { callAt<void, void*, Ch, int32_t, int32_t, S>(a, 3, ac, "", 1, -1, s); },
+       "setInt32"},
+      {&attributes, a, 4, [&](S s) { callAt<void, void*, Ch, int32_t, uint32_t, S>(a, 4, ac, "", 1, 1u, s); },
+       "setUInt32"},
+      {&attributes, a, 5,
+       [&](S s) { callAt<void, void*, Ch, int32_t, uint64_t, S>(a, 5, ac, "", 1, uint64_t{1}, s); }, "setUInt64"},
+      {&attributes, a, 6, [&](S s) { callAt<void, void*, Ch, int32_t, Ch, S>(a, 6, ac, "", 1, "v", s); },
+       "setString"},
+      {&attributes, a, 7,
+       [&](S s) { callAt<void, void*, Ch, int32_t, const char* const*, size_t, S>(a, 7, ac, "", 1, items, 1, s); },
+       "setStringList"},
+      {&attributes, a, 8, [&](S s) { callAt<bool, void*, Ch, int32_t, S>(a, 8, ac, "", 1, s); }, "getBool"},
+      {&attributes, a, 9, [&](S s) { callAt<double, void*, Ch, int32_t, S>(a, 9, ac, "", 1, s); }, "getDouble"},
+      {&attributes, a, 10, [&](S s) { callAt<int32_t, void*, Ch, int32_t, S>(a, 10, ac, "", 1, s); }, "getInt32"},
+      {&attributes, a, 11, [&](S s) { callAt<uint32_t, void*, Ch, int32_t, S>(a, 11, ac, "", 1, s); },
+       "getUInt32"},
+      {&attributes, a, 12, [&](S s) { callAt<uint64_t, void*, Ch, int32_t, S>(a, 12, ac, "", 1, s); },
+       "getUInt64"},
+      {&attributes, a, 13,
+       [&](S s) {
+         callAt<void, void*, Ch, int32_t, void*, ajelch::MtickStringReceiver, S>(a, 13, ac, "", 1, &receiver,
+                                                                                 &receiveString, s);
+       },
+       "getString"},
+      {&attributes, a, 14,
+       [&](S s) {
+         callAt<void, void*, Ch, int32_t, void*, ajelch::MtickStringListReceiver, S>(a, 14, ac, "", 1, &receiver,
+                                                                                     &receiveList, s);
+       },
+       "getStringList"},
+      {&controller, c, 0, [&](S s) { callAt<void, void*, S>(c, 0, cc, s); }, "initiate"},
+      {&controller, c, 1, [&](S s) { callAt<void, void*, S>(c, 1, cc, s); }, "commit"},
+      {&controller, c, 2, [&](S s) { callAt<bool, void*, S>(c, 2, cc, s); }, "isDone"},
+      {&driver, d, 0, [&](S s) { callAt<void, void*, uint32_t, S>(d, 0, dc, 0u, s); }, "startMeasurement"},
+      {&driver, d, 1, [&](S s) { callAt<void, void*, uint32_t, S>(d, 1, dc, 0u, s); }, "stopMeasurement"},
+      {&driver, d, 2, [&](S s) { callAt<void, void*, uint32_t, S>(d, 2, dc, 0u, s); }, "sendSyncPulse"},
+      {&driver, d, 3, [&](S s) { callAt<void, void*, uint32_t, S>(d, 3, dc, 0u, s); }, "reservedStep"},
+      {&driver, d, 4, [&](S s) { callAt<double, void*, uint32_t, uint32_t, uint32_t, S>(d, 4, dc, 0u, 0u, 0u, s); },
+       "readMeasurement"},
+      {&adjustment, j, 0, [&](S s) { callAt<void, void*, uint32_t, uint32_t, S>(j, 0, jc, 0u, 1u, s); },
+       "adjustMtickCoarse"},
+      {&adjustment, j, 1, [&](S s) { callAt<void, void*, uint32_t, double, S>(j, 1, jc, 0u, 1.0, s); },
+       "reservedAdjustment"},
+      {&adjustment, j, 2, [&](S s) { callAt<void, void*, double, double, S>(j, 2, jc, 1e-9, 0.0, s); },
+       "adjustSampleClockFine"},
+      {&adjustment, j, 3, [&](S s) { callAt<void, void*, double, S>(j, 3, jc, 1e-8, s); },
+       "adjustSampleClockCoarse"},
+      {&timestamps, t, 0,
+       [&](S s) { callAt<bool, void*, uint32_t, uint64_t*, uint64_t*, S>(t, 0, tc, 5u, &numerator, &denominator, s); },
+       "getRecordTimestamp"},
+  };
+  // The interface's counts: 15, 3, 7, 4 and 1 entries.
+  EXPECT_EQ(sizeof(ajelch::AJELAttributeControllerFunctions), 15 * sizeof(void*));
+  EXPECT_EQ(sizeof(ajelch::AJELControllerFunctions), 3 * sizeof(void*));
+  EXPECT_EQ(sizeof(ajelch::AJELDriverClientFunctions), 7 * sizeof(void*));
+  EXPECT_EQ(sizeof(ajelch::AJELAdjustmentFunctions), 4 * sizeof(void*));
+  EXPECT_EQ(sizeof(ajelch::AJELTimestampAdjusterFunctions), sizeof(void*));
+  for (const auto& k : cases) {
+    for (qvtest::Recorder* r : {static_cast<qvtest::Recorder*>(&attributes), static_cast<qvtest::Recorder*>(&controller),
+                                static_cast<qvtest::Recorder*>(&driver), static_cast<qvtest::Recorder*>(&adjustment),
+                                static_cast<qvtest::Recorder*>(&timestamps)}) {
+      r->calls.clear();
+    }
+    StatusHolder s;
+    k.call(s.get());
+    EXPECT_EQ(s.code(), 0) << k.name;
+    ASSERT_EQ(k.recorder->calls.size(), 1u) << k.name << " at " << k.index;
+    EXPECT_EQ(k.recorder->calls[0].substr(0, k.recorder->calls[0].find('(')), k.name) << "entry " << k.index;
+  }
+  // Driver-client entries 6 and 7: the bridge (its refusal of null contexts at line 286) and the
+  // reserved call (line 330).
+  const AJELAttributeControllerFunctions* own = &attributeTable();
+  const AJELAttributeControllerFunctions* tables[] = {own};
+  StatusHolder bridge;
+  EXPECT_FALSE((callAt<bool, void*, void*, const AJELAttributeControllerFunctions*, uint32_t, void* const*,
+                       const AJELAttributeControllerFunctions* const*, int32_t, int32_t, void*, int32_t, void*, S>(
+      d, 5, dc, &attributes, own, 1u, nullptr, tables, 0, 0, nullptr, 0, nullptr, bridge.get())));
+  EXPECT_EQ(bridge.integer("line"), 286);
+  StatusHolder reserved;
+  callAt<void, void*, S>(d, 6, dc, reserved.get());
+  EXPECT_EQ(reserved.code(), -52003);
+  EXPECT_EQ(reserved.integer("line"), 330);
 }
 
 TEST(AttributeTableOverASession, GetDoubleReturnsTheValueOrZero) {

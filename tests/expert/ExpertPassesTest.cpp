@@ -271,6 +271,33 @@ TEST(ExpertPasses, ADefaultSessionFetchesBothChannelsFromTheSimulatedBoard) {
   }
 }
 
+TEST(ExpertPasses, AVerifyAfterOneChangeRerunsOnlyTheBuildersThatDependOnIt) {
+  ExpertRig rig(Board::recording);
+  rig.verify();
+  const auto scalingCalls = [&] {
+    std::vector<std::string> found;
+    for (const std::string& call : rig.hardware.calls) {
+      if (call.rfind("computeChannelScaling(", 0) == 0) found.push_back(call.substr(0, call.find(',')));
+    }
+    return found;
+  };
+  EXPECT_EQ(scalingCalls(),
+            (std::vector<std::string>{"computeChannelScaling(0", "computeChannelScaling(1"}));
+
+  rig.hardware.calls.clear();
+  rig.verify();
+  EXPECT_TRUE(scalingCalls().empty());
+
+  rig.attribute<double>(1250001, "1").setValue(1.0);
+  rig.verify();
+  EXPECT_EQ(scalingCalls(), (std::vector<std::string>{"computeChannelScaling(1"}));
+
+  rig.hardware.calls.clear();
+  rig.attribute<double>(1250001, "0").setValue(1.0);
+  rig.verify();
+  EXPECT_EQ(scalingCalls(), (std::vector<std::string>{"computeChannelScaling(0"}));
+}
+
 // Fetches record 0 of channel 0 from the simulated board in the data type the session resolves.
 std::vector<double> fetchChannel0(ExpertRig& rig, qvsdo::FetchDataType type,
                                   qvsdo::ScalingCoefficients& scaling) {
