@@ -106,6 +106,7 @@ class ConstantAttribute {
   X(bool)                              \
   X(int32_t)                           \
   X(uint32_t)                          \
+  X(uint64_t)                          \
   X(double)                            \
   X(std::string)
 
