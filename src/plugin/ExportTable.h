@@ -99,7 +99,7 @@
   FRAMED(TarvixSub_CalSetFREeprom, (ViSession vi, ViInt32 a, uint64_t b), CalSetFREeprom(vi, a, b)) \
   FRAMED(TarvixSub_CalGetSerialDACVoltageEeprom, (ViSession vi, uint64_t a), CalGetSerialDACVoltageEeprom(vi, a)) \
   FRAMED(TarvixSub_CalGetADCVoltageEeprom, (ViSession vi, uint64_t a, uint64_t b), CalGetADCVoltageEeprom(vi, a, b)) \
-  FRAMED(TarvixSub_CalGetFREeprom, (ViSession vi, ViInt32 count, ViInt32* values), CalGetFREeprom(vi, count, values)) \
+  FRAMED(TarvixSub_CalGetFREeprom, (ViSession vi, ViInt32 count, float* values), CalGetFREeprom(vi, count, values)) \
   OWN(TarvixSub_reset, (ViSession vi)) \
   OWN(TarvixSub_ResetDevice, (ViSession vi)) \
   FRAMED(TarvixSub_Calibrate, (ViSession vi, ViConstString channelList, ViInt32 option, ViReal64 unread), Calibrate(vi, channelList, option, unread)) \

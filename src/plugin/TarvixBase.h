@@ -121,7 +121,7 @@ class iFetchDestination;
   X(Unsupported, CalSetFREeprom, (ViSession vi, ViInt32 a, uint64_t b)) \
   X(Unsupported, CalGetSerialDACVoltageEeprom, (ViSession vi, uint64_t a)) \
   X(Unsupported, CalGetADCVoltageEeprom, (ViSession vi, uint64_t a, uint64_t b)) \
-  X(Pending, CalGetFREeprom, (ViSession vi, ViInt32 count, ViInt32* values)) \
+  X(Own, CalGetFREeprom, (ViSession vi, ViInt32 count, float* values)) \
   X(Pure, reset, (ViSession vi)) \
   X(Pure, ResetDevice, (ViSession vi)) \
   X(Own, Calibrate, (ViSession vi, ViConstString channelList, ViInt32 option, ViReal64 unread)) \
@@ -134,33 +134,33 @@ class iFetchDestination;
   X(Own, ExportAttributes, (ViSession vi)) \
   X(Own, ImportAttributes, (ViSession vi)) \
   X(Own, error_query, (ViSession vi, ViInt32* errorCode, ViChar* errorMessage)) \
-  X(Pending, GetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32* value)) \
-  X(Pending, SetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
-  X(Pending, CheckAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
-  X(Pending, GetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64* value)) \
-  X(Pending, SetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
-  X(Pending, CheckAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
-  X(Pending, GetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64* value)) \
-  X(Pending, SetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
+  X(Own, GetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32* value)) \
+  X(Own, SetAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
+  X(Own, CheckAttributeViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 value)) \
+  X(Own, GetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64* value)) \
+  X(Own, SetAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
+  X(Own, CheckAttributeViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt64 value)) \
+  X(Own, GetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64* value)) \
+  X(Own, SetAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
   X(Unrecorded, SetAttributeViReal64Array, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 count, ViReal64* values)) \
-  X(Pending, CheckAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
-  X(Pending, GetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 bufferSize, ViChar* value)) \
-  X(Pending, SetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
-  X(Pending, CheckAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
-  X(Pending, GetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession* value)) \
-  X(Pending, SetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
-  X(Pending, CheckAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
-  X(Pending, GetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean* value)) \
-  X(Pending, SetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
-  X(Pending, CheckAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
-  X(Pending, GetAttributeWithOptionsViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32* value)) \
-  X(Pending, GetAttributeWithOptionsViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt64* value)) \
-  X(Pending, GetAttributeWithOptionsViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViSession* value)) \
-  X(Pending, GetAttributeWithOptionsViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViReal64* value)) \
-  X(Pending, GetAttributeWithOptionsViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32 bufferSize, ViChar* value)) \
-  X(Pending, GetAttributeWithOptionsViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViBoolean* value)) \
-  X(Pending, ResetAttribute, (ViSession vi, ViConstString channelName, ViAttr attributeId)) \
-  X(Pending, ResetAllAttributes, (ViSession vi)) \
+  X(Own, CheckAttributeViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViReal64 value)) \
+  X(Own, GetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 bufferSize, ViChar* value)) \
+  X(Own, SetAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
+  X(Own, CheckAttributeViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViConstString value)) \
+  X(Own, GetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession* value)) \
+  X(Own, SetAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
+  X(Own, CheckAttributeViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViSession value)) \
+  X(Own, GetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean* value)) \
+  X(Own, SetAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
+  X(Own, CheckAttributeViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean value)) \
+  X(Own, GetAttributeWithOptionsViInt32, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32* value)) \
+  X(Own, GetAttributeWithOptionsViInt64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt64* value)) \
+  X(Own, GetAttributeWithOptionsViSession, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViSession* value)) \
+  X(Own, GetAttributeWithOptionsViReal64, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViReal64* value)) \
+  X(Own, GetAttributeWithOptionsViString, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViInt32 bufferSize, ViChar* value)) \
+  X(Own, GetAttributeWithOptionsViBoolean, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options, ViBoolean* value)) \
+  X(Own, ResetAttribute, (ViSession vi, ViConstString channelName, ViAttr attributeId)) \
+  X(Own, ResetAllAttributes, (ViSession vi)) \
   X(NoLists, CreateConfigurationList, (ViSession vi, uint64_t a, ViInt32 b, uint64_t c, ViBoolean d)) \
   X(NoLists, CreateConfigurationListStep, (ViSession vi, ViBoolean a)) \
   X(NoLists, DeleteConfigurationList, (ViSession vi, uint64_t a)) \

@@ -31,8 +31,8 @@ class cTarvixBasicImpl : public cTarvixBase {
 #undef TARVIX_OVERRIDE
 
   // Operations of the generic implementation itself, in interface order.
-  virtual ViStatus FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout, ViInt32 function,
-                                          ViBoolean fetch);
+  virtual ViStatus FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
+                                          ViInt32 function, ViBoolean fetch);
   virtual ViStatus CheckMeasurementAcquisitionType(ViSession vi);
   virtual ViStatus RegisterAttributes(ViSession vi) = 0;
   virtual ViStatus ApplyInitialState(ViSession vi) = 0;
@@ -53,6 +53,24 @@ class cTarvixBasicImpl : public cTarvixBase {
 
   APIAttributeMap& attributes() { return attributes_; }
 
+  // Reads an attribute over a channel list (a channel list when the attribute is kept per channel,
+  // a list of P2P streams for one of that repeated capability, else the text as given); every name
+  // must read the same value, else 0xBFFA4028, recorded. The value holds the last name's. Instances:
+  // ViInt32, ViInt64, ViReal64, ViBoolean, ViSession.
+  template <class T>
+  ViStatus getAttributeOnChannels(ViSession vi, ViConstString channelList, ViAttr id, ViInt32 option,
+                                  T* value);
+  // The ViString form: texts are compared only when a buffer is given.
+  ViStatus getAttributeOnChannels(ViSession vi, ViConstString channelList, ViAttr id, ViInt32 option,
+                                  ViInt32 bufferSize, ViChar* buffer);
+  template <class T>
+  using tEngineSetter = ViStatus (*)(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 optionFlags,
+                                     T value);
+  // One engine set or check per listed name; the first failure stops, nothing is rolled back.
+  template <class T>
+  ViStatus setAttributeOnChannels(ViSession vi, ViConstString channelList, ViAttr id, T value,
+                                  tEngineSetter<T> set);
+
  protected:
   ViInt32 channelCount_ = 0;
   std::string p2pStreamNames_ = "default";
@@ -65,11 +83,24 @@ class cTarvixBasicImpl : public cTarvixBase {
   IviRangeTablePtr highImpedanceThresholds_ = nullptr;
   IviRangeTablePtr otherImpedanceThresholds_ = nullptr;
   APIAttributeMap attributes_;
+
+ private:
+  // Calls `visit` with each name the list expands to for the attribute.
+  template <class Visit>
+  ViStatus forEachListedName(ViSession vi, ViConstString channelList, ViAttr id, Visit&& visit);
+  // A read with a read option, which only an attribute the handler serves passes on unfiltered.
+  template <class T>
+  ViStatus getWithOptions(ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options,
+                          T* value);
 };
 
 // The self-test result of the device: code 0 and its text when passed, else code 1; writes at most
 // 255 characters and a terminating zero. 0xBFFA4001, recorded, when the text cannot be translated;
 // 0xBFFA000F, recorded, for a null address.
+// The check callback of the engine's simulation attribute (1050005): the value must be the
+// session's simulation state, else 0xBFFA0062 recorded with its elaboration.
+ViStatus checkSimulateAttribute(ViSession vi, ViConstString channelName, ViAttr id, ViBoolean value);
+
 ViStatus fillSelfTestResult(ViSession vi, bool passed, int16_t* result, ViChar* message);
 
 }  // namespace tarvixcommon
