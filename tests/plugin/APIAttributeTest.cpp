@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "EngineCalls.h"
 #include "FakeAttributeHandler.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
@@ -26,15 +27,6 @@ constexpr ViStatus kEngineError = static_cast<ViStatus>(0xBFFA4321);
 constexpr ViAttr kId = 1150100;
 constexpr ViInt32 kUser = 1;
 constexpr ViInt32 kDriver = 4;
-
-std::vector<std::string> argumentsOf(Call which, size_t from) {
-  std::vector<std::string> found;
-  const auto calls = qvivi_test::calls();
-  for (size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].call == which) found.push_back(calls[i].arguments);
-  }
-  return found;
-}
 
 class APIAttribute : public qvtest::PluginSessionFixture {
  protected:
@@ -93,7 +85,7 @@ TEST_F(APIAttribute, RegisterWithCallbacksKeepsTheResetCallback) {
   EXPECT_EQ(object.registerWithCallbacks("I32", readViInt32Callback, writeViInt32Callback,
                                          resetAttributeCallback, nullptr),
             0);
-  const auto adds = argumentsOf(Call::Ivi_AddRepeatedAttributeViInt32, from);
+  const auto adds = qvtest::engineCallArguments(Call::Ivi_AddRepeatedAttributeViInt32, from);
   ASSERT_EQ(adds.size(), 1u);
   // Default 0, the object's flags.
   EXPECT_EQ(adds[0].substr(0, adds[0].find(",0x")),
@@ -116,7 +108,7 @@ TEST_F(APIAttribute, RegisterWithDefaultWritesItBackOnReset) {
   EXPECT_EQ(int32(nullptr), 25);
   EXPECT_FALSE(setByUser(nullptr));
   // Written as the driver's own value.
-  const auto sets = argumentsOf(Call::Ivi_SetAttributeViInt32, from);
+  const auto sets = qvtest::engineCallArguments(Call::Ivi_SetAttributeViInt32, from);
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0], std::to_string(vi_) + ",null," + std::to_string(kId) + ",5,25");
 }
@@ -140,8 +132,8 @@ TEST_F(APIAttribute, StringDefaultGivenAsNoneIsEmpty) {
   ViChar text[16] = "x";
   EXPECT_EQ(Ivi_GetAttributeViString(vi_, nullptr, kId, 0, sizeof text, text), 0);
   EXPECT_STREQ(text, "");
-  ASSERT_FALSE(argumentsOf(Call::Ivi_SetAttributeViString, 0).empty());
-  EXPECT_EQ(argumentsOf(Call::Ivi_SetAttributeViString, 0).back(),
+  ASSERT_FALSE(qvtest::engineCallArguments(Call::Ivi_SetAttributeViString, 0).empty());
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_SetAttributeViString, 0).back(),
             std::to_string(vi_) + ",null," + std::to_string(kId) + ",4,\"\"");
 }
 
@@ -220,7 +212,7 @@ TEST_F(APIAttribute, SavedValuesComeBackByPosition) {
   setReal("0", 8.0);
   const size_t from = mark();
   EXPECT_EQ(object->restoreUserValues(kUser, 1), 0);
-  EXPECT_EQ(argumentsOf(Call::Ivi_SetAttributeViReal64, from).size(), 2u);
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_SetAttributeViReal64, from).size(), 2u);
   EXPECT_EQ(real("0"), 2.0);
 }
 
@@ -281,10 +273,10 @@ TEST_F(APIAttribute, AuthorshipSurvivesSaveAndRestore) {
   EXPECT_EQ(object.restoreUserValues(kUser, 1), 0);
   EXPECT_EQ(int32(nullptr), 3);
   EXPECT_FALSE(setByUser(nullptr));
-  EXPECT_EQ(argumentsOf(Call::Ivi_InvalidateAttribute, from),
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_InvalidateAttribute, from),
             std::vector<std::string>{std::to_string(vi_) + ",\"IVI_ALL_CHANNELS\"," + std::to_string(kId)});
-  ASSERT_FALSE(argumentsOf(Call::Ivi_SetAttributeViInt32, from).empty());
-  EXPECT_EQ(argumentsOf(Call::Ivi_SetAttributeViInt32, from).back(),
+  ASSERT_FALSE(qvtest::engineCallArguments(Call::Ivi_SetAttributeViInt32, from).empty());
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_SetAttributeViInt32, from).back(),
             std::to_string(vi_) + ",null," + std::to_string(kId) + ",5,3");
 
   // Set by the user since, and not to be reset: left as it is.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineCalls.h"
 #include "FakeAttributeHandler.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
@@ -60,15 +61,6 @@ class AccessDevice : public qvtest::TestDevice {
 
 ViStatus failOnChannelOne(ViSession, ViSession, ViConstString channel, ViAttr, ViReal64) {
   return std::strcmp(channel, "1") == 0 ? kEngineError : 0;
-}
-
-std::vector<std::string> argumentsOf(Call which, size_t from) {
-  std::vector<std::string> found;
-  const auto calls = qvivi_test::calls();
-  for (size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].call == which) found.push_back(calls[i].arguments);
-  }
-  return found;
 }
 
 class AttributeAccess : public qvtest::PluginSessionFixture {
@@ -152,14 +144,14 @@ TEST_F(AttributeAccess, ListExpansion) {
   EXPECT_LT(TarvixSub_GetAttributeViInt32(vi_, "0", kStreamOnChannels, &value), 0);
   // The engine was asked for channel "0" of it (besides the channel count the parser reads).
   const std::string read = std::to_string(vi_) + ",\"0\"," + std::to_string(kStreamOnChannels) + ",1,";
-  const auto reads = argumentsOf(Call::Ivi_GetAttributeViInt32, from);
+  const auto reads = qvtest::engineCallArguments(Call::Ivi_GetAttributeViInt32, from);
   ASSERT_FALSE(reads.empty());
   EXPECT_EQ(reads.back().rfind(read, 0), 0u) << reads.back();
 
   // Without it, a "P2PStreams" attribute names its instances; a blank list names them all.
   from = mark();
   EXPECT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", kStreamInt32, 6), 0);
-  EXPECT_EQ(argumentsOf(Call::Ivi_SetAttributeViInt32, from),
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_SetAttributeViInt32, from),
             Strings{std::to_string(vi_) + ",\"default\"," + std::to_string(kStreamInt32) + ",1,6"});
   EXPECT_LT(TarvixSub_SetAttributeViInt32(vi_, "0", kStreamInt32, 6), 0);
 
@@ -167,7 +159,7 @@ TEST_F(AttributeAccess, ListExpansion) {
   from = mark();
   qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, kEngineError);
   EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0,1", kSessionReal, 1.0), kEngineError);
-  EXPECT_EQ(argumentsOf(Call::Ivi_SetAttributeViReal64, from),
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_SetAttributeViReal64, from),
             Strings{std::to_string(vi_) + ",\"0,1\"," + std::to_string(kSessionReal) + ",1,1"});
 }
 
@@ -181,7 +173,7 @@ TEST_F(AttributeAccess, SetStopsAtTheFirstFailingChannel) {
   // Checks run the same walk with the engine's check.
   const size_t from = mark();
   EXPECT_EQ(TarvixSub_CheckAttributeViReal64(vi_, "0,1", kChannelReal, 1.0), 0);
-  EXPECT_EQ(argumentsOf(Call::Ivi_CheckAttributeViReal64, from).size(), 2u);
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_CheckAttributeViReal64, from).size(), 2u);
 }
 
 TEST_F(AttributeAccess, ReadOptionsOfInt32) {

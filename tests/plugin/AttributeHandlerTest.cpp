@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineCalls.h"
 #include "FakeAttributeHandler.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
@@ -33,15 +34,6 @@ constexpr ViAttr kString = 1150005;
 constexpr ViAttr kSession = 1150006;
 // Registered without callbacks: the engine keeps the value.
 constexpr ViAttr kEngineOnly = 1150007;
-
-std::vector<std::string> argumentsOf(Call which, size_t from = 0) {
-  std::vector<std::string> found;
-  const auto calls = qvivi_test::calls();
-  for (size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].call == which) found.push_back(calls[i].arguments);
-  }
-  return found;
-}
 
 std::string quoted(ViAttr id, const char* channel) {
   return std::string("(\"") + channel + "\"," + std::to_string(id);
@@ -84,10 +76,10 @@ class AttributeHandler : public qvtest::PluginSessionFixture {
 };
 
 TEST_F(AttributeHandler, InstallRegistersTheHiddenAnchor) {
-  const auto adds = argumentsOf(Call::Ivi_AddAttributeViAddr);
+  const auto adds = qvtest::engineCallArguments(Call::Ivi_AddAttributeViAddr);
   ASSERT_FALSE(adds.empty());
   EXPECT_EQ(adds.back(), std::to_string(vi_) + ",1100139,\"TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR\",0,24,0,0");
-  const auto stores = argumentsOf(Call::Ivi_SetAttributeViAddr);
+  const auto stores = qvtest::engineCallArguments(Call::Ivi_SetAttributeViAddr);
   ASSERT_FALSE(stores.empty());
   EXPECT_EQ(stores.back().substr(0, stores.back().rfind(',')), std::to_string(vi_) + ",null,1100139,4");
   ViAddr stored = nullptr;
@@ -174,7 +166,7 @@ TEST_F(AttributeHandler, OptionZeroReadsTheEngine) {
   ViInt32 value = 0;
   EXPECT_EQ(getChannelAttributeWithOptions(vi_, "1", kEngineOnly, 0, &value), 0);
   EXPECT_EQ(value, 11);
-  EXPECT_EQ(argumentsOf(Call::Ivi_GetAttributeViInt32, from)
+  EXPECT_EQ(qvtest::engineCallArguments(Call::Ivi_GetAttributeViInt32, from)
                 .at(0)
                 .rfind(std::to_string(vi_) + ",\"1\"," + std::to_string(kEngineOnly) + ",1,", 0),
             0u);
@@ -225,10 +217,10 @@ TEST_F(AttributeHandler, SessionReadsIgnoreTheOption) {
   ViSession value = 0;
   EXPECT_EQ(getChannelAttributeWithOptions(vi_, "0", kSession, 1, &value), 0);
   EXPECT_EQ(value, 77u);
-  const auto reads = argumentsOf(Call::Ivi_GetAttributeViSession, from);
+  const auto reads = qvtest::engineCallArguments(Call::Ivi_GetAttributeViSession, from);
   ASSERT_EQ(reads.size(), 1u);
   EXPECT_EQ(reads[0].rfind(std::to_string(vi_) + ",\"0\"," + std::to_string(kSession) + ",1,", 0), 0u);
-  EXPECT_TRUE(argumentsOf(Call::Ivi_GetAttributeViAddr, from).empty());
+  EXPECT_TRUE(qvtest::engineCallArguments(Call::Ivi_GetAttributeViAddr, from).empty());
 }
 
 // Every way in that needs the handler.
