@@ -200,6 +200,22 @@ TEST_F(FetchTest, RequestedSamplesArriveAsTheBlockStreamsThem) {
   EXPECT_TRUE(results_.empty());
 }
 
+TEST_F(FetchTest, RequestsStillStreamingKeepTheirBytesWhenLaterOnesArrive) {
+  // A FIFO much smaller than a request: each request is still streaming when the next arrives.
+  manager_->configureFetchFifo(64);
+  start();
+  qvfpga_test::completeRecord(session());
+  qvfpga_test::completeRecord(session());
+  const Window first = waitFor(0, qvmrecacq::kRelativeToFirstSample, 96, 0, 0);
+  const Window second = waitFor(1, qvmrecacq::kRelativeToFirstSample, 88, 3, 0);
+  manager_->requestRecordData(0, first.first, 96, {});
+  manager_->requestRecordData(1, second.first, 88, {});
+  manager_->requestRecordData(0, first.first + 5, 48, {});
+  EXPECT_EQ(readRequest(7), expected(0, first.first, 96));
+  EXPECT_EQ(readRequest(), expected(1, second.first, 88));
+  EXPECT_EQ(readRequest(11), expected(0, first.first + 5, 48));
+}
+
 TEST_F(FetchTest, RequestFailuresLeaveTheQueuesAlone) {
   start();
   expectRaised(qvtest::raised([&] { readRequest(); }), static_cast<int32_t>(0xBFFA8116), 135,
