@@ -129,10 +129,18 @@ double measTriangleWindow::compute(const double* data, uint32_t count, double xI
 }
 
 uint32_t measPolyInterpolate::outputLength(uint32_t inputCount) {
-  return static_cast<uint32_t>(inputCount * settings().interpolationSamplingFactor);
+  // The length must fit its 32 bits; a factor that does not give one (NaN included) is refused.
+  const double expanded = inputCount * settings().interpolationSamplingFactor;
+  if (!(expanded >= 0.0 && expanded < 4294967296.0)) {
+    fail(kMeasBadSamplingFactor);
+    return 0;
+  }
+  return static_cast<uint32_t>(expanded);
 }
 
 double measPolyInterpolate::compute(const double* data, uint32_t count, double xIncrement, double initialX) {
+  const uint32_t length = outputLength(count);
+  if (status() != kMeasSuccess) return 1.0;
   const int32_t order = settings().polyInterpolationOrder;
   const double expanded = count * settings().interpolationSamplingFactor;
   const double half = (order - 1) * 0.5;
@@ -146,7 +154,7 @@ double measPolyInterpolate::compute(const double* data, uint32_t count, double x
   if (abscissas == nullptr) return fail(kMeasOutOfMemory);
   double* work = abscissas + points;
   measArray& out = output();
-  const uint32_t m = beginOutput(out, outputLength(count), step, first);
+  const uint32_t m = beginOutput(out, length, step, first);
   uint32_t h = 0;
   double t = first;
   for (uint32_t i = 0; i < m; ++i) {

@@ -36,12 +36,20 @@ Band filterBand(const measSettings& s) {
 }  // namespace
 
 uint32_t measButterworthFilter::outputLength(uint32_t inputCount) {
-  return static_cast<uint32_t>((1 - settings().filterTransientPercent * 0.01) * inputCount);
+  // A step's settings are a snapshot that no validation saw: a percent outside 0..100 (or NaN)
+  // leaves no length that fits.
+  const double kept = (1 - settings().filterTransientPercent * 0.01) * inputCount;
+  if (!(kept >= 0.0 && kept <= inputCount)) {
+    fail(kMeasBadTransientPercent);
+    return 0;
+  }
+  return static_cast<uint32_t>(kept);
 }
 
 double measButterworthFilter::compute(const double* data, uint32_t count, double xIncrement,
                                       double initialX) {
   const uint32_t length = outputLength(count);
+  if (status() != kMeasSuccess) return 1.0;
   measArray& out = output();
   const uint32_t m = beginOutput(out, length, xIncrement, (count - length) * xIncrement + initialX);
   double* y = out.data;

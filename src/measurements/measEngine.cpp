@@ -459,6 +459,7 @@ void measEngine::runChain() {
     settings = snapshots_[i];
     baseMeas* step = steps_[i];
     const uint32_t n = step->outputLength(input->count);
+    if (status != kMeasSuccess) break;  // a step's settings leave no length
     if (output.reserve(n) != kMeasSuccess) {
       status = kMeasOutOfMemory;
       break;

@@ -1,5 +1,7 @@
 #include "measurements/measSettings.h"
 
+#include <cmath>
+
 #include "measurements/measStatus.h"
 
 namespace qvmeas {
@@ -59,22 +61,36 @@ bool measSettings::equals(const measSettings& o) const {
 }
 
 uint32_t measSettings::validate() const {
-  auto outsidePercent = [](double v) { return v < 0.0 || v > 100.0; };
+  // Every check is written so that a NaN fails it: a non-finite setting gets the setting's own status
+  // instead of reaching a conversion to a length or an index.
+  auto outsidePercent = [](double v) { return !(v >= 0.0 && v <= 100.0); };
+  auto finite = [](double a, double b) { return std::isfinite(a) && std::isfinite(b); };
   if (refLevelUnits == 1 && (outsidePercent(lowRef) || outsidePercent(midRef) || outsidePercent(highRef))) {
     return kMeasBadRefLevels;
   }
+  if (!finite(lowRef, midRef) || !std::isfinite(highRef)) return kMeasBadRefLevels;
   if (lowRef > midRef || midRef > highRef) return kMeasBadRefLevels;
   // Counts and sizes become buffer lengths and indexes: negative ones are refused like 0.
   if (filterOrder <= 0) return kMeasBadFilterOrder;
   if (polyInterpolationOrder <= 0) return kMeasBadInterpolationOrder;
   if (filterType < 0 || filterType > 3) return kMeasBadFilterType;
   if (filterTaps <= 0) return kMeasBadTaps;
-  if (interpolationSamplingFactor <= 0.0) return kMeasBadSamplingFactor;
-  if (filterTransientPercent < 0.0 || filterTransientPercent >= 100.0) return kMeasBadTransientPercent;
+  if (!(interpolationSamplingFactor > 0.0) || !std::isfinite(interpolationSamplingFactor)) {
+    return kMeasBadSamplingFactor;
+  }
+  if (!(filterTransientPercent >= 0.0 && filterTransientPercent < 100.0)) return kMeasBadTransientPercent;
   if (percentageMethod < 0 || percentageMethod > 2) return kMeasBadPercentageMethod;
   if (refLevelUnits != 0 && refLevelUnits != 1) return kMeasBadRefUnits;
   if (lastAcqHistogramSize <= 0 || voltageHistogramSize <= 0 || timeHistogramSize <= 0) {
     return kMeasBadHistogramSize;
+  }
+  // Settings whose range a filter or histogram checks only when it runs: their non-finite values
+  // are refused here with the status that check gives.
+  if (!finite(filterCutoffFreq, filterCenterFreq) || !std::isfinite(filterWidth)) return kMeasFrequencyRange;
+  if (!std::isfinite(filterRipple)) return kMeasBadRipple;
+  if (!finite(voltageHistogramLow, voltageHistogramHigh) || !finite(timeHistogramLowTime, timeHistogramHighTime) ||
+      !finite(timeHistogramLowVolts, timeHistogramHighVolts)) {
+    return kMeasEmptyHistogramRange;
   }
   return kMeasSuccess;
 }

@@ -254,5 +254,46 @@ TEST(ArrayMeasurements, ChainStepsFeedTheNext) {
   EXPECT_EQ(failing.record(), (std::vector<double>{2.0, 4.0, 6.0}));
 }
 
+// A setting that leaves no length fitting 32 bits is refused with its own status, never converted:
+// in the fetch, in its size query, and in a chain step whose snapshot no validation saw.
+TEST(ArrayMeasurements, LengthsFromSettingsThatDoNotFit) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Channel ch;
+  ch.fill(sine(1000, 5), kDt);
+  ch.lib->settings.filterTransientPercent = nan;
+  EXPECT_EQ(ch.array(4017, 1000).status, 43u);
+  ch.lib->settings.filterTransientPercent = 20;
+  ch.lib->settings.interpolationSamplingFactor = 1e7;  // 1e10 points
+  EXPECT_EQ(ch.array(4011, 1000).status, 42u);
+  uint32_t count = 7;
+  double x0 = 0, dx = 0;
+  EXPECT_EQ(ch.lib->fetchArray(4011, 0, nullptr, &count, &x0, &dx), 42u);
+  EXPECT_EQ(count, 0u);
+
+  struct Step {
+    int32_t id;
+    void (*set)(measSettings&);
+    uint32_t status;
+  };
+  const Step steps[] = {
+      {4017, [](measSettings& s) { s.filterTransientPercent = std::numeric_limits<double>::quiet_NaN(); }, 43},
+      {4017, [](measSettings& s) { s.filterTransientPercent = 150; }, 43},
+      {4011, [](measSettings& s) { s.interpolationSamplingFactor = 1e7; }, 42},
+      {4011, [](measSettings& s) { s.interpolationSamplingFactor = -2; }, 42},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.id);
+    Channel chained;
+    chained.fill(sine(1000, 5), kDt);
+    measSettings saved = chained.lib->settings;
+    step.set(chained.lib->settings);
+    ASSERT_EQ(chained.lib->addProcessing(step.id), 0u);
+    chained.lib->settings = saved;  // valid now; the step keeps its snapshot
+    EXPECT_EQ(chained.array(4000, 1000).status, step.status);
+    double mean = 0;
+    EXPECT_EQ(chained.scalar(10, &mean), step.status);
+  }
+}
+
 }  // namespace
 }  // namespace qvmeas

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "measurements/measArray.h"
 #include "measurements/measSettings.h"
@@ -18,7 +19,7 @@ TEST(MeasSettings, ValidateReportsTheFirstFailedCheck) {
     std::function<void(measSettings&)> change;
     uint32_t expected;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"defaults", [](measSettings&) {}, 0},
       {"low above mid in percent", [](measSettings& s) { s.lowRef = 60; }, 8},
       {"low above mid in volts", [](measSettings& s) { s.lowRef = 60, s.refLevelUnits = 0; }, 8},
@@ -44,6 +45,25 @@ TEST(MeasSettings, ValidateReportsTheFirstFailedCheck) {
       {"time size negative", [](measSettings& s) { s.timeHistogramSize = -1; }, 39},
       {"order before taps", [](measSettings& s) { s.filterOrder = 0, s.filterTaps = 0; }, 32},
   };
+  // Non-finite settings: each refused with its own status, never passed on.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> nonFinite{
+      {"NaN low level", [=](measSettings& s) { s.lowRef = nan; }, 8},
+      {"NaN mid level in volts", [=](measSettings& s) { s.midRef = nan, s.refLevelUnits = 0; }, 8},
+      {"infinite high level in volts", [=](measSettings& s) { s.highRef = inf, s.refLevelUnits = 0; }, 8},
+      {"NaN sampling factor", [=](measSettings& s) { s.interpolationSamplingFactor = nan; }, 42},
+      {"infinite sampling factor", [=](measSettings& s) { s.interpolationSamplingFactor = inf; }, 42},
+      {"NaN transient", [=](measSettings& s) { s.filterTransientPercent = nan; }, 43},
+      {"NaN cutoff", [=](measSettings& s) { s.filterCutoffFreq = nan; }, 33},
+      {"infinite center", [=](measSettings& s) { s.filterCenterFreq = inf; }, 33},
+      {"NaN width", [=](measSettings& s) { s.filterWidth = nan; }, 33},
+      {"NaN ripple", [=](measSettings& s) { s.filterRipple = nan; }, 34},
+      {"infinite voltage histogram top", [=](measSettings& s) { s.voltageHistogramHigh = inf; }, 44},
+      {"NaN time histogram low time", [=](measSettings& s) { s.timeHistogramLowTime = nan; }, 44},
+      {"infinite time histogram low volts", [=](measSettings& s) { s.timeHistogramLowVolts = -inf; }, 44},
+  };
+  cases.insert(cases.end(), nonFinite.begin(), nonFinite.end());
   for (const auto& c : cases) {
     measSettings s;
     s.setDefaults();
