@@ -500,12 +500,12 @@ class ScalarModel:
         x, dt = self.x, self.dt
         started, t_start = False, 0.0
         for j in range(self.n - 1):
-            if (x[j] - start) * (x[j + 1] - start) <= 0:
+            if x[j] != x[j + 1] and (x[j] - start) * (x[j + 1] - start) <= 0:
                 d = (x[j] - x[j + 1]) or 1
                 t_start, started = (j + (x[j] - start) / d) * dt, True
             elif not started:
                 continue
-            if (x[j] - end) * (x[j + 1] - end) <= 0:
+            if x[j] != x[j + 1] and (x[j] - end) * (x[j + 1] - end) <= 0:
                 d = (x[j] - x[j + 1]) or 1
                 t_end = (j + (x[j] - end) / d) * dt
                 if t_start <= t_end:
@@ -535,9 +535,9 @@ class ScalarModel:
         x = self.x
         for j in range(start, self.n - 1):
             e["stop"] = j
-            if (x[j] - low) * (x[j + 1] - low) <= 0:
+            if x[j] != x[j + 1] and (x[j] - low) * (x[j + 1] - low) <= 0:
                 e.update(low=True, rising=False, li=j, end=j)
-            if (x[j] - high) * (x[j + 1] - high) <= 0:
+            if x[j] != x[j + 1] and (x[j] - high) * (x[j + 1] - high) <= 0:
                 e.update(high=True, hi=j)
                 if x[j + 1] > low:
                     e.update(rising=True, end=j)
@@ -551,7 +551,7 @@ class ScalarModel:
         x, end = self.x, e["end"]
         length = self.n - end
         for j in range(e["stop"] + 1, self.n - 1):
-            if (x[j] - mid) * (x[j + 1] - mid) <= 0 and (j + 1 - end) // 2 > 0:
+            if x[j] != x[j + 1] and (x[j] - mid) * (x[j + 1] - mid) <= 0 and (j + 1 - end) // 2 > 0:
                 length = (j + 1 - end) // 2
                 break
         if not (e["low"] and e["high"]):

@@ -9,8 +9,10 @@ namespace qvmeas {
 
 namespace {
 
+// A pair that sits flat on the level is no transition: without this a constant record would have an
+// edge of zero time at every pair.
 bool crosses(const double* data, uint32_t j, double level) {
-  return (data[j] - level) * (data[j + 1] - level) <= 0;
+  return data[j] != data[j + 1] && (data[j] - level) * (data[j + 1] - level) <= 0;
 }
 
 double crossingTime(const double* data, uint32_t j, double level, double xIncrement) {

@@ -109,6 +109,38 @@ TEST(ScalarMeasurements, DegenerateRecords) {
   fetched(levels, 1010, 20);
 }
 
+// Found levels but no transition: no edge (3), never a rise time of 0 with success; levels that
+// cannot be found keep their own status (2).
+TEST(ScalarMeasurements, ConstantAndOneSampleRecordsHaveNoEdge) {
+  struct Case {
+    const char* name;
+    int32_t percentageMethod;
+    int32_t refLevelUnits;
+    double ref;  // all three levels, in volt units only
+    std::vector<double> record;
+    uint32_t status;
+  };
+  const std::vector<double> constant(20, 0.7);
+  const Case cases[] = {
+      {"constant, MinMax", 1, 1, 0.0, constant, 3},
+      {"constant, volts on the record", 2, 0, 0.7, constant, 3},
+      {"constant, volts off the record", 2, 0, 0.5, constant, 3},
+      {"constant, BaseTop", 2, 1, 0.0, constant, 2},
+      {"one sample, MinMax", 1, 1, 0.0, {0.7}, 3},
+      {"one sample, volts on the record", 2, 0, 0.7, {0.7}, 3},
+      {"one sample, BaseTop", 2, 1, 0.0, {0.7}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Channel ch;
+    ch.lib->settings.percentageMethod = c.percentageMethod;
+    ch.lib->settings.refLevelUnits = c.refLevelUnits;
+    if (c.refLevelUnits == 0) ch.lib->settings.lowRef = ch.lib->settings.midRef = ch.lib->settings.highRef = c.ref;
+    ch.fill(c.record, kDt);
+    for (int32_t id : {0, 1, 1010, 1011, 18, 19}) fetched(ch, id, c.status);
+  }
+}
+
 TEST(ScalarMeasurements, HighAndLowFromTheHistogram) {
   // 900 samples at 0, 60 spread over the top, 40 at 1: the top 40 % of the bins hold at most 5 %.
   std::vector<double> x(1000, 0.0);
