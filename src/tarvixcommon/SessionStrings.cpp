@@ -14,6 +14,7 @@ namespace {
 constexpr ViAttr kAttrDriverSetup = 1050007;
 constexpr int32_t kDriverSetupSize = 256;
 constexpr ViStatus kErrorAllocation = static_cast<ViStatus>(0xBFFF003C);
+constexpr ViStatus kFirstWarning = 0x3FFA0000;
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -22,14 +23,26 @@ bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 ViStatus getDriverSetupTagValue(ViSession vi, const char* tag, int32_t bufferSize, char* buffer) {
   if (buffer == nullptr) return 0;
   if (bufferSize > 0) buffer[0] = '\0';
-  ViChar setup[kDriverSetupSize] = {};
-  const ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, setup);
+  ViChar first[kDriverSetupSize] = {};
+  ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, first);
   if (read < 0) return read;
+  std::string_view text(first, strnlen(first, sizeof(first)));
+  // A longer setup fills the buffer and the engine answers the size it needs (sizes stay below the
+  // warning codes): read it again whole, so a later entry is not lost.
+  qvhtl::String whole;
+  if (read > kDriverSetupSize && read < kFirstWarning && text.size() == kDriverSetupSize - 1) {
+    qverr::OwnedStatus growth;
+    if (!whole.resize(static_cast<size_t>(read) - 1, growth.status)) return kErrorAllocation;
+    const ViStatus again = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, read, whole.data());
+    if (again < 0) return again;
+    // A setup that grew between the reads again answers a size: the text read is scanned.
+    read = again > 0 && again < kFirstWarning ? 0 : again;
+    text = std::string_view(whole.data(), strnlen(whole.data(), whole.size()));
+  }
   const ViStatus answer = read > 0 ? read : 0;
   const std::string_view name = tag != nullptr ? tag : "";
   // An empty name would match everywhere without moving on.
   if (name.empty() || bufferSize <= 0) return answer;
-  const std::string_view text(setup, strnlen(setup, sizeof(setup)));
   for (size_t match = text.find(name); match != std::string_view::npos; match = text.find(name, match + 1)) {
     size_t p = match + name.size();
     while (p < text.size() && isBlank(text[p])) ++p;

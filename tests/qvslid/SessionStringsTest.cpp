@@ -71,6 +71,28 @@ TEST_F(SessionStrings, DriverSetupTagValue) {
   EXPECT_STREQ(buffer, "1");
 }
 
+// The whole setup is scanned, however long: an entry past the engine's first 256 characters is found.
+TEST_F(SessionStrings, DriverSetupTagValuePastTheFirstRead) {
+  for (size_t filler : {300u, 5000u}) {
+    SCOPED_TRACE(filler);
+    const ViSession vi = open("Other:1");
+    const std::string setup = "Other:" + std::string(filler, 'x') + ";Noise:7 ";
+    ASSERT_EQ(qvivi_test::setInherentString(vi, 1050007, setup.c_str()), 0);
+    char buffer[8] = "x";
+    EXPECT_EQ(tarvixcommon::getDriverSetupTagValue(vi, "Noise", 8, buffer), 0);
+    EXPECT_STREQ(buffer, "7");
+  }
+  // Exactly 255 characters fit the first read: one read, and its warning answered.
+  const ViSession vi = open("Other:1");
+  const std::string setup = std::string(248, 'x') + ";Noise:2";
+  ASSERT_EQ(setup.size(), 256u - 1);
+  ASSERT_EQ(qvivi_test::setInherentString(vi, 1050007, setup.c_str()), 0);
+  qvivi_test::setNextResult(Call::Ivi_GetAttributeViString, 0x3FFA0001);
+  char buffer[8] = "x";
+  EXPECT_EQ(tarvixcommon::getDriverSetupTagValue(vi, "Noise", 8, buffer), 0x3FFA0001);
+  EXPECT_STREQ(buffer, "2");
+}
+
 TEST_F(SessionStrings, AttributeString) {
   constexpr ViAttr kModel = 1050512;
   const ViSession vi = open("");
