@@ -94,11 +94,12 @@ bool Session::append(const char* name, qvxlator_Translator* xlator, DestroyXlato
 }
 
 qvxlator_Translator* Session::getXlator(const char* name, qverr::Status& status) {
+  // Like every status-passing call: an error already held means nothing is done, listed or not.
+  if (status.code < 0) return nullptr;
   if (name == nullptr) name = "";
   for (size_t i = 0; i < size_; ++i) {
     if (std::strcmp(entries_[i].name, name) == 0) return entries_[i].xlator;
   }
-  if (status.code < 0) return nullptr;
   for (const qvxlator_Registration& registration : qvxlator_localRegistry()) {
     if (std::strcmp(registration.name, name) != 0) continue;
     qvxlator_Translator* xlator =

@@ -121,6 +121,13 @@ TEST_F(TranslatorSession, OneTranslatorPerName) {
   EXPECT_EQ(qvxlator_test::counts().xlatorsDestroyed, 1);
   EXPECT_NE(session()->getXlator("qvxlator_default", status.status), nullptr);
   EXPECT_EQ(status.code(), 0) << status.json();
+  // An error in the incoming status: nothing, not even the listed translator.
+  StatusHolder failed(-52000);
+  EXPECT_EQ(session()->getXlator("qvxlator_default", failed.status), nullptr);
+  EXPECT_EQ(failed.code(), -52000);
+  // A warning does not stop it.
+  StatusHolder warned(0x3FFA0001);
+  EXPECT_NE(session()->getXlator("qvxlator_default", warned.status), nullptr);
 }
 
 TEST_F(TranslatorSession, DescriptionWithoutTranslatorName) {
