@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Every status code of the device library has a text in its error-description files: the codes
-its Parts raise, every code literal in the sources that build it, and the platform codes. No
-code of these files is described again in the driver folder, which is searched first."""
+"""Every status code of the device library has a text in its error-description files: the listed
+codes it raises, every code literal in the sources that build it (hexadecimal or decimal), and the
+platform codes. No code of these files is described again in the driver folder, which is searched
+first."""
 import os
 import re
 import sys
@@ -59,6 +60,24 @@ def library_folders():
 
 LITERAL = re.compile(r"\b0[xX](?:BFFA|3FFA|BFFF)[0-9A-Fa-f]{4}\b", re.IGNORECASE)
 BASES = {code_of("0xBFFA0000"), code_of("0x3FFA0000")}
+# Codes written in decimal: negative integers of five digits or more (-52003, -250156) and the IVI
+# ranges spelled in decimal. Text in quotes and comments, and floating-point numbers, are not code.
+DECIMAL = re.compile(r"(?<![\w.])(-?\d{5,10})(?![\w.])")
+QUOTED = re.compile(r'"(?:\\.|[^"\\\n])*"' + r"|'(?:\\.|[^'\\\n])*'")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|--[^\n]*", re.DOTALL)
+# Decimal numbers in that range that are not status codes, each with what it is.
+NOT_CODES = {
+    -650751: "src/qvMoonriseHLConfig/MoonriseHLCommitHardware.cpp: a signed 18-bit fixed-point range word",
+}
+
+
+def is_decimal_code(value):
+    return (value <= -10000 or code_of("0x3FFA0000") <= value <= 0x3FFFFFFF) and value not in NOT_CODES
+
+
+def decimal_codes(text):
+    bare = COMMENT.sub(" ", QUOTED.sub('""', text))
+    return [int(v) for v in DECIMAL.findall(bare) if is_decimal_code(int(v))]
 
 
 def source_codes():
@@ -73,6 +92,8 @@ def source_codes():
                     code = code_of(literal)
                     if code not in BASES:
                         codes.setdefault(code, os.path.relpath(path, ROOT))
+                for code in decimal_codes(text):
+                    codes.setdefault(code, os.path.relpath(path, ROOT))
     with open(os.path.join(ROOT, "src", "errors", "ApalStatus.h")) as f:
         for literal in re.findall(r"=\s*(-52\d{3})\s*;", f.read()):
             codes.setdefault(int(literal), "src/errors/ApalStatus.h")
