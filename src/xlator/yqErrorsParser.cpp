@@ -111,6 +111,37 @@ bool hasDescriptionExtension(std::string_view name) {
   return extension == "txt" || extension == "err";
 }
 
+// The files declare themselves XML, so a text writes the markup characters as the five predefined
+// entities; the reader hands the characters back. '&' and ';' are never trail bytes of the code
+// pages' double-byte characters, so the bytes can be decoded before the text is converted.
+void decodeEntities(qvhtl::String& text) {
+  struct Entity {
+    std::string_view name;
+    char character;
+  };
+  static constexpr Entity kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  char* data = text.data();
+  if (data == nullptr) return;
+  const std::string_view in(data, text.size());
+  size_t written = 0;
+  for (size_t read = 0; read < in.size();) {
+    const Entity* found = nullptr;
+    if (in[read] == '&') {
+      for (const Entity& entity : kEntities) {
+        if (in.substr(read, entity.name.size()) == entity.name) found = &entity;
+      }
+    }
+    if (found != nullptr) {
+      data[written++] = found->character;
+      read += found->name.size();
+    } else {
+      data[written++] = in[read++];
+    }
+  }
+  text.truncate(written);
+}
+
 void readEntries(LineReader& reader, int32_t code, qvhtl::String& out, qverr::Status& status) {
   while (reader.next()) {
     if (reader.startsWith("</qvdocument>")) return;
@@ -135,6 +166,7 @@ void readEntries(LineReader& reader, int32_t code, qvhtl::String& out, qverr::St
       if (wanted) {
         const size_t last = out.findLastNotOf("\r\n");
         if (last != qvhtl::String::npos) out.truncate(last + 1);
+        decodeEntities(out);
         return;
       }
     } else if (reader.startsWith("<qvcomment>")) {

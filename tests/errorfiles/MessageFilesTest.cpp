@@ -68,4 +68,14 @@ TEST(MessageFiles, EveryListedTextInEveryLanguage) {
   }
 }
 
+// The shipped text of message 3007 is written with an entity and read as "<=".
+TEST(MessageFiles, MarkupCharactersReadAsThemselves) {
+  StatusHolder status;
+  qvhtl::String text;
+  yqErrorsParser::findInFile(std::string(QV_SHARE_DIR) + "/ZQerrors/Tarvix/English/Tarvix7391.err", 3007, text,
+                             status.status);
+  ASSERT_EQ(status.code(), 0) << status.json();
+  EXPECT_NE(text.view().find("low <= mid <= high"), std::string_view::npos) << text.view();
+}
+
 }  // namespace

@@ -95,6 +95,23 @@ TEST(ErrorsFile, FindsEntriesByTheTagRules) {
   }
 }
 
+// Markup characters are written as XML's predefined entities; the reader gives the characters back,
+// once (an encoded "&" stays "&lt;"), and leaves any other "&" as it is.
+TEST(ErrorsFile, PredefinedEntitiesAreDecoded) {
+  qvtest::TempFolder folder;
+  const std::string file = folder.write("entities.err", kHeader +
+                                                            "<qverror code=\"7\">\n"
+                                                            "low &lt;= mid &gt; &quot;x&quot; &apos;y&apos;\n"
+                                                            "&amp;lt; &amp &#60; &\n"
+                                                            "</qverror>\n"
+                                                            "</qvdocument>\n");
+  StatusHolder s;
+  qvhtl::String out;
+  yqErrorsParser::findInFile(file, 7, out, s.status);
+  EXPECT_EQ(s.status.code, 0) << s.json();
+  EXPECT_EQ(out.view(), "low <= mid > \"x\" 'y'\n&lt; &amp &#60; &");
+}
+
 TEST(ErrorsFile, MalformedFiles) {
   qvtest::TempFolder folder;
   const struct {
