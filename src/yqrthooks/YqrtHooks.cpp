@@ -40,6 +40,15 @@ ResolutionRecord getHandleSizeRecord{"DSGetHandleSize", {}};
   std::_Exit(1);
 }
 
+std::atomic<uint64_t> symbolLookups{0};
+
+// Every symbol lookup goes through here: dlsym takes the loader's lock, so the cached path of a stub
+// makes none.
+void* findSymbol(void* module, const char* name) {
+  symbolLookups.fetch_add(1, std::memory_order_relaxed);
+  return ::dlsym(module, name);
+}
+
 link_map* mapOf(void* module) {
   link_map* map = nullptr;
   return module != nullptr && ::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
@@ -57,7 +66,7 @@ link_map* mainMap() {
 
 // The main program itself, not a library it loaded, defines the name.
 bool mainExports(const char* name) {
-  void* address = ::dlsym(RTLD_DEFAULT, name);
+  void* address = findSymbol(RTLD_DEFAULT, name);
   Dl_info info;
   link_map* owner = nullptr;
   return address != nullptr &&
@@ -78,14 +87,11 @@ void* findModule() {
     if (void* module = ::pthread_getspecific(static_cast<pthread_key_t>(index))) return module;
   }
   if (void* module = yqrtModule.load(std::memory_order_acquire)) return module;
-  if (mainExports("gYQRTVersion") || mainExports("AZNewHandle")) return mainProgram();
+  // The main program's exports never change: asked once.
+  static const bool mainIsRuntime = mainExports("gYQRTVersion") || mainExports("AZNewHandle");
+  if (mainIsRuntime) return mainProgram();
   if (void* module = loadedModule("libyqrt.so")) return module;
   return loadedModule("libyqffrt.so");
-}
-
-uint64_t moduleKey(void* module) {
-  const auto* version = static_cast<const uint32_t*>(::dlsym(module, "gYQRTVersion"));
-  return version != nullptr ? *version : 0;
 }
 
 // The handle is the module's link map; a module is loaded while the process's chain holds it.
@@ -95,7 +101,51 @@ bool stillLoaded(void* module) {
   return false;
 }
 
-void* resolve(ResolutionRecord& record, void* module) { return ::dlsym(module, record.name); }
+// Where a module keeps its version word, found once per loaded image and then read in place. The
+// image is told by its dynamic section's address, so a handle reused by another image looks again.
+struct KeyEntry {
+  std::atomic<void*> module{nullptr};
+  std::atomic<const void*> image{nullptr};
+  std::atomic<const uint32_t*> version{nullptr};
+};
+std::array<KeyEntry, 8> keyEntries;
+constexpr uint32_t kNoVersion = 0;
+
+const uint32_t* findVersion(void* module) {
+  const auto* version = static_cast<const uint32_t*>(findSymbol(module, "gYQRTVersion"));
+  return version != nullptr ? version : &kNoVersion;
+}
+
+// The image's fields are written before it, so a reader that sees the image sees them.
+const uint32_t* keep(KeyEntry& e, const void* image, void* module) {
+  const uint32_t* version = findVersion(module);
+  e.version.store(version, std::memory_order_relaxed);
+  e.image.store(image, std::memory_order_release);
+  return version;
+}
+
+uint64_t moduleKey(void* module) {
+  const void* image = static_cast<link_map*>(module)->l_ld;
+  for (KeyEntry& e : keyEntries) {
+    void* held = e.module.load(std::memory_order_acquire);
+    if (held == module) {
+      if (e.image.load(std::memory_order_acquire) == image) return *e.version.load(std::memory_order_relaxed);
+      return *keep(e, image, module);
+    }
+    void* empty = nullptr;
+    if (held == nullptr && e.module.compare_exchange_strong(empty, module)) return *keep(e, image, module);
+  }
+  for (KeyEntry& e : keyEntries) {
+    void* stale = e.module.load(std::memory_order_acquire);
+    if (stale != module && !stillLoaded(stale) && e.module.compare_exchange_strong(stale, module)) {
+      e.image.store(nullptr, std::memory_order_release);
+      return *keep(e, image, module);
+    }
+  }
+  return *findVersion(module);  // more live run-time images than entries: looked up each time
+}
+
+void* resolve(ResolutionRecord& record, void* module) { return findSymbol(module, record.name); }
 
 void* lookUp(ResolutionRecord& record, void* module, uint64_t key) {
   for (CacheEntry& e : record.entries) {
@@ -170,7 +220,14 @@ void resetYqrtHooksForTesting() {
       e.address.store(nullptr);
     }
   }
+  for (KeyEntry& e : keyEntries) {
+    e.module.store(nullptr);
+    e.image.store(nullptr);
+    e.version.store(nullptr);
+  }
 }
+
+uint64_t symbolLookupsForTesting() { return symbolLookups.load(); }
 
 }  // namespace yqrthooks
 

@@ -70,6 +70,29 @@ TEST_F(HooksTest, StubsPassArgumentsAndResults) {
   EXPECT_EQ(DSNewHandle(8), nullptr);
 }
 
+// Once a module's functions are resolved, a stub call looks no symbol up (the loader's lookups take
+// its lock): neither the function nor the module's version word.
+TEST_F(HooksTest, CachedCallsLookNothingUp) {
+  Runtime runtime(1);
+  SetYQRTModule(runtime.module);
+  YqrtHandle handle = DSNewHandle(24);
+  ASSERT_EQ(DSGetHandleSize(handle), 24u);
+  const uint64_t lookups = yqrthooks::symbolLookupsForTesting();
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(DSGetHandleSize(handle), 24u);
+  EXPECT_EQ(DSSetHandleSize(handle, 8), 0);
+  EXPECT_EQ(yqrthooks::symbolLookupsForTesting() - lookups, 1u);  // DSSetHandleSize, once
+  EXPECT_EQ(DSDisposeHandle(handle), 0);
+
+  // Another module of another version is resolved, and the first stays cached beside it.
+  Runtime second(2);
+  SetYQRTModule(second.module);
+  DSDisposeHandle(DSNewHandle(1));
+  SetYQRTModule(runtime.module);
+  const uint64_t both = yqrthooks::symbolLookupsForTesting();
+  DSDisposeHandle(DSNewHandle(1));
+  EXPECT_EQ(yqrthooks::symbolLookupsForTesting(), both);
+}
+
 TEST_F(HooksTest, ThreadValueWinsOverTheModuleAndZeroFallsThrough) {
   Runtime named(1);
   Runtime threadOwn(2);
