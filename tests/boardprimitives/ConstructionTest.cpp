@@ -93,9 +93,9 @@ TEST(Construction, ABlockTooNewIsRefusedAtThePrimitivesLine) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);
     PrimitiveRig helpers;
-    qvtest::Block spec = qvtest::boardBlocks();
-    qvtest::findBlock(spec, kind.block, kind.instance).oldestCompatibleVersion = 1;
-    qvtest::BoardRig board(spec);
+    qvtest::Block tree = qvtest::boardBlocks();
+    qvtest::findBlock(tree, kind.block, kind.instance).oldestCompatibleVersion = 1;
+    qvtest::BoardRig board(tree);
     const auto e = qvtest::raised([&] { kind.build(helpers, board); });
     EXPECT_EQ(e.code, qvifw_errors::kErrorAddressSpaceTooNew);
     EXPECT_EQ(e.constant, "qvifw_errors:: kErrorAddressSpaceTooNew");
@@ -111,9 +111,9 @@ TEST(Construction, AMissingBlockFailsWithTheLookupError) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);
     PrimitiveRig helpers;
-    qvtest::Block spec = qvtest::boardBlocks();
-    qvtest::findBlock(spec, kind.missingBlock, kind.missingInstance).instance = 9;
-    qvtest::BoardRig board(spec);
+    qvtest::Block tree = qvtest::boardBlocks();
+    qvtest::findBlock(tree, kind.missingBlock, kind.missingInstance).instance = 9;
+    qvtest::BoardRig board(tree);
     const auto e = qvtest::raised([&] { kind.build(helpers, board); });
     EXPECT_EQ(e.code, qvifw_errors::kErrorSubsystemNotFound);
     EXPECT_EQ(e.file, "qvifw/Context");
@@ -124,11 +124,11 @@ TEST(Construction, AnInconsistentBlockIsThrownFromTheCheckItself) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);
     PrimitiveRig helpers;
-    qvtest::Block spec = qvtest::boardBlocks();
-    auto& block = qvtest::findBlock(spec, kind.block, kind.instance);
+    qvtest::Block tree = qvtest::boardBlocks();
+    auto& block = qvtest::findBlock(tree, kind.block, kind.instance);
     block.version = 1;
     block.oldestCompatibleVersion = 2;  // a block older than its own oldest compatible version
-    qvtest::BoardRig board(spec);
+    qvtest::BoardRig board(tree);
     EXPECT_EQ(qvtest::raised([&] { kind.build(helpers, board); }).code, -52003);
   }
 }

@@ -30,9 +30,9 @@ TEST_F(Dacs, OffsetDacSendsNewWordsAndSettlesNewCodes) {
 }
 
 TEST(OffsetDac, AChannelWithoutADeviceSelectsNoneBeforeItsWord) {
-  qvtest::Block spec = qvtest::boardBlocks();
-  qvtest::findBlock(spec, 500).children.push_back({505, 2});
-  PrimitiveRig rig(spec);
+  qvtest::Block tree = qvtest::boardBlocks();
+  qvtest::findBlock(tree, 500).children.push_back({505, 2});
+  PrimitiveRig rig(tree);
   OffsetDACPrimitive dac(rig.bus, rig.lowLevel(), 2, rig.cpld, rig.settling);
   dac.writeCode(0x10);
   EXPECT_EQ(rig.traffic(), (Events{BoardRig::write(505, 0, 0x10, 2), BoardRig::select(10), settle(200000)}));

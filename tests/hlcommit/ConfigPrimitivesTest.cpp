@@ -34,9 +34,9 @@ TEST(ConfigPrimitivesBuild, FindsEveryBlockInDependencyOrderAndWritesNothing) {
 TEST(ConfigPrimitivesBuild, AMissingBlockFailsWithTheLookupError) {
   for (auto [id, instance] : {std::pair<uint16_t, uint8_t>{500, 0}, {503, 0}, {505, 1}, {511, 0}, {514, 0}}) {
     SCOPED_TRACE(id);
-    qvtest::Block spec = qvtest::boardBlocks();
-    qvtest::findBlock(spec, id, instance).instance = 9;
-    qvtest::BoardRig rig(spec);
+    qvtest::Block tree = qvtest::boardBlocks();
+    qvtest::findBlock(tree, id, instance).instance = 9;
+    qvtest::BoardRig rig(tree);
     const auto e = qvtest::raised([&] { ConfigPrimitives(rig.bus, rig.board()); });
     EXPECT_EQ(e.code, qvifw_errors::kErrorSubsystemNotFound);
     EXPECT_TRUE(rig.bus.trace.empty());

@@ -23,7 +23,7 @@ struct Block {
   std::optional<uint64_t> base = std::nullopt;  // default: a window of its own
 };
 
-// The block with this identity in a tree spec (the root included); fails the test when absent.
+// The block with this identity in a block tree (the root included); fails the test when absent.
 Block& findBlock(Block& root, uint16_t subsystemId, uint8_t instance = 0);
 
 class ContextTree {
