@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "yqrthooks/YqrtHooksTesting.h"
 
@@ -74,11 +75,15 @@ bool mainExports(const char* name) {
          owner == mainMap();
 }
 
-// A module that is already loaded; its extra reference is dropped at once.
-void* loadedModule(const char* name) {
-  void* module = ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
-  if (module != nullptr) ::dlclose(module);
-  return module;
+// A module that is already loaded, found by its file name in the process's chain of loaded modules
+// (asking the loader would take its lock on every call).
+void* loadedModule(std::string_view name) {
+  for (link_map* map = mainMap(); map != nullptr; map = map->l_next) {
+    const std::string_view path = map->l_name != nullptr ? map->l_name : "";
+    const size_t slash = path.rfind('/');
+    if (path.substr(slash == std::string_view::npos ? 0 : slash + 1) == name) return map;
+  }
+  return nullptr;
 }
 
 void* findModule() {

@@ -93,6 +93,20 @@ TEST_F(HooksTest, CachedCallsLookNothingUp) {
   EXPECT_EQ(yqrthooks::symbolLookupsForTesting(), both);
 }
 
+// Without a module named, an already loaded libyqrt.so is found in the process's chain, and its
+// cached calls look nothing up either.
+TEST_F(HooksTest, LoadedRuntimeIsFoundWithoutLookups) {
+  Runtime runtime(0);
+  YqrtHandle handle = DSNewHandle(16);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(runtime.liveHandles(), 1);
+  ASSERT_EQ(DSGetHandleSize(handle), 16u);
+  const uint64_t lookups = yqrthooks::symbolLookupsForTesting();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(DSGetHandleSize(handle), 16u);
+  EXPECT_EQ(yqrthooks::symbolLookupsForTesting(), lookups);
+  EXPECT_EQ(DSDisposeHandle(handle), 0);
+}
+
 TEST_F(HooksTest, ThreadValueWinsOverTheModuleAndZeroFallsThrough) {
   Runtime named(1);
   Runtime threadOwn(2);
