@@ -84,7 +84,7 @@ TEST_F(SessionStrings, DriverSetupTagValuePastTheFirstRead) {
   }
   // Exactly 255 characters fit the first read: one read, and its warning answered.
   const ViSession vi = open("Other:1");
-  const std::string setup = std::string(248, 'x') + ";Noise:2";
+  const std::string setup = std::string(247, 'x') + ";Noise:2";
   ASSERT_EQ(setup.size(), 256u - 1);
   ASSERT_EQ(qvivi_test::setInherentString(vi, 1050007, setup.c_str()), 0);
   qvivi_test::setNextResult(Call::Ivi_GetAttributeViString, 0x3FFA0001);
