@@ -5,10 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "measurements/analysis/AnalysisStatus.h"
 
 namespace qvmeas {
@@ -200,81 +196,118 @@ void plainButterflies(double* data, int64_t nn, int64_t n2) {
   }
 }
 
+// Vectors of two and four doubles: the compiler maps each operation to the processor's vectors (two
+// SSE2 halves for four lanes, one AVX register in the AVX clone below). Each lane gets the same IEEE
+// operations in the same order as the scalar code, so the results are the same to the bit.
+#if defined(__GNUC__) && !defined(__clang__)
+// The helpers below are inlined into their one caller: no vector crosses a call, whatever the ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+using Lanes2 = double __attribute__((vector_size(16)));
+using Lanes4 = double __attribute__((vector_size(32)));
+
+template <class V>
+[[gnu::always_inline]] inline V loadUp(const double* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void storeUp(double* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V reversed(const V& v) {
+  if constexpr (sizeof(V) == sizeof(Lanes4)) {
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+  } else if constexpr (sizeof(V) == sizeof(Lanes2)) {
+    return __builtin_shufflevector(v, v, 1, 0);
+  } else {
+    return v;
+  }
+}
+
+// Lane k holds the element k below p.
+template <class V>
+[[gnu::always_inline]] inline V loadDown(const double* p) {
+  return reversed(loadUp<V>(p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double))));
+}
+
+template <class V>
+[[gnu::always_inline]] inline void storeDown(double* p, const V& v) {
+  storeUp(p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double)), reversed(v));
+}
+
+// The eight elements of butterfly j of a block: the first four (p1..p4) move up with j, the last four
+// (p5..p8) down.
+struct ButterflyRun {
+  double* p1;
+  double* p2;
+  double* p3;
+  double* p4;
+  double* p5;
+  double* p6;
+  double* p7;
+  double* p8;
+};
+
+// The butterflies t .. t + lanes - 1 of the run, one per lane (a double is one lane).
+template <class V>
+[[gnu::always_inline]] inline void butterflies(const ButterflyRun& r, const TwiddleRun& tw, int64_t t) {
+  const V cc1 = loadUp<V>(tw.c1 + t), ss1 = loadUp<V>(tw.s1 + t);
+  const V cc3 = loadUp<V>(tw.c3 + t), ss3 = loadUp<V>(tw.s3 + t);
+  const V x1 = loadUp<V>(r.p1 + t), x2 = loadUp<V>(r.p2 + t);
+  const V x3 = loadUp<V>(r.p3 + t), x4 = loadUp<V>(r.p4 + t);
+  const V x5 = loadDown<V>(r.p5 - t), x6 = loadDown<V>(r.p6 - t);
+  const V x7 = loadDown<V>(r.p7 - t), x8 = loadDown<V>(r.p8 - t);
+  const V t1 = x3 * cc1 + x7 * ss1;
+  const V t2 = x7 * cc1 - x3 * ss1;
+  const V u3 = x4 * cc3 + x8 * ss3;
+  const V u4 = x8 * cc3 - x4 * ss3;
+  const V t5 = t1 + u3;
+  const V t6 = t2 + u4;
+  const V t3 = t1 - u3;
+  const V t4 = t2 - u4;
+  storeUp(r.p3 + t, t6 - x6);
+  storeDown(r.p8 - t, x6 + t6);
+  storeDown(r.p7 - t, -x2 - t3);
+  storeUp(r.p4 + t, x2 - t3);
+  storeDown(r.p6 - t, x1 - t5);
+  storeUp(r.p1 + t, x1 + t5);
+  storeDown(r.p5 - t, x5 - t4);
+  storeUp(r.p2 + t, x5 + t4);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QV_SPECTRUM_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define QV_SPECTRUM_CLONES
+#endif
+
 // The general butterflies j = j0 .. j0 + count - 1 of each L-shaped block of size n2; they touch disjoint
-// elements, so any order gives the same result. Two neighbours run at once where the processor has
-// vectors of two doubles: the same operations on each, so the same results to the bit. Of the eight
-// elements of butterfly j, the first four (p1..p4) move up with j and the last four (p5..p8) down.
+// elements, so any order and any grouping gives the same result.
+QV_SPECTRUM_CLONES
 void generalButterflies(double* data, int64_t nn, int64_t n2, int64_t j0, int64_t count, const TwiddleRun& tw) {
   const int64_t n4 = n2 / 4;
-  // Locals, so that no store through data can be taken to change them.
-  const double* const c1 = tw.c1;
-  const double* const s1 = tw.s1;
-  const double* const c3 = tw.c3;
-  const double* const s3 = tw.s3;
+  // A copy, so that no store through data can be taken to change the twiddle pointers.
+  const TwiddleRun twiddles = tw;
   for (int64_t is = 0, id = 2 * n2; is < nn; is = 2 * id - n2, id *= 4) {
     for (int64_t i = is; i < nn; i += id) {
-      double* const p1 = data + i + j0 - 1;
-      double* const p2 = p1 + n4;
-      double* const p3 = p2 + n4;
-      double* const p4 = p3 + n4;
-      double* const p5 = data + i + n4 - j0 + 1;
-      double* const p6 = p5 + n4;
-      double* const p7 = p6 + n4;
-      double* const p8 = p7 + n4;
+      ButterflyRun r;
+      r.p1 = data + i + j0 - 1;
+      r.p2 = r.p1 + n4;
+      r.p3 = r.p2 + n4;
+      r.p4 = r.p3 + n4;
+      r.p5 = data + i + n4 - j0 + 1;
+      r.p6 = r.p5 + n4;
+      r.p7 = r.p6 + n4;
+      r.p8 = r.p7 + n4;
       int64_t t = 0;
-#ifdef __SSE2__
-      const __m128d sign = _mm_set1_pd(-0.0);
-      const auto loadDown = [](const double* p) {
-        const __m128d v = _mm_loadu_pd(p - 1);
-        return _mm_shuffle_pd(v, v, 1);
-      };
-      const auto storeDown = [](double* p, __m128d v) { _mm_storeu_pd(p - 1, _mm_shuffle_pd(v, v, 1)); };
-      for (; t + 1 < count; t += 2) {
-        const __m128d cc1 = _mm_loadu_pd(c1 + t), ss1 = _mm_loadu_pd(s1 + t);
-        const __m128d cc3 = _mm_loadu_pd(c3 + t), ss3 = _mm_loadu_pd(s3 + t);
-        const __m128d x1 = _mm_loadu_pd(p1 + t), x2 = _mm_loadu_pd(p2 + t);
-        const __m128d x3 = _mm_loadu_pd(p3 + t), x4 = _mm_loadu_pd(p4 + t);
-        const __m128d x5 = loadDown(p5 - t), x6 = loadDown(p6 - t);
-        const __m128d x7 = loadDown(p7 - t), x8 = loadDown(p8 - t);
-        const __m128d t1 = _mm_add_pd(_mm_mul_pd(x3, cc1), _mm_mul_pd(x7, ss1));
-        const __m128d t2 = _mm_sub_pd(_mm_mul_pd(x7, cc1), _mm_mul_pd(x3, ss1));
-        const __m128d u3 = _mm_add_pd(_mm_mul_pd(x4, cc3), _mm_mul_pd(x8, ss3));
-        const __m128d u4 = _mm_sub_pd(_mm_mul_pd(x8, cc3), _mm_mul_pd(x4, ss3));
-        const __m128d t5 = _mm_add_pd(t1, u3);
-        const __m128d t6 = _mm_add_pd(t2, u4);
-        const __m128d t3 = _mm_sub_pd(t1, u3);
-        const __m128d t4 = _mm_sub_pd(t2, u4);
-        _mm_storeu_pd(p3 + t, _mm_sub_pd(t6, x6));
-        storeDown(p8 - t, _mm_add_pd(x6, t6));
-        storeDown(p7 - t, _mm_sub_pd(_mm_xor_pd(x2, sign), t3));
-        _mm_storeu_pd(p4 + t, _mm_sub_pd(x2, t3));
-        storeDown(p6 - t, _mm_sub_pd(x1, t5));
-        _mm_storeu_pd(p1 + t, _mm_add_pd(x1, t5));
-        storeDown(p5 - t, _mm_sub_pd(x5, t4));
-        _mm_storeu_pd(p2 + t, _mm_add_pd(x5, t4));
-      }
-#endif
-      for (; t < count; ++t) {
-        const double cc1 = c1[t], ss1 = s1[t], cc3 = c3[t], ss3 = s3[t];
-        const double x1 = p1[t], x2 = p2[t], x3 = p3[t], x4 = p4[t];
-        const double x5 = p5[-t], x6 = p6[-t], x7 = p7[-t], x8 = p8[-t];
-        const double t1 = x3 * cc1 + x7 * ss1;
-        const double t2 = x7 * cc1 - x3 * ss1;
-        const double u3 = x4 * cc3 + x8 * ss3;
-        const double u4 = x8 * cc3 - x4 * ss3;
-        const double t5 = t1 + u3;
-        const double t6 = t2 + u4;
-        const double t3 = t1 - u3;
-        const double t4 = t2 - u4;
-        p3[t] = t6 - x6;
-        p8[-t] = x6 + t6;
-        p7[-t] = -x2 - t3;
-        p4[t] = x2 - t3;
-        p6[-t] = x1 - t5;
-        p1[t] = x1 + t5;
-        p5[-t] = x5 - t4;
-        p2[t] = x5 + t4;
-      }
+      for (; t + 3 < count; t += 4) butterflies<Lanes4>(r, twiddles, t);
+      for (; t + 1 < count; t += 2) butterflies<Lanes2>(r, twiddles, t);
+      for (; t < count; ++t) butterflies<double>(r, twiddles, t);
     }
   }
 }
