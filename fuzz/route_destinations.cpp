@@ -3,9 +3,9 @@
 // Input: source, first list and second list, separated by line feeds.
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/Utf8.h"
 #include "qvsdo/TerminalNames.h"
@@ -37,29 +37,36 @@ std::string checkedQualify(std::string_view name) {
   return result;
 }
 
-// The wanted destinations, worked out piece by piece without the route setting.
-std::vector<std::string> wanted(std::string_view list) {
-  std::vector<std::string> names;
+// A name's case-folded code points: two names are the same destination when these are equal.
+std::u32string foldedKey(std::string_view name) {
+  std::u32string key;
+  const char* cursor = name.data();
+  const char* const end = name.data() + name.size();
+  while (cursor < end) {
+    uint32_t folded[3];
+    const int32_t n = qvsstutf8_caseFold(qvsstutf8_decodeUtf8(cursor, end), folded);
+    key.append(folded, folded + n);
+  }
+  return key;
+}
+
+// The wanted destinations, worked out piece by piece without the route setting: their folded keys.
+std::set<std::u32string> wanted(std::string_view list) {
+  std::set<std::u32string> names;
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
     if (comma == std::string_view::npos) comma = list.size();
     const std::string name = checkedQualify(list.substr(start, comma - start));
-    bool seen = name.empty();
-    for (const std::string& n : names) seen = seen || qvsstutf8_compareNoCase(n, name) == 0;
-    if (!seen) names.push_back(name);
+    if (!name.empty()) names.insert(foldedKey(name));
     start = comma + 1;
   }
   return names;
 }
 
-size_t newCount(const std::vector<std::string>& now, const std::vector<std::string>& before) {
+size_t newCount(const std::set<std::u32string>& now, const std::set<std::u32string>& before) {
   size_t count = 0;
-  for (const std::string& n : now) {
-    bool old = false;
-    for (const std::string& b : before) old = old || qvsstutf8_compareNoCase(n, b) == 0;
-    count += old ? 0 : 1;
-  }
+  for (const std::u32string& n : now) count += before.count(n) == 0 ? 1 : 0;
   return count;
 }
 
@@ -76,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       second == std::string_view::npos ? std::string_view{} : input.substr(second + 1);
 
   const bool routing = !checkedQualify(source).empty();
-  const std::vector<std::string> wanted1 = wanted(list1);
-  const std::vector<std::string> wanted2 = wanted(list2);
+  const std::set<std::u32string> wanted1 = wanted(list1);
+  const std::set<std::u32string> wanted2 = wanted(list2);
 
   rocout::RoCoSessionNull session;
   uint32_t made = 0;

@@ -92,8 +92,10 @@ char* makeRoom(char* position, size_t n, char** after) {
   const size_t total = n + (comma ? 1 : 0);
   const size_t tailLength = std::strlen(p);
   char* terminator = p + tailLength;
+  // The free room is the run of NULs after the terminator; counting stops once it is enough, so an
+  // insert costs its own size, not the buffer's.
   size_t room = 0;
-  for (const char* z = terminator + 1; *z == '\0'; ++z) ++room;
+  for (const char* z = terminator + 1; room < total && *z == '\0'; ++z) ++room;
   if (room < total) return nullptr;
   std::memmove(p + total, p, tailLength + 1);
   char* member;

@@ -23,6 +23,13 @@ class FoldedStream {
   bool next(uint32_t& codePoint) {
     if (index_ == count_) {
       if (cursor_ == end_) return false;
+      // Names are mostly ASCII: its letters fold to the small ones and nothing else changes.
+      const auto byte = static_cast<unsigned char>(*cursor_);
+      if (byte < 0x80) {
+        ++cursor_;
+        codePoint = byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+        return true;
+      }
       count_ = qvsstutf8_caseFold(qvsstutf8_decodeUtf8(cursor_, end_), folded_);
       index_ = 0;
     }

@@ -67,6 +67,23 @@ TEST(CompareNoCase, FoldsTheSixRangesOnly) {
   }
 }
 
+TEST(CompareNoCase, AsciiComparesAsItsFoldedCodePoints) {
+  for (int a = 0; a < 0x80; ++a) {
+    uint32_t folded[3] = {};
+    ASSERT_EQ(qvsstutf8_caseFold(static_cast<uint32_t>(a), folded), 1);
+    for (int b = 0; b < 0x80; ++b) {
+      uint32_t other[3] = {};
+      qvsstutf8_caseFold(static_cast<uint32_t>(b), other);
+      const char left[] = {static_cast<char>(a), 'x'};
+      const char right[] = {static_cast<char>(b), 'x'};
+      const int expected = folded[0] == other[0] ? 0 : (folded[0] < other[0] ? -1 : 1);
+      ASSERT_EQ(qvsstutf8_compareNoCase({left, 2}, {right, 2}), expected) << a << " " << b;
+    }
+  }
+  // ASCII letters against a non-ASCII code point that folds to them.
+  EXPECT_EQ(qvsstutf8_compareNoCase("FF", "\xEF\xAC\x80"), 0);  // the ligature ff
+}
+
 TEST(CompareNoCase, MalformedTextStaysInsideItsRange) {
   const CompareCase cases[] = {
       {"a\xE2\x82", "A\xE2\x82", 0},          // truncated three-byte sequence at the end
