@@ -38,6 +38,20 @@ TEST(FetchTimer, FiniteBudgetCountsDownAndNeverGivesLessThanOneMillisecond) {
   EXPECT_EQ(longest.remainingMilliseconds(), 2147483647);
 }
 
+TEST(FetchTimer, ExpiresAtOnceWithoutWaitNeverWithoutLimitElseAtItsBudget) {
+  qvtest::FakeClock clock;
+  const FetchTimer forever(-1.0), now(0.0), budget(0.010);
+  EXPECT_FALSE(forever.expired());
+  EXPECT_TRUE(now.expired());
+  EXPECT_FALSE(budget.expired());
+  clock.advanceNs(9'999'999);
+  EXPECT_FALSE(budget.expired());
+  clock.advanceNs(1);
+  EXPECT_TRUE(budget.expired());
+  clock.advanceMs(5'000'000);
+  EXPECT_FALSE(forever.expired());
+}
+
 TEST(FetchTimer, TooLongOrNaNIsRefused) {
   const auto expectRefusal = [](double timeout, int32_t line, const std::string& usages) {
     const qvtest::RaisedError e = qvtest::raised([&] { FetchTimer timer(timeout); });

@@ -46,4 +46,10 @@ int32_t FetchTimer::remainingMilliseconds() const {
   return static_cast<int32_t>(remaining);
 }
 
+bool FetchTimer::expired() const {
+  if (infinite_) return false;
+  if (immediate_) return true;
+  return static_cast<int64_t>(clock_.elapsed()) >= timeoutNanoseconds_;
+}
+
 }  // namespace qvsdo

@@ -17,6 +17,9 @@ class FetchTimer {
   // -1 without limit, 0 for a fetch that does not wait, else what is left, at least 1: a transfer
   // started after the budget ran out still gets its millisecond.
   int32_t remainingMilliseconds() const;
+  // Whether a poll against this budget should stop: at once for a fetch that does not wait, never
+  // without limit.
+  bool expired() const;
 
  private:
   bool infinite_;
