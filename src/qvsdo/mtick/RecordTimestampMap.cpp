@@ -19,4 +19,30 @@ bool RecordTimestampMap::insertIfAbsent(const RecordTimestampEntry& entry) {
   return true;
 }
 
+const RecordTimestampEntry* RecordTimestampMap::entry(uint32_t record) const {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), record,
+                             [](const RecordTimestampEntry& e, uint32_t r) { return e.record < r; });
+  return at != entries_.end() && at->record == record ? &*at : nullptr;
+}
+
+bool RecordTimestampMap::find(uint32_t record, uint64_t& numerator, uint64_t& denominator) const {
+  const RecordTimestampEntry* found = entry(record);
+  if (found == nullptr) return false;
+  numerator = found->numerator;
+  denominator = found->denominator;
+  return true;
+}
+
+bool RecordTimestampMap::isApplied(uint32_t record) const {
+  const RecordTimestampEntry* found = entry(record);
+  return found != nullptr && found->applied;
+}
+
+bool RecordTimestampMap::markApplied(uint32_t record) {
+  auto* found = const_cast<RecordTimestampEntry*>(entry(record));
+  if (found == nullptr) return false;
+  found->applied = true;
+  return true;
+}
+
 }  // namespace qvsdo

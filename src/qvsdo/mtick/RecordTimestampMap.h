@@ -23,8 +23,15 @@ class RecordTimestampMap {
   size_t size() const { return entries_.size(); }
   // An existing entry is never overwritten; returns whether the entry went in.
   bool insertIfAbsent(const RecordTimestampEntry& entry);
+  // The record's fraction; false, with nothing written, when it has no entry.
+  bool find(uint32_t record, uint64_t& numerator, uint64_t& denominator) const;
+  bool isApplied(uint32_t record) const;
+  // False when the record has no entry.
+  bool markApplied(uint32_t record);
 
  private:
+  const RecordTimestampEntry* entry(uint32_t record) const;
+
   std::vector<RecordTimestampEntry> entries_;  // sorted by record
 };
 

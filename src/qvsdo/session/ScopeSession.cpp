@@ -1,7 +1,12 @@
 #include "qvsdo/session/ScopeSession.h"
 
 #include <boost/numeric/conversion/cast.hpp>
+#include <cmath>
+#include <limits>
+#include <span>
 #include <utility>
+
+#include "ajelch/AJELClient.h"
 
 #include "atat/OnDemandAttribute.h"
 #include "errors/Exception.h"
@@ -9,9 +14,22 @@
 #include "expert/ScopeExpert.h"
 #include "expert/ScopeSessionAttributes.h"
 #include "hardware/HardwareInterface.h"
+#include "hsaiMrecacq/MultirecordAcquisition.h"
+#include "platform/Time.h"
 #include "qvHsaiUtilities/hsai/ConfigErrors.h"
 #include "qvHsaiUtilities/hsai/QvmxlErrors.h"
 #include "qvsdo/AccessorSet.h"
+#include "qvsdo/fetch/FetchItem.h"
+#include "qvsdo/fetch/FetchTimer.h"
+#include "qvsdo/fetch/PowerOfTwoFetchStrategy.h"
+#include "qvsdo/mtick/AliasedAttributeMap.h"
+#include "qvsdo/mtick/MtickAdjustmentImpl.h"
+#include "qvsdo/mtick/MtickAttributeControllerImpl.h"
+#include "qvsdo/mtick/MtickControllerImpl.h"
+#include "qvsdo/mtick/MtickDriverClientImpl.h"
+#include "qvsdo/mtick/MtickTimestampAdjusterImpl.h"
+#include "qvsdo/mtick/RecordTimestampFraction.h"
+#include "qvsdo/mtick/clientLockController.h"
 #include "qvsdo/session/AttributeDefaults.h"
 #include "qvsdo/session/ChannelList.h"
 #include "qvsdo/session/MappedPolicyPair.h"
@@ -25,6 +43,29 @@ namespace {
 constexpr const char* kFile = "qvsdo/session/ScopeSession";
 
 constexpr auto noDetail = [](qverr_JsonCursor&) {};
+
+constexpr int32_t kNotInitiatedCode = static_cast<int32_t>(0xBFFA402A);
+constexpr int32_t kNothingToFetchCode = static_cast<int32_t>(0xBFFA4016);
+constexpr int32_t kTimestampNotFoundCode = static_cast<int32_t>(0xBFFA2003);
+
+constexpr int32_t kMtickUnitMultiplier = 8546;
+constexpr int32_t kMtickReferenceTriggerMaster = 8634;
+constexpr int32_t kMtickTimestampCorrection = 8637;
+constexpr int32_t kMtickUnitFrequency = 10735;
+
+// ceil(seconds x 1000), which must fit an int32.
+int32_t timeoutToMilliseconds(double seconds) {
+  const double ms = std::ceil(seconds * 1000.0);
+  if (std::isnan(ms)) throw boost::numeric::bad_numeric_cast();
+  if (ms > std::numeric_limits<int32_t>::max()) throw boost::numeric::positive_overflow();
+  if (ms < std::numeric_limits<int32_t>::min()) throw boost::numeric::negative_overflow();
+  return static_cast<int32_t>(ms);
+}
+
+// Drops the items of records beyond `last`.
+void dropItemsAfter(std::vector<FetchItem>& plan, uint64_t last) {
+  std::erase_if(plan, [last](const FetchItem& item) { return item.record() > last; });
+}
 
 // The read pointer's position moves the fetch's offset; both must stay within int64.
 int64_t addPosition(int64_t offset, uint64_t position) {
@@ -73,9 +114,37 @@ ScopeSession::ScopeSession(std::shared_ptr<HardwareInterface> hardware,
       attributes_(std::make_unique<ScopeSessionAttributes>(
           registry_, *accessors_, *mapped_, hardware_->getNumberOfChannels(), defaults, *hardware_)),
       hardwareStatus_(std::make_unique<HardwareStatusAttributeGroup>(registry_, *hardware_)),
-      onDemand_(std::make_unique<OnDemandAttributes>(*this)) {}
+      onDemand_(std::make_unique<OnDemandAttributes>(*this)),
+      aliases_(std::make_unique<AliasedAttributeMap>(makeMtickAttributeAliases())),
+      mtickAdjustment_(std::make_unique<MtickAdjustmentImpl>(*hardware_, registry_)),
+      mtickAttributeController_(std::make_unique<MtickAttributeControllerImpl>(registry_, *aliases_)),
+      mtickController_(std::make_unique<MtickControllerImpl>(transition_, hardwareIsDone_)),
+      mtickDriverClient_(std::make_unique<MtickDriverClientImpl<ScopeSession>>(*this)),
+      mtickTimestampAdjuster_(std::make_unique<MtickTimestampAdjusterImpl<ScopeSession>>(*this)),
+      lockController_(std::make_unique<clientLockController>()),
+      mtickClient_(std::make_unique<ajelch::AJELClientImpl>(
+          mtickAdjustment_.get(), mtickAttributeController_.get(), mtickController_.get(),
+          mtickDriverClient_.get(), nullptr, nullptr, mtickTimestampAdjuster_.get(), lockController_->functions(),
+          static_cast<uint32_t>(sessionId_))) {
+  registerWithMtick();
+}
 
-ScopeSession::~ScopeSession() = default;
+ScopeSession::~ScopeSession() {
+  try {
+    if (!hardware_->isSimulated() && lockController_->loaded()) mtickClient_->unregisterSession();
+  } catch (const std::exception&) {
+    // Closing goes on without the library.
+  }
+}
+
+void ScopeSession::registerWithMtick() {
+  if (hardware_->isSimulated() || !lockController_->loaded()) return;
+  try {
+    mtickClient_->registerSession(static_cast<uint32_t>(sessionId_));
+  } catch (const qverr::Exception&) {
+    // Without the library the session works unsynchronized.
+  }
+}
 
 std::string ScopeSession::getResourceName() const { return resourceName_; }
 
@@ -121,6 +190,193 @@ void ScopeSession::abort() {
 bool ScopeSession::isHardwareReady() {
   std::lock_guard<std::mutex> hold(sessionLock());
   return hardware_->isSampleClockLocked();
+}
+
+void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers, WaveformInfo* const* waveformInfos) {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  // Declared before the plan, whose items point into it.
+  PowerOfTwoFetchStrategy strategy;
+  if (!stateDelegate_.isInitiated()) {
+    qverr_raise(kNotInitiatedCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x02AL)", kFile, 203, noDetail);
+  }
+  FetchParameters parameters;
+  stateDelegate_.fetchVerify(parameters);
+
+  // The caller's arrays hold one entry per record and channel; the plan checks that count.
+  uint64_t entries = 0;
+  if (__builtin_mul_overflow(parameters.numberOfRecords, countChannels(parameters.channelSet.mask), &entries)) {
+    entries = 0;
+  }
+  std::span<void* const> buffers;
+  std::span<WaveformInfo* const> infos;
+  if (sampleBuffers != nullptr) buffers = {sampleBuffers, static_cast<size_t>(entries)};
+  if (waveformInfos != nullptr) infos = {waveformInfos, static_cast<size_t>(entries)};
+  std::vector<FetchItem> plan;
+  strategy.buildFetchPlan(plan, parameters, &readPointers_, buffers, infos);
+
+  const uint64_t done = hardware_->getRecordsDone();
+  const bool lastRecordPending = done < parameters.firstRecord || done - parameters.firstRecord < parameters.numberOfRecords;
+  if (timeoutSeconds == 0.0 && lastRecordPending) {
+    // A fetch that does not wait takes what the record in progress has so far.
+    bool available = false;
+    std::optional<uint64_t> record = done;
+    const uint64_t points = computeFetchPoints(record, available);
+    dropItemsAfter(plan, done);
+    const bool nothingSinceTrigger = points == 0 && (parameters.relativeTo == kFetchRelativeToPretrigger ||
+                                                     parameters.relativeTo == kFetchRelativeToTrigger);
+    if (!available || nothingSinceTrigger) {
+      std::erase_if(plan, [done](const FetchItem& item) { return item.record() == done; });
+    }
+    for (FetchItem& item : plan) {
+      if (item.record() == done) item.limitSampleCount(points);
+    }
+    if (plan.empty()) {
+      qverr_raise(kNothingToFetchCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x016L)", kFile, 233,
+                  noDetail);
+    }
+  }
+
+  mergeDeviceStatus();
+  const FetchTimer timer(timeoutSeconds);
+  for (FetchItem& item : plan) {
+    applyMtickRecordTimestamp(item, timer.remainingMilliseconds());
+    try {
+      hardware_->fetch(item, timer.remainingMilliseconds());
+    } catch (const hsaiMrecacq::FetchTransferError&) {
+      endStalledAcquisition();
+      throw;
+    }
+  }
+}
+
+void ScopeSession::endStalledAcquisition() noexcept {
+  // Each step runs whatever the one before did: the caller gets the transfer's own failure.
+  try {
+    if (ScopeExpert* expert = stateDelegate_.getExpert()) expert->invalidate();
+  } catch (const std::exception&) {
+  }
+  try {
+    hardware_->resetAcquisition();
+  } catch (const std::exception&) {
+  }
+  try {
+    transition_.uncommit();
+  } catch (const std::exception&) {
+  }
+}
+
+void ScopeSession::readMtickMeasurement(double& seconds) {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  seconds = hardware_->fetchSynchronizationMeasurement(1000);
+}
+
+void ScopeSession::runMtickSyncStep4() {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  hardware_->startSynchronizationMeasurement();
+}
+
+void ScopeSession::runMtickSyncStep5() {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  hardware_->stopSynchronizationMeasurement();
+}
+
+void ScopeSession::runMtickSyncStep6() {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  hardware_->sendSyncPulse();
+}
+
+bool ScopeSession::getMtickRecordTimestamp(uint32_t record, uint64_t& numerator, uint64_t& denominator,
+                                           double timeoutSeconds) {
+  std::lock_guard<std::mutex> hold(sessionLock());
+  const int32_t timeoutMs = timeoutToMilliseconds(timeoutSeconds);
+  return computeRecordTimestamp(record, numerator, denominator, timeoutMs);
+}
+
+TimestampUnit ScopeSession::timestampUnit() {
+  return {registry_.getPublicAttribute<uint32_t>(kMtickUnitMultiplier, nullptr).getValue(),
+          registry_.getPublicAttribute<double>(kMtickUnitFrequency, nullptr).getValue()};
+}
+
+void ScopeSession::applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs) {
+  const bool correct = registry_.getPublicAttribute<bool>(kMtickTimestampCorrection, nullptr).getValue();
+  const uint32_t master = registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+  if (!correct || master == 0) return;
+  const FetchRelativeTo relativeTo = item.parameters().relativeTo;
+  const bool required = relativeTo == kFetchRelativeToPretrigger || relativeTo == kFetchRelativeToTrigger;
+  // An optional correction never waits for the master.
+  if (!required) timeoutMs = 0;
+  bool found = false;
+  double offset = 0.0;
+  // Timestamps are kept per 32-bit record: a record beyond has none.
+  const uint64_t record = item.record();
+  if (record <= std::numeric_limits<uint32_t>::max()) {
+    offset = getRecordTimestampOffset(static_cast<uint32_t>(record), timeoutMs, found);
+  }
+  if (found) {
+    const auto key = static_cast<uint32_t>(record);
+    if (!recordTimestamps_.isApplied(key)) {
+      const int64_t shift = recordShiftSamples(offset, item.parameters().decimatedSampleRate);
+      hardware_->adjustReferenceTriggers(record, {shift}, timeoutMs);
+      recordTimestamps_.markApplied(key);
+    }
+    item.setMtickTimestamp(offset);
+    return;
+  }
+  if (required) {
+    qverr_raise(kTimestampNotFoundCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x2000)+0x0003L)", kFile, 592,
+                noDetail);
+  }
+}
+
+double ScopeSession::getRecordTimestampOffset(uint32_t record, int32_t timeoutMs, bool& found) {
+  found = false;
+  uint64_t numerator = 0;
+  uint64_t denominator = 1;
+  if (recordTimestamps_.find(record, numerator, denominator)) {
+    found = true;
+  } else {
+    const uint32_t master = registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+    if (master == static_cast<uint32_t>(sessionId_)) {
+      found = computeRecordTimestamp(record, numerator, denominator, timeoutMs);
+    } else {
+      const FetchTimer timer(timeoutMs > 0 ? timeoutMs / 1000.0 : static_cast<double>(timeoutMs));
+      try {
+        for (;;) {
+          found = mtickClient_->getRefTimestamp(master, record, &numerator, &denominator);
+          qvapal_yield();
+          if (found || timer.expired()) break;
+        }
+      } catch (const std::exception&) {
+        found = false;
+      }
+    }
+  }
+  // A fraction without a denominator, or a unit that gives none, is no timestamp.
+  if (!found || denominator == 0 || !timestampUnit().isValid()) {
+    found = false;
+    return 0.0;
+  }
+  recordTimestamps_.insertIfAbsent({record, numerator, denominator, false});
+  return timestampFractionToSeconds(numerator, denominator);
+}
+
+bool ScopeSession::computeRecordTimestamp(uint32_t record, uint64_t& numerator, uint64_t& denominator,
+                                          int32_t timeoutMs) {
+  if (recordTimestamps_.find(record, numerator, denominator)) return true;
+  bool valid = false;
+  const double seconds = hardware_->getRecordTriggerTime(record, timeoutMs, valid);
+  if (!valid) return false;
+  uint64_t num = 0;
+  uint64_t den = 0;
+  if (!makeTimestampFraction(seconds, timestampUnit(), num, den)) return false;
+  recordTimestamps_.insertIfAbsent({record, num, den, false});
+  numerator = num;
+  denominator = den;
+  return true;
+}
+
+double ScopeSession::timestampFractionToSeconds(uint64_t numerator, uint64_t denominator) {
+  return timestampFractionToOffset(numerator, denominator, timestampUnit());
 }
 
 void ScopeSession::validateTriggerEdge(int32_t edge) {
@@ -286,5 +542,8 @@ void ScopeSession::releaseAllRoutes() {
       TerminalVisitor(&ScopeSession::resetTerminalToDefault, routing_.get(), routingDeviceName_));
   hardware_->commitReferenceClockExport(kClockingTerminalNoSource);
 }
+
+template class MtickDriverClientImpl<ScopeSession>;
+template class MtickTimestampAdjusterImpl<ScopeSession>;
 
 }  // namespace qvsdo

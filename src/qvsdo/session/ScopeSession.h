@@ -17,8 +17,13 @@
 #include "atat/Session.h"
 #include "errors/Status.h"
 #include "qvsdo/fetch/ChannelReadPointer.h"
+#include "qvsdo/mtick/RecordTimestampFraction.h"
 #include "qvsdo/mtick/RecordTimestampMap.h"
 #include "qvsdo/session/StateDelegate.h"
+
+namespace ajelch {
+class AJELClientImpl;
+}
 
 namespace rocout {
 class RoCoSessionInterface;
@@ -28,11 +33,22 @@ class TerminalIteratorRef;
 namespace qvsdo {
 
 class AccessorSet;
+class AliasedAttributeMap;
 struct AttributeDefaults;
+class clientLockController;
+class FetchItem;
 class HardwareInterface;
 class HardwareStatusAttributeGroup;
 struct MappedPolicyPair;
+class MtickAdjustmentImpl;
+class MtickAttributeControllerImpl;
+class MtickControllerImpl;
+template <class Session>
+class MtickDriverClientImpl;
+template <class Session>
+class MtickTimestampAdjusterImpl;
 class ScopeSessionAttributes;
+struct WaveformInfo;
 
 enum AcquisitionStatus : int32_t {
   kAcquisitionStatusInProgress = 0,
@@ -65,8 +81,21 @@ class ScopeSession : public atat::Session {
   virtual void initiate();
   virtual void abort();
   virtual bool isHardwareReady();
+  // One buffer and one waveform record per record and fetched channel, record-major. Items
+  // fetched before a failure keep their data. A transfer that fails midway ends the acquisition,
+  // as the next fetch would otherwise read the stalled request's bytes.
+  virtual void fetch(double timeoutSeconds, void* const* sampleBuffers, WaveformInfo* const* waveformInfos);
   // Edges 0 to 3.
   virtual void sendSoftwareTrigger(int32_t edge);
+  // The synchronization library's steps on this board, called back through the driver client.
+  virtual void readMtickMeasurement(double& seconds);
+  virtual void runMtickSyncStep4();
+  virtual void runMtickSyncStep5();
+  virtual void runMtickSyncStep6();
+  // The record's timestamp as this session's board measured it, for the group's other sessions.
+  // The timeout becomes whole milliseconds, which must fit an int32.
+  virtual bool getMtickRecordTimestamp(uint32_t record, uint64_t& numerator, uint64_t& denominator,
+                                       double timeoutSeconds);
   virtual void resetAttribute(int32_t id, const char* channelName);
 
   // Queries: no lock, as they run inside attribute reads or the session's locked operations. The
@@ -95,6 +124,19 @@ class ScopeSession : public atat::Session {
   void releaseAllRoutes();
   static void validateTriggerEdge(int32_t edge);
 
+  // A real board joins the synchronization library under the session id; a library that fails
+  // leaves the session unsynchronized.
+  void registerWithMtick();
+
+  // The record's timestamp correction, before the item is fetched: found once per record and
+  // acquisition, the board shifted once per record. Only while 8637 is true and 8634 names a master.
+  void applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs);
+  // The offset onto the master's time base; a slave asks the library until found or the time is up.
+  double getRecordTimestampOffset(uint32_t record, int32_t timeoutMs, bool& found);
+  // From this session's board; kept for the acquisition.
+  bool computeRecordTimestamp(uint32_t record, uint64_t& numerator, uint64_t& denominator, int32_t timeoutMs);
+  double timestampFractionToSeconds(uint64_t numerator, uint64_t denominator);
+
   atat::ErrorStore& errorStore() { return errorStore_; }
   atat::AttributeRegistry& registry() { return registry_; }
   const std::string& routingDeviceName() const { return routingDeviceName_; }
@@ -109,6 +151,7 @@ class ScopeSession : public atat::Session {
   ScopeSessionAttributes& attributes() { return *attributes_; }
   std::vector<ChannelReadPointer>& readPointers() { return readPointers_; }
   RecordTimestampMap& recordTimestamps() { return recordTimestamps_; }
+  ajelch::AJELClientImpl& mtickClient() { return *mtickClient_; }
 
   // A non-zero code of `status` goes into the calling thread's call status, or is dropped when the
   // thread has none.
@@ -121,6 +164,11 @@ class ScopeSession : public atat::Session {
                                      const rocout::TerminalIteratorRef& terminal);
   // checkDeviceStatus as warnings, merged into the call status.
   void mergeDeviceStatus();
+  // After a transfer that failed midway: the graph commits afresh, the board drops the request, the
+  // session needs a new initiate. Nothing here keeps the transfer's failure from the caller.
+  void endStalledAcquisition() noexcept;
+  // Attributes 8546 and 10735.
+  TimestampUnit timestampUnit();
 
   atat::ErrorStore errorStore_;
   std::string resourceName_;
@@ -142,6 +190,14 @@ class ScopeSession : public atat::Session {
   // Per thread, so that concurrent callers on one session keep their warnings apart.
   std::mutex callStatusLock_;
   std::unordered_map<std::thread::id, std::unique_ptr<qverr::OwnedStatus>> callStatus_;
+  std::unique_ptr<AliasedAttributeMap> aliases_;
+  std::unique_ptr<MtickAdjustmentImpl> mtickAdjustment_;
+  std::unique_ptr<MtickAttributeControllerImpl> mtickAttributeController_;
+  std::unique_ptr<MtickControllerImpl> mtickController_;
+  std::unique_ptr<MtickDriverClientImpl<ScopeSession>> mtickDriverClient_;
+  std::unique_ptr<MtickTimestampAdjusterImpl<ScopeSession>> mtickTimestampAdjuster_;
+  std::unique_ptr<clientLockController> lockController_;
+  std::unique_ptr<ajelch::AJELClientImpl> mtickClient_;
 };
 
 }  // namespace qvsdo
