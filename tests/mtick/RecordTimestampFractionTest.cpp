@@ -34,20 +34,21 @@ TEST(RecordTimestampFraction, GcdOfTheBinaryAlgorithm) {
   struct Case {
     uint64_t a, b, gcd;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{0, 7, 7}, Case{9, 0, 9}, Case{12, 18, 6}, Case{1500000000, 8000000, 4000000},
-                        Case{1ull << 63, 1ull << 40, 1ull << 40}, Case{18446744073709551615ull, 5, 5},
-                        Case{17, 13, 1}}) {
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{0, 7, 7}, Case{9, 0, 9}, Case{12, 18, 6}, Case{1500000000, 8000000, 4000000},
+        Case{1ull << 63, 1ull << 40, 1ull << 40}, Case{18446744073709551615ull, 5, 5}, Case{17, 13, 1}}) {
     EXPECT_EQ(qvsdo::binaryGcd(c.a, c.b), c.gcd) << c.a << " " << c.b;
     EXPECT_EQ(qvsdo::binaryGcd(c.b, c.a), c.gcd) << c.a << " " << c.b;
   }
 }
 
 TEST(RecordTimestampFraction, AUnitWithoutADenominatorGivesNoFraction) {
-  for (const TimestampUnit& unit : {TimestampUnit{0, 125e6}, TimestampUnit{1, 0.0}, TimestampUnit{1, -125e6},
-                                    TimestampUnit{1, kNaN}, TimestampUnit{1, kInf}, TimestampUnit{1, 1e16},
-                                    TimestampUnit{1, 1e-5}}) {
+  for (const TimestampUnit& unit :
+       {TimestampUnit{0, 125e6}, TimestampUnit{1, 0.0}, TimestampUnit{1, -125e6}, TimestampUnit{1, kNaN},
+        TimestampUnit{1, kInf}, TimestampUnit{1, 1e16}, TimestampUnit{1, 1e-5}}) {
     uint64_t num = 11, den = 12;
-    EXPECT_FALSE(qvsdo::makeTimestampFraction(1.5e-6, unit, num, den)) << unit.multiplier << " " << unit.frequency;
+    EXPECT_FALSE(qvsdo::makeTimestampFraction(1.5e-6, unit, num, den))
+        << unit.multiplier << " " << unit.frequency;
     EXPECT_EQ(num, 11u);
     EXPECT_EQ(den, 12u);
   }

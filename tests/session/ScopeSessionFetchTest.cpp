@@ -103,8 +103,8 @@ TEST(ScopeSessionFetch, FetchesEveryRecordAndGroupInOrder) {
   rig.session.initiate();
   rig.board->answers.recordsDone = 3;
   rig.fetch(-1.0);
-  EXPECT_EQ(rig.fetches(), (std::vector<std::string>{"fetch(0, 3, 10, -1)", "fetch(1, 3, 10, -1)",
-                                                     "fetch(2, 3, 10, -1)"}));
+  EXPECT_EQ(rig.fetches(),
+            (std::vector<std::string>{"fetch(0, 3, 10, -1)", "fetch(1, 3, 10, -1)", "fetch(2, 3, 10, -1)"}));
   for (size_t i = 0; i < rig.data.size(); ++i) {
     EXPECT_EQ(rig.data[i][9], static_cast<int16_t>(i / 2 + 1)) << i;
     EXPECT_EQ(rig.infos[i].samplesWritten, 10) << i;
@@ -130,16 +130,35 @@ TEST(ScopeSessionFetch, AFetchThatDoesNotWaitTakesWhatTheRecordInProgressHas) {
     std::vector<std::string> fetches;
   };
   const std::vector<Case> cases = {
-      {"part of record 2", qvsdo::kFetchRelativeToStart, true, 30,
+      {"part of record 2",
+       qvsdo::kFetchRelativeToStart,
+       true,
+       30,
        {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)", "fetch(2, 3, 30, 0)"}},
-      {"more than asked", qvsdo::kFetchRelativeToStart, true, 500,
+      {"more than asked",
+       qvsdo::kFetchRelativeToStart,
+       true,
+       500,
        {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)", "fetch(2, 3, 100, 0)"}},
-      {"record 2 unknown", qvsdo::kFetchRelativeToStart, false, 0, {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)"}},
-      {"none since the start", qvsdo::kFetchRelativeToStart, true, 0,
-       {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)", "fetch(2, 3, 0, 0)"}},
-      {"none since the trigger", qvsdo::kFetchRelativeToTrigger, true, 0,
+      {"record 2 unknown",
+       qvsdo::kFetchRelativeToStart,
+       false,
+       0,
        {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)"}},
-      {"none since the pretrigger", qvsdo::kFetchRelativeToPretrigger, true, 0,
+      {"none since the start",
+       qvsdo::kFetchRelativeToStart,
+       true,
+       0,
+       {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)", "fetch(2, 3, 0, 0)"}},
+      {"none since the trigger",
+       qvsdo::kFetchRelativeToTrigger,
+       true,
+       0,
+       {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)"}},
+      {"none since the pretrigger",
+       qvsdo::kFetchRelativeToPretrigger,
+       true,
+       0,
        {"fetch(0, 3, 100, 0)", "fetch(1, 3, 100, 0)"}},
   };
   for (const Case& c : cases) {

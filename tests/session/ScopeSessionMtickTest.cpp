@@ -29,14 +29,14 @@ constexpr uint32_t kOtherMaster = 99;
 constexpr int32_t kTimestampNotFound = static_cast<int32_t>(0xBFFA2003);
 
 size_t countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
-  return static_cast<size_t>(
-      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+  return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 size_t libraryCalls(Call call) {
   const auto log = qvajel_test::calls();
-  return static_cast<size_t>(
-      std::count_if(log.begin(), log.end(), [&](const qvajel_test::CallRecord& r) { return r.call == call; }));
+  return static_cast<size_t>(std::count_if(log.begin(), log.end(),
+                                           [&](const qvajel_test::CallRecord& r) { return r.call == call; }));
 }
 
 // A real (not simulated) session of id 7, fetching `records` records of channel 0, 10 samples each,
@@ -82,7 +82,8 @@ class MtickTest : public ::testing::Test {
   }
 
   std::shared_ptr<qvtest::RecordingHardware> board = makeRecordingBoard();
-  std::shared_ptr<qvtest::RecordingRoutingSession> routing = std::make_shared<qvtest::RecordingRoutingSession>();
+  std::shared_ptr<qvtest::RecordingRoutingSession> routing =
+      std::make_shared<qvtest::RecordingRoutingSession>();
   std::unique_ptr<ExpertSession> session;
   std::vector<std::vector<int16_t>> data;
   std::vector<qvsdo::WaveformInfo> infos;
@@ -93,8 +94,8 @@ class MtickTest : public ::testing::Test {
 
 TEST_F(MtickTest, WithoutCorrectionOrMasterNothingIsLookedUp) {
   open();
-  for (const auto& [master, correct] : {std::pair{0u, true}, std::pair{uint32_t{kOwnId}, false},
-                                        std::pair{kOtherMaster, false}}) {
+  for (const auto& [master, correct] :
+       {std::pair{0u, true}, std::pair{uint32_t{kOwnId}, false}, std::pair{kOtherMaster, false}}) {
     SCOPED_TRACE(std::to_string(master) + (correct ? " on" : " off"));
     correctRelativeTo(qvsdo::kFetchRelativeToTrigger, master, correct);
     initiate();
@@ -255,7 +256,8 @@ TEST_F(MtickTest, RecordTimestampForTheLibraryWaitsWholeMilliseconds) {
     session->recordTimestamps().clear();
     board->calls.clear();
     EXPECT_TRUE(session->getMtickRecordTimestamp(3, num, den, timeout));
-    EXPECT_EQ(board->calls, (std::vector<std::string>{"getRecordTriggerTime(3, " + std::to_string(ms) + ")"}));
+    EXPECT_EQ(board->calls,
+              (std::vector<std::string>{"getRecordTriggerTime(3, " + std::to_string(ms) + ")"}));
   }
   EXPECT_EQ(num, 375u);
   EXPECT_EQ(den, 2u);
@@ -349,7 +351,8 @@ TEST_F(MtickTest, TheLibraryReachesTheSessionStepsThroughItsBlocksUnderTheSessio
   ExpertSession s(probe, routing, true, 31);
   s.commit();
   probe->lock = &s.sessionLock();
-  const auto* primary = static_cast<const ajelch::AJELPrimaryCallbacks*>(qvajel_test::registeredBlocks(31).primary);
+  const auto* primary =
+      static_cast<const ajelch::AJELPrimaryCallbacks*>(qvajel_test::registeredBlocks(31).primary);
   const auto* secondary =
       static_cast<const ajelch::AJELSecondaryCallbacks*>(qvajel_test::registeredBlocks(31).secondary);
   ASSERT_NE(primary, nullptr);
@@ -364,9 +367,9 @@ TEST_F(MtickTest, TheLibraryReachesTheSessionStepsThroughItsBlocksUnderTheSessio
   driver->sendSyncPulse(context, 0, &status.status);
   EXPECT_EQ(driver->readMeasurement(context, 0, 0, 0, &status.status), 2.5e-9);
   EXPECT_EQ(status.code(), 0);
-  EXPECT_EQ(probe->calls, (std::vector<std::string>{"startSynchronizationMeasurement()",
-                                                    "stopSynchronizationMeasurement()", "sendSyncPulse()",
-                                                    "fetchSynchronizationMeasurement(1000)"}));
+  EXPECT_EQ(probe->calls,
+            (std::vector<std::string>{"startSynchronizationMeasurement()", "stopSynchronizationMeasurement()",
+                                      "sendSyncPulse()", "fetchSynchronizationMeasurement(1000)"}));
   EXPECT_EQ(probe->held, (std::vector<bool>{true, true, true, true}));
 
   // The timestamp adjuster asks without waiting.
@@ -374,7 +377,8 @@ TEST_F(MtickTest, TheLibraryReachesTheSessionStepsThroughItsBlocksUnderTheSessio
       static_cast<const ajelch::AJELTimestampAdjusterFunctions*>(secondary->timestampAdjuster.functions);
   uint64_t num = 0, den = 0;
   probe->calls.clear();
-  EXPECT_TRUE(adjuster->getRecordTimestamp(secondary->timestampAdjuster.context, 6, &num, &den, &status.status));
+  EXPECT_TRUE(
+      adjuster->getRecordTimestamp(secondary->timestampAdjuster.context, 6, &num, &den, &status.status));
   EXPECT_EQ(num, 375u);
   EXPECT_EQ(den, 2u);
   EXPECT_EQ(probe->calls, std::vector<std::string>{"getRecordTriggerTime(6, 0)"});

@@ -24,9 +24,7 @@ bool toFemtoseconds(double seconds, uint64_t& out) {
 
 }  // namespace
 
-bool TimestampUnit::isValid() const {
-  return multiplier != 0 && std::isfinite(frequency) && frequency > 0.0;
-}
+bool TimestampUnit::isValid() const { return multiplier != 0 && std::isfinite(frequency) && frequency > 0.0; }
 
 uint64_t binaryGcd(uint64_t a, uint64_t b) {
   if (a == 0) return b;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "ajelch/AJELClient.h"
-
 #include "atat/OnDemandAttribute.h"
 #include "errors/Exception.h"
 #include "expert/DeviceAttributeGroups.h"
@@ -124,8 +123,8 @@ ScopeSession::ScopeSession(std::shared_ptr<HardwareInterface> hardware,
       lockController_(std::make_unique<clientLockController>()),
       mtickClient_(std::make_unique<ajelch::AJELClientImpl>(
           mtickAdjustment_.get(), mtickAttributeController_.get(), mtickController_.get(),
-          mtickDriverClient_.get(), nullptr, nullptr, mtickTimestampAdjuster_.get(), lockController_->functions(),
-          static_cast<uint32_t>(sessionId_))) {
+          mtickDriverClient_.get(), nullptr, nullptr, mtickTimestampAdjuster_.get(),
+          lockController_->functions(), static_cast<uint32_t>(sessionId_))) {
   registerWithMtick();
 }
 
@@ -192,19 +191,22 @@ bool ScopeSession::isHardwareReady() {
   return hardware_->isSampleClockLocked();
 }
 
-void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers, WaveformInfo* const* waveformInfos) {
+void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers,
+                         WaveformInfo* const* waveformInfos) {
   std::lock_guard<std::mutex> hold(sessionLock());
   // Declared before the plan, whose items point into it.
   PowerOfTwoFetchStrategy strategy;
   if (!stateDelegate_.isInitiated()) {
-    qverr_raise(kNotInitiatedCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x02AL)", kFile, 203, noDetail);
+    qverr_raise(kNotInitiatedCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x02AL)", kFile, 203,
+                noDetail);
   }
   FetchParameters parameters;
   stateDelegate_.fetchVerify(parameters);
 
   // The caller's arrays hold one entry per record and channel; the plan checks that count.
   uint64_t entries = 0;
-  if (__builtin_mul_overflow(parameters.numberOfRecords, countChannels(parameters.channelSet.mask), &entries)) {
+  if (__builtin_mul_overflow(parameters.numberOfRecords, countChannels(parameters.channelSet.mask),
+                             &entries)) {
     entries = 0;
   }
   std::span<void* const> buffers;
@@ -215,7 +217,8 @@ void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers, Wave
   strategy.buildFetchPlan(plan, parameters, &readPointers_, buffers, infos);
 
   const uint64_t done = hardware_->getRecordsDone();
-  const bool lastRecordPending = done < parameters.firstRecord || done - parameters.firstRecord < parameters.numberOfRecords;
+  const bool lastRecordPending =
+      done < parameters.firstRecord || done - parameters.firstRecord < parameters.numberOfRecords;
   if (timeoutSeconds == 0.0 && lastRecordPending) {
     // A fetch that does not wait takes what the record in progress has so far.
     bool available = false;
@@ -299,7 +302,8 @@ TimestampUnit ScopeSession::timestampUnit() {
 
 void ScopeSession::applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs) {
   const bool correct = registry_.getPublicAttribute<bool>(kMtickTimestampCorrection, nullptr).getValue();
-  const uint32_t master = registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+  const uint32_t master =
+      registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
   if (!correct || master == 0) return;
   const FetchRelativeTo relativeTo = item.parameters().relativeTo;
   const bool required = relativeTo == kFetchRelativeToPretrigger || relativeTo == kFetchRelativeToTrigger;
@@ -335,7 +339,8 @@ double ScopeSession::getRecordTimestampOffset(uint32_t record, int32_t timeoutMs
   if (recordTimestamps_.find(record, numerator, denominator)) {
     found = true;
   } else {
-    const uint32_t master = registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+    const uint32_t master =
+        registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
     if (master == static_cast<uint32_t>(sessionId_)) {
       found = computeRecordTimestamp(record, numerator, denominator, timeoutMs);
     } else {
