@@ -14,6 +14,7 @@
 #include "expert/ScopeSessionAttributes.h"
 #include "hardware/HardwareInterface.h"
 #include "hsaiMrecacq/MultirecordAcquisition.h"
+#include "iattr/PublicAPIAttributeInterface.h"
 #include "platform/Time.h"
 #include "qvHsaiUtilities/hsai/ConfigErrors.h"
 #include "qvHsaiUtilities/hsai/QvmxlErrors.h"
@@ -125,6 +126,10 @@ ScopeSession::ScopeSession(std::shared_ptr<HardwareInterface> hardware,
           mtickAdjustment_.get(), mtickAttributeController_.get(), mtickController_.get(),
           mtickDriverClient_.get(), nullptr, nullptr, mtickTimestampAdjuster_.get(),
           lockController_->functions(), static_cast<uint32_t>(sessionId_))) {
+  mtickCorrection_ = &registry_.getPublicAttribute<bool>(kMtickTimestampCorrection, nullptr);
+  mtickMaster_ = &registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr);
+  mtickUnitMultiplier_ = &registry_.getPublicAttribute<uint32_t>(kMtickUnitMultiplier, nullptr);
+  mtickUnitFrequency_ = &registry_.getPublicAttribute<double>(kMtickUnitFrequency, nullptr);
   registerWithMtick();
 }
 
@@ -296,14 +301,12 @@ bool ScopeSession::getMtickRecordTimestamp(uint32_t record, uint64_t& numerator,
 }
 
 TimestampUnit ScopeSession::timestampUnit() {
-  return {registry_.getPublicAttribute<uint32_t>(kMtickUnitMultiplier, nullptr).getValue(),
-          registry_.getPublicAttribute<double>(kMtickUnitFrequency, nullptr).getValue()};
+  return {mtickUnitMultiplier_->getValue(), mtickUnitFrequency_->getValue()};
 }
 
 void ScopeSession::applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs) {
-  const bool correct = registry_.getPublicAttribute<bool>(kMtickTimestampCorrection, nullptr).getValue();
-  const uint32_t master =
-      registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+  const bool correct = mtickCorrection_->getValue();
+  const uint32_t master = mtickMaster_->getValue();
   if (!correct || master == 0) return;
   const FetchRelativeTo relativeTo = item.parameters().relativeTo;
   const bool required = relativeTo == kFetchRelativeToPretrigger || relativeTo == kFetchRelativeToTrigger;
@@ -339,8 +342,7 @@ double ScopeSession::getRecordTimestampOffset(uint32_t record, int32_t timeoutMs
   if (recordTimestamps_.find(record, numerator, denominator)) {
     found = true;
   } else {
-    const uint32_t master =
-        registry_.getPublicAttribute<uint32_t>(kMtickReferenceTriggerMaster, nullptr).getValue();
+    const uint32_t master = mtickMaster_->getValue();
     if (master == static_cast<uint32_t>(sessionId_)) {
       found = computeRecordTimestamp(record, numerator, denominator, timeoutMs);
     } else {

@@ -25,6 +25,11 @@ namespace ajelch {
 class AJELClientImpl;
 }
 
+namespace iattr {
+template <class T>
+class PublicAPIAttributeInterface;
+}
+
 namespace rocout {
 class RoCoSessionInterface;
 class TerminalIteratorRef;
@@ -190,6 +195,11 @@ class ScopeSession : public atat::Session {
   // Per thread, so that concurrent callers on one session keep their warnings apart.
   std::mutex callStatusLock_;
   std::unordered_map<std::thread::id, std::unique_ptr<qverr::OwnedStatus>> callStatus_;
+  // Read by the Mtick step for every fetched item; found once.
+  iattr::PublicAPIAttributeInterface<bool>* mtickCorrection_ = nullptr;
+  iattr::PublicAPIAttributeInterface<uint32_t>* mtickMaster_ = nullptr;
+  iattr::PublicAPIAttributeInterface<uint32_t>* mtickUnitMultiplier_ = nullptr;
+  iattr::PublicAPIAttributeInterface<double>* mtickUnitFrequency_ = nullptr;
   std::unique_ptr<AliasedAttributeMap> aliases_;
   std::unique_ptr<MtickAdjustmentImpl> mtickAdjustment_;
   std::unique_ptr<MtickAttributeControllerImpl> mtickAttributeController_;
