@@ -25,7 +25,8 @@ constexpr int32_t kWaveforms = kRecords * kChannels;
 
 bool loadRuntime() {
   static void* const module = ::dlopen(
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib/libyqrt.so").c_str(),
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib/libyqrt.so")
+          .c_str(),
       RTLD_NOW | RTLD_LOCAL);
   if (module != nullptr) SetYQRTModule(module);
   return module != nullptr;
@@ -37,7 +38,8 @@ struct Session {
     qvivi_test::setLogging(false);
     Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
     Ivi_AddAttributeViAddr(vi, kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, kOptionDriver, static_cast<cTarvixBase*>(&device));
+    Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, kOptionDriver,
+                           static_cast<cTarvixBase*>(&device));
   }
   ViSession vi = 0;
   qvtest::TestDevice device;
@@ -56,7 +58,7 @@ void BM_MultiPrepareFinish(benchmark::State& state) {
   YqrtHandle data = DSNewHandle(0);
   YqrtHandle info = DSNewHandle(0);
   tSamplePointers pointers;
-  for (auto _ : state) {
+  const auto fetch = [&] {
     tYQMultiBuffer<2, signed char> multi(session().vi, kFetchBinary8, data, info);
     tWaveformInfo* records = nullptr;
     multi.prepare(kChannels, samples, kWaveforms, 1, pointers, &records);
@@ -64,9 +66,14 @@ void BM_MultiPrepareFinish(benchmark::State& state) {
       records[i].actualSamples = static_cast<int32_t>(shortRecords ? samples - 1 : samples);
     }
     multi.finish(0);
+  };
+  fetch();  // the handles grow once, untimed, as they do for a host that fetches again
+  for (auto _ : state) {
+    fetch();
     benchmark::DoNotOptimize(*data);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWaveforms * static_cast<int64_t>(samples));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWaveforms *
+                          static_cast<int64_t>(samples));
   DSDisposeHandle(data);
   DSDisposeHandle(info);
 }
@@ -76,18 +83,20 @@ BENCHMARK(BM_MultiPrepareFinish)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->
 void BM_MultiPrepareFinishBaseline(benchmark::State& state) {
   const auto samples = static_cast<size_t>(state.range(0));
   const bool shortRecords = state.range(1) != 0;
-  std::vector<signed char> from(kWaveforms * samples);
-  std::vector<signed char> to(kWaveforms * samples);
+  std::vector<signed char> from(kWaveforms * samples, 1);
+  std::vector<signed char> to(kWaveforms * samples, 1);
   for (auto _ : state) {
     if (shortRecords) {
-      for (size_t r = 1; r < kWaveforms; ++r) std::memmove(&from[r * (samples - 1)], &from[r * samples], samples - 1);
+      for (size_t r = 1; r < kWaveforms; ++r)
+        std::memmove(&from[r * (samples - 1)], &from[r * samples], samples - 1);
     } else {
       std::memcpy(to.data(), from.data(), to.size());
     }
     benchmark::DoNotOptimize(from.data());
     benchmark::DoNotOptimize(to.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWaveforms * static_cast<int64_t>(samples));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWaveforms *
+                          static_cast<int64_t>(samples));
 }
 BENCHMARK(BM_MultiPrepareFinishBaseline)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
@@ -184,14 +193,16 @@ void BM_WaveformTimingFill(benchmark::State& state) {
   QuietCollection collection;
   YqrtHandle info = DSNewHandle(0);
   tSamplePointers pointers;
-  tWDCBuffer destination(session().vi, kFetchScaled, static_cast<int32_t>(state.range(0)), &collection, &info);
+  tWDCBuffer destination(session().vi, kFetchScaled, static_cast<int32_t>(state.range(0)), &collection,
+                         &info);
   tWaveformInfo* records = nullptr;
   destination.prepare(1, 1, kTimedWaveforms, 1, pointers, &records);
-  for (int32_t i = 0; i < kTimedWaveforms; ++i) records[i] = {1.0 + i, 0.5 + i, 1e-9, 1, 0, 0.0, 1.0, 0.0, 0.0};
+  for (int32_t i = 0; i < kTimedWaveforms; ++i)
+    records[i] = {1.0 + i, 0.5 + i, 1e-9, 1, 0, 0.0, 1.0, 0.0, 0.0};
   for (auto _ : state) destination.finish(0);
-  state.counters["us_per_waveform"] = benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["us_per_waveform"] =
+      benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   DSDisposeHandle(info);
 }
 BENCHMARK(BM_WaveformTimingFill)->Arg(kTimeRelative)->Arg(kTimeAbsolute);
@@ -202,7 +213,8 @@ void BM_WaveformTimingFillBaseline(benchmark::State& state) {
   collection.resize(6, kTimedWaveforms, 1);
   std::vector<tWaveformInfo> records(kTimedWaveforms);
   std::vector<tHostInfoCluster> clusters(kTimedWaveforms);
-  for (int32_t i = 0; i < kTimedWaveforms; ++i) records[i] = {1.0 + i, 0.5 + i, 1e-9, 1, 0, 0.0, 1.0, 0.0, 0.0};
+  for (int32_t i = 0; i < kTimedWaveforms; ++i)
+    records[i] = {1.0 + i, 0.5 + i, 1e-9, 1, 0, 0.0, 1.0, 0.0, 0.0};
   tWaveformDescriptor descriptor{};
   for (auto _ : state) {
     for (int32_t i = 0; i < kTimedWaveforms; ++i) {
@@ -215,9 +227,9 @@ void BM_WaveformTimingFillBaseline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(clusters.data());
   }
-  state.counters["us_per_waveform"] = benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+  state.counters["us_per_waveform"] =
+      benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaveformTimingFillBaseline)->Arg(kTimeRelative)->Arg(kTimeAbsolute);
 

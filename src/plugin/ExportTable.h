@@ -194,7 +194,7 @@
   FRAMED(TarvixSub_getRefTrigMasterTSCorrection, (ViSession vi, ViInt32 a, ViReal64 b, uint64_t c, uint64_t d), getRefTrigMasterTSCorrection(vi, a, b, c, d)) \
   FRAMED(TarvixSub_adjustRefTrigTS, (ViSession vi, ViInt32 a, uint64_t b, uint64_t c), adjustRefTrigTS(vi, a, b, c)) \
   FRAMED(TarvixSub_DigitalPotControl, (ViSession vi, ViInt32 a, ViBoolean b), DigitalPotControl(vi, a, b)) \
-  FRAMED(TarvixSub_CachedFetch, (ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, tarvixcommon::iFetchDestination* destination, tarvixcommon::tWaveformInfo* info), CachedFetch(vi, channelList, numSamples, dataType, destination, info)) \
+  FRAMED(TarvixSub_CachedFetch, (ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info), CachedFetch(vi, channelList, numSamples, dataType, data, info)) \
   FRAMED(TarvixSub_RequestPrivilege, (ViSession vi, ViInt32 value), RequestPrivilege(vi, value)) \
   OWN(TarvixSub_AttributeWasSetByUser, (ViSession vi, ViConstString channelName, ViAttr attributeId, ViBoolean* setByUser)) \
   OWN(TarvixSub_ConfigureRefLevels, (ViSession vi, ViReal64 low, ViReal64 mid, ViReal64 high)) \

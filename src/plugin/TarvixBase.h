@@ -62,39 +62,39 @@ class iFetchDestination;
   X(Pending, ConfigureWindowTrigger, (ViSession vi, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 coupling, ViInt32 windowMode)) \
   X(Pending, ExportSignal, (ViSession vi, ViInt32 signal, ViConstString outputTerminal)) \
   X(Pure, FetchToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info, iFetchDestination* destination)) \
-  X(Pending, Fetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Own, Fetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
   X(Unsupported, CommitFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
   X(Unsupported, FetchNL, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
-  X(Pending, FetchBinary8, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int8_t* data, tWaveformInfo* info)) \
-  X(Pending, FetchBinary16, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int16_t* data, tWaveformInfo* info)) \
-  X(Pending, FetchBinary32, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int32_t* data, tWaveformInfo* info)) \
+  X(Own, FetchBinary8, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int8_t* data, tWaveformInfo* info)) \
+  X(Own, FetchBinary16, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int16_t* data, tWaveformInfo* info)) \
+  X(Own, FetchBinary32, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, int32_t* data, tWaveformInfo* info)) \
   X(Unsupported, FetchComplex, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* data, tWaveformInfo* info)) \
   X(Unsupported, DirectDMAFetchBinary, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 unread, void* first, tWaveformInfo* info, void* last)) \
-  X(Pending, YQGenericMultiFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
-  X(Pending, YQGenericFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
+  X(Own, YQGenericMultiFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
+  X(Own, YQGenericFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
   X(Pending, WaitForAcquisitionToFinish, (ViSession vi, ViInt32 timeoutMilliseconds)) \
   X(Pending, ConfigureAcquisition, (ViSession vi, ViInt32 acquisitionType)) \
   X(Pending, ConfigureAcquisitionType, (ViSession vi, ViInt32 acquisitionType)) \
   X(Pending, SampleMode, (ViSession vi, ViInt32* sampleMode)) \
-  X(Pending, ReadWaveform, (ViSession vi, ViConstString channelList, ViInt32 waveformSize, ViInt32 maxTimeMilliseconds, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Own, ReadWaveform, (ViSession vi, ViConstString channelList, ViInt32 waveformSize, ViInt32 maxTimeMilliseconds, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
   X(Pure, InitiateAcquisition, (ViSession vi)) \
   X(Pure, Abort, (ViSession vi)) \
   X(Pure, AcquisitionStatus, (ViSession vi, ViInt32* status)) \
   X(Pending, SendSWTrigger, (ViSession vi)) \
   X(Pure, SendSoftwareTriggerEdge, (ViSession vi, ViInt32 which)) \
-  X(Pending, FetchWaveform, (ViSession vi, ViConstString channel, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
-  X(Pending, FetchWaveformFromOffset, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
-  X(Pending, FetchBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchMultiBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchMultiBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchMultiBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
-  X(Pending, FetchMultiWaveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
-  X(Pending, Read, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
-  X(Pending, ReadToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info)) \
-  X(Pending, YQGenericMultiRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
-  X(Pending, YQGenericRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
+  X(Own, FetchWaveform, (ViSession vi, ViConstString channel, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Own, FetchWaveformFromOffset, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Own, FetchBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchMultiBinary8Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int8_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchMultiBinary16Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int16_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchMultiBinary32Waveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, int32_t* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset)) \
+  X(Own, FetchMultiWaveform, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* data, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Own, Read, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
+  X(Own, ReadToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info)) \
+  X(Own, YQGenericMultiRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
+  X(Own, YQGenericRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
   X(Pending, ActualMeasWfmSize, (ViSession vi, ViInt32 arrayFunction, ViInt32* size)) \
   X(Pending, ClearWaveformProcessing, (ViSession vi, ViConstString channelList)) \
   X(Pending, AddWaveformProcessing, (ViSession vi, ViConstString channelList, ViInt32 arrayFunction)) \
@@ -113,8 +113,8 @@ class iFetchDestination;
   X(Pending, YQSingleFetchMeasurementStats, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
   X(Pending, YQGenericMultiFetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
   X(Pending, YQGenericFetchArrayMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
-  X(Pending, FetchToHostDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination)) \
-  X(Pending, PrepareHostFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType)) \
+  X(Own, FetchToHostDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination)) \
+  X(Own, PrepareHostFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType)) \
   X(Unsupported, SetDDCFilterCoefficients, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, uint64_t d)) \
   X(Unsupported, CalSetSerialDACVoltageEeprom, (ViSession vi, ViReal64 a)) \
   X(Unsupported, CalSetADCVoltageEeprom, (ViSession vi, ViReal64 a, ViReal64 b)) \
@@ -130,7 +130,7 @@ class iFetchDestination;
   X(Pure, ProbeCompensationSignalStart, (ViSession vi)) \
   X(Pure, ProbeCompensationSignalStop, (ViSession vi)) \
   X(Pending, AutoSetup, (ViSession vi)) \
-  X(Pending, YQGenericReadCluster, (ViSession vi, ViConstString channelList)) \
+  X(Own, YQGenericReadCluster, (ViSession vi, ViConstString channelList)) \
   X(Own, ExportAttributes, (ViSession vi)) \
   X(Own, ImportAttributes, (ViSession vi)) \
   X(Own, error_query, (ViSession vi, ViInt32* errorCode, ViChar* errorMessage)) \
@@ -222,7 +222,7 @@ class iFetchDestination;
   X(Unsupported, DigitalPotControl, (ViSession vi, ViInt32 a, ViBoolean b)) \
   X(Unsupported, ReservedC, (ViSession vi)) \
   X(Unsupported, ReservedD, (ViSession vi)) \
-  X(Pure, CachedFetch, (ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination, tWaveformInfo* info)) \
+  X(Pure, CachedFetch, (ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, void* data, tWaveformInfo* info)) \
   X(Pure, RequestPrivilege, (ViSession vi, ViInt32 value))
 // clang-format on
 

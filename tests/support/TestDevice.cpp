@@ -1,8 +1,116 @@
 #include "TestDevice.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iomanip>
 
+#include "plugin/FetchDestination.h"
+#include "plugin/PluginStatus.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+#include "tarvixcommon/RepCapParser.h"
+
 namespace qvtest {
+
+namespace {
+
+constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
+
+bool isBlank(const char* list) {
+  if (list == nullptr) return true;
+  for (; *list != '\0'; ++list) {
+    if (std::isspace(static_cast<unsigned char>(*list)) == 0) return false;
+  }
+  return true;
+}
+
+ViStatus blankList(ViSession vi) {
+  qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorUnknownChannel,
+                                                  Ivi_ParamPositionError(2), 3066);
+  return kErrorUnknownChannel;
+}
+
+template <class T>
+void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<double>& values) {
+  auto* samples = static_cast<T*>(to);
+  for (int32_t k = 0; k < count; ++k) {
+    samples[k] =
+        static_cast<T>(values.empty() ? waveform * 100 + k : values[static_cast<size_t>(k) % values.size()]);
+  }
+}
+
+}  // namespace
+
+ViStatus TestDevice::ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) {
+  const ViStatus scripted = answer("ActualNumWfms", vi, channelList, numWfms);
+  if (scripted < 0) return scripted;
+  if (numWfms == nullptr) return tarvixcommon::kErrorInvalidValue;
+  *numWfms = 0;
+  if (isBlank(channelList)) return blankList(vi);
+  tarvixcommon::tScopeChannelParser parser(vi);
+  const ViStatus parsed = parser.parse(channelList);
+  if (parsed < 0) return parsed;
+  *numWfms = static_cast<ViInt32>(parser.grammar().indices().size()) * fetchRecords;
+  return scripted;
+}
+
+ViStatus TestDevice::FetchToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                        ViInt32 numSamples, ViInt32 dataType, void* samples,
+                                        tarvixcommon::tWaveformInfo* info,
+                                        tarvixcommon::iFetchDestination* destination) {
+  const ViStatus scripted = answer("FetchToDestination", vi, channelList, timeout, numSamples, dataType,
+                                   samples, info, destination);
+  if (scripted < 0) return scripted;
+  if (isBlank(channelList)) return blankList(vi);
+  tarvixcommon::tScopeChannelParser parser(vi);
+  const ViStatus parsed = parser.parse(channelList);
+  if (parsed < 0) return parsed;
+  const auto& channels = parser.grammar().indices();
+  const auto channelCount = static_cast<int32_t>(channels.size());
+  tarvixcommon::tFlatBuffer flat(vi, dataType, samples, info);
+  tarvixcommon::iFetchDestination* target = destination != nullptr ? destination : &flat;
+  tarvixcommon::tSamplePointers pointers;
+  tarvixcommon::tWaveformInfo* records = nullptr;
+  const ViStatus prepared = target->prepare(channelCount, static_cast<uint64_t>(std::max(numSamples, 0)),
+                                            channelCount * fetchRecords, 1, pointers, &records);
+  if (prepared < 0) return prepared;
+  const int32_t actual = std::max(fetchActual >= 0 ? std::min(fetchActual, numSamples) : numSamples, 0);
+  for (size_t i = 0; i < pointers.size(); ++i) {
+    const auto waveform = static_cast<int32_t>(i);
+    if (records != nullptr)
+      records[i] = {1.0 + waveform, waveform - 0.5, 0.001, actual, 0, 0.25, 0.5, 3.0, 4.0};
+    if (pointers[i] == nullptr) continue;
+    switch (dataType) {
+      case tarvixcommon::kFetchBinary8:
+        writeSamples<int8_t>(pointers[i], actual, waveform, fetchValues);
+        break;
+      case tarvixcommon::kFetchBinary16:
+        writeSamples<int16_t>(pointers[i], actual, waveform, fetchValues);
+        break;
+      case tarvixcommon::kFetchBinary32:
+        writeSamples<int32_t>(pointers[i], actual, waveform, fetchValues);
+        break;
+      case tarvixcommon::kFetchScaled:
+        writeSamples<double>(pointers[i], actual, waveform, fetchValues);
+        break;
+      default:
+        break;
+    }
+  }
+  if (records != nullptr) cache.store(channelCount, channels.data(), dataType, pointers.data(), records);
+  return scripted;
+}
+
+ViStatus TestDevice::CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples,
+                                 ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) {
+  const ViStatus scripted = answer("CachedFetch", vi, channelList, numSamples, dataType, data, info);
+  if (scripted < 0) return scripted;
+  if (isBlank(channelList)) return blankList(vi);
+  tarvixcommon::tScopeChannelParser parser(vi);
+  const ViStatus parsed = parser.parse(channelList);
+  if (parsed < 0) return parsed;
+  const auto& channels = parser.grammar().indices();
+  return cache.read(static_cast<int32_t>(channels.size()), channels.data(), numSamples, dataType, data, info);
+}
 
 int& TestDevice::live() {
   static int count = 0;
@@ -27,6 +135,8 @@ void TestDevice::put(std::ostream& out, double value) { out << std::setprecision
 
 void TestDevice::put(std::ostream& out, uint64_t value) { out << "0x" << std::hex << value << std::dec; }
 
-void TestDevice::put(std::ostream& out, const void* address) { out << (address == nullptr ? "null" : "addr"); }
+void TestDevice::put(std::ostream& out, const void* address) {
+  out << (address == nullptr ? "null" : "addr");
+}
 
 }  // namespace qvtest

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "plugin/CachedChannelData.h"
 #include "plugin/TarvixBasicImpl.h"
 
 namespace qvtest {
@@ -30,6 +31,14 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   // The acquisition's start as GetStartTimestampInformation reports it.
   uint32_t startStamp[4] = {};
   double deviceStartSeconds = 0.0;
+  // What the fetch writes: records per channel; actual samples per waveform (the requested count
+  // when negative); sample k of a waveform is fetchValues[k % size], or waveform x 100 + k when
+  // empty, in the data type's form. Record i has absolute initial x 1 + i, relative initial x
+  // i - 0.5, x increment 0.001, offset 0.25, gain 0.5, reserved values 3 and 4.
+  int32_t fetchRecords = 1;
+  int32_t fetchActual = -1;
+  std::vector<double> fetchValues;
+  tarvixcommon::tCachedChannelData cache;
   // Test devices alive in the process.
   static int& live();
 
@@ -37,16 +46,18 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
     return answer("IviInit", resourceName, idQuery, reset, vi);
   }
   ViStatus IviClose(ViSession vi) override { return answer("IviClose", vi); }
-  ViStatus ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) override {
-    return answer("ActualNumWfms", vi, channelList, numWfms);
-  }
+  // Channels of the list times `fetchRecords`; a scripted error is returned before counting.
+  ViStatus ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) override;
+  // Writes known samples and records through the destination (a flat buffer over `samples` and
+  // `info` when none) and offers them to the cache; a scripted error is returned before that.
   ViStatus FetchToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                               ViInt32 dataType, void* samples, tarvixcommon::tWaveformInfo* info,
-                              tarvixcommon::iFetchDestination* destination) override {
-    return answer("FetchToDestination", vi, channelList, timeout, numSamples, dataType, samples, info,
-                  destination);
+                              tarvixcommon::iFetchDestination* destination) override;
+  // Empties the cache, also when it is disabled.
+  ViStatus InitiateAcquisition(ViSession vi) override {
+    cache.clear();
+    return answer("InitiateAcquisition", vi);
   }
-  ViStatus InitiateAcquisition(ViSession vi) override { return answer("InitiateAcquisition", vi); }
   ViStatus Abort(ViSession vi) override { return answer("Abort", vi); }
   ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override {
     return answer("AcquisitionStatus", vi, status);
@@ -65,12 +76,11 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   ViStatus ProbeCompensationSignalStop(ViSession vi) override {
     return answer("ProbeCompensationSignalStop", vi);
   }
+  // Reads the cache for the parsed list.
   ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
-                       tarvixcommon::iFetchDestination* destination,
-                       tarvixcommon::tWaveformInfo* info) override {
-    return answer("CachedFetch", vi, channelList, numSamples, dataType, destination, info);
-  }
+                       void* data, tarvixcommon::tWaveformInfo* info) override;
   ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override {
+    cache.setEnabled(value > 0);
     return answer("RequestPrivilege", vi, value);
   }
   // Reports `startStamp` (four words, lowest first) and `deviceStartSeconds`.

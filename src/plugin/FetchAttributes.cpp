@@ -1,0 +1,58 @@
+#include "plugin/FetchAttributes.h"
+
+#include "plugin/PluginStatus.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+template <class T, class Set>
+ViStatus setUnlessUserSet(ViSession vi, ViAttr id, T value, Set set) {
+  if (Ivi_AttributeWasSetByUser(vi, "", id)) return 0;
+  return set(vi, "", id, kOptionDriver, value);
+}
+
+}  // namespace
+
+ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViInt32 value) {
+  return setUnlessUserSet(vi, id, value, Ivi_SetAttributeViInt32);
+}
+
+ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViInt64 value) {
+  return setUnlessUserSet(vi, id, value, Ivi_SetAttributeViInt64);
+}
+
+ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,
+                                          ViReal64* value) {
+  ViReal64 delay = 0.0;
+  ViReal64 position = 0.0;
+  ViInt64 points = 0;
+  ViReal64 rate = 0.0;
+  StatusChain chain;
+  if (chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrTriggerDelayTime, 0, &delay)) &&
+      chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzRecordRefPosition, 0, &position)) &&
+      chain.add(Ivi_GetAttributeViInt64(vi, channelName, kAttrHorzMinNumPts, 0, &points)) &&
+      chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzSampleRate, 0, &rate)) &&
+      value != nullptr) {
+    *value = delay - (position / 100.0 * static_cast<double>(points)) / rate;
+  }
+  return chain.result();
+}
+
+ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,
+                                           ViReal64 value) {
+  StatusChain chain;
+  ViReal64 timePerRecord = 0.0;
+  if (!chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, kAttrUseSpecInitialX, 0, ViBoolean{1})) ||
+      !chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzTimePerRecord, 0, &timePerRecord))) {
+    return chain.result();
+  }
+  const ViReal64 delay = value <= 0.0 ? 0.0 : value;
+  const ViReal64 position = value <= 0.0 ? -value / timePerRecord * 100.0 : 0.0;
+  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, kAttrTriggerDelayTime, 0, delay))) {
+    chain.add(Ivi_SetAttributeViReal64(vi, channelName, kAttrHorzRecordRefPosition, 0, position));
+  }
+  return chain.result();
+}
+
+}  // namespace tarvixcommon

@@ -1,0 +1,362 @@
+// The fetch and read front ends of the generic implementation: argument checks, the fetch
+// attributes they set, and the session fetch they end in.
+#include <cctype>
+#include <new>
+#include <vector>
+
+#include "plugin/FetchAttributes.h"
+#include "plugin/FetchDestination.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixBasicImpl.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+#include "tarvixcommon/RepCapParser.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
+// A single-waveform operation was given a list of more than one waveform.
+constexpr ViStatus kErrorMultipleChannels = static_cast<ViStatus>(0xBFFA4036);
+
+// Elaborations of the argument checks.
+constexpr int32_t kMessageNullActualSamples = 3059;  // then the five other outputs in order
+constexpr int32_t kMessageNullData = 3065;
+constexpr int32_t kMessageBlankList = 3066;
+
+// The parallel outputs of a waveform's information, in argument order.
+struct Outputs {
+  ViInt32* actualSamples;
+  ViReal64* absoluteInitialX;
+  ViReal64* relativeInitialX;
+  ViReal64* xIncrement;
+  ViReal64* gain;
+  ViReal64* offset;
+
+  // 0, or the first null output recorded with its message (`position` is the first output's).
+  ViStatus check(ViSession vi, ViInt32 position) const {
+    const void* pointers[] = {actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
+    for (int32_t i = 0; i < 6; ++i) {
+      if (pointers[i] == nullptr)
+        return argumentError(vi, kErrorNullPointer, position + i, kMessageNullActualSamples + i);
+    }
+    return 0;
+  }
+  bool complete() const {
+    return actualSamples != nullptr && absoluteInitialX != nullptr && relativeInitialX != nullptr &&
+           xIncrement != nullptr && gain != nullptr && offset != nullptr;
+  }
+  void write(size_t at, const tWaveformInfo& record) const {
+    actualSamples[at] = record.actualSamples;
+    absoluteInitialX[at] = record.absoluteInitialX;
+    relativeInitialX[at] = record.relativeInitialX;
+    xIncrement[at] = record.xIncrement;
+    gain[at] = record.gain;
+    offset[at] = record.offset;
+  }
+
+  static ViStatus argumentError(ViSession vi, ViStatus code, ViInt32 position, int32_t message) {
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, code, Ivi_ParamPositionError(position),
+                                                    message);
+    return code;
+  }
+};
+
+bool isBlank(ViConstString list) {
+  if (list == nullptr) return true;
+  for (; *list != '\0'; ++list) {
+    if (std::isspace(static_cast<unsigned char>(*list)) == 0) return false;
+  }
+  return true;
+}
+
+// Scratch for the values an operation fetches but does not return: one per waveform.
+class Scratch {
+ public:
+  ViStatus reserve(ViSession vi, ViStatus countStatus, ViInt32 count) {
+    if (countStatus < 0) return 0;  // the fetch reports it again
+    try {
+      values_.assign(static_cast<size_t>(count > 1 ? count : 1) * 3, 0.0);
+      return 0;
+    } catch (const std::bad_alloc&) {
+      recordStatus(vi, kErrorOutOfMemory);
+      return kErrorOutOfMemory;
+    }
+  }
+  ViReal64* operator[](int which) { return values_.data() + which * values_.size() / 3; }
+
+ private:
+  std::vector<ViReal64> values_;
+};
+
+}  // namespace
+
+ViStatus cTarvixBasicImpl::Fetch(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                 ViInt32 numSamples, ViReal64* data, tWaveformInfo* info) {
+  return FetchToDestination(vi, channelList, timeout, numSamples, kFetchScaled, data, info, nullptr);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary8(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                        ViInt32 numSamples, int8_t* data, tWaveformInfo* info) {
+  return FetchToDestination(vi, channelList, timeout, numSamples, kFetchBinary8, data, info, nullptr);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary16(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                         ViInt32 numSamples, int16_t* data, tWaveformInfo* info) {
+  return FetchToDestination(vi, channelList, timeout, numSamples, kFetchBinary16, data, info, nullptr);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary32(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                         ViInt32 numSamples, int32_t* data, tWaveformInfo* info) {
+  return FetchToDestination(vi, channelList, timeout, numSamples, kFetchBinary32, data, info, nullptr);
+}
+
+ViStatus cTarvixBasicImpl::Read(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
+                                ViReal64* data, tWaveformInfo* info) {
+  return ReadToDestination(vi, channelList, timeout, numSamples, kFetchScaled, data, info);
+}
+
+ViStatus cTarvixBasicImpl::ReadToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                             ViInt32 numSamples, ViInt32 dataType, void* samples,
+                                             tWaveformInfo* info) {
+  StatusChain chain;
+  if (chain.add(YQGenericReadCluster(vi, channelList)) && chain.add(InitiateAcquisition(vi))) {
+    chain.add(FetchToDestination(vi, channelList, timeout, numSamples, dataType, samples, info, nullptr));
+  }
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::YQGenericReadCluster(ViSession vi, ViConstString channelList) {
+  tScopeChannelParser parser(vi);
+  StatusChain chain;
+  if (!chain.add(parser.parse(channelList))) return chain.result();
+  for (const char* channel : parser.grammar()) {
+    if (!chain.add(Ivi_SetAttributeViBoolean(vi, channel, kAttrChannelEnabled, 0, ViBoolean{1}))) break;
+  }
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::FetchToHostDestination(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                                  ViInt32 numSamples, ViInt32 dataType,
+                                                  iFetchDestination* destination) {
+  return FetchToDestination(vi, channelList, timeout, numSamples, dataType, nullptr, nullptr, destination);
+}
+
+ViStatus cTarvixBasicImpl::PrepareHostFetch(ViSession, ViConstString, ViReal64, ViInt32, ViInt32) {
+  return 0;
+}
+
+ViStatus cTarvixBasicImpl::YQGenericFetch(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                          ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples,
+                                          ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
+                                          ViReal64* xIncrement, ViReal64* gain, ViReal64* offset,
+                                          void* data) {
+  const Outputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
+  if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
+  if (data == nullptr && numSamples != 0)
+    return Outputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
+  if (isBlank(channelList)) return Outputs::argumentError(vi, kErrorUnknownChannel, 2, kMessageBlankList);
+  tWaveformInfo record{};
+  StatusChain chain;
+  ViInt32 count = 0;
+  ViInt32 acquisitionType = 0;
+  if (chain.add(ActualNumWfms(vi, channelList, &count)) &&
+      chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrAcquisitionType, 0, &acquisitionType))) {
+    if (count > 1) {
+      const ViStatus refused =
+          acquisitionType == kAcquisitionTypeDDC ? kErrorMultipleWaveforms : kErrorMultipleChannels;
+      recordStatus(vi, refused);
+      chain.add(refused);
+    } else {
+      chain.add(FetchToDestination(vi, channelList, timeout, numSamples, dataType, data, &record, nullptr));
+    }
+  }
+  outputs.write(0, record);
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::YQGenericRead(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                         ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples,
+                                         ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
+                                         ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data) {
+  if (actualSamples != nullptr) *actualSamples = 0;
+  StatusChain chain;
+  ViInt32 count = 0;
+  if (!chain.add(ActualNumWfms(vi, channelList, &count))) return chain.result();
+  if (count > 1) {
+    recordStatus(vi, kErrorMultipleWaveforms);
+    return kErrorMultipleWaveforms;
+  }
+  if (chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrChannelEnabled, 0, ViBoolean{1})) &&
+      chain.add(InitiateAcquisition(vi))) {
+    chain.add(YQGenericFetch(vi, channelList, timeout, numSamples, dataType, actualSamples, absoluteInitialX,
+                             relativeInitialX, xIncrement, gain, offset, data));
+  }
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::YQGenericMultiFetch(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                               ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples,
+                                               ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
+                                               ViReal64* xIncrement, ViReal64* gain, ViReal64* offset,
+                                               void* data, ViInt32 allowNullData) {
+  if (actualSamples != nullptr) actualSamples[0] = 0;
+  StatusChain chain;
+  ViInt32 count = 0;
+  if (!chain.add(ActualNumWfms(vi, channelList, &count))) return chain.result();
+  std::vector<tWaveformInfo> records;
+  try {
+    records.resize(static_cast<size_t>(count > 0 ? count : 0));
+  } catch (const std::bad_alloc&) {
+    recordStatus(vi, kErrorOutOfMemory);
+    return kErrorOutOfMemory;
+  }
+  const Outputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
+  if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
+  if (data == nullptr && numSamples != 0 && allowNullData == 0) {
+    return Outputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
+  }
+  chain.add(
+      FetchToDestination(vi, channelList, timeout, numSamples, dataType, data, records.data(), nullptr));
+  for (size_t i = 0; i < records.size(); ++i) outputs.write(i, records[i]);
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::YQGenericMultiRead(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                              ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples,
+                                              ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
+                                              ViReal64* xIncrement, ViReal64* gain, ViReal64* offset,
+                                              void* data, ViInt32 allowNullData) {
+  if (actualSamples != nullptr) actualSamples[0] = 0;
+  StatusChain chain;
+  if (chain.add(YQGenericReadCluster(vi, channelList)) && chain.add(InitiateAcquisition(vi))) {
+    chain.add(YQGenericMultiFetch(vi, channelList, timeout, numSamples, dataType, actualSamples,
+                                  absoluteInitialX, relativeInitialX, xIncrement, gain, offset, data,
+                                  allowNullData));
+  }
+  return chain.result();
+}
+
+namespace {
+
+// The fetch offset, and for the multi-record forms the record and a count of one record.
+ViStatus setFetchPosition(ViSession vi, ViInt32 fetchOffset, const ViInt32* recordNumber) {
+  StatusChain chain;
+  if (chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchOffset, 0, fetchOffset)) &&
+      recordNumber != nullptr &&
+      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, *recordNumber))) {
+    chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, ViInt64{1}));
+  }
+  return chain.result();
+}
+
+}  // namespace
+
+// The IVI-class forms: the waveform count sizes the scratch of what they do not return.
+#define TARVIX_WAVEFORM_FETCH(setup, dataType, data, gainOut, offsetOut)                                \
+  StatusChain chain;                                                                                    \
+  if (!chain.add(setup)) return chain.result();                                                         \
+  ViInt32 count = 0;                                                                                    \
+  Scratch scratch;                                                                                      \
+  const ViStatus counted = ActualNumWfms(vi, channel, &count);                                          \
+  if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();                           \
+  chain.add(YQGenericMultiFetch(vi, channel, timeout, waveformSize, dataType, actualPoints, scratch[0], \
+                                initialX, xIncrement, gainOut, offsetOut, data, 0));                    \
+  return chain.result()
+
+ViStatus cTarvixBasicImpl::FetchWaveform(ViSession vi, ViConstString channel, ViInt32 waveformSize,
+                                         ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX,
+                                         ViReal64* xIncrement) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(0, kFetchScaled, waveform, scratch[1], scratch[2]);
+}
+
+ViStatus cTarvixBasicImpl::ReadWaveform(ViSession vi, ViConstString channel, ViInt32 waveformSize,
+                                        ViInt32 maxTimeMilliseconds, ViReal64* waveform,
+                                        ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement) {
+  // -1 is the caller's "no limit"; milliseconds keep their fraction of a second.
+  const ViReal64 timeout = maxTimeMilliseconds == -1 ? -1.0 : maxTimeMilliseconds / 1000.0;
+  StatusChain chain;
+  ViInt32 count = 0;
+  Scratch scratch;
+  const ViStatus counted = ActualNumWfms(vi, channel, &count);
+  if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();
+  chain.add(YQGenericMultiRead(vi, channel, timeout, waveformSize, kFetchScaled, actualPoints, scratch[0],
+                               initialX, xIncrement, scratch[1], scratch[2], waveform, 0));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::FetchWaveformFromOffset(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
+                                                   ViInt32 waveformSize, ViReal64* waveform,
+                                                   ViInt32* actualPoints, ViReal64* initialX,
+                                                   ViReal64* xIncrement) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchScaled, waveform, scratch[1],
+                        scratch[2]);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary8Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
+                                                ViInt32 waveformSize, int8_t* waveform, ViInt32* actualPoints,
+                                                ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain,
+                                                ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary8, waveform, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary16Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
+                                                 ViInt32 waveformSize, int16_t* waveform,
+                                                 ViInt32* actualPoints, ViReal64* initialX,
+                                                 ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary16, waveform, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchBinary32Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
+                                                 ViInt32 waveformSize, int32_t* waveform,
+                                                 ViInt32* actualPoints, ViReal64* initialX,
+                                                 ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary32, waveform, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchMultiBinary8Waveform(ViSession vi, ViConstString channel,
+                                                     ViInt32 recordNumber, ViInt32 fetchOffset,
+                                                     ViInt32 waveformSize, int8_t* data,
+                                                     ViInt32* actualPoints, ViReal64* initialX,
+                                                     ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary8, data, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchMultiBinary16Waveform(ViSession vi, ViConstString channel,
+                                                      ViInt32 recordNumber, ViInt32 fetchOffset,
+                                                      ViInt32 waveformSize, int16_t* data,
+                                                      ViInt32* actualPoints, ViReal64* initialX,
+                                                      ViReal64* xIncrement, ViReal64* gain,
+                                                      ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary16, data, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchMultiBinary32Waveform(ViSession vi, ViConstString channel,
+                                                      ViInt32 recordNumber, ViInt32 fetchOffset,
+                                                      ViInt32 waveformSize, int32_t* data,
+                                                      ViInt32* actualPoints, ViReal64* initialX,
+                                                      ViReal64* xIncrement, ViReal64* gain,
+                                                      ViReal64* offset) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary32, data, gain, offset);
+}
+
+ViStatus cTarvixBasicImpl::FetchMultiWaveform(ViSession vi, ViConstString channel, ViInt32 recordNumber,
+                                              ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* data,
+                                              ViInt32* actualPoints, ViReal64* initialX,
+                                              ViReal64* xIncrement) {
+  constexpr ViReal64 timeout = 0.0;
+  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchScaled, data, scratch[1],
+                        scratch[2]);
+}
+
+#undef TARVIX_WAVEFORM_FETCH
+
+}  // namespace tarvixcommon
