@@ -252,23 +252,36 @@ ViStatus setFetchPosition(ViSession vi, ViInt32 fetchOffset, const ViInt32* reco
 
 }  // namespace
 
-// The IVI-class forms: the waveform count sizes the scratch of what they do not return.
-#define TARVIX_WAVEFORM_FETCH(setup, dataType, data, gainOut, offsetOut)                                \
-  StatusChain chain;                                                                                    \
-  if (!chain.add(setup)) return chain.result();                                                         \
-  ViInt32 count = 0;                                                                                    \
-  Scratch scratch;                                                                                      \
-  const ViStatus counted = ActualNumWfms(vi, channel, &count);                                          \
-  if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();                           \
-  chain.add(YQGenericMultiFetch(vi, channel, timeout, waveformSize, dataType, actualPoints, scratch[0], \
-                                initialX, xIncrement, gainOut, offsetOut, data, 0));                    \
-  return chain.result()
+namespace {
+
+// The IVI-class forms after their fetch-attribute step: outputs they do not return (null here)
+// are fetched into scratch sized by the waveform count.
+ViStatus waveformFetch(cTarvixBase& self, ViSession vi, ViConstString channel, ViStatus setup,
+                       ViReal64 timeout, ViInt32 waveformSize, ViInt32 dataType, void* data,
+                       ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain,
+                       ViReal64* offset, bool read) {
+  StatusChain chain;
+  if (!chain.add(setup)) return chain.result();
+  ViInt32 count = 0;
+  Scratch scratch;
+  const ViStatus counted = self.ActualNumWfms(vi, channel, &count);
+  if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();
+  ViReal64* gains = gain != nullptr ? gain : scratch[1];
+  ViReal64* offsets = offset != nullptr ? offset : scratch[2];
+  chain.add(read ? self.YQGenericMultiRead(vi, channel, timeout, waveformSize, dataType, actualPoints,
+                                           scratch[0], initialX, xIncrement, gains, offsets, data, 0)
+                 : self.YQGenericMultiFetch(vi, channel, timeout, waveformSize, dataType, actualPoints,
+                                            scratch[0], initialX, xIncrement, gains, offsets, data, 0));
+  return chain.result();
+}
+
+}  // namespace
 
 ViStatus cTarvixBasicImpl::FetchWaveform(ViSession vi, ViConstString channel, ViInt32 waveformSize,
                                          ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX,
                                          ViReal64* xIncrement) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(0, kFetchScaled, waveform, scratch[1], scratch[2]);
+  return waveformFetch(*this, vi, channel, 0, 0.0, waveformSize, kFetchScaled, waveform, actualPoints,
+                       initialX, xIncrement, nullptr, nullptr, false);
 }
 
 ViStatus cTarvixBasicImpl::ReadWaveform(ViSession vi, ViConstString channel, ViInt32 waveformSize,
@@ -276,47 +289,40 @@ ViStatus cTarvixBasicImpl::ReadWaveform(ViSession vi, ViConstString channel, ViI
                                         ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement) {
   // -1 is the caller's "no limit"; milliseconds keep their fraction of a second.
   const ViReal64 timeout = maxTimeMilliseconds == -1 ? -1.0 : maxTimeMilliseconds / 1000.0;
-  StatusChain chain;
-  ViInt32 count = 0;
-  Scratch scratch;
-  const ViStatus counted = ActualNumWfms(vi, channel, &count);
-  if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();
-  chain.add(YQGenericMultiRead(vi, channel, timeout, waveformSize, kFetchScaled, actualPoints, scratch[0],
-                               initialX, xIncrement, scratch[1], scratch[2], waveform, 0));
-  return chain.result();
+  return waveformFetch(*this, vi, channel, 0, timeout, waveformSize, kFetchScaled, waveform, actualPoints,
+                       initialX, xIncrement, nullptr, nullptr, true);
 }
 
 ViStatus cTarvixBasicImpl::FetchWaveformFromOffset(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
                                                    ViInt32 waveformSize, ViReal64* waveform,
                                                    ViInt32* actualPoints, ViReal64* initialX,
                                                    ViReal64* xIncrement) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchScaled, waveform, scratch[1],
-                        scratch[2]);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, nullptr), 0.0, waveformSize,
+                       kFetchScaled, waveform, actualPoints, initialX, xIncrement, nullptr, nullptr, false);
 }
 
 ViStatus cTarvixBasicImpl::FetchBinary8Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
                                                 ViInt32 waveformSize, int8_t* waveform, ViInt32* actualPoints,
                                                 ViReal64* initialX, ViReal64* xIncrement, ViReal64* gain,
                                                 ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary8, waveform, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, nullptr), 0.0, waveformSize,
+                       kFetchBinary8, waveform, actualPoints, initialX, xIncrement, gain, offset, false);
 }
 
 ViStatus cTarvixBasicImpl::FetchBinary16Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
                                                  ViInt32 waveformSize, int16_t* waveform,
                                                  ViInt32* actualPoints, ViReal64* initialX,
                                                  ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary16, waveform, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, nullptr), 0.0, waveformSize,
+                       kFetchBinary16, waveform, actualPoints, initialX, xIncrement, gain, offset, false);
 }
 
 ViStatus cTarvixBasicImpl::FetchBinary32Waveform(ViSession vi, ViConstString channel, ViInt32 fetchOffset,
                                                  ViInt32 waveformSize, int32_t* waveform,
                                                  ViInt32* actualPoints, ViReal64* initialX,
                                                  ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, nullptr), kFetchBinary32, waveform, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, nullptr), 0.0, waveformSize,
+                       kFetchBinary32, waveform, actualPoints, initialX, xIncrement, gain, offset, false);
 }
 
 ViStatus cTarvixBasicImpl::FetchMultiBinary8Waveform(ViSession vi, ViConstString channel,
@@ -324,8 +330,9 @@ ViStatus cTarvixBasicImpl::FetchMultiBinary8Waveform(ViSession vi, ViConstString
                                                      ViInt32 waveformSize, int8_t* data,
                                                      ViInt32* actualPoints, ViReal64* initialX,
                                                      ViReal64* xIncrement, ViReal64* gain, ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary8, data, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, &recordNumber), 0.0,
+                       waveformSize, kFetchBinary8, data, actualPoints, initialX, xIncrement, gain, offset,
+                       false);
 }
 
 ViStatus cTarvixBasicImpl::FetchMultiBinary16Waveform(ViSession vi, ViConstString channel,
@@ -334,8 +341,9 @@ ViStatus cTarvixBasicImpl::FetchMultiBinary16Waveform(ViSession vi, ViConstStrin
                                                       ViInt32* actualPoints, ViReal64* initialX,
                                                       ViReal64* xIncrement, ViReal64* gain,
                                                       ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary16, data, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, &recordNumber), 0.0,
+                       waveformSize, kFetchBinary16, data, actualPoints, initialX, xIncrement, gain, offset,
+                       false);
 }
 
 ViStatus cTarvixBasicImpl::FetchMultiBinary32Waveform(ViSession vi, ViConstString channel,
@@ -344,19 +352,18 @@ ViStatus cTarvixBasicImpl::FetchMultiBinary32Waveform(ViSession vi, ViConstStrin
                                                       ViInt32* actualPoints, ViReal64* initialX,
                                                       ViReal64* xIncrement, ViReal64* gain,
                                                       ViReal64* offset) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchBinary32, data, gain, offset);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, &recordNumber), 0.0,
+                       waveformSize, kFetchBinary32, data, actualPoints, initialX, xIncrement, gain, offset,
+                       false);
 }
 
 ViStatus cTarvixBasicImpl::FetchMultiWaveform(ViSession vi, ViConstString channel, ViInt32 recordNumber,
                                               ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* data,
                                               ViInt32* actualPoints, ViReal64* initialX,
                                               ViReal64* xIncrement) {
-  constexpr ViReal64 timeout = 0.0;
-  TARVIX_WAVEFORM_FETCH(setFetchPosition(vi, fetchOffset, &recordNumber), kFetchScaled, data, scratch[1],
-                        scratch[2]);
+  return waveformFetch(*this, vi, channel, setFetchPosition(vi, fetchOffset, &recordNumber), 0.0,
+                       waveformSize, kFetchScaled, data, actualPoints, initialX, xIncrement, nullptr, nullptr,
+                       false);
 }
-
-#undef TARVIX_WAVEFORM_FETCH
 
 }  // namespace tarvixcommon

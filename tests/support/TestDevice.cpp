@@ -29,6 +29,12 @@ ViStatus blankList(ViSession vi) {
   return kErrorUnknownChannel;
 }
 
+// The device's refusal of a blank list, else the parse.
+ViStatus parseList(ViSession vi, ViConstString channelList, tarvixcommon::tScopeChannelParser& parser) {
+  if (isBlank(channelList)) return blankList(vi);
+  return parser.parse(channelList);
+}
+
 template <class T>
 void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<double>& values) {
   auto* samples = static_cast<T*>(to);
@@ -45,10 +51,8 @@ ViStatus TestDevice::ActualNumWfms(ViSession vi, ViConstString channelList, ViIn
   if (scripted < 0) return scripted;
   if (numWfms == nullptr) return tarvixcommon::kErrorInvalidValue;
   *numWfms = 0;
-  if (isBlank(channelList)) return blankList(vi);
   tarvixcommon::tScopeChannelParser parser(vi);
-  const ViStatus parsed = parser.parse(channelList);
-  if (parsed < 0) return parsed;
+  if (const ViStatus parsed = parseList(vi, channelList, parser); parsed < 0) return parsed;
   *numWfms = static_cast<ViInt32>(parser.grammar().indices().size()) * fetchRecords;
   return scripted;
 }
@@ -60,10 +64,8 @@ ViStatus TestDevice::FetchToDestination(ViSession vi, ViConstString channelList,
   const ViStatus scripted = answer("FetchToDestination", vi, channelList, timeout, numSamples, dataType,
                                    samples, info, destination);
   if (scripted < 0) return scripted;
-  if (isBlank(channelList)) return blankList(vi);
   tarvixcommon::tScopeChannelParser parser(vi);
-  const ViStatus parsed = parser.parse(channelList);
-  if (parsed < 0) return parsed;
+  if (const ViStatus parsed = parseList(vi, channelList, parser); parsed < 0) return parsed;
   const auto& channels = parser.grammar().indices();
   const auto channelCount = static_cast<int32_t>(channels.size());
   tarvixcommon::tFlatBuffer flat(vi, dataType, samples, info);
@@ -104,10 +106,8 @@ ViStatus TestDevice::CachedFetch(ViSession vi, ViConstString channelList, ViInt3
                                  ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) {
   const ViStatus scripted = answer("CachedFetch", vi, channelList, numSamples, dataType, data, info);
   if (scripted < 0) return scripted;
-  if (isBlank(channelList)) return blankList(vi);
   tarvixcommon::tScopeChannelParser parser(vi);
-  const ViStatus parsed = parser.parse(channelList);
-  if (parsed < 0) return parsed;
+  if (const ViStatus parsed = parseList(vi, channelList, parser); parsed < 0) return parsed;
   const auto& channels = parser.grammar().indices();
   return cache.read(static_cast<int32_t>(channels.size()), channels.data(), numSamples, dataType, data, info);
 }
