@@ -13,6 +13,7 @@ constexpr uint64_t kTickPeriodNs = 1'000'000;
 
 std::atomic<const qvapal_ClockHook*> g_hook{nullptr};
 std::atomic<bool> g_timeBaseReady{false};
+std::atomic<const qvapal_WallClockHook*> g_wallClockHook{nullptr};
 
 uint64_t systemNowNs() {
   timespec ts{};
@@ -83,9 +84,10 @@ namespace qvapal {
 
 void Timer::setTimeout(uint64_t milliseconds) {
   constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-  const uint64_t converted = milliseconds > kMax / 1'000'000ull
-                                 ? kMax
-                                 : qvapal_convertTimeUnits(milliseconds, qvapal_kMilliseconds, qvapal_kNanoseconds);
+  const uint64_t converted =
+      milliseconds > kMax / 1'000'000ull
+          ? kMax
+          : qvapal_convertTimeUnits(milliseconds, qvapal_kMilliseconds, qvapal_kNanoseconds);
   // One more tick period so that a time-out never ends before a full tick has passed.
   timeout_ = converted > kMax - kTickPeriodNs ? converted : converted + kTickPeriodNs;
   unit_ = qvapal_kNanoseconds;
@@ -129,3 +131,15 @@ void Timer::spinUntilExpiredIfArmed() const {
 }
 
 }  // namespace qvapal
+
+uint64_t qvapal_getWallClockNs() {
+  const qvapal_WallClockHook* hook = g_wallClockHook.load(std::memory_order_acquire);
+  if (hook != nullptr) return hook->nowNs(hook->context);
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void qvapal_setWallClockHook(const qvapal_WallClockHook* hook) {
+  g_wallClockHook.store(hook, std::memory_order_release);
+}

@@ -34,6 +34,17 @@ struct qvapal_ClockHook {
 };
 void qvapal_setClockHook(const qvapal_ClockHook* hook);
 
+// The wall clock: nanoseconds since 1970-01-01 00:00:00 UTC (CLOCK_REALTIME), for time stamps only;
+// waits and deadlines use the tick clock.
+uint64_t qvapal_getWallClockNs();
+
+// Test hook: replaces the wall clock. Pass null to restore the system clock.
+struct qvapal_WallClockHook {
+  uint64_t (*nowNs)(void* context);
+  void* context;
+};
+void qvapal_setWallClockHook(const qvapal_WallClockHook* hook);
+
 namespace qvapal {
 
 class Timer {

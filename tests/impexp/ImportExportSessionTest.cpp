@@ -85,8 +85,8 @@ TEST_F(ImportExportSessionTest, RegistersItselfBeforeTakingTheSnapshots) {
     return all.size();
   };
   const std::string vi = std::to_string(vi_);
-  const size_t added = position(Call::Ivi_AddAttributeViAddr,
-                                vi + R"x(,1100141,"((1000000 + 100000) + 141L)",0,24,0,0)x");
+  const size_t added =
+      position(Call::Ivi_AddAttributeViAddr, vi + R"x(,1100141,"((1000000 + 100000) + 141L)",0,24,0,0)x");
   ASSERT_LT(added, all.size());
   const size_t storedAt = position(Call::Ivi_SetAttributeViAddr, "");
   ASSERT_LT(storedAt, all.size());

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <time.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FakeClock.h"
+#include "FakeWallClock.h"
 #include "TempFiles.h"
 #include "errors/ApalStatus.h"
 #include "platform/CriticalSection.h"
@@ -34,6 +37,20 @@ TEST(Time, ClockAdvancesInWholeTicks) {
   EXPECT_EQ(qvapal_getCurrentTime(qvapal_kNanoseconds), 5'000'000u);
   EXPECT_EQ(qvapal_getCurrentTime(qvapal_kMilliseconds), 5u);
   EXPECT_GT(qvapal_tickPeriodNs(), 0u);
+}
+
+TEST(Time, WallClockIsTheSystemsOrTheHooks) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const int64_t system = static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+  EXPECT_LT(std::llabs(static_cast<int64_t>(qvapal_getWallClockNs()) - system), 1'000'000'000);
+  {
+    qvtest::FakeWallClock clock(1'234'567'890'123'456'789ull);
+    EXPECT_EQ(qvapal_getWallClockNs(), 1'234'567'890'123'456'789ull);
+    // The tick clock is not the wall clock's hook.
+    EXPECT_NE(qvapal_getCurrentTime(qvapal_kNanoseconds), 1'234'567'890'123'000'000ull);
+  }
+  EXPECT_LT(std::llabs(static_cast<int64_t>(qvapal_getWallClockNs()) - system), 1'000'000'000);
 }
 
 TEST(Timer, DeadlinesWithTheTestClock) {
@@ -138,8 +155,8 @@ TEST(CriticalSection, InitialisesOnlyWithoutAnError) {
 struct TraceCapture {
   std::vector<std::string> lines;
   TraceCapture() {
-    qvapal_setTraceSink([](void* c, const char* line) { static_cast<TraceCapture*>(c)->lines.push_back(line); },
-                        this);
+    qvapal_setTraceSink(
+        [](void* c, const char* line) { static_cast<TraceCapture*>(c)->lines.push_back(line); }, this);
   }
   ~TraceCapture() { qvapal_setTraceSink(nullptr, nullptr); }
 };

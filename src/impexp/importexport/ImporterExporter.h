@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "impexp/importexport/AttributeFacadeFactoryInterface.h"
+#include "impexp/importexport/ConfigurationBufferRenderer.h"
 #include "impexp/importexport/IviSessionAttributeIterator.h"
 #include "impexp/importexport/SessionDescription.h"
 
@@ -34,6 +35,8 @@ class ImporterExporter {
   zqivi::IviWrapperInterface& wrapper_;
   AttributeFacadeFactoryInterface& factory_;
   const SessionDescription& description_;
+  UTCTimeGetter timeGetter_;
+  ConfigurationBufferRenderer renderer_{description_, timeGetter_};
   AttributeSnapshot snapshot_;
 };
 

@@ -15,7 +15,8 @@ class SaverRestorer {
   SaverRestorer(zqivi::IviWrapperInterface& wrapper, AttributeFacadeFactoryInterface& factory,
                 const SessionDescription& description, IviSessionAttributeIterator begin,
                 const IviSessionAttributeIterator& end)
-      : importerExporter_(wrapper, factory, description, std::move(begin), end) {}
+      : renderer_(description, timeGetter_),
+        importerExporter_(wrapper, factory, description, std::move(begin), end) {}
   SaverRestorer(const SaverRestorer&) = delete;
   SaverRestorer& operator=(const SaverRestorer&) = delete;
   virtual ~SaverRestorer() = default;
@@ -23,6 +24,8 @@ class SaverRestorer {
   const ImporterExporter& importerExporter() const { return importerExporter_; }
 
  private:
+  UTCTimeGetter timeGetter_;
+  ConfigurationBufferRenderer renderer_;
   ImporterExporter importerExporter_;
   // Empty until the first successful save.
   std::string keptDocument_;
