@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "MemcpyBaseline.h"
 #include "QvFpgaTestControl.h"
 #include "RealBusRig.h"
 #include "ScaledConversionLoop.h"
@@ -50,6 +51,12 @@ struct Acquired {
     binding->initiate();
     qvfpga_test::completeRecord(rig.session());
     instructionFifo = qvfpga_test::findResource(rig.session(), "reg.host instruction fifo 0");
+    // The block makes a request's bytes once and keeps them for the next request of the same data:
+    // made here, so that the loops time fetches, not that first making.
+    NullConsumer warmUp;
+    qvmrecacq::FetchChunk chunk;
+    binding->engine()->requestRecordData(0, 0, times, {});
+    binding->engine()->readRequestIntoConsumer(-1, &warmUp, &chunk);
   }
   uint64_t busTransfers() const { return qvfpga_test::fifoInfo(rig.session(), instructionFifo).transfers; }
 
@@ -123,8 +130,15 @@ void FetchArguments(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+void BM_FetchIntoConsumerBaselineMemcpy(benchmark::State& state) { qvbench::memcpyOfTheRecord(state); }
+
 BENCHMARK(BM_FetchIntoConsumer)->Apply(FetchArguments);
 BENCHMARK(BM_PlainFetch)->Apply(FetchArguments);
+BENCHMARK(BM_FetchIntoConsumerBaselineMemcpy)
+    ->Arg(int64_t{1} << 10)
+    ->Arg(int64_t{1} << 20)
+    ->Arg(int64_t{64} << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 // The fetch road's second row: the same record fetched into the double consumer of a
 // two-channel group, beside the plain scaled loop over a copy of the record's codes and the fetch

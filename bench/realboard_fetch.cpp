@@ -9,6 +9,7 @@
 
 #include "CalRecordWriter.h"
 #include "ContextTree.h"
+#include "MemcpyBaseline.h"
 #include "MockCommitInterface.h"
 #include "Qv7391uTestControl.h"
 #include "QvFpgaTestControl.h"
@@ -97,6 +98,10 @@ void BM_BoardFetch(benchmark::State& state) {
   qvsdo::WaveformInfo infos[2];
   qvsdo::WaveformInfo* const infoPointers[2] = {&infos[0], &infos[1]};
   NullConsumer consumer;
+  // The first fetch makes the block's bytes of the record, which later ones copy (the stand-in's
+  // work, outside the loop).
+  qvsdo::FetchItem warmUp(0, parameters, &readPointers, 0x3, buffers, infoPointers, nullptr, &consumer);
+  board->fetch(warmUp, -1);
   for (auto _ : state) {
     qvsdo::FetchItem item(0, parameters, &readPointers, 0x3, buffers, infoPointers, nullptr, &consumer);
     board->fetch(item, -1);
@@ -120,6 +125,9 @@ void BM_BoardFetchBaseline(benchmark::State& state) {
   qvfpga_test::completeRecord(world.rig.session());
   NullConsumer consumer;
   uint64_t stamps[4] = {};
+  uint64_t firstSampleOfWarmUp = 0;
+  uint64_t copiedOfWarmUp = 0;
+  binding.fetch(0, 0, times, -1, 0, &consumer, &firstSampleOfWarmUp, stamps, 4, 4, &copiedOfWarmUp);
   for (auto _ : state) {
     uint64_t firstSample = 0;
     uint64_t copied = 0;
@@ -134,7 +142,10 @@ void RecordSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+void BM_BoardFetchBaselineMemcpy(benchmark::State& state) { qvbench::memcpyOfTheRecord(state); }
+
 BENCHMARK(BM_BoardFetch)->Apply(RecordSizes);
 BENCHMARK(BM_BoardFetchBaseline)->Apply(RecordSizes);
+BENCHMARK(BM_BoardFetchBaselineMemcpy)->Apply(RecordSizes);
 
 }  // namespace
