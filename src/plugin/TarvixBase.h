@@ -26,41 +26,41 @@ class iFetchDestination;
   X(Pure, IviInit, (ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi)) \
   X(Pure, IviClose, (ViSession vi)) \
   X(Unsupported, Commit, (ViSession vi)) \
-  X(Pending, ConfigureVertical, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
-  X(Pending, ConfigureChannel, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
-  X(Pending, ConfigureChanCharacteristics, (ViSession vi, ViConstString channelList, ViReal64 inputImpedance, ViReal64 maxInputFrequency)) \
-  X(Pending, ConfigureNumberOfSamples, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
-  X(Pending, ConfigureNumberOfRecords, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
+  X(Own, ConfigureVertical, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
+  X(Own, ConfigureChannel, (ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled)) \
+  X(Own, ConfigureChanCharacteristics, (ViSession vi, ViConstString channelList, ViReal64 inputImpedance, ViReal64 maxInputFrequency)) \
+  X(Own, ConfigureNumberOfSamples, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
+  X(Own, ConfigureNumberOfRecords, (ViSession vi, ViConstString channelList, ViInt32 finite, ViInt64 count)) \
   X(Unrecorded, ConfigureSampleRate, (ViSession vi, uint64_t unread, ViReal64 sampleRate)) \
-  X(Pending, ConfigureHorizontalTiming, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords, ViBoolean enforceRealTime)) \
+  X(Own, ConfigureHorizontalTiming, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords, ViBoolean enforceRealTime)) \
   X(Pure, ActualNumWfms, (ViSession vi, ViConstString channelList, ViInt32* numWfms)) \
-  X(Pending, ConfigureHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition)) \
-  X(Pending, ConfigureAcquisitionRecord, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 acquisitionStartTime)) \
-  X(Pending, ConfigureHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition)) \
-  X(Pending, ConfigureMultiHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
-  X(Pending, ConfigureMultiHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
-  X(Pending, ConfigureClock, (ViSession vi, ViConstString inputClockSource, ViConstString outputClockSource, ViConstString clockSyncPulseSource, ViBoolean unread)) \
-  X(Pending, AdjustSampleClockRelativeDelay, (ViSession vi, ViReal64 delay)) \
-  X(Pending, ActualRecordLength, (ViSession vi, ViInt32* recordLength)) \
-  X(Pending, SampleRate, (ViSession vi, ViReal64* sampleRate)) \
-  X(Pending, ConfigureTriggerEdge, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTriggerHysteresis, (ViSession vi, ViConstString source, ViReal64 level, ViReal64 hysteresis, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTriggerWindow, (ViSession vi, ViConstString source, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 windowMode, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTriggerVideo, (ViSession vi, ViConstString source, ViBoolean enableDCRestore, ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber, ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTVTriggerSource, (ViSession vi, ViConstString source, ViInt32 signalFormat, ViInt32 event, ViInt32 polarity)) \
-  X(Pending, ConfigureTVTriggerLineNumber, (ViSession vi, ViInt32 lineNumber)) \
-  X(Pending, ConfigureTriggerSoftware, (ViSession vi, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTriggerImmediate, (ViSession vi)) \
-  X(Pending, ConfigureTriggerDigital, (ViSession vi, ViConstString source, ViInt32 slope, ViReal64 holdoff, ViReal64 delay)) \
-  X(Pending, ConfigureTriggerSource, (ViSession vi, ViConstString source, ViInt32 triggerType, ViReal64 delay, ViReal64 holdoff)) \
-  X(Pending, ConfigureTrigger, (ViSession vi, ViInt32 triggerType, ViReal64 holdoff)) \
-  X(Pending, ConfigureTriggerCoupling, (ViSession vi, ViInt32 coupling)) \
-  X(Pending, ConfigureEdgeTrigger, (ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope)) \
-  X(Pending, ConfigureEdgeTriggerSource, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope)) \
-  X(Pending, ConfigureHysteresisTrigger, (ViSession vi, ViReal64 level, ViReal64 hysteresis, ViInt32 coupling, ViInt32 slope)) \
-  X(Pending, ConfigureDigitalTrigger, (ViSession vi, ViInt32 slope)) \
-  X(Pending, ConfigureWindowTrigger, (ViSession vi, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 coupling, ViInt32 windowMode)) \
-  X(Pending, ExportSignal, (ViSession vi, ViInt32 signal, ViConstString outputTerminal)) \
+  X(Own, ConfigureHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition)) \
+  X(Own, ConfigureAcquisitionRecord, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 acquisitionStartTime)) \
+  X(Own, ConfigureHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition)) \
+  X(Own, ConfigureMultiHorizontal, (ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
+  X(Own, ConfigureMultiHorizontalRate, (ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts, ViReal64 refPosition, ViInt32 numRecords)) \
+  X(Own, ConfigureClock, (ViSession vi, ViConstString inputClockSource, ViConstString outputClockSource, ViConstString clockSyncPulseSource, ViBoolean unread)) \
+  X(Own, AdjustSampleClockRelativeDelay, (ViSession vi, ViReal64 delay)) \
+  X(Own, ActualRecordLength, (ViSession vi, ViInt32* recordLength)) \
+  X(Own, SampleRate, (ViSession vi, ViReal64* sampleRate)) \
+  X(Own, ConfigureTriggerEdge, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTriggerHysteresis, (ViSession vi, ViConstString source, ViReal64 level, ViReal64 hysteresis, ViInt32 slope, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTriggerWindow, (ViSession vi, ViConstString source, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 windowMode, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTriggerVideo, (ViSession vi, ViConstString source, ViBoolean enableDCRestore, ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber, ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTVTriggerSource, (ViSession vi, ViConstString source, ViInt32 signalFormat, ViInt32 event, ViInt32 polarity)) \
+  X(Own, ConfigureTVTriggerLineNumber, (ViSession vi, ViInt32 lineNumber)) \
+  X(Own, ConfigureTriggerSoftware, (ViSession vi, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTriggerImmediate, (ViSession vi)) \
+  X(Own, ConfigureTriggerDigital, (ViSession vi, ViConstString source, ViInt32 slope, ViReal64 holdoff, ViReal64 delay)) \
+  X(Own, ConfigureTriggerSource, (ViSession vi, ViConstString source, ViInt32 triggerType, ViReal64 delay, ViReal64 holdoff)) \
+  X(Own, ConfigureTrigger, (ViSession vi, ViInt32 triggerType, ViReal64 holdoff)) \
+  X(Own, ConfigureTriggerCoupling, (ViSession vi, ViInt32 coupling)) \
+  X(Own, ConfigureEdgeTrigger, (ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope)) \
+  X(Own, ConfigureEdgeTriggerSource, (ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope)) \
+  X(Own, ConfigureHysteresisTrigger, (ViSession vi, ViReal64 level, ViReal64 hysteresis, ViInt32 coupling, ViInt32 slope)) \
+  X(Own, ConfigureDigitalTrigger, (ViSession vi, ViInt32 slope)) \
+  X(Own, ConfigureWindowTrigger, (ViSession vi, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 coupling, ViInt32 windowMode)) \
+  X(Own, ExportSignal, (ViSession vi, ViInt32 signal, ViConstString outputTerminal)) \
   X(Pure, FetchToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info, iFetchDestination* destination)) \
   X(Own, Fetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
   X(Unsupported, CommitFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tWaveformInfo* info)) \
@@ -72,15 +72,15 @@ class iFetchDestination;
   X(Unsupported, DirectDMAFetchBinary, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 unread, void* first, tWaveformInfo* info, void* last)) \
   X(Own, YQGenericMultiFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
   X(Own, YQGenericFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
-  X(Pending, WaitForAcquisitionToFinish, (ViSession vi, ViInt32 timeoutMilliseconds)) \
-  X(Pending, ConfigureAcquisition, (ViSession vi, ViInt32 acquisitionType)) \
-  X(Pending, ConfigureAcquisitionType, (ViSession vi, ViInt32 acquisitionType)) \
-  X(Pending, SampleMode, (ViSession vi, ViInt32* sampleMode)) \
+  X(Own, WaitForAcquisitionToFinish, (ViSession vi, ViInt32 timeoutMilliseconds)) \
+  X(Own, ConfigureAcquisition, (ViSession vi, ViInt32 acquisitionType)) \
+  X(Own, ConfigureAcquisitionType, (ViSession vi, ViInt32 acquisitionType)) \
+  X(Own, SampleMode, (ViSession vi, ViInt32* sampleMode)) \
   X(Own, ReadWaveform, (ViSession vi, ViConstString channelList, ViInt32 waveformSize, ViInt32 maxTimeMilliseconds, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
   X(Pure, InitiateAcquisition, (ViSession vi)) \
   X(Pure, Abort, (ViSession vi)) \
   X(Pure, AcquisitionStatus, (ViSession vi, ViInt32* status)) \
-  X(Pending, SendSWTrigger, (ViSession vi)) \
+  X(Own, SendSWTrigger, (ViSession vi)) \
   X(Pure, SendSoftwareTriggerEdge, (ViSession vi, ViInt32 which)) \
   X(Own, FetchWaveform, (ViSession vi, ViConstString channel, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
   X(Own, FetchWaveformFromOffset, (ViSession vi, ViConstString channel, ViInt32 fetchOffset, ViInt32 waveformSize, ViReal64* waveform, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \

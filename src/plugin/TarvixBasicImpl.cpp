@@ -65,7 +65,6 @@ TARVIX_DEFAULT_Pending(GetAutoSetupChannelInfo, (ViSession vi, tAutoSetupChannel
 TARVIX_DEFAULT_Pending(AutoSetupVertical, (ViSession vi, ViInt32*, ViReal64*, ViReal64*, ViReal64*))
 TARVIX_DEFAULT_Pending(AutoSetupHorizontal, (ViSession vi, ViInt32, ViReal64, const ViReal64*))
 TARVIX_DEFAULT_Pending(AutoSetupTrigger, (ViSession vi, ViConstString, ViReal64))
-TARVIX_DEFAULT_Pending(CompleteAcquisition, (ViSession vi))
 TARVIX_DEFAULT_Pending(RegisterMeasurementAttributes, (ViSession vi))
 TARVIX_DEFAULT_Pending(LoadMeasurementSettings, (ViSession vi, ViConstString))
 #undef TARVIX_DEFAULT

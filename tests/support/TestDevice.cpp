@@ -5,6 +5,7 @@
 #include <iomanip>
 
 #include "plugin/FetchDestination.h"
+#include "platform/Time.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/RepCapParser.h"
@@ -110,6 +111,42 @@ ViStatus TestDevice::CachedFetch(ViSession vi, ViConstString channelList, ViInt3
   if (const ViStatus parsed = parseList(vi, channelList, parser); parsed < 0) return parsed;
   const auto& channels = parser.grammar().indices();
   return cache.read(static_cast<int32_t>(channels.size()), channels.data(), numSamples, dataType, data, info);
+}
+
+ViStatus TestDevice::AcquisitionStatus(ViSession vi, ViInt32* status) {
+  const ViStatus scripted = answer("AcquisitionStatus", vi, status);
+  if (scripted < 0 || status == nullptr) return scripted;
+  const size_t at = std::min(acquisitionStatusCalls++, acquisitionStatuses.size() - 1);
+  *status = acquisitionStatuses.empty() ? 1 : acquisitionStatuses[at];
+  return scripted;
+}
+
+namespace {
+
+constexpr ViAttr kAttrPointsDone = 1150082;
+// Never cached: every read asks the callback.
+constexpr ViInt32 kFlagNeverCache = 0x20;
+
+uint64_t nowMs() { return qvapal_getCurrentTime(qvapal_kMilliseconds); }
+
+// Points grow with the clock; the device is found as the plug-in finds it, in attribute 1100111.
+ViStatus readPointsDone(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64* value) {
+  ViAddr object = nullptr;
+  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+  if (read < 0) return read;
+  auto* device = dynamic_cast<TestDevice*>(static_cast<tarvixcommon::cTarvixBase*>(object));
+  if (device == nullptr) return tarvixcommon::kErrorInvalidSession;
+  *value = device->pointsPerMs * static_cast<double>(nowMs() - device->pointsStartMs);
+  return 0;
+}
+
+}  // namespace
+
+ViStatus TestDevice::growPointsDone(ViSession vi, double perMs) {
+  pointsPerMs = perMs;
+  pointsStartMs = nowMs();
+  return Ivi_AddAttributeViReal64(vi, kAttrPointsDone, "POINTS_DONE", 0.0, kFlagNeverCache, readPointsDone,
+                                  nullptr, nullptr, 0);
 }
 
 int& TestDevice::live() {

@@ -39,6 +39,14 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   int32_t fetchActual = -1;
   std::vector<double> fetchValues;
   tarvixcommon::tCachedChannelData cache;
+  // What AcquisitionStatus reports, call by call.
+  std::vector<ViInt32> acquisitionStatuses;
+  size_t acquisitionStatusCalls = 0;
+  // TARVIX_ATTR_POINTS_DONE (1150082) of the session: this many points per millisecond of the
+  // platform clock since `growPointsDone`, which registers it in the engine.
+  double pointsPerMs = 0.0;
+  uint64_t pointsStartMs = 0;
+  ViStatus growPointsDone(ViSession vi, double perMs);
   // Test devices alive in the process.
   static int& live();
 
@@ -59,9 +67,9 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
     return answer("InitiateAcquisition", vi);
   }
   ViStatus Abort(ViSession vi) override { return answer("Abort", vi); }
-  ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override {
-    return answer("AcquisitionStatus", vi, status);
-  }
+  // Reports the next of `acquisitionStatuses` (the last one repeats; 1, complete, when there is
+  // none) unless an error is scripted.
+  ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override;
   ViStatus SendSoftwareTriggerEdge(ViSession vi, ViInt32 which) override {
     return answer("SendSoftwareTriggerEdge", vi, which);
   }

@@ -1,0 +1,526 @@
+// Configuration bodies of the generic implementation: each writes IVI attributes of the session in
+// a fixed order.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "plugin/ConfigurationSteps.h"
+#include "plugin/FetchAttributes.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixBasicImpl.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+#include "tarvixcommon/RepCapParser.h"
+#include "tarvixcommon/SessionStrings.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+constexpr ViAttr kAttrVerticalRange = 1250001;
+constexpr ViAttr kAttrVerticalOffset = 1250002;
+constexpr ViAttr kAttrVerticalCoupling = 1250003;
+constexpr ViAttr kAttrProbeAttenuation = 1250004;
+constexpr ViAttr kAttrMaxInputFrequency = 1250006;
+constexpr ViAttr kAttrInputImpedance = 1250103;
+constexpr ViAttr kAttrHorzRecordLength = 1250008;
+constexpr ViAttr kAttrHorzNumRecords = 1150001;
+constexpr ViAttr kAttrHorzEnforceRealtime = 1150004;
+constexpr ViAttr kAttrMinSampleRate = 1150009;
+constexpr ViAttr kAttrAllowMoreRecordsThanMemory = 1150068;
+constexpr ViAttr kAttrNumberOfRecordsIsFinite = 1150119;
+constexpr ViAttr kAttrNumberOfSamplesIsFinite = 1150120;
+constexpr ViAttr kAttrNumberOfSamples = 1150122;
+constexpr ViAttr kAttrFetchRelativeTo = 1150077;
+constexpr ViAttr kAttrFetchRecordMode = 1150272;
+constexpr ViAttr kAttrInputClockSource = 1150002;
+constexpr ViAttr kAttrOutputClockSource = 1150003;
+constexpr ViAttr kAttrClockSyncPulseSource = 1150007;
+constexpr ViAttr kAttrSampleClockRelativeDelay = 1100119;
+constexpr ViAttr kAttrTriggerType = 1250012;
+constexpr ViAttr kAttrTriggerSource = 1250013;
+constexpr ViAttr kAttrTriggerCoupling = 1250014;
+constexpr ViAttr kAttrTriggerHoldoff = 1250016;
+constexpr ViAttr kAttrTriggerLevel = 1250017;
+constexpr ViAttr kAttrTriggerSlope = 1250018;
+constexpr ViAttr kAttrTriggerHysteresis = 1150006;
+constexpr ViAttr kAttrTriggerWindowMode = 1150012;
+constexpr ViAttr kAttrTriggerWindowLowLevel = 1150013;
+constexpr ViAttr kAttrTriggerWindowHighLevel = 1150014;
+constexpr ViAttr kAttrEnableDcRestore = 1150093;
+constexpr ViAttr kAttrTvSignalFormat = 1250201;
+constexpr ViAttr kAttrTvPolarity = 1250204;
+constexpr ViAttr kAttrTvEvent = 1250205;
+constexpr ViAttr kAttrTvLineNumber = 1250206;
+
+constexpr ViInt32 kTriggerEdge = 1;
+constexpr ViInt32 kTriggerVideo = 5;
+constexpr ViInt32 kTriggerImmediate = 6;
+constexpr ViInt32 kTriggerHysteresis = 1001;
+constexpr ViInt32 kTriggerDigital = 1002;
+constexpr ViInt32 kTriggerWindow = 1003;
+constexpr ViInt32 kTriggerSoftware = 1004;
+constexpr ViInt32 kFetchRelativeToPretrigger = 477;
+constexpr ViInt32 kFetchRelativeToCurrentPosition = 388;
+
+constexpr const char* kImmediate = "VAL_IMMEDIATE";
+constexpr const char* kSoftwareTrigger = "VAL_SW_TRIG_FUNC";
+constexpr const char* kExternal = "VAL_EXTERNAL";
+constexpr const char* kNoSource = "VAL_NO_SOURCE";
+
+bool sameText(ViConstString text, const char* fixed) { return text != nullptr && std::string_view(text) == fixed; }
+
+ViStatus setReal(ViSession vi, ViAttr id, ViReal64 value) { return Ivi_SetAttributeViReal64(vi, nullptr, id, 0, value); }
+ViStatus setInt(ViSession vi, ViAttr id, ViInt32 value) { return Ivi_SetAttributeViInt32(vi, nullptr, id, 0, value); }
+ViStatus setText(ViSession vi, ViAttr id, ViConstString value) {
+  return Ivi_SetAttributeViString(vi, nullptr, id, 0, value);
+}
+ViStatus setFlag(ViSession vi, ViAttr id, bool value) {
+  return Ivi_SetAttributeViBoolean(vi, nullptr, id, 0, static_cast<ViBoolean>(value ? 1 : 0));
+}
+
+ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087); }
+
+// The attribute that receives an exported signal's terminal, and whether the terminal joins its
+// list rather than replacing it; id 0 for a signal that exports nothing.
+struct ExportedSignal {
+  ViInt32 signal;
+  ViAttr id;
+  bool added;
+};
+constexpr ExportedSignal kExportedSignals[] = {
+    {0, 0, false},         {1, 1150098, true},    {2, 1150097, true},    {3, 1150101, true},
+    {4, 1150099, true},    {5, 1150109, true},    {6, 1150112, true},    {7, 1150110, true},
+    {8, 1150116, true},    {9, 1150113, true},    {10, 1150111, true},   {11, 1150114, true},
+    {12, 1150115, true},   {13, 1150129, true},   {15, 1150353, true},   {100, 1150003, false},
+    {101, 1150091, false},
+};
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool listHolds(std::string_view list, std::string_view terminal) {
+  while (true) {
+    const size_t comma = list.find(',');
+    if (trimmed(list.substr(0, comma)) == terminal) return true;
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position) {
+  if (status < 0) {
+    if (message != kNotRecorded) recordWithElaboration(vi_, status, message, position);
+    result_ = status;
+    return false;
+  }
+  if (status > 0 && elaborateWarnings_ && result_ == 0) {
+    if (message != kNotRecorded) recordWithElaboration(vi_, status, message, position);
+    result_ = status;
+  }
+  return true;
+}
+
+ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
+  const ViStatus secondary = position != 0 ? Ivi_ParamPositionError(position) : 0;
+  if (message == kRecordedPlain) {
+    Ivi_SetErrorInfo(vi, 0, status, secondary, nullptr);
+  } else {
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status, secondary, message);
+  }
+  return status;
+}
+
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
+  if (terminal == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
+  if (sameText(terminal, kNoSource)) return setText(vi, id, kNoSource);
+  try {
+    qvhtl::String read;
+    const ViStatus readStatus = getAttributeString(vi, nullptr, id, read);
+    if (readStatus < 0) return readStatus;
+    const std::string_view current(read.data(), read.size());
+    const std::string_view wanted = trimmed(terminal);
+    if (listHolds(current, wanted)) return readStatus;
+    // An empty list holds no terminal either; joining to it would leave an empty entry.
+    std::string list;
+    if (trimmed(current).empty() || current == kNoSource) {
+      list = terminal;
+    } else {
+      list.reserve(current.size() + 1 + wanted.size());
+      list.append(current).append(",").append(terminal);
+    }
+    const ViStatus written = setText(vi, id, list.c_str());
+    if (written < 0) return written;
+    return readStatus != 0 ? readStatus : written;
+  } catch (const std::bad_alloc&) {
+    recordStatus(vi, kErrorOutOfMemory);
+    return kErrorOutOfMemory;
+  }
+}
+
+ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channelList, ViReal64 range,
+                                             ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation,
+                                             ViBoolean enabled) {
+  ConfigurationSteps steps(vi, false);
+  steps.step(SetAttributeViBoolean(vi, channelList, kAttrChannelEnabled, enabled), 3160, 7) &&
+      steps.step(SetAttributeViReal64(vi, channelList, kAttrProbeAttenuation, probeAttenuation), 3161, 6) &&
+      steps.step(SetAttributeViReal64(vi, channelList, kAttrVerticalRange, range), 3162, 3) &&
+      steps.step(SetAttributeViReal64(vi, channelList, kAttrVerticalOffset, offset), 3163, 4) &&
+      steps.step(SetAttributeViInt32(vi, channelList, kAttrVerticalCoupling, coupling), 3164, 5);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureChannel(ViSession vi, ViConstString channelList, ViReal64 range,
+                                            ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation,
+                                            ViBoolean enabled) {
+  return ConfigureVertical(vi, channelList, range, offset, coupling, probeAttenuation, enabled);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstString channelList,
+                                                        ViReal64 inputImpedance, ViReal64 maxInputFrequency) {
+  tScopeChannelParser parser(vi);
+  if (const ViStatus parsed = parser.parse(channelList); parsed < 0) return parsed;
+  ConfigurationSteps steps(vi, false);
+  for (const char* name : parser.grammar()) {
+    if (!steps.step(Ivi_SetAttributeViReal64(vi, name, kAttrInputImpedance, 0, inputImpedance), 3158, 3) ||
+        !steps.step(Ivi_SetAttributeViReal64(vi, name, kAttrMaxInputFrequency, 0, maxInputFrequency), 3159, 4)) {
+      break;
+    }
+  }
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString channelList, ViInt32 finite,
+                                                    ViInt64 count) {
+  if (finite != 0 && finite != 1) return badFiniteFlag(vi);
+  StatusChain chain;
+  if (finite == 1) {
+    // The engine keeps the count in 32 bits; a larger one must not arrive cut.
+    if (count < std::numeric_limits<ViInt32>::min() || count > std::numeric_limits<ViInt32>::max()) {
+      return recordWithElaboration(vi, kErrorInvalidValue, kRecordedPlain, 4);
+    }
+    chain.add(Ivi_SetAttributeViInt32(vi, channelList, kAttrNumberOfSamples, 0, static_cast<ViInt32>(count))) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfSamplesIsFinite, 0, ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrTriggerType, kTriggerImmediate)) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToPretrigger));
+  } else {
+    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfSamplesIsFinite, 0, ViBoolean{0})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrTriggerType, kTriggerSoftware)) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToCurrentPosition));
+  }
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureNumberOfRecords(ViSession vi, ViConstString channelList, ViInt32 finite,
+                                                    ViInt64 count) {
+  if (finite != 0 && finite != 1) return badFiniteFlag(vi);
+  StatusChain chain;
+  if (finite == 1) {
+    chain.add(Ivi_SetAttributeViInt64(vi, channelList, kAttrHorzNumRecords, 0, count)) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfRecordsIsFinite, 0, ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchNumRecords, ViInt64{-1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRecordMode, ViInt32{0}));
+  } else {
+    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfRecordsIsFinite, 0, ViBoolean{0})) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrAllowMoreRecordsThanMemory, 0, ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchNumRecords, ViInt64{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRecordMode, ViInt32{1}));
+  }
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts,
+                                                        ViReal64 refPosition, ViInt32 numRecords) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, false);
+  steps.step(setFlag(vi, kAttrUseSpecInitialX, false)) &&
+      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, kAttrHorzMinNumPts, 0, minNumPts), 3083, 3) &&
+      steps.step(setReal(vi, kAttrMinSampleRate, minSampleRate)) &&
+      steps.step(setReal(vi, kAttrHorzRecordRefPosition, refPosition), 3084, 4) &&
+      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, numRecords), 3085, 5);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureMultiHorizontal(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
+                                                    ViReal64 refPosition, ViInt32 numRecords) {
+  return ConfigureMultiHorizontalRate(vi, minNumPts / timePerRecord, minNumPts, refPosition, numRecords);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureHorizontal(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
+                                               ViReal64 refPosition) {
+  return ConfigureMultiHorizontal(vi, timePerRecord, minNumPts, refPosition, 1);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureHorizontalRate(ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts,
+                                                   ViReal64 refPosition) {
+  return ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, 1);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts,
+                                                     ViReal64 refPosition, ViInt32 numRecords,
+                                                     ViBoolean enforceRealTime) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  chain.add(lock.status()) &&
+      chain.add(SetAttributeViBoolean(vi, nullptr, kAttrHorzEnforceRealtime, enforceRealTime)) &&
+      chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureAcquisitionRecord(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
+                                                      ViReal64 acquisitionStartTime) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, false);
+  steps.step(ConfigureMultiHorizontalRate(vi, minNumPts / timePerRecord, minNumPts, 0.0, 1)) &&
+      steps.step(setReal(vi, kAttrAcquisitionStartTime, acquisitionStartTime), 3086, 4);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ActualRecordLength(ViSession vi, ViInt32* recordLength) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  if (recordLength == nullptr) return recordWithElaboration(vi, kErrorNullPointer, 3082, 2);
+  // The engine keeps the length in 64 bits; one the output cannot hold is refused, not cut.
+  ViInt64 length = 0;
+  if (!chain.add(GetAttributeViInt64(vi, nullptr, kAttrHorzRecordLength, &length))) return chain.result();
+  if (length < std::numeric_limits<ViInt32>::min() || length > std::numeric_limits<ViInt32>::max()) {
+    return recordWithElaboration(vi, kErrorInternal, kRecordedPlain);
+  }
+  *recordLength = static_cast<ViInt32>(length);
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::SampleRate(ViSession vi, ViReal64* sampleRate) {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  if (sampleRate == nullptr) return recordWithElaboration(vi, kErrorNullPointer, 3081, 2);
+  chain.add(GetAttributeViReal64(vi, nullptr, kAttrHorzSampleRate, sampleRate));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureClock(ViSession vi, ViConstString inputClockSource,
+                                          ViConstString outputClockSource, ViConstString clockSyncPulseSource,
+                                          ViBoolean) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, false);
+  steps.step(setText(vi, kAttrInputClockSource, inputClockSource), 3130, 2) &&
+      steps.step(setText(vi, kAttrOutputClockSource, outputClockSource), 3129, 3) &&
+      steps.step(setText(vi, kAttrClockSyncPulseSource, clockSyncPulseSource), 3128, 4);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay) {
+  const ViStatus status = setReal(vi, kAttrSampleClockRelativeDelay, delay);
+  return status == 0 ? 0 : recordWithElaboration(vi, status, 3133);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerSource(ViSession vi, ViConstString source, ViInt32 triggerType,
+                                                  ViReal64 delay, ViReal64 holdoff) {
+  if (sameText(source, kImmediate) && triggerType == kTriggerDigital) {
+    return recordWithElaboration(vi, kErrorImmediateDigitalTrigger, 3167);
+  }
+  ConfigurationSteps steps(vi, false);
+  if (!steps.step(setInt(vi, kAttrTriggerType, triggerType), 3136, 3) ||
+      !steps.step(setText(vi, kAttrTriggerSource, source), 3149, 2)) {
+    return steps.result();
+  }
+  if (holdoff > 0.0 && delay > 0.0) return recordWithElaboration(vi, kErrorHoldoffAndDelay, kRecordedPlain);
+  steps.step(setReal(vi, kAttrTriggerDelayTime, delay), 3152, 4) &&
+      steps.step(setReal(vi, kAttrTriggerHoldoff, holdoff), 3150, 5);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTrigger(ViSession vi, ViInt32 triggerType, ViReal64 holdoff) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  if (!steps.step(setInt(vi, kAttrTriggerType, triggerType), 3136)) return steps.result();
+  const char* source =
+      triggerType == kTriggerImmediate ? kImmediate : triggerType == kTriggerSoftware ? kSoftwareTrigger : nullptr;
+  if (source != nullptr && !steps.step(setText(vi, kAttrTriggerSource, source), kRecordedPlain)) {
+    return steps.result();
+  }
+  steps.step(setReal(vi, kAttrTriggerHoldoff, holdoff), 3150);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerCoupling(ViSession vi, ViInt32 coupling) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3151);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureEdgeTrigger(ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) &&
+      steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143) &&
+      steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureEdgeTriggerSource(ViSession vi, ViConstString source, ViReal64 level,
+                                                      ViInt32 slope) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  if (!steps.step(setText(vi, kAttrTriggerSource, source), 3149) ||
+      !steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) ||
+      !steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146)) {
+    return steps.result();
+  }
+  // From here the result is built afresh; the warnings above stay recorded only.
+  const ViStatus coerced = Ivi_CoerceChannelName(vi, source, nullptr);
+  if (coerced >= 0) {
+    StatusChain chain;
+    chain.add(coerced) && chain.add(setInt(vi, kAttrTriggerType, kTriggerEdge)) &&
+        chain.add(setReal(vi, kAttrTriggerHysteresis, 0.0));
+    return chain.result();
+  }
+  if (coerced != kErrorNotAChannel) return recordWithElaboration(vi, coerced, kRecordedPlain);
+  // Not a channel: the coercion's error information is no failure of this operation.
+  Ivi_ClearErrorInfo(vi);
+  Ivi_ClearErrorInfo(0);
+  if (sameText(source, kExternal)) return setReal(vi, kAttrTriggerHysteresis, 0.0);
+  return setInt(vi, kAttrTriggerType, sameText(source, kImmediate) ? kTriggerImmediate : kTriggerDigital);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureHysteresisTrigger(ViSession vi, ViReal64 level, ViReal64 hysteresis,
+                                                      ViInt32 coupling, ViInt32 slope) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) && steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146) &&
+      steps.step(setReal(vi, kAttrTriggerHysteresis, hysteresis), 3147) &&
+      steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureDigitalTrigger(ViSession vi, ViInt32 slope) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureWindowTrigger(ViSession vi, ViReal64 lowLevel, ViReal64 highLevel,
+                                                  ViInt32 coupling, ViInt32 windowMode) {
+  SessionLock lock(vi);
+  if (lock.status() < 0) return lock.status();
+  ConfigurationSteps steps(vi, true);
+  steps.keep(lock.status());
+  if (!steps.step(setReal(vi, kAttrTriggerWindowLowLevel, lowLevel), 3145) ||
+      !steps.step(setReal(vi, kAttrTriggerWindowHighLevel, highLevel), 3144) ||
+      !steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143) ||
+      !steps.step(setInt(vi, kAttrTriggerWindowMode, windowMode), 3142)) {
+    return steps.result();
+  }
+  if (!(lowLevel < highLevel)) return recordWithElaboration(vi, kErrorInvalidValue, 3141);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTVTriggerSource(ViSession vi, ViConstString source, ViInt32 signalFormat,
+                                                    ViInt32 event, ViInt32 polarity) {
+  ConfigurationSteps steps(vi, true);
+  steps.step(setText(vi, kAttrTriggerSource, source), kNotRecorded) &&
+      steps.step(setInt(vi, kAttrTvSignalFormat, signalFormat), 3156) &&
+      steps.step(setInt(vi, kAttrTvEvent, event), 3155) && steps.step(setInt(vi, kAttrTvPolarity, polarity), 3154);
+  return steps.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTVTriggerLineNumber(ViSession vi, ViInt32 lineNumber) {
+  const ViStatus status = setInt(vi, kAttrTvLineNumber, lineNumber);
+  return status == 0 ? 0 : recordWithElaboration(vi, status, 3153);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope,
+                                                ViInt32 coupling, ViReal64 holdoff, ViReal64 delay) {
+  StatusChain chain;
+  chain.add(ConfigureTriggerSource(vi, source, kTriggerEdge, delay, holdoff)) &&
+      chain.add(ConfigureEdgeTrigger(vi, level, coupling, slope));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerHysteresis(ViSession vi, ViConstString source, ViReal64 level,
+                                                      ViReal64 hysteresis, ViInt32 slope, ViInt32 coupling,
+                                                      ViReal64 holdoff, ViReal64 delay) {
+  StatusChain chain;
+  chain.add(ConfigureTriggerSource(vi, source, kTriggerHysteresis, delay, holdoff)) &&
+      chain.add(ConfigureHysteresisTrigger(vi, level, hysteresis, coupling, slope));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerWindow(ViSession vi, ViConstString source, ViReal64 lowLevel,
+                                                  ViReal64 highLevel, ViInt32 windowMode, ViInt32 coupling,
+                                                  ViReal64 holdoff, ViReal64 delay) {
+  StatusChain chain;
+  chain.add(ConfigureTriggerSource(vi, source, kTriggerWindow, delay, holdoff)) &&
+      chain.add(ConfigureWindowTrigger(vi, lowLevel, highLevel, coupling, windowMode));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerDigital(ViSession vi, ViConstString source, ViInt32 slope,
+                                                   ViReal64 holdoff, ViReal64 delay) {
+  StatusChain chain;
+  chain.add(ConfigureTriggerSource(vi, source, kTriggerDigital, delay, holdoff)) &&
+      chain.add(ConfigureDigitalTrigger(vi, slope));
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerSoftware(ViSession vi, ViReal64 holdoff, ViReal64 delay) {
+  return ConfigureTriggerSource(vi, kSoftwareTrigger, kTriggerSoftware, delay, holdoff);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerImmediate(ViSession vi) {
+  return ConfigureTriggerSource(vi, kImmediate, kTriggerImmediate, 0.0, 0.0);
+}
+
+ViStatus cTarvixBasicImpl::ConfigureTriggerVideo(ViSession vi, ViConstString source, ViBoolean enableDCRestore,
+                                                 ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber,
+                                                 ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff,
+                                                 ViReal64 delay) {
+  StatusChain chain;
+  if (!chain.add(ConfigureTriggerSource(vi, source, kTriggerVideo, delay, holdoff)) ||
+      !chain.add(ConfigureTVTriggerSource(vi, source, signalFormat, event, polarity)) ||
+      !chain.add(ConfigureTVTriggerLineNumber(vi, lineNumber))) {
+    return chain.result();
+  }
+  ConfigurationSteps steps(vi, true);
+  steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3151) &&
+      steps.step(setFlag(vi, kAttrEnableDcRestore, enableDCRestore != 0), 3157);
+  chain.add(steps.result());
+  return chain.result();
+}
+
+ViStatus cTarvixBasicImpl::ExportSignal(ViSession vi, ViInt32 signal, ViConstString outputTerminal) {
+  for (const ExportedSignal& exported : kExportedSignals) {
+    if (exported.signal != signal) continue;
+    if (exported.id == 0) return 0;
+    return exported.added ? addExportedTerminal(vi, exported.id, outputTerminal)
+                          : SetAttributeViString(vi, "", exported.id, outputTerminal);
+  }
+  return recordWithElaboration(vi, kErrorInvalidValue, 3132);
+}
+
+}  // namespace tarvixcommon

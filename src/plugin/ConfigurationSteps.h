@@ -1,0 +1,54 @@
+// Steps of the configuration and acquisition operations: how the statuses of their attribute
+// writes are recorded and merged, and the helpers these operations share with auto-setup.
+#pragma once
+
+#include "ivibinding/IviEngine.h"
+
+namespace tarvixcommon {
+
+// Statuses of the configuration and acquisition operations.
+inline constexpr ViStatus kErrorMaxTimeExceeded = static_cast<ViStatus>(0xBFFA2003);
+inline constexpr ViStatus kErrorHoldoffAndDelay = static_cast<ViStatus>(0xBFFA402C);
+inline constexpr ViStatus kErrorImmediateDigitalTrigger = static_cast<ViStatus>(0xBFFA4076);
+inline constexpr ViStatus kErrorNotAChannel = static_cast<ViStatus>(0xBFFA0020);
+
+// What a step records of its own error (or, where warnings are elaborated, its first warning).
+inline constexpr int32_t kNotRecorded = 0;
+inline constexpr int32_t kRecordedPlain = -1;
+
+// Runs the writes of one operation in order. Strict steps end at the first error and drop
+// warnings; elaborated steps also record the operation's first warning with the step's
+// elaboration and keep it as the result.
+class ConfigurationSteps {
+ public:
+  ConfigurationSteps(ViSession vi, bool elaborateWarnings) : vi_(vi), elaborateWarnings_(elaborateWarnings) {}
+
+  // Whether the operation goes on. `message` is an elaboration number, kNotRecorded or
+  // kRecordedPlain; `position` the parameter position given as secondary status (0 for none).
+  bool step(ViStatus status, int32_t message = kNotRecorded, ViInt32 position = 0);
+  // Counts a warning as the operation's first without recording it.
+  void keep(ViStatus status) {
+    if (status > 0 && result_ == 0) result_ = status;
+  }
+  ViStatus result() const { return result_; }
+
+ private:
+  ViSession vi_;
+  bool elaborateWarnings_;
+  ViStatus result_ = 0;
+};
+
+// Records `status` with an elaboration number (kRecordedPlain: none) and, when `position` is not
+// 0, that parameter position as secondary status; returns the status.
+ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position = 0);
+
+// Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"
+// clears the list. Entries are compared whole, blanks around them ignored.
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal);
+
+// Waits until the running acquisition has gathered `target` points (0.0 counts as 1.0) or is
+// complete, or the time-out in milliseconds has passed (-1: no limit). `done` tells whether the
+// points were gathered; running out of time is not an error.
+ViStatus waitForAcquiredPoints(ViSession vi, ViInt32 timeoutMilliseconds, ViReal64 target, ViBoolean* done);
+
+}  // namespace tarvixcommon
