@@ -31,3 +31,11 @@ QV_EXTERN_C int32_t TarvixSDI_ResetAttribute(TarvixSDI_Handle handle, const char
 QV_EXTERN_C int32_t TarvixSDI_ReleaseAllRoutes(TarvixSDI_Handle handle, qverr::Status* status) {
   return TarvixSDI_dispatch(handle, status, [](qvsdo::ScopeSession& session) { session.releaseAllRoutes(); });
 }
+
+QV_EXTERN_C int32_t TarvixSDI_Fetch(TarvixSDI_Handle handle, double timeoutSeconds, void** sampleBuffers,
+                                    TarvixSDI_WaveformInfo** waveformInfos, qverr::Status* status) {
+  return TarvixSDI_dispatch(handle, status, [&](qvsdo::ScopeSession& session) {
+    if (sampleBuffers == nullptr || waveformInfos == nullptr) qv7391API::raiseInvalidParameter();
+    session.fetch(timeoutSeconds, sampleBuffers, waveformInfos);
+  });
+}

@@ -32,6 +32,11 @@ std::vector<NamedCall> callsWithAHandle() {
       {"Commit", [](uint64_t h, qverr::Status* s) { return TarvixSDI_Commit(h, s); }},
       {"Initiate", [](uint64_t h, qverr::Status* s) { return TarvixSDI_Initiate(h, s); }},
       {"Abort", [](uint64_t h, qverr::Status* s) { return TarvixSDI_Abort(h, s); }},
+      {"Fetch", [](uint64_t h, qverr::Status* s) {
+         void* buffers[] = {text};
+         TarvixSDI_WaveformInfo* infos[] = {nullptr};
+         return TarvixSDI_Fetch(h, 0.0, buffers, infos, s);
+       }},
       {"SendSoftwareTriggerEdge", [](uint64_t h, qverr::Status* s) { return TarvixSDI_SendSoftwareTriggerEdge(h, 0, s); }},
       {"ResetAttribute", [](uint64_t h, qverr::Status* s) { return TarvixSDI_ResetAttribute(h, "0", kVerticalRange, s); }},
       {"ReleaseAllRoutes", [](uint64_t h, qverr::Status* s) { return TarvixSDI_ReleaseAllRoutes(h, s); }},
@@ -321,6 +326,14 @@ TEST(TypedAccess, NullAndEmptyChannelsBytesAndNullPointers) {
            {"GetAttributeWithOptionsDouble", [](uint64_t h, qverr::Status* s) { return TarvixSDI_GetAttributeWithOptionsDouble(h, "0", kVerticalRange, 0, nullptr, s); }},
            {"GetAttributeWithOptionsBoolean", [](uint64_t h, qverr::Status* s) { return TarvixSDI_GetAttributeWithOptionsBoolean(h, "0", kChannelEnabled, 0, nullptr, s); }},
            {"SetAttributeString", [](uint64_t h, qverr::Status* s) { return TarvixSDI_SetAttributeString(h, "", kTimebaseSource, nullptr, s); }},
+           {"Fetch without buffers", [](uint64_t h, qverr::Status* s) {
+              TarvixSDI_WaveformInfo* infos[] = {nullptr};
+              return TarvixSDI_Fetch(h, 0.0, nullptr, infos, s);
+            }},
+           {"Fetch without waveform records", [](uint64_t h, qverr::Status* s) {
+              void* buffers[] = {nullptr};
+              return TarvixSDI_Fetch(h, 0.0, buffers, nullptr, s);
+            }},
        }) {
     StatusHolder failed;
     EXPECT_EQ(call.call(opened.handle, &failed.status), kInvalidParameter) << call.name;

@@ -4,6 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "StatusHolder.h"
+#include "api/TarvixSDI.h"
+#include "qvsdo/fetch/WaveformInfo.h"
 
 namespace {
 
@@ -14,6 +19,7 @@ const char* const kExports[] = {
     "TarvixSDI_Commit",
     "TarvixSDI_Initiate",
     "TarvixSDI_Abort",
+    "TarvixSDI_Fetch",
     "TarvixSDI_SendSoftwareTriggerEdge",
     "TarvixSDI_ResetAttribute",
     "TarvixSDI_ReleaseAllRoutes",
@@ -51,6 +57,68 @@ TEST(LibraryExports, EverySessionFunctionIsFoundByName) {
   // The library's inner procedures stay hidden.
   EXPECT_EQ(::dlsym(library, "_ZN9qv7391API14sessionManagerEv"), nullptr);
   ::dlclose(library);
+}
+
+// The names a caller of the loaded library binds.
+struct Library {
+  Library() : handle(::dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  ~Library() {
+    if (handle != nullptr) ::dlclose(handle);
+  }
+  template <class F>
+  F* find(const char* name) {
+    return reinterpret_cast<F*>(::dlsym(handle, name));
+  }
+  void* handle;
+};
+
+#define QV_BIND(library, name) auto* name = library.find<decltype(::name)>(#name)
+
+TEST(LibraryExports, ASimulatedSessionFetchesScaledWaveforms) {
+  Library library;
+  ASSERT_NE(library.handle, nullptr) << ::dlerror();
+  QV_BIND(library, TarvixSDI_OpenSimulatedSession);
+  QV_BIND(library, TarvixSDI_SetAttributeDouble);
+  QV_BIND(library, TarvixSDI_SetAttributeInt64);
+  QV_BIND(library, TarvixSDI_SetAttributeInt32);
+  QV_BIND(library, TarvixSDI_SetAttributeBoolean);
+  QV_BIND(library, TarvixSDI_GetAttributeDouble);
+  QV_BIND(library, TarvixSDI_Commit);
+  QV_BIND(library, TarvixSDI_Initiate);
+  QV_BIND(library, TarvixSDI_Fetch);
+  QV_BIND(library, TarvixSDI_CloseSession);
+
+  constexpr int64_t kSamples = 1000;
+  qvtest::StatusHolder status;
+  uint64_t handle = 0;
+  ASSERT_EQ(TarvixSDI_OpenSimulatedSession("EndToEnd", 0, &handle, &status.status), 0) << status.json();
+  for (const char* channel : {"0", "1"}) {
+    EXPECT_EQ(TarvixSDI_SetAttributeDouble(handle, channel, 1250001, 2.0, &status.status), 0);
+    EXPECT_EQ(TarvixSDI_SetAttributeBoolean(handle, channel, 1150501, 1, &status.status), 0);
+  }
+  EXPECT_EQ(TarvixSDI_SetAttributeInt64(handle, "", 1150001, 1, &status.status), 0);
+  EXPECT_EQ(TarvixSDI_SetAttributeInt64(handle, "", 1150500, kSamples, &status.status), 0);
+  EXPECT_EQ(TarvixSDI_SetAttributeInt32(handle, "", 1150502, 8, &status.status), 0);  // doubles
+  EXPECT_EQ(TarvixSDI_Commit(handle, &status.status), 0) << status.json();
+  EXPECT_EQ(TarvixSDI_Initiate(handle, &status.status), 0) << status.json();
+  double sampleRate = 0.0;
+  EXPECT_EQ(TarvixSDI_GetAttributeDouble(handle, "", 1250010, &sampleRate, &status.status), 0);
+
+  std::vector<std::vector<double>> samples(2, std::vector<double>(kSamples, -99.0));
+  std::vector<qvsdo::WaveformInfo> infos(2);
+  void* buffers[] = {samples[0].data(), samples[1].data()};
+  qvsdo::WaveformInfo* infoPointers[] = {&infos[0], &infos[1]};
+  EXPECT_EQ(TarvixSDI_Fetch(handle, 5.0, buffers, infoPointers, &status.status), 0) << status.json();
+  for (const qvsdo::WaveformInfo& info : infos) {
+    EXPECT_EQ(info.samplesWritten, kSamples);
+    EXPECT_DOUBLE_EQ(info.sampleInterval, 1.0 / sampleRate);
+    EXPECT_EQ(info.startTime, 0.0);
+  }
+  for (const std::vector<double>& waveform : samples) {
+    EXPECT_NE(waveform.front(), -99.0);
+    EXPECT_NE(waveform.back(), -99.0);
+  }
+  EXPECT_EQ(TarvixSDI_CloseSession(handle, &status.status), 0);
 }
 
 }  // namespace
