@@ -6,7 +6,7 @@
 #include "InMemoryRepCapInfo.h"
 #include "QvIviTestControl.h"
 #include "errors/Status.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 #include "tarvixcommon/RepCapParser.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "InMemoryRepCapInfo.h"
 #include "errors/Status.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 #include "qvslid/utilities/IviCapInfo.h"
 
 namespace qverr {

@@ -7,7 +7,7 @@
 #include "InMemoryRepCapInfo.h"
 #include "ParserTestSupport.h"
 #include "platform/Trace.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "qvslid/utilities/RepCapInfo.h"
+#include "qvslid/grammar/RepCapInfo.h"
 
 namespace qvtest {
 

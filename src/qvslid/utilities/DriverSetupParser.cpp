@@ -8,7 +8,7 @@
 #include "errors/Status.h"
 #include "platform/Utf8.h"
 #include "qvslid/utilities/IviErrors.h"
-#include "qvslid/utilities/ParserError.h"
+#include "qvslid/grammar/ParserError.h"
 #include "qvslid/utilities/parserStringUtils.h"
 
 namespace qvslid {

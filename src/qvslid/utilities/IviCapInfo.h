@@ -7,7 +7,7 @@
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
 #include "platform/HtlVector.h"
-#include "qvslid/utilities/RepCapInfo.h"
+#include "qvslid/grammar/RepCapInfo.h"
 
 namespace tarvix7391::nQVSIDL100 {
 

@@ -21,6 +21,8 @@ namespace qvmxl {
 
 // The plug-in's own: a text the code page cannot hold.
 inline constexpr int32_t kErrorKestrixCantUseStringDueToUnknownChar = static_cast<int32_t>(0xBFFA914D);
+// A null pointer where a value is needed.
+inline constexpr int32_t kErrorNULLPtr = static_cast<int32_t>(0xBFFA9053);
 // A position past the end of a list.
 inline constexpr int32_t kErrorOutOfRange = static_cast<int32_t>(0xBFFA916E);
 // No file at the bitfile path a real device is opened with.

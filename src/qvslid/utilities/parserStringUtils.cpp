@@ -4,7 +4,7 @@
 
 #include "errors/Status.h"
 #include "qvslid/utilities/IviErrors.h"
-#include "qvslid/utilities/ParserError.h"
+#include "qvslid/grammar/ParserError.h"
 
 namespace qvslid {
 

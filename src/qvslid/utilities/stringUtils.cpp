@@ -6,7 +6,7 @@
 #include "errors/Status.h"
 #include "platform/CodePage.h"
 #include "qvslid/utilities/IviErrors.h"
-#include "qvslid/utilities/ParserError.h"
+#include "qvslid/grammar/ParserError.h"
 
 namespace qvslid {
 

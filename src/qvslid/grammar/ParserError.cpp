@@ -1,4 +1,4 @@
-#include "qvslid/utilities/ParserError.h"
+#include "qvslid/grammar/ParserError.h"
 
 #include "errors/Exception.h"
 #include "platform/PlatformError.h"

@@ -1,10 +1,10 @@
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 
 #include <cctype>
 
 #include "errors/Status.h"
 #include "qvslid/utilities/IviErrors.h"
-#include "qvslid/utilities/ParserError.h"
+#include "qvslid/grammar/ParserError.h"
 
 namespace qvslid {
 

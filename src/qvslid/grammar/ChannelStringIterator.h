@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "qvslid/utilities/RepCapInfo.h"
+#include "qvslid/grammar/RepCapInfo.h"
 
 namespace qvslid {
 

@@ -10,8 +10,8 @@
 
 #include "platform/HtlString.h"
 #include "platform/HtlVector.h"
-#include "qvslid/utilities/ChannelStringIterator.h"
-#include "qvslid/utilities/RepCapInfo.h"
+#include "qvslid/grammar/ChannelStringIterator.h"
+#include "qvslid/grammar/RepCapInfo.h"
 
 namespace qverr {
 struct Status;

@@ -1,4 +1,4 @@
-#include "qvslid/utilities/ChannelStringIterator.h"
+#include "qvslid/grammar/ChannelStringIterator.h"
 
 #include "errors/Exception.h"
 #include "platform/Trace.h"

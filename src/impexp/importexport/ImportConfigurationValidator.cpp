@@ -1,0 +1,234 @@
+#include "impexp/importexport/ImportConfigurationValidator.h"
+
+#include <rapidjson/document.h>
+
+#include <limits>
+
+#include "errors/Exception.h"
+#include "errors/Status.h"
+#include "impexp/importexport/IviAttributeInterface.h"
+#include "impexp/importexport/IviSessionAttributeEnumerator.h"
+#include "qvslid/grammar/ChannelParser.h"
+#include "zqivi/IviWrapperInterface.h"
+#include "zqivi/Raise.h"
+
+namespace impexp {
+
+namespace {
+
+constexpr const char* kFile = "ImportConfigurationValidator";
+
+// A value the schema lets through but that cannot be read as the session needs it: reported in the
+// schema check's own terms.
+[[noreturn]] void refuse(const std::string& schemaLocation, const char* keyword,
+                         const std::string& documentLocation) {
+  zqivi::raise(static_cast<int32_t>(0xBFFA87B7), "errors::invalidSchema", kFile, 171,
+               [&](qverr_JsonCursor& cursor) {
+                 cursor.addStringUsage("impexp_kUsageTypeSchemaRuleViolation", schemaLocation);
+                 cursor.addStringUsage("impexp_kUsageTypeSchemaViolationType", keyword);
+                 cursor.addStringUsage("impexp_kUsageTypeSchemaErrorPath", documentLocation);
+               });
+}
+
+// Where a member of the n-th element of an array at the root sits, in the schema and the document.
+struct Location {
+  std::string schema;
+  std::string document;
+};
+Location memberOf(const char* array, size_t index, const char* member) {
+  return {std::string("#/properties/") + array + "/items/properties/" + member,
+          std::string("#/") + array + "/" + std::to_string(index) + "/" + member};
+}
+
+// An integer written without fraction or exponent, within T's range.
+template <class T>
+T readInteger(const rapidjson::Value& value, const Location& at) {
+  if (!value.IsNumber() || value.IsDouble()) refuse(at.schema, "type", at.document);
+  if (value.IsInt64()) {
+    const int64_t number = value.GetInt64();
+    if (number < static_cast<int64_t>(std::numeric_limits<T>::min()))
+      refuse(at.schema, "minimum", at.document);
+    if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < static_cast<uint64_t>(number) && number > 0)
+      refuse(at.schema, "maximum", at.document);
+    return static_cast<T>(number);
+  }
+  // Only an unsigned number above the signed 64-bit range is left.
+  if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < value.GetUint64())
+    refuse(at.schema, "maximum", at.document);
+  return static_cast<T>(value.GetUint64());
+}
+
+void storeValue(JSONAttributeContainerInterface& container, const AttributeKey& key, int32_t type,
+                const rapidjson::Value& value, const Location& at) {
+  switch (type) {
+    case kTypeViInt32:
+      container.setValue(key, readInteger<ViInt32>(value, at));
+      break;
+    case kTypeViInt64:
+      container.setValue(key, readInteger<ViInt64>(value, at));
+      break;
+    case kTypeViReal64:
+      if (!value.IsNumber()) refuse(at.schema, "type", at.document);
+      container.setValue(key, value.GetDouble());
+      break;
+    case kTypeViString:
+      if (!value.IsString()) refuse(at.schema, "type", at.document);
+      container.setValue(key, std::string(value.GetString(), value.GetStringLength()));
+      break;
+    case kTypeViSession:
+      container.setValue(key, readInteger<ViSession>(value, at));
+      break;
+    case kTypeViBoolean:
+      // Only the literals: a number or a text that looks true is not taken for one.
+      if (!value.IsBool()) refuse(at.schema, "type", at.document);
+      container.setValue(key, static_cast<ViBoolean>(value.GetBool() ? 1 : 0));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int32_t IviSessionAttributeTypeGetter::getType(uint32_t id) {
+  ViInt32 type = kTypeUnknown;
+  wrapper_.getAttributeType(static_cast<ViAttr>(id), &type, 0);
+  return type;
+}
+
+bool IviSessionAttributeTypeGetter::mayImport(uint32_t id) {
+  return IviSessionAttributeEnumerator::qualifies(wrapper_, static_cast<ViAttr>(id));
+}
+
+bool parseVersionString(const char* text, uint32_t* packed) {
+  if (text == nullptr) return false;
+  const char* p = text;
+  // No leading zeros; at most `limit`.
+  auto number = [&p](uint32_t limit, uint32_t& out) {
+    if (*p < '0' || *p > '9') return false;
+    if (*p == '0') {
+      ++p;
+      out = 0;
+      return *p < '0' || *p > '9';
+    }
+    uint64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+      value = value * 10 + static_cast<uint64_t>(*p - '0');
+      if (value > limit) return false;
+      ++p;
+    }
+    out = static_cast<uint32_t>(value);
+    return true;
+  };
+  uint32_t major = 0, minor = 0, fix = 0, phase = 0, build = 0;
+  if (!number(255, major) || *p++ != '.' || !number(15, minor) || *p++ != '.' || !number(15, fix))
+    return false;
+  switch (*p++) {
+    case 'd':
+      phase = 0;
+      break;
+    case 'a':
+      phase = 1;
+      break;
+    case 'b':
+      phase = 2;
+      break;
+    case 'f':
+      phase = 3;
+      break;
+    default:
+      return false;
+  }
+  if (!number(16383, build)) return false;
+  if (packed != nullptr) *packed = major << 24 | minor << 20 | fix << 16 | phase << 14 | build;
+  return true;
+}
+
+ChannelMap ImportConfigurationValidator::mapChannels(const char* documentChannels) const {
+  ChannelMap map;
+  const char* sessionChannels = description_.channels.c_str();
+  if (sessionChannels[0] == '\0' && documentChannels[0] == '\0') return map;
+  qvslid::ChannelParser session(&channels_);
+  qvslid::ChannelParser document(&channels_);
+  qverr::OwnedStatus owned;
+  session.parse(sessionChannels, owned.status);
+  qverr_throwIfStatusError(owned.status);
+  document.parse(documentChannels, owned.status);
+  qverr_throwIfStatusError(owned.status);
+  if (session.indices().size() != document.indices().size()) {
+    zqivi::raise(static_cast<int32_t>(0xBFFA87B0), "errors::incompatibleSessionChannels", kFile, 110,
+                 [&](qverr_JsonCursor& cursor) {
+                   cursor.addStringUsage("impexp_kUsageTypeAttributeConfigurationSessionChannels",
+                                         sessionChannels);
+                   cursor.addStringUsage("impexp_kUsageTypeExpectedSessionChannels", documentChannels);
+                 });
+  }
+  for (auto d = document.begin(), s = session.begin(); d != document.end() && s != session.end(); ++d, ++s)
+    map[*d] = *s;
+  return map;
+}
+
+void ImportConfigurationValidator::validate(const rapidjson::Document& document,
+                                            JSONAttributeContainerInterface& container) {
+  const int32_t oldest =
+      readInteger<int32_t>(document["oldestCompatibleFormatVersion"],
+                           {"#/properties/oldestCompatibleFormatVersion", "#/oldestCompatibleFormatVersion"});
+  if (oldest > 1) {
+    zqivi::raise(static_cast<int32_t>(0xBFFA87B3), "errors::libraryOutOfDate", kFile, 82,
+                 [&](qverr_JsonCursor& cursor) {
+                   cursor.addInt32Usage("impexp_kUsageTypeAttributeConfigurationOldestCompatibleVersion", 1);
+                   cursor.addInt32Usage("impexp_kUsageTypeAttributeConfigurationExpectedVersion", oldest);
+                 });
+  }
+
+  const rapidjson::Value& devices = document["devices"];
+  for (rapidjson::SizeType i = 0; i < devices.Size(); ++i) {
+    const int32_t model =
+        readInteger<int32_t>(devices[i]["modelNumber"], memberOf("devices", i, "modelNumber"));
+    if (model != description_.modelNumber) {
+      zqivi::raise(static_cast<int32_t>(0xBFFA87B4), "errors::incompatibleModelNumber", kFile, 206,
+                   [&](qverr_JsonCursor& cursor) {
+                     cursor.addInt32Usage("impexp_kUsageTypeAttributeConfigurationModelNumber", model);
+                     cursor.addInt32Usage("impexp_kUsageTypeExpectedModelNumber", description_.modelNumber);
+                   });
+    }
+  }
+
+  const ChannelMap channelMap = mapChannels(document["session"]["channels"].GetString());
+
+  const char* version = document["generatedBy"]["version"].GetString();
+  if (!parseVersionString(version)) {
+    zqivi::raise(static_cast<int32_t>(0xBFFA87B2), "errors::invalidVersionFormat", kFile, 147,
+                 [&](qverr_JsonCursor& cursor) {
+                   cursor.addStringUsage("impexp_kUsageTypeAttributeConfigurationVersion", version);
+                 });
+  }
+
+  const rapidjson::Value& attributes = document["attributes"];
+  for (rapidjson::SizeType i = 0; i < attributes.Size(); ++i) {
+    const rapidjson::Value& entry = attributes[i];
+    const auto id = readInteger<uint32_t>(entry["id"], memberOf("attributes", i, "id"));
+    std::string name;
+    if (const auto found = entry.FindMember("name"); found != entry.MemberEnd()) {
+      if (!found->value.IsString()) {
+        const Location at = memberOf("attributes", i, "name");
+        refuse(at.schema, "type", at.document);
+      }
+      name.assign(found->value.GetString(), found->value.GetStringLength());
+    }
+    std::string channel = entry["channel"].GetString();
+    if (const auto mapped = channelMap.find(channel); mapped != channelMap.end()) channel = mapped->second;
+
+    const int32_t type = types_.getType(id);
+    // Hidden anchors and read-only attributes are no more the document's to set than to write.
+    if (!types_.mayImport(id)) {
+      zqivi::raise(static_cast<int32_t>(0xBFFA000D), "(((-2147483647L-1) + 0x3FFA0000L) + 0x0D)", kFile, 190,
+                   [&](qverr_JsonCursor& cursor) { cursor.addUInt32Usage("kUsageTypeAttributeId", id); });
+    }
+    const AttributeKey key{static_cast<int32_t>(id), std::move(channel)};
+    container.add(key, type, name);
+    storeValue(container, key, type, entry["value"], memberOf("attributes", i, "value"));
+  }
+}
+
+}  // namespace impexp
