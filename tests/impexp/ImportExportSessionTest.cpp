@@ -12,6 +12,7 @@
 #include "RaisedError.h"
 #include "StubIviWrapper.h"
 #include "impexp/ImportExportSession.h"
+#include "impexp/importexport/ImportConfigurationValidator.h"
 #include "zqivi/IviWrapper.h"
 #include "zqivi/session/SessionBase.h"
 
@@ -227,6 +228,19 @@ TEST_F(ImportExportSessionTest, SnapshotOfOneOrNoEntry) {
   }
   addInt32(1150001, 0);
   EXPECT_EQ(entries(open()->importerExporter()), (std::vector<Entry>{{1150001, "", 1}}));
+}
+
+TEST_F(ImportExportSessionTest, ImportMaySetOnlyWhatExportMayWrite) {
+  addInt32(1150001, 0);
+  addInt32(1150002, 0x10);
+  auto object = open();
+  zqivi::IviWrapper wrapper(vi_);
+  impexp::IviSessionAttributeTypeGetter types(wrapper);
+  EXPECT_EQ(types.getType(1150001), impexp::kTypeViInt32);
+  EXPECT_EQ(raised([&] { types.getType(1150099); }).code, qvivi::kErrorInvalidAttribute);
+  EXPECT_TRUE(types.mayImport(1150001));
+  for (uint32_t id : {1150002u, 1050005u, static_cast<uint32_t>(Definition::kId), 1150099u})
+    EXPECT_FALSE(types.mayImport(id)) << id;
 }
 
 }  // namespace

@@ -30,31 +30,39 @@ constexpr const char* kFile = "ImportConfigurationValidator";
                });
 }
 
-// Where a member of the n-th element of an array at the root sits, in the schema and the document.
+// Where a value sits, in the schema and the document; the texts are made only for a refusal.
 struct Location {
-  std::string schema;
-  std::string document;
+  const char* array;  // null for a member of the root
+  size_t index;
+  const char* member;
+
+  std::string schema() const {
+    return array != nullptr ? std::string("#/properties/") + array + "/items/properties/" + member
+                            : std::string("#/properties/") + member;
+  }
+  std::string document() const {
+    return array != nullptr ? std::string("#/") + array + "/" + std::to_string(index) + "/" + member
+                            : std::string("#/") + member;
+  }
 };
-Location memberOf(const char* array, size_t index, const char* member) {
-  return {std::string("#/properties/") + array + "/items/properties/" + member,
-          std::string("#/") + array + "/" + std::to_string(index) + "/" + member};
+
+[[noreturn]] void refuse(const Location& at, const char* keyword) {
+  refuse(at.schema(), keyword, at.document());
 }
 
 // An integer written without fraction or exponent, within T's range.
 template <class T>
 T readInteger(const rapidjson::Value& value, const Location& at) {
-  if (!value.IsNumber() || value.IsDouble()) refuse(at.schema, "type", at.document);
+  if (!value.IsNumber() || value.IsDouble()) refuse(at, "type");
   if (value.IsInt64()) {
     const int64_t number = value.GetInt64();
-    if (number < static_cast<int64_t>(std::numeric_limits<T>::min()))
-      refuse(at.schema, "minimum", at.document);
+    if (number < static_cast<int64_t>(std::numeric_limits<T>::min())) refuse(at, "minimum");
     if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < static_cast<uint64_t>(number) && number > 0)
-      refuse(at.schema, "maximum", at.document);
+      refuse(at, "maximum");
     return static_cast<T>(number);
   }
   // Only an unsigned number above the signed 64-bit range is left.
-  if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < value.GetUint64())
-    refuse(at.schema, "maximum", at.document);
+  if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < value.GetUint64()) refuse(at, "maximum");
   return static_cast<T>(value.GetUint64());
 }
 
@@ -68,11 +76,11 @@ void storeValue(JSONAttributeContainerInterface& container, const AttributeKey& 
       container.setValue(key, readInteger<ViInt64>(value, at));
       break;
     case kTypeViReal64:
-      if (!value.IsNumber()) refuse(at.schema, "type", at.document);
+      if (!value.IsNumber()) refuse(at, "type");
       container.setValue(key, value.GetDouble());
       break;
     case kTypeViString:
-      if (!value.IsString()) refuse(at.schema, "type", at.document);
+      if (!value.IsString()) refuse(at, "type");
       container.setValue(key, std::string(value.GetString(), value.GetStringLength()));
       break;
     case kTypeViSession:
@@ -80,7 +88,7 @@ void storeValue(JSONAttributeContainerInterface& container, const AttributeKey& 
       break;
     case kTypeViBoolean:
       // Only the literals: a number or a text that looks true is not taken for one.
-      if (!value.IsBool()) refuse(at.schema, "type", at.document);
+      if (!value.IsBool()) refuse(at, "type");
       container.setValue(key, static_cast<ViBoolean>(value.GetBool() ? 1 : 0));
       break;
     default:
@@ -97,7 +105,10 @@ int32_t IviSessionAttributeTypeGetter::getType(uint32_t id) {
 }
 
 bool IviSessionAttributeTypeGetter::mayImport(uint32_t id) {
-  return IviSessionAttributeEnumerator::qualifies(wrapper_, static_cast<ViAttr>(id));
+  // An attribute the session lacks has no flags to read.
+  const auto attribute = static_cast<ViAttr>(id);
+  return wrapper_.attributeIsAvailable(nullptr, attribute) == 1 &&
+         IviSessionAttributeEnumerator::qualifies(wrapper_, attribute);
 }
 
 bool parseVersionString(const char* text, uint32_t* packed) {
@@ -170,9 +181,8 @@ ChannelMap ImportConfigurationValidator::mapChannels(const char* documentChannel
 
 void ImportConfigurationValidator::validate(const rapidjson::Document& document,
                                             JSONAttributeContainerInterface& container) {
-  const int32_t oldest =
-      readInteger<int32_t>(document["oldestCompatibleFormatVersion"],
-                           {"#/properties/oldestCompatibleFormatVersion", "#/oldestCompatibleFormatVersion"});
+  const int32_t oldest = readInteger<int32_t>(document["oldestCompatibleFormatVersion"],
+                                              Location{nullptr, 0, "oldestCompatibleFormatVersion"});
   if (oldest > 1) {
     zqivi::raise(static_cast<int32_t>(0xBFFA87B3), "errors::libraryOutOfDate", kFile, 82,
                  [&](qverr_JsonCursor& cursor) {
@@ -184,7 +194,7 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
   const rapidjson::Value& devices = document["devices"];
   for (rapidjson::SizeType i = 0; i < devices.Size(); ++i) {
     const int32_t model =
-        readInteger<int32_t>(devices[i]["modelNumber"], memberOf("devices", i, "modelNumber"));
+        readInteger<int32_t>(devices[i]["modelNumber"], Location{"devices", i, "modelNumber"});
     if (model != description_.modelNumber) {
       zqivi::raise(static_cast<int32_t>(0xBFFA87B4), "errors::incompatibleModelNumber", kFile, 206,
                    [&](qverr_JsonCursor& cursor) {
@@ -207,13 +217,10 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
   const rapidjson::Value& attributes = document["attributes"];
   for (rapidjson::SizeType i = 0; i < attributes.Size(); ++i) {
     const rapidjson::Value& entry = attributes[i];
-    const auto id = readInteger<uint32_t>(entry["id"], memberOf("attributes", i, "id"));
+    const auto id = readInteger<uint32_t>(entry["id"], Location{"attributes", i, "id"});
     std::string name;
     if (const auto found = entry.FindMember("name"); found != entry.MemberEnd()) {
-      if (!found->value.IsString()) {
-        const Location at = memberOf("attributes", i, "name");
-        refuse(at.schema, "type", at.document);
-      }
+      if (!found->value.IsString()) refuse(Location{"attributes", i, "name"}, "type");
       name.assign(found->value.GetString(), found->value.GetStringLength());
     }
     std::string channel = entry["channel"].GetString();
@@ -227,7 +234,7 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
     }
     const AttributeKey key{static_cast<int32_t>(id), std::move(channel)};
     container.add(key, type, name);
-    storeValue(container, key, type, entry["value"], memberOf("attributes", i, "value"));
+    storeValue(container, key, type, entry["value"], Location{"attributes", i, "value"});
   }
 }
 

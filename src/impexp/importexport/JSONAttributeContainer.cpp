@@ -48,9 +48,8 @@ AttributeKey JSONAttributeContainer::getKey(size_t position) const {
 
 void JSONAttributeContainer::add(const AttributeKey& key, int32_t type, const std::string& name) {
   visitValueType(type, [&]<class T>(T*) {
-    // Made before the vector grows, so a failed allocation leaves the vector as it was.
+    // Made before the vector grows; a failed growth leaves the vector as it was.
     auto attribute = std::make_unique<JSONAttribute<T>>(key, type, name);
-    attributes_.reserve(attributes_.size() + 1);
     attributes_.push_back(std::move(attribute));
   });
 }
