@@ -35,6 +35,20 @@ ViStatus callLocked(ViSession vi, Operation&& operation) noexcept {
   return callSessionObject(vi, chain, operation);
 }
 
+// Runs `steps`(chain) under the lock, after the lock's status; no exception leaves it.
+template <class Steps>
+ViStatus runLocked(ViSession vi, Steps&& steps) noexcept {
+  SessionLock lock(vi);
+  StatusChain chain;
+  if (!chain.add(lock.status())) return chain.result();
+  try {
+    steps(chain);
+  } catch (...) {
+    chain.add(reportException(vi));
+  }
+  return chain.result();
+}
+
 // The unlocked frame.
 template <class Operation>
 ViStatus callUnlocked(ViSession vi, Operation&& operation) noexcept {

@@ -18,16 +18,6 @@ ViStatus nullAddress(ViSession vi) {
   return kErrorNullPointer;
 }
 
-// Runs `steps` under the lock; the lock's warning is the first of the chain.
-template <class Steps>
-ViStatus locked(ViSession vi, Steps&& steps) {
-  SessionLock lock(vi);
-  StatusChain chain;
-  if (!chain.add(lock.status())) return chain.result();
-  steps(chain);
-  return chain.result();
-}
-
 }  // namespace
 
 ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, ViReal64 high) {
@@ -52,7 +42,7 @@ ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, 
 }
 
 ViStatus TarvixSub_IsInvalidWfmElement(ViSession vi, ViReal64 elementValue, ViBoolean* isInvalid) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     // Checked, as the neighbouring exports check their result addresses.
     if (isInvalid == nullptr) return chain.add(nullAddress(vi));
     ViInt32 type = 0;
@@ -64,7 +54,7 @@ ViStatus TarvixSub_IsInvalidWfmElement(ViSession vi, ViReal64 elementValue, ViBo
 
 ViStatus TarvixSub_AttributeWasSetByUser(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                          ViBoolean* setByUser) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     if (setByUser == nullptr) return chain.add(nullAddress(vi));
     const ViStatus valid = Ivi_ValidateAttrForChannel(vi, channelName, attributeId);
     // A warning is recorded only when the lock left none pending.
@@ -101,7 +91,7 @@ ViStatus TarvixSub_FetchMultiMinMaxWaveform(ViSession vi) {
 
 ViStatus TarvixSub_DirectDMAFetchBinary(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                                         ViInt32 unread, void* first, tWaveformInfo* info, void* last) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     if (last == nullptr) {
       qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorNullPointer, 0, 3176);
       return chain.add(kErrorNullPointer);
@@ -113,36 +103,36 @@ ViStatus TarvixSub_DirectDMAFetchBinary(ViSession vi, ViConstString channelList,
 }
 
 ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
            chain.add(Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath));
   });
 }
 
 ViStatus TarvixSub_ImportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViConstString configuration) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
            chain.add(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration));
   });
 }
 
 ViStatus TarvixSub_ExportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     return chain.add(Tarvix7391_aux_ExportAttributeConfigurationFile(vi, filePath));
   });
 }
 
 ViStatus TarvixSub_ExportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViChar* configuration) {
   // The required size, answered as a positive value for size 0, passes as a warning would.
-  return locked(vi, [&](StatusChain& chain) {
+  return runLocked(vi, [&](StatusChain& chain) {
     return chain.add(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi, size, configuration));
   });
 }
 
 ViStatus TarvixSub_SaveAttributes(ViSession vi) {
-  return locked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_SaveAttributes(vi)); });
+  return runLocked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_SaveAttributes(vi)); });
 }
 
 ViStatus TarvixSub_RestoreAttributes(ViSession vi) {
-  return locked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_RestoreAttributes(vi)); });
+  return runLocked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_RestoreAttributes(vi)); });
 }

@@ -10,6 +10,10 @@
 namespace tarvixcommon {
 struct tWaveformInfo;
 class iFetchDestination;
+struct tHostInfoCluster;
+struct tHostWaveformCluster;
+class iHostWaveform;
+class iHostWaveformCollection;
 }  // namespace tarvixcommon
 
 #define TARVIXSUB_DECLARE(name, params, ...) QV_EXTERN_C ViStatus name params;

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include "HostWaveformFakes.h"
 #include "PluginSessionFixture.h"
+#include "YqrtRuntime.h"
 #include "YqrtTestControl.h"
 #include "plugin/FetchDestination.h"
 #include "plugin/HostArray.h"
@@ -25,23 +25,8 @@ constexpr ViStatus kMultiple = static_cast<ViStatus>(0xBFFA402B);
 constexpr ViStatus kDataType = static_cast<ViStatus>(0xBFFA4027);
 
 // The stand-in run-time, loaded once and named to the hooks before any handle call.
-struct Runtime {
-  Runtime() : module(::dlopen(QV_YQRT_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {
-    if (module == nullptr) std::abort();
-    SetYQRTModule(module);
-  }
-  template <class F>
-  F* function(const char* name) const {
-    return reinterpret_cast<F*>(::dlsym(module, name));
-  }
-  int32_t live() const { return function<int32_t()>("yqrt_test_liveHandles")(); }
-  void failNext(int32_t which) const { function<void(int32_t)>("yqrt_test_failNext")(which); }
-  void reset() const { function<void()>("yqrt_test_reset")(); }
-  void* module;
-};
-
-const Runtime& runtime() {
-  static const Runtime instance;
+const qvtest::YqrtRuntime& runtime() {
+  static const qvtest::YqrtRuntime instance(QV_YQRT_LIBRARY);
   return instance;
 }
 

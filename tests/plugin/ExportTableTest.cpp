@@ -112,18 +112,7 @@ const std::vector<std::string> kExports = {
 
 // Built by the graphical-environment fetch exports and by the session's initialisation with
 // extensions; each of those empties its part of this list.
-const std::set<std::string> kPending = {
-    "TarvixSub_IviInitWithExtensions", "TarvixSub_YQDirectDMAFetchBinary", "TarvixSub_YQDirectDMAMultiFetchBinary",
-    "TarvixSub_YQGenericFetch", "TarvixSub_YQGenericFetchArrayMeasurement", "TarvixSub_YQGenericFetchCluster",
-    "TarvixSub_YQGenericFetchSelfAlloc", "TarvixSub_YQGenericFetchWDT", "TarvixSub_YQGenericFetchWDT_Info",
-    "TarvixSub_YQGenericFetchWDT_TS", "TarvixSub_YQGenericMultiFetch",
-    "TarvixSub_YQGenericMultiFetchArrayMeasurement", "TarvixSub_YQGenericMultiFetchCluster",
-    "TarvixSub_YQGenericMultiFetchSelfAlloc", "TarvixSub_YQGenericMultiFetchSelfAlloc3D",
-    "TarvixSub_YQGenericMultiFetchWDT", "TarvixSub_YQGenericMultiFetchWDT_Info",
-    "TarvixSub_YQGenericMultiFetchWDT_TS", "TarvixSub_YQGenericMultiRead", "TarvixSub_YQGenericMultiReadCluster",
-    "TarvixSub_YQGenericMultiReadWDT", "TarvixSub_YQGenericMultiReadWDT_TS", "TarvixSub_YQGenericRead",
-    "TarvixSub_YQGenericReadCluster", "TarvixSub_YQGenericReadWDT", "TarvixSub_YQGenericReadWDT_TS",
-};
+const std::set<std::string> kPending = {"TarvixSub_IviInitWithExtensions"};
 
 // The entry points besides the exports.
 const std::set<std::string> kOtherEntryPoints = {"MakeMeAScope",  "getDeviceStatus",   "SetYQRTModule",

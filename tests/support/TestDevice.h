@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -148,6 +149,14 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
     return scripted != 0 ? scripted : cTarvixBasicImpl::SetDDCFilterCoefficients(vi, a, b, c, d);
   }
   ViStatus ResetAllAttributes(ViSession vi) override { return answer("ResetAllAttributes", vi); }
+  // The session's record length when set (the call is then logged); the generic body otherwise.
+  std::optional<ViInt32> recordLength;
+  ViStatus ActualRecordLength(ViSession vi, ViInt32* length) override {
+    if (!recordLength) return cTarvixBasicImpl::ActualRecordLength(vi, length);
+    const ViStatus scripted = answer("ActualRecordLength", vi, length);
+    if (scripted >= 0) *length = *recordLength;
+    return scripted;
+  }
 
  private:
   template <class... Args>
