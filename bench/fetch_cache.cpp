@@ -6,8 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "QvIviTestControl.h"
-#include "TestDevice.h"
+#include "DeviceSession.h"
 #include "plugin/CachedChannelData.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
@@ -139,22 +138,8 @@ BENCHMARK(BM_CacheReadBaseline)->DenseRange(0, 5);
 
 constexpr int32_t kFetchSamples = 1000000;
 
-// One engine session holding a test device, for the whole program.
-struct Session {
-  Session() {
-    qvivi_test::setLogging(false);
-    Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
-    Ivi_BuildChannelTable(vi, "0,1", 0, nullptr);
-    Ivi_AddAttributeViAddr(vi, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                           static_cast<tarvixcommon::cTarvixBase*>(&device));
-  }
-  ViSession vi = 0;
-  qvtest::TestDevice device;
-};
-
 void BM_ExportFetch(benchmark::State& state) {
-  static Session session;
+  static qvbench::DeviceSession session;
   std::vector<double> data(kFetchSamples);
   tWaveformInfo info[1] = {};
   for (auto _ : state) {

@@ -2,14 +2,11 @@
 // finished, with and without row compaction; an array of waveform clusters on its first fetch and
 // on a refetch; the timing fill of host waveform objects.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
-#include "QvIviTestControl.h"
-#include "TestDevice.h"
+#include "DeviceSession.h"
 #include "plugin/HostFetchBuffers.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/WaveformObjectBuffers.h"
@@ -23,30 +20,10 @@ constexpr int32_t kRecords = 1000;
 constexpr int32_t kChannels = 2;
 constexpr int32_t kWaveforms = kRecords * kChannels;
 
-bool loadRuntime() {
-  static void* const module = ::dlopen(
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib/libyqrt.so")
-          .c_str(),
-      RTLD_NOW | RTLD_LOCAL);
-  if (module != nullptr) SetYQRTModule(module);
-  return module != nullptr;
-}
+using qvbench::loadRuntime;
 
-// One engine session holding a test device, for the whole program.
-struct Session {
-  Session() {
-    qvivi_test::setLogging(false);
-    Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
-    Ivi_AddAttributeViAddr(vi, kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, kOptionDriver,
-                           static_cast<cTarvixBase*>(&device));
-  }
-  ViSession vi = 0;
-  qvtest::TestDevice device;
-};
-
-Session& session() {
-  static Session instance;
+qvbench::DeviceSession& session() {
+  static qvbench::DeviceSession instance;
   return instance;
 }
 

@@ -3,18 +3,13 @@
 // two-dimensional host array and into a host waveform collection, next to
 // TarvixSub_FetchMultiWaveform into caller memory. Reported per waveform.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "DeviceSession.h"
 #include "HostWaveformFakes.h"
-#include "QvIviTestControl.h"
-#include "TestDevice.h"
 #include "plugin/FetchAttributes.h"
-#include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
-#include "yqrthooks/YqrtHooks.h"
 
 namespace {
 
@@ -24,30 +19,16 @@ constexpr int32_t kRecords = 100;
 constexpr int32_t kSamples = 10000;
 constexpr int32_t kWaveforms = kRecords * 2;
 
-bool loadRuntime() {
-  static void* const module = ::dlopen(
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib/libyqrt.so")
-          .c_str(),
-      RTLD_NOW | RTLD_LOCAL);
-  if (module != nullptr) SetYQRTModule(module);
-  return module != nullptr;
-}
+using qvbench::loadRuntime;
 
-// One engine session holding a test device that delivers 100 records per channel.
-struct Session {
+// The test device delivers 100 records per channel; the fetch attributes are the engine's 64-bit ones.
+struct Session : qvbench::DeviceSession {
   Session() {
-    qvivi_test::setLogging(false);
-    Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
-    Ivi_BuildChannelTable(vi, "0,1", 0, nullptr);
-    Ivi_AddAttributeViAddr(vi, kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
     for (ViAttr id : {kAttrFetchOffset, kAttrFetchRecordNumber, kAttrFetchNumRecords}) {
       Ivi_AddAttributeViInt64(vi, id, "FETCH", 0, 0, nullptr, nullptr, nullptr);
     }
     device.fetchRecords = kRecords;
-    Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, kOptionDriver, static_cast<cTarvixBase*>(&device));
   }
-  ViSession vi = 0;
-  qvtest::TestDevice device;
 };
 
 Session& session() {
