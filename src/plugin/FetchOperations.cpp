@@ -6,6 +6,7 @@
 
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
+#include "plugin/FetchOutputs.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
@@ -19,49 +20,6 @@ constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
 // A single-waveform operation was given a list of more than one waveform.
 constexpr ViStatus kErrorMultipleChannels = static_cast<ViStatus>(0xBFFA4036);
 
-// Elaborations of the argument checks.
-constexpr int32_t kMessageNullActualSamples = 3059;  // then the five other outputs in order
-constexpr int32_t kMessageNullData = 3065;
-constexpr int32_t kMessageBlankList = 3066;
-
-// The parallel outputs of a waveform's information, in argument order.
-struct Outputs {
-  ViInt32* actualSamples;
-  ViReal64* absoluteInitialX;
-  ViReal64* relativeInitialX;
-  ViReal64* xIncrement;
-  ViReal64* gain;
-  ViReal64* offset;
-
-  // 0, or the first null output recorded with its message (`position` is the first output's).
-  ViStatus check(ViSession vi, ViInt32 position) const {
-    const void* pointers[] = {actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
-    for (int32_t i = 0; i < 6; ++i) {
-      if (pointers[i] == nullptr)
-        return argumentError(vi, kErrorNullPointer, position + i, kMessageNullActualSamples + i);
-    }
-    return 0;
-  }
-  bool complete() const {
-    return actualSamples != nullptr && absoluteInitialX != nullptr && relativeInitialX != nullptr &&
-           xIncrement != nullptr && gain != nullptr && offset != nullptr;
-  }
-  void write(size_t at, const tWaveformInfo& record) const {
-    actualSamples[at] = record.actualSamples;
-    absoluteInitialX[at] = record.absoluteInitialX;
-    relativeInitialX[at] = record.relativeInitialX;
-    xIncrement[at] = record.xIncrement;
-    gain[at] = record.gain;
-    offset[at] = record.offset;
-  }
-
-  static ViStatus argumentError(ViSession vi, ViStatus code, ViInt32 position, int32_t message) {
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, code, Ivi_ParamPositionError(position),
-                                                    message);
-    return code;
-  }
-};
-
 bool isBlank(ViConstString list) {
   if (list == nullptr) return true;
   for (; *list != '\0'; ++list) {
@@ -69,25 +27,6 @@ bool isBlank(ViConstString list) {
   }
   return true;
 }
-
-// Scratch for the values an operation fetches but does not return: one per waveform.
-class Scratch {
- public:
-  ViStatus reserve(ViSession vi, ViStatus countStatus, ViInt32 count) {
-    if (countStatus < 0) return 0;  // the fetch reports it again
-    try {
-      values_.assign(static_cast<size_t>(count > 1 ? count : 1) * 3, 0.0);
-      return 0;
-    } catch (const std::bad_alloc&) {
-      recordStatus(vi, kErrorOutOfMemory);
-      return kErrorOutOfMemory;
-    }
-  }
-  ViReal64* operator[](int which) { return values_.data() + which * values_.size() / 3; }
-
- private:
-  std::vector<ViReal64> values_;
-};
 
 }  // namespace
 
@@ -151,11 +90,11 @@ ViStatus cTarvixBasicImpl::YQGenericFetch(ViSession vi, ViConstString channelLis
                                           ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
                                           ViReal64* xIncrement, ViReal64* gain, ViReal64* offset,
                                           void* data) {
-  const Outputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
+  const tWaveformOutputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (data == nullptr && numSamples != 0)
-    return Outputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
-  if (isBlank(channelList)) return Outputs::argumentError(vi, kErrorUnknownChannel, 2, kMessageBlankList);
+    return tWaveformOutputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
+  if (isBlank(channelList)) return tWaveformOutputs::argumentError(vi, kErrorUnknownChannel, 2, kMessageBlankList);
   tWaveformInfo record{};
   StatusChain chain;
   ViInt32 count = 0;
@@ -211,10 +150,10 @@ ViStatus cTarvixBasicImpl::YQGenericMultiFetch(ViSession vi, ViConstString chann
     recordStatus(vi, kErrorOutOfMemory);
     return kErrorOutOfMemory;
   }
-  const Outputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
+  const tWaveformOutputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (data == nullptr && numSamples != 0 && allowNullData == 0) {
-    return Outputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
+    return tWaveformOutputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
   }
   chain.add(
       FetchToDestination(vi, channelList, timeout, numSamples, dataType, data, records.data(), nullptr));
@@ -263,7 +202,7 @@ ViStatus waveformFetch(cTarvixBase& self, ViSession vi, ViConstString channel, V
   StatusChain chain;
   if (!chain.add(setup)) return chain.result();
   ViInt32 count = 0;
-  Scratch scratch;
+  tWaveformScratch scratch;
   const ViStatus counted = self.ActualNumWfms(vi, channel, &count);
   if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();
   ViReal64* gains = gain != nullptr ? gain : scratch[1];

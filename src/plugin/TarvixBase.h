@@ -95,24 +95,24 @@ class iFetchDestination;
   X(Own, ReadToDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, void* samples, tWaveformInfo* info)) \
   X(Own, YQGenericMultiRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data, ViInt32 allowNullData)) \
   X(Own, YQGenericRead, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, void* data)) \
-  X(Pending, ActualMeasWfmSize, (ViSession vi, ViInt32 arrayFunction, ViInt32* size)) \
-  X(Pending, ClearWaveformProcessing, (ViSession vi, ViConstString channelList)) \
-  X(Pending, AddWaveformProcessing, (ViSession vi, ViConstString channelList, ViInt32 arrayFunction)) \
-  X(Pending, FetchMultiWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result)) \
-  X(Pending, FetchWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViReal64* result)) \
-  X(Pending, ReadWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViInt32 maxTimeMilliseconds, ViReal64* result)) \
-  X(Pending, FetchWaveformMeasurementStats, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
-  X(Pending, ClearWaveformMeasurementStats, (ViSession vi, ViConstString channelList, ViInt32 clearableMeasurement)) \
-  X(Pending, FetchWaveformMeasurementArray, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
-  X(Pending, ReadMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
-  X(Pending, FetchMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
-  X(Pending, FetchMeasurementStats, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
-  X(Pending, FetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, tWaveformInfo* info)) \
-  X(Pending, YQSingleReadMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
-  X(Pending, YQSingleFetchMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
-  X(Pending, YQSingleFetchMeasurementStats, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
-  X(Pending, YQGenericMultiFetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
-  X(Pending, YQGenericFetchArrayMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
+  X(Own, ActualMeasWfmSize, (ViSession vi, ViInt32 arrayFunction, ViInt32* size)) \
+  X(Own, ClearWaveformProcessing, (ViSession vi, ViConstString channelList)) \
+  X(Own, AddWaveformProcessing, (ViSession vi, ViConstString channelList, ViInt32 arrayFunction)) \
+  X(Own, FetchMultiWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result)) \
+  X(Own, FetchWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViReal64* result)) \
+  X(Own, ReadWaveformMeasurement, (ViSession vi, ViConstString channel, ViInt32 function, ViInt32 maxTimeMilliseconds, ViReal64* result)) \
+  X(Own, FetchWaveformMeasurementStats, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Own, ClearWaveformMeasurementStats, (ViSession vi, ViConstString channelList, ViInt32 clearableMeasurement)) \
+  X(Own, FetchWaveformMeasurementArray, (ViSession vi, ViConstString channel, ViInt32 recordNumber, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, ViInt32* actualPoints, ViReal64* initialX, ViReal64* xIncrement)) \
+  X(Own, ReadMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
+  X(Own, FetchMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results)) \
+  X(Own, FetchMeasurementStats, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 function, ViReal64* results, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Own, FetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm, tWaveformInfo* info)) \
+  X(Own, YQSingleReadMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
+  X(Own, YQSingleFetchMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result)) \
+  X(Own, YQSingleFetchMeasurementStats, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 function, ViReal64* result, ViReal64* mean, ViReal64* stdDev, ViReal64* min, ViReal64* max, ViInt32* numInStats)) \
+  X(Own, YQGenericMultiFetchArrayMeasurement, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
+  X(Own, YQGenericFetchArrayMeasurement, (ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement, ViReal64* gain, ViReal64* offset, ViReal64* measWfm)) \
   X(Own, FetchToHostDestination, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType, iFetchDestination* destination)) \
   X(Own, PrepareHostFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViInt32 dataType)) \
   X(Unsupported, SetDDCFilterCoefficients, (ViSession vi, uint64_t a, ViInt32 b, ViInt32 c, uint64_t d)) \

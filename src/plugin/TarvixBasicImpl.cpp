@@ -58,19 +58,13 @@ bool copyElaboration(ViSession vi, int32_t message, ViChar* out) {
   }
 #define TARVIX_DEFAULT(kind, name, params) TARVIX_DEFAULT_##kind(name, params)
 TARVIX_SESSION_OPERATIONS(TARVIX_DEFAULT)
-TARVIX_DEFAULT_Pending(FetchAndMeasureChannel, (ViSession vi, ViInt32, ViReal64, ViInt32, ViBoolean))
-TARVIX_DEFAULT_Pending(CheckMeasurementAcquisitionType, (ViSession vi))
 TARVIX_DEFAULT_Pending(PrepareAutoSetup, (ViSession vi))
 TARVIX_DEFAULT_Pending(GetAutoSetupChannelInfo, (ViSession vi, tAutoSetupChannelInfo*))
 TARVIX_DEFAULT_Pending(AutoSetupVertical, (ViSession vi, ViInt32*, ViReal64*, ViReal64*, ViReal64*))
 TARVIX_DEFAULT_Pending(AutoSetupHorizontal, (ViSession vi, ViInt32, ViReal64, const ViReal64*))
 TARVIX_DEFAULT_Pending(AutoSetupTrigger, (ViSession vi, ViConstString, ViReal64))
-TARVIX_DEFAULT_Pending(RegisterMeasurementAttributes, (ViSession vi))
-TARVIX_DEFAULT_Pending(LoadMeasurementSettings, (ViSession vi, ViConstString))
 #undef TARVIX_DEFAULT
 
-// No session to record on.
-ViStatus cTarvixBasicImpl::AllocateMeasurementObjects() { return kErrorNotSupported; }
 
 ViStatus cTarvixBasicImpl::Calibrate(ViSession vi, ViConstString channelList, ViInt32 option, ViReal64) {
   SessionLock lock(vi);

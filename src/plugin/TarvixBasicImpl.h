@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "plugin/APIAttributeMap.h"
@@ -12,13 +13,16 @@ namespace tarvixcommon {
 
 class iAPIAttribute;
 struct tAutoSetupChannelInfo;
+struct tMeasurementObjects;
+struct tFetchSnapshot;
 
 class cTarvixBasicImpl : public cTarvixBase {
  public:
-  cTarvixBasicImpl() = default;
+  cTarvixBasicImpl();
   cTarvixBasicImpl(const cTarvixBasicImpl&) = delete;
   cTarvixBasicImpl& operator=(const cTarvixBasicImpl&) = delete;
-  ~cTarvixBasicImpl() override = default;
+  // Releases the measurement objects and then the attribute map's objects.
+  ~cTarvixBasicImpl() override;
 
 #define TARVIX_OVERRIDE_Pure(name, params)
 #define TARVIX_OVERRIDE_Unsupported(name, params) ViStatus name params override;
@@ -52,6 +56,8 @@ class cTarvixBasicImpl : public cTarvixBase {
   virtual ViStatus LoadMeasurementSettings(ViSession vi, ViConstString channelName);
 
   APIAttributeMap& attributes() { return attributes_; }
+  // Marks every measurement library as needing new data; a new acquisition makes the last fetch stale.
+  void invalidateMeasurements();
 
   // Reads an attribute over a channel list (a channel list when the attribute is kept per channel,
   // a list of P2P streams for one of that repeated capability, else the text as given); every name
@@ -83,8 +89,13 @@ class cTarvixBasicImpl : public cTarvixBase {
   IviRangeTablePtr highImpedanceThresholds_ = nullptr;
   IviRangeTablePtr otherImpedanceThresholds_ = nullptr;
   APIAttributeMap attributes_;
+  // Two measurement libraries and arrays per channel and the fetch snapshot; made on first use.
+  std::unique_ptr<tMeasurementObjects> measurements_;
 
  private:
+  // Brings one channel's primary library up to date for the fetch `key` describes.
+  ViStatus refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout, bool fetch,
+                                  const tFetchSnapshot& key, ViReal64 sampleRate);
   // Calls `visit` with each name the list expands to for the attribute.
   template <class Visit>
   ViStatus forEachListedName(ViSession vi, ViConstString channelList, ViAttr id, Visit&& visit);

@@ -149,6 +149,8 @@ ViStatus TestDevice::growPointsDone(ViSession vi, double perMs) {
                                   nullptr, nullptr, 0);
 }
 
+qvmeas::measLib& TestDevice::library(int32_t i) { return *measurements_->libraries.at(static_cast<size_t>(i)); }
+
 int& TestDevice::live() {
   static int count = 0;
   return count;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plugin/CachedChannelData.h"
+#include "plugin/MeasurementObjects.h"
 #include "plugin/TarvixBasicImpl.h"
 
 namespace qvtest {
@@ -48,6 +49,9 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   double pointsPerMs = 0.0;
   uint64_t pointsStartMs = 0;
   ViStatus growPointsDone(ViSession vi, double perMs);
+  void setChannelCount(ViInt32 count) { channelCount_ = count; }
+  // Measurement library i (the secondaries after the primaries) once they exist.
+  qvmeas::measLib& library(int32_t i);
   // Test devices alive in the process.
   static int& live();
 
@@ -64,6 +68,7 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
                               tarvixcommon::iFetchDestination* destination) override;
   // Empties the cache, also when it is disabled.
   ViStatus InitiateAcquisition(ViSession vi) override {
+    invalidateMeasurements();
     cache.clear();
     return answer("InitiateAcquisition", vi);
   }

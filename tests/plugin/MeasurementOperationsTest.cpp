@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "EngineWrites.h"
+#include "PluginSessionFixture.h"
+#include "QvIviTestControl.h"
+#include "measurements/measLib.h"
+#include "plugin/FetchAttributes.h"
+#include "plugin/MeasurementObjects.h"
+#include "plugin/TarvixSub.h"
+#include "plugin/WaveformInfo.h"
+
+namespace {
+
+using qvtest::EngineAttribute;
+using namespace tarvixcommon;
+
+constexpr ViStatus kNullPointer = static_cast<ViStatus>(0xBFFA000F);
+constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
+constexpr ViStatus kMeasurementError = static_cast<ViStatus>(0xBFFA2002);
+constexpr ViStatus kInvalidMeasurement = static_cast<ViStatus>(0xBFFA4014);
+constexpr ViStatus kRelativeToRefused = static_cast<ViStatus>(0xBFFA4017);
+constexpr ViStatus kMultipleWaveforms = static_cast<ViStatus>(0xBFFA402B);
+constexpr ViAttr kFetchMeasNumSamples = 1150081;
+constexpr ViAttr kFetchRelativeTo = 1150077;
+constexpr ViAttr kOtherChannel = 1150018;
+constexpr int32_t kMaximum = 6;
+constexpr int32_t kMinimum = 7;
+constexpr int32_t kFftFrequency = 1008;
+constexpr int32_t kRecordLength = 1000;
+// The test device's samples are 1 ms apart: a 50 Hz sine has 20 samples per period.
+constexpr double kSineHz = 50.0;
+constexpr double kAmplitude = 0.8;
+
+class MeasurementOperationsTest : public qvtest::PluginSessionFixture {
+ protected:
+  MeasurementOperationsTest() {
+    using E = EngineAttribute;
+    qvtest::addEngineAttributes(vi_, {{1250101, E::Int32, false},
+                                      {kFetchRelativeTo, E::Int32, false},
+                                      {kAttrFetchOffset, E::Int64, false},
+                                      {kAttrFetchRecordNumber, E::Int64, false},
+                                      {kAttrFetchNumRecords, E::Int64, false},
+                                      {kFetchMeasNumSamples, E::Int64, false},
+                                      {1150001, E::Int64, false},
+                                      {1250008, E::Int64, false},
+                                      {1250010, E::Real64, false},
+                                      {1250001, E::Real64, true}});
+    device_->setChannelCount(2);
+    EXPECT_EQ(device_->RegisterMeasurementAttributes(vi_), 0);
+    EXPECT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kFetchMeasNumSamples, 0, kRecordLength), 0);
+    EXPECT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchNumRecords, 0, 1), 0);
+    EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, 1250010, 0, 1000.0), 0);
+    EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1250001, 0, 2.0), 0);
+    EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, "1", 1250001, 0, 2.0), 0);
+    for (int k = 0; k < 20; ++k) {
+      device_->fetchValues.push_back(kAmplitude * std::sin(2.0 * std::numbers::pi * k / 20.0));
+    }
+  }
+  size_t fetches() const {
+    const auto names = device_->names();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), "FetchToDestination"));
+  }
+  ViReal64 measure(ViConstString list, ViInt32 function, ViStatus expected = 0) {
+    ViReal64 result[2] = {-99.0, -99.0};
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, list, 1.0, function, result), expected) << function;
+    return result[0];
+  }
+  void expectRecorded(ViStatus primary, int32_t message) {
+    const ErrorInfo info = errorInfo();
+    EXPECT_EQ(info.primary, primary);
+    EXPECT_EQ(info.elaboration, elaboration(message));
+  }
+  std::string text(ViConstString channel, ViAttr id) {
+    ViChar buffer[256] = {};
+    Ivi_GetAttributeViString(vi_, channel, id, 0, sizeof buffer, buffer);
+    return buffer;
+  }
+  ViInt64 int64(ViAttr id) {
+    ViInt64 value = 0;
+    Ivi_GetAttributeViInt64(vi_, nullptr, id, 0, &value);
+    return value;
+  }
+};
+
+TEST_F(MeasurementOperationsTest, RefetchesOnlyWhenTheDataChanged) {
+  measure("0", kMaximum);
+  measure("0", kMinimum);
+  EXPECT_EQ(fetches(), 1u);
+  EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  measure("0", kMaximum);
+  EXPECT_EQ(fetches(), 2u);
+  struct Change {
+    ViAttr id;
+    ViInt64 value;
+  };
+  for (const Change& change : {Change{kAttrFetchRecordNumber, 1}, Change{kAttrFetchOffset, 10},
+                               Change{kFetchMeasNumSamples, 500}}) {
+    const size_t before = fetches();
+    ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, change.id, 0, change.value), 0);
+    measure("0", kMaximum);
+    EXPECT_EQ(fetches(), before + 1) << change.id;
+    measure("0", kMaximum);
+    EXPECT_EQ(fetches(), before + 1) << change.id;
+  }
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kFetchRelativeTo, 0, 477), 0);
+  measure("0", kMaximum);
+  EXPECT_EQ(fetches(), 6u);
+  // The other channel has data of its own.
+  measure("1", kMaximum);
+  EXPECT_EQ(fetches(), 7u);
+}
+
+TEST_F(MeasurementOperationsTest, RefusesFunctionsChannelsAndSettings) {
+  measure("0", 4001, kInvalidMeasurement);
+  expectRecorded(kInvalidMeasurement, 3219);
+  ViReal64 wave[8];
+  tWaveformInfo info[2];
+  EXPECT_EQ(device_->FetchArrayMeasurement(vi_, "0", 1.0, 1014, 8, wave, info), kInvalidMeasurement);
+  expectRecorded(kInvalidMeasurement, 3219);
+
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchNumRecords, 0, 3), 0);
+  for (ViInt32 relativeTo : {481, 388}) {
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kFetchRelativeTo, 0, relativeTo), 0);
+    measure("0", kMaximum, kRelativeToRefused);
+    EXPECT_EQ(errorInfo().primary, kRelativeToRefused);
+    EXPECT_EQ(int64(kAttrFetchNumRecords), 3);
+    EXPECT_EQ(int64(kAttrFetchRecordNumber), 0);
+  }
+  EXPECT_EQ(fetches(), 0u);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kFetchRelativeTo, 0, 0), 0);
+
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, 1250101, 0, 1002), 0);
+  measure("0", kMaximum, kNotSupported);
+  expectRecorded(kNotSupported, 3198);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, 1250101, 0, 0), 0);
+
+  device_->setChannelCount(1);
+  for (ViInt32 function : {1014, 1018}) measure("0", function, kInvalidMeasurement);
+}
+
+TEST(MeasurementStatus, LibraryStatusesBecomeOneErrorWithTheirExplanation) {
+  const std::pair<uint32_t, int32_t> table[] = {
+      {0, 3000},  {1, 3001},  {2, 3002},  {3, 3003},  {4, 3004},  {5, 3005},  {6, 3008},  {7, 3006},
+      {8, 3007},  {9, 3009},  {10, 3010}, {11, 3011}, {12, 3012}, {15, 3013}, {16, 3014}, {49, 3015},
+      {20, 3016}, {21, 3017}, {26, 3018}, {30, 3019}, {31, 3020}, {32, 3021}, {33, 3022}, {34, 3023},
+      {35, 3024}, {36, 3025}, {37, 3026}, {39, 3027}, {40, 3028}, {41, 3029}, {42, 3030}, {43, 3031},
+      {44, 3032}, {45, 3033}, {46, 3034}, {47, 3035}, {48, 3036}, {13, 3037}, {50, 3037}, {999, 3037},
+  };
+  for (const auto& [status, message] : table) EXPECT_EQ(measurementStatusMessage(status), message) << status;
+}
+
+TEST_F(MeasurementOperationsTest, LibraryStatusIsRecordedOverwriting) {
+  Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0xBFFA1111), 0, nullptr);
+  EXPECT_EQ(reportMeasurementStatus(vi_, 6), kMeasurementError);
+  expectRecorded(kMeasurementError, 3008);
+}
+
+TEST_F(MeasurementOperationsTest, SettingsComeFromTheChannelsAttributes) {
+  ASSERT_EQ(device_->AllocateMeasurementObjects(), 0);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "1"), 0);
+  EXPECT_EQ(device_->LoadMeasurementSettings(vi_, "1"), 0);
+  EXPECT_EQ(text("1", kOtherChannel), "0");
+  EXPECT_EQ(device_->library(1).settings.otherChannel, &device_->library(0));
+  // 2 % of a 2 V range, in volts.
+  EXPECT_DOUBLE_EQ(device_->library(1).settings.hysteresis, 0.04);
+  EXPECT_DOUBLE_EQ(device_->library(3).settings.hysteresis, 0.04);
+
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, 1250608, 1, 20.0), 0);
+  for (const char* channel : {"0", "1"}) {
+    ViReal64 level = 0.0;
+    EXPECT_EQ(Ivi_GetAttributeViReal64(vi_, channel, 1150038, 0, &level), 0);
+    EXPECT_EQ(level, 20.0) << channel;
+  }
+}
+
+TEST_F(MeasurementOperationsTest, CompositeLevelWithoutSessionObject) {
+  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver, nullptr), 0);
+  EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, 1250609, 1, 20.0), kErrorInvalidSession);
+  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+                                   static_cast<cTarvixBase*>(device_)),
+            0);
+}
+
+TEST_F(MeasurementOperationsTest, SampleCountFromTheRecordLengthAndSizeWithoutFetch) {
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kFetchMeasNumSamples, 0, -1), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, 1250008, 0, 300), 0);
+  measure("0", kMaximum);
+  EXPECT_NE(device_->log().back().find(",300,8,"), std::string::npos) << device_->log().back();
+
+  device_->clearLog();
+  ViInt32 size = -1;
+  EXPECT_EQ(device_->ActualMeasWfmSize(vi_, 4000, &size), 0);
+  EXPECT_EQ(size, 300);
+  EXPECT_EQ(fetches(), 0u);
+  // An empty record fails in the library on every channel: success, with the last size.
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, 1250008, 0, 0), 0);
+  size = -1;
+  EXPECT_EQ(device_->ActualMeasWfmSize(vi_, 4000, &size), 0);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(int64(kAttrFetchNumRecords), 1);
+}
+
+TEST_F(MeasurementOperationsTest, OutputChecksOfTheGraphicalForms) {
+  ViReal64 r[6] = {};
+  ViInt32 count = 0;
+  for (int missing = 0; missing < 6; ++missing) {
+    void* outputs[] = {&r[0], &r[1], &r[2], &r[3], &r[4], &count};
+    outputs[missing] = nullptr;
+    EXPECT_EQ(device_->YQSingleFetchMeasurementStats(
+                  vi_, "0", 1.0, kMaximum, static_cast<ViReal64*>(outputs[0]), static_cast<ViReal64*>(outputs[1]),
+                  static_cast<ViReal64*>(outputs[2]), static_cast<ViReal64*>(outputs[3]),
+                  static_cast<ViReal64*>(outputs[4]), static_cast<ViInt32*>(outputs[5])),
+              kNullPointer);
+    expectRecorded(kNullPointer, 3204 - missing);
+  }
+  EXPECT_EQ(device_->YQSingleFetchMeasurementStats(vi_, "0,1", 1.0, kMaximum, &r[0], &r[1], &r[2], &r[3], &r[4],
+                                                   &count),
+            kMultipleWaveforms);
+  EXPECT_EQ(errorInfo().primary, kMultipleWaveforms);
+  EXPECT_EQ(device_->YQSingleFetchMeasurementStats(vi_, "0", 1.0, kMaximum, &r[0], &r[1], &r[2], &r[3], &r[4],
+                                                   &count),
+            0);
+  EXPECT_NEAR(r[0], kAmplitude, 1e-9);
+  EXPECT_EQ(count, 1);
+
+  ViInt32 actual[2];
+  ViReal64 x[2], rx[2], dx[2], gain[2], offset[2], wave[16];
+  EXPECT_EQ(device_->YQGenericMultiFetchArrayMeasurement(vi_, "0", 1.0, 4000, -1, actual, x, rx, dx, gain, offset,
+                                                         wave),
+            kNullPointer);
+  expectRecorded(kNullPointer, 3175);
+}
+
+TEST_F(MeasurementOperationsTest, ProcessingAndStatistics) {
+  EXPECT_EQ(device_->AddWaveformProcessing(vi_, "0", 4012), 0);
+  EXPECT_EQ(device_->library(0).usesOtherChannel, 1);
+  EXPECT_EQ(device_->library(2).usesOtherChannel, 1);
+  EXPECT_GT(device_->library(0).engine.chainLength(), 0u);
+  EXPECT_EQ(device_->ClearWaveformProcessing(vi_, "0"), 0);
+  for (int i : {0, 2}) {
+    EXPECT_EQ(device_->library(i).usesOtherChannel, 0);
+    EXPECT_EQ(device_->library(i).engine.chainLength(), 0u);
+  }
+  EXPECT_EQ(device_->AddWaveformProcessing(vi_, "0", 3999), kInvalidMeasurement);
+
+  ViReal64 r = 0, mean = 0, sd = 0, mn = 0, mx = 0;
+  ViInt32 count = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    ASSERT_EQ(device_->FetchMeasurementStats(vi_, "0", 1.0, kMaximum, &r, &mean, &sd, &mn, &mx, &count), 0);
+  }
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(device_->ClearWaveformMeasurementStats(vi_, "0,1", 10000), 0);
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  ASSERT_EQ(device_->FetchMeasurementStats(vi_, "0", 1.0, kMaximum, &r, &mean, &sd, &mn, &mx, &count), 0);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(MeasurementOperationsTest, MeasuresTheKnownWaveforms) {
+  EXPECT_NEAR(measure("0", kMaximum), kAmplitude, 1e-9);
+  EXPECT_NEAR(measure("0", kMinimum), -kAmplitude, 1e-9);
+  // 1000 samples at 1 kS/s: bins 1 Hz apart.
+  EXPECT_NEAR(measure("0", kFftFrequency), kSineHz, 1.0);
+  device_->fetchValues = {1.0, 1.0, 1.0, 1.0, -0.5, -0.5, -0.5, -0.5};
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(measure("0", kMaximum), 1.0);
+  EXPECT_EQ(measure("0", kMinimum), -0.5);
+  ViReal64 both[2];
+  EXPECT_EQ(device_->FetchMeasurement(vi_, "0,1", 1.0, kMaximum, both), 0);
+  EXPECT_EQ(both[1], 1.0);
+}
+
+TEST_F(MeasurementOperationsTest, StatsRestoreTheRecordNumberOnEveryExit) {
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchRecordNumber, 0, 2), 0);
+  ViReal64 r = 0, mean = 0, sd = 0, mn = 0, mx = 0;
+  ViInt32 count = 0;
+  device_->script("FetchToDestination", static_cast<ViStatus>(0xBFFA2001));
+  EXPECT_EQ(device_->FetchMeasurementStats(vi_, "0", 1.0, kMaximum, &r, &mean, &sd, &mn, &mx, &count),
+            static_cast<ViStatus>(0xBFFA2001));
+  EXPECT_EQ(int64(kAttrFetchRecordNumber), 2);
+}
+
+}  // namespace
