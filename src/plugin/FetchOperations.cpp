@@ -141,15 +141,8 @@ ViStatus cTarvixBasicImpl::YQGenericMultiFetch(ViSession vi, ViConstString chann
                                                void* data, ViInt32 allowNullData) {
   if (actualSamples != nullptr) actualSamples[0] = 0;
   StatusChain chain;
-  ViInt32 count = 0;
-  if (!chain.add(ActualNumWfms(vi, channelList, &count))) return chain.result();
   std::vector<tWaveformInfo> records;
-  try {
-    records.resize(static_cast<size_t>(count > 0 ? count : 0));
-  } catch (const std::bad_alloc&) {
-    recordStatus(vi, kErrorOutOfMemory);
-    return kErrorOutOfMemory;
-  }
+  if (!chain.add(recordsForWaveforms(*this, vi, channelList, records))) return chain.result();
   const tWaveformOutputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (data == nullptr && numSamples != 0 && allowNullData == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin/PluginStatus.h"
+#include "plugin/TarvixBase.h"
 #include "plugin/WaveformInfo.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 
@@ -74,5 +75,21 @@ class tWaveformScratch {
  private:
   std::vector<ViReal64> values_;
 };
+
+// One zeroed record per waveform of the list as the session counts them; 0xBFFF003C, recorded, when
+// they cannot be held.
+inline ViStatus recordsForWaveforms(cTarvixBase& self, ViSession vi, ViConstString channelList,
+                                    std::vector<tWaveformInfo>& records) {
+  ViInt32 count = 0;
+  const ViStatus counted = self.ActualNumWfms(vi, channelList, &count);
+  if (counted < 0) return counted;
+  try {
+    records.resize(static_cast<size_t>(count > 0 ? count : 0));
+  } catch (const std::bad_alloc&) {
+    recordStatus(vi, kErrorOutOfMemory);
+    return kErrorOutOfMemory;
+  }
+  return counted;
+}
 
 }  // namespace tarvixcommon

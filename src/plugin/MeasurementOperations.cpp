@@ -507,17 +507,34 @@ ViStatus cTarvixBasicImpl::ActualMeasWfmSize(ViSession vi, ViInt32 arrayFunction
   return status;
 }
 
+namespace {
+
+// The measurement objects, made when missing (their failure or warning recorded), and the list's
+// channels.
+ViStatus measurementChannels(cTarvixBasicImpl& self, ViSession vi, ViConstString channelList, int32_t channelCount,
+                             std::vector<int32_t>& channels) {
+  StatusChain chain;
+  const ViStatus allocated = self.AllocateMeasurementObjects();
+  if (allocated != 0) recordStatus(vi, allocated);
+  if (!chain.add(allocated)) return chain.result();
+  try {
+    chain.add(parseChannels(vi, channelList, channelCount, channels));
+  } catch (const std::bad_alloc&) {
+    chain.add(recorded(vi, kErrorOutOfMemory));
+  }
+  return chain.result();
+}
+
+}  // namespace
+
 ViStatus cTarvixBasicImpl::AddWaveformProcessing(ViSession vi, ViConstString channelList, ViInt32 arrayFunction) {
   if (!isArrayFunction(arrayFunction) ||
       (arrayFunction >= 4012 && arrayFunction <= 4015 && channelCount_ < 2)) {
     return recorded(vi, kErrorInvalidMeasurement);
   }
   StatusChain chain;
-  const ViStatus allocated = AllocateMeasurementObjects();
-  if (allocated != 0) recordStatus(vi, allocated);
-  if (!chain.add(allocated)) return chain.result();
   std::vector<int32_t> channels;
-  if (!chain.add(parseChannels(vi, channelList, channelCount_, channels))) return chain.result();
+  if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   uint32_t last = 0;
   for (int32_t index : channels) {
     const std::string name = channelName(index);
@@ -533,11 +550,8 @@ ViStatus cTarvixBasicImpl::AddWaveformProcessing(ViSession vi, ViConstString cha
 
 ViStatus cTarvixBasicImpl::ClearWaveformProcessing(ViSession vi, ViConstString channelList) {
   StatusChain chain;
-  const ViStatus allocated = AllocateMeasurementObjects();
-  if (allocated != 0) recordStatus(vi, allocated);
-  if (!chain.add(allocated)) return chain.result();
   std::vector<int32_t> channels;
-  if (!chain.add(parseChannels(vi, channelList, channelCount_, channels))) return chain.result();
+  if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   for (int32_t index : channels) {
     for (qvmeas::measLib* library : {&measurements_->primary(index), &measurements_->secondary(index)}) {
       library->usesOtherChannel = 0;
@@ -551,11 +565,8 @@ ViStatus cTarvixBasicImpl::ClearWaveformProcessing(ViSession vi, ViConstString c
 ViStatus cTarvixBasicImpl::ClearWaveformMeasurementStats(ViSession vi, ViConstString channelList,
                                                          ViInt32 clearableMeasurement) {
   StatusChain chain;
-  const ViStatus allocated = AllocateMeasurementObjects();
-  if (allocated != 0) recordStatus(vi, allocated);
-  if (!chain.add(allocated)) return chain.result();
   std::vector<int32_t> channels;
-  if (!chain.add(parseChannels(vi, channelList, channelCount_, channels))) return chain.result();
+  if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   uint32_t status = 0;
   for (int32_t index : channels) {
     measurements_->primary(index).engine.clearStats(clearableMeasurement);
@@ -650,24 +661,28 @@ ViStatus nullOutput(ViSession vi, ViInt32 position, int32_t message) {
   return recordWithElaboration(vi, kErrorNullPointer, message, position);
 }
 
+// The single-result forms: a result to write to and one waveform, then `measure`.
+template <class Measure>
+ViStatus singleMeasurement(cTarvixBase& self, ViSession vi, ViConstString channel, const ViReal64* result,
+                           Measure&& measure) {
+  if (result == nullptr) return nullOutput(vi, 5, 3204);
+  StatusChain chain;
+  chain.add(requireOneWaveform(self, vi, channel)) && chain.add(measure());
+  return chain.result();
+}
+
 }  // namespace
 
 ViStatus cTarvixBasicImpl::YQSingleReadMeasurement(ViSession vi, ViConstString channel, ViReal64 timeout,
                                                    ViInt32 function, ViReal64* result) {
-  if (result == nullptr) return nullOutput(vi, 5, 3204);
-  StatusChain chain;
-  chain.add(requireOneWaveform(*this, vi, channel)) &&
-      chain.add(ReadMeasurement(vi, channel, timeout, function, result));
-  return chain.result();
+  return singleMeasurement(*this, vi, channel, result,
+                           [&] { return ReadMeasurement(vi, channel, timeout, function, result); });
 }
 
 ViStatus cTarvixBasicImpl::YQSingleFetchMeasurement(ViSession vi, ViConstString channel, ViReal64 timeout,
                                                     ViInt32 function, ViReal64* result) {
-  if (result == nullptr) return nullOutput(vi, 5, 3204);
-  StatusChain chain;
-  chain.add(requireOneWaveform(*this, vi, channel)) &&
-      chain.add(FetchMeasurement(vi, channel, timeout, function, result));
-  return chain.result();
+  return singleMeasurement(*this, vi, channel, result,
+                           [&] { return FetchMeasurement(vi, channel, timeout, function, result); });
 }
 
 ViStatus cTarvixBasicImpl::YQSingleFetchMeasurementStats(ViSession vi, ViConstString channel, ViReal64 timeout,
@@ -709,14 +724,8 @@ ViStatus cTarvixBasicImpl::YQGenericMultiFetchArrayMeasurement(ViSession vi, ViC
                                                                ViReal64* gain, ViReal64* offset, ViReal64* measWfm) {
   if (actualSamples != nullptr) actualSamples[0] = 0;
   StatusChain chain;
-  ViInt32 count = 0;
-  if (!chain.add(ActualNumWfms(vi, channelList, &count))) return chain.result();
   std::vector<tWaveformInfo> records;
-  try {
-    records.resize(static_cast<size_t>(count > 0 ? count : 0));
-  } catch (const std::bad_alloc&) {
-    return recorded(vi, kErrorOutOfMemory);
-  }
+  if (!chain.add(recordsForWaveforms(*this, vi, channelList, records))) return chain.result();
   const tWaveformOutputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (measWfm == nullptr) return nullOutput(vi, 12, kMessageNullData);
