@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iomanip>
 
+#include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
 #include "platform/Time.h"
 #include "plugin/PluginStatus.h"
@@ -47,6 +48,16 @@ void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<d
 
 }  // namespace
 
+// Records per channel of a fetch: the session's number of records to fetch when it names some, as
+// the device counts them, else `fetchRecords`.
+int32_t TestDevice::recordsPerChannel(ViSession vi) const {
+  ViInt64 records = 0;
+  if (Ivi_GetAttributeViInt64(vi, nullptr, tarvixcommon::kAttrFetchNumRecords, 0, &records) < 0 || records <= 0) {
+    return fetchRecords;
+  }
+  return static_cast<int32_t>(std::min<ViInt64>(records, fetchRecords));
+}
+
 ViStatus TestDevice::ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) {
   const ViStatus scripted = answer("ActualNumWfms", vi, channelList, numWfms);
   if (scripted < 0) return scripted;
@@ -54,7 +65,7 @@ ViStatus TestDevice::ActualNumWfms(ViSession vi, ViConstString channelList, ViIn
   *numWfms = 0;
   tarvixcommon::tScopeChannelParser parser(vi);
   if (const ViStatus parsed = parseList(vi, channelList, parser); parsed < 0) return parsed;
-  *numWfms = static_cast<ViInt32>(parser.grammar().indices().size()) * fetchRecords;
+  *numWfms = static_cast<ViInt32>(parser.grammar().indices().size()) * recordsPerChannel(vi);
   return scripted;
 }
 
@@ -74,7 +85,7 @@ ViStatus TestDevice::FetchToDestination(ViSession vi, ViConstString channelList,
   tarvixcommon::tSamplePointers pointers;
   tarvixcommon::tWaveformInfo* records = nullptr;
   const ViStatus prepared = target->prepare(channelCount, static_cast<uint64_t>(std::max(numSamples, 0)),
-                                            channelCount * fetchRecords, 1, pointers, &records);
+                                            channelCount * recordsPerChannel(vi), 1, pointers, &records);
   if (prepared < 0) return prepared;
   const int32_t actual = std::max(fetchActual >= 0 ? std::min(fetchActual, numSamples) : numSamples, 0);
   for (size_t i = 0; i < pointers.size(); ++i) {

@@ -33,11 +33,13 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
   // The acquisition's start as GetStartTimestampInformation reports it.
   uint32_t startStamp[4] = {};
   double deviceStartSeconds = 0.0;
-  // What the fetch writes: records per channel; actual samples per waveform (the requested count
+  // What the fetch writes: records per channel (fewer when the session's number of records to fetch
+  // is positive and smaller); actual samples per waveform (the requested count
   // when negative); sample k of a waveform is fetchValues[k % size], or waveform x 100 + k when
   // empty, in the data type's form. Record i has absolute initial x 1 + i, relative initial x
   // i - 0.5, x increment 0.001, offset 0.25, gain 0.5, reserved values 3 and 4.
   int32_t fetchRecords = 1;
+  int32_t recordsPerChannel(ViSession vi) const;
   int32_t fetchActual = -1;
   std::vector<double> fetchValues;
   tarvixcommon::tCachedChannelData cache;
@@ -59,7 +61,7 @@ class TestDevice : public tarvixcommon::cTarvixBasicImpl {
     return answer("IviInit", resourceName, idQuery, reset, vi);
   }
   ViStatus IviClose(ViSession vi) override { return answer("IviClose", vi); }
-  // Channels of the list times `fetchRecords`; a scripted error is returned before counting.
+  // Channels of the list times their records; a scripted error is returned before counting.
   ViStatus ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) override;
   // Writes known samples and records through the destination (a flat buffer over `samples` and
   // `info` when none) and offers them to the cache; a scripted error is returned before that.
