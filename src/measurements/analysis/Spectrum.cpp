@@ -352,6 +352,52 @@ const BlockTwiddles& blockTwiddles() {
   return table;
 }
 
+// The stages above 2^kBlockBits up to 2^kKeptBits keep theirs too, once a transform that large has run
+// (512 KiB, made once by the same chunked rotations); when that memory is not to be had, they make
+// them per chunk, as the larger stages do.
+constexpr int32_t kKeptBits = 16;
+
+struct KeptTwiddles {
+  double* c1 = nullptr;
+  double* s1 = nullptr;
+  double* c3 = nullptr;
+  double* s3 = nullptr;
+  int64_t first[kKeptBits + 1] = {};
+
+  TwiddleRun stage(int32_t s) const { return TwiddleRun{c1, s1, c3, s3} + first[s]; }
+};
+
+const KeptTwiddles& keptTwiddles() {
+  static const KeptTwiddles table = [] {
+    KeptTwiddles made;
+    int64_t total = 0;
+    for (int32_t stage = kBlockBits + 1; stage <= kKeptBits; ++stage) total += (int64_t{1} << (stage - 3)) - 1;
+    // Kept for the life of the process.
+    auto* all = static_cast<double*>(std::malloc(sizeof(double) * 4 * static_cast<size_t>(total)));
+    if (all == nullptr) return made;
+    const Twiddles<double> out{all, all + total, all + 2 * total, all + 3 * total};
+    Rotation rot1[kChunk], rot3[kChunk];
+    int64_t next = 0;
+    for (int32_t stage = kBlockBits + 1; stage <= kKeptBits; ++stage) {
+      const int64_t n8 = (int64_t{1} << stage) / 8;
+      const double e = kTwoPi / static_cast<double>(int64_t{1} << stage);
+      made.first[stage] = next;
+      smallRotations(e, kChunk, rot1, rot3);
+      for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
+        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
+        chunkTwiddles(e, j0, count, rot1, rot3, out + next);
+        next += count;
+      }
+    }
+    made.c1 = out.c1;
+    made.s1 = out.s1;
+    made.c3 = out.c3;
+    made.s3 = out.s3;
+    return made;
+  }();
+  return table;
+}
+
 void blockStages(double* data, int64_t nn, int32_t bits, const BlockTwiddles& table) {
   lengthTwoButterflies(data, nn);
   for (int32_t stage = 2; stage <= bits; ++stage) {
@@ -389,11 +435,20 @@ void realFft(double* data, int32_t n, int32_t m) {
   Rotation rot1[kChunk], rot3[kChunk];
   double c1[kChunk], s1[kChunk], c3[kChunk], s3[kChunk];
   const Twiddles<double> tw{c1, s1, c3, s3};
+  const KeptTwiddles* kept = m > kBlockBits ? &keptTwiddles() : nullptr;
   for (int32_t stage = kBlockBits + 1; stage <= m; ++stage) {
     const int64_t n2 = int64_t{1} << stage;
     const int64_t n8 = n2 / 8;
     const double e = kTwoPi / static_cast<double>(n2);
     plainButterflies(data, nn, n2);
+    if (stage <= kKeptBits && kept->c1 != nullptr) {
+      const TwiddleRun run = kept->stage(stage);
+      for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
+        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
+        generalButterflies(data, nn, n2, j0, count, run + (j0 - 2));
+      }
+      continue;
+    }
     smallRotations(e, kChunk, rot1, rot3);
     for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
       const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
