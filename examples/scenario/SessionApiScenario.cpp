@@ -1,0 +1,158 @@
+#include "SessionApiScenario.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "api/TarvixSDI.h"
+#include "errors/Status.h"
+#include "qvsdo/fetch/WaveformInfo.h"
+
+namespace qvdemo {
+
+namespace {
+
+constexpr const char* kChannels[] = {"0", "1"};
+
+// Records every call; after the first error only the close still runs, so the session is never left open.
+class Calls {
+ public:
+  explicit Calls(SessionApiReport& report) : report_(report) {}
+
+  bool run(const char* name, const std::function<int32_t(TarvixSDI_Status*)>& call) {
+    if (failed_) return false;
+    qverr::OwnedStatus status;
+    CallResult result{name, call(&status.status), ""};
+    if (status.status.json != nullptr) result.json = status.status.json;
+    failed_ = result.code < 0;
+    report_.calls.push_back(std::move(result));
+    return !failed_;
+  }
+  void runAlways(const char* name, const std::function<int32_t(TarvixSDI_Status*)>& call) {
+    const bool failed = failed_;
+    failed_ = false;
+    run(name, call);
+    failed_ = failed || failed_;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  SessionApiReport& report_;
+  bool failed_ = false;
+};
+
+ChannelFigures figuresOf(const std::vector<double>& samples, const qvsdo::WaveformInfo& info) {
+  ChannelFigures figures;
+  figures.samplesWritten = info.samplesWritten;
+  figures.sampleInterval = info.sampleInterval;
+  const size_t count = std::min(samples.size(), static_cast<size_t>(std::max(info.samplesWritten, 0)));
+  if (count == 0) return figures;
+  const auto [low, high] = std::minmax_element(samples.begin(), samples.begin() + count);
+  figures.minimum = *low;
+  figures.maximum = *high;
+  figures.mean = std::accumulate(samples.begin(), samples.begin() + count, 0.0) / static_cast<double>(count);
+  return figures;
+}
+
+}  // namespace
+
+const CallResult* SessionApiReport::firstError() const {
+  for (const CallResult& call : calls) {
+    if (call.code < 0) return &call;
+  }
+  return nullptr;
+}
+
+SessionApiReport runSessionApi() {
+  SessionApiReport report;
+  Calls calls(report);
+  TarvixSDI_Handle handle = 0;
+  if (!calls.run("TarvixSDI_OpenSimulatedSession", [&](TarvixSDI_Status* s) {
+        return TarvixSDI_OpenSimulatedSession("SimulatedDemo", 0, &handle, s);
+      })) {
+    return report;
+  }
+
+  for (const char* channel : kChannels) {
+    calls.run("TarvixSDI_SetAttributeBoolean (enabled)", [&](TarvixSDI_Status* s) {
+      return TarvixSDI_SetAttributeBoolean(handle, channel, 1250005, 1, s);
+    });
+    calls.run("TarvixSDI_SetAttributeBoolean (fetched)", [&](TarvixSDI_Status* s) {
+      return TarvixSDI_SetAttributeBoolean(handle, channel, 1150501, 1, s);
+    });
+    calls.run("TarvixSDI_SetAttributeDouble (range)", [&](TarvixSDI_Status* s) {
+      return TarvixSDI_SetAttributeDouble(handle, channel, 1250001, kSessionRange, s);
+    });
+    calls.run("TarvixSDI_SetAttributeDouble (offset)", [&](TarvixSDI_Status* s) {
+      return TarvixSDI_SetAttributeDouble(handle, channel, 1250002, kSessionOffset, s);
+    });
+  }
+  calls.run("TarvixSDI_SetAttributeInt64 (record length)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt64(handle, "", 1250009, kSessionRecordLength, s);
+  });
+  calls.run("TarvixSDI_SetAttributeDouble (sample rate)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeDouble(handle, "", 1150009, kSessionSampleRate, s);
+  });
+  calls.run("TarvixSDI_SetAttributeInt32 (edge trigger)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt32(handle, "", 1250012, 1, s);
+  });
+  calls.run("TarvixSDI_SetAttributeString (trigger source)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeString(handle, "", 1250013, "0", s);
+  });
+  calls.run("TarvixSDI_SetAttributeDouble (trigger level)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeDouble(handle, "", 1250017, kSessionTriggerLevel, s);
+  });
+  // One record of every sample, as scaled doubles.
+  calls.run("TarvixSDI_SetAttributeInt64 (records)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt64(handle, "", 1150001, 1, s);
+  });
+  calls.run("TarvixSDI_SetAttributeInt64 (fetch samples)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt64(handle, "", 1150500, kSessionRecordLength, s);
+  });
+  calls.run("TarvixSDI_SetAttributeInt32 (scaled doubles)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt32(handle, "", 1150502, 8, s);
+  });
+  calls.run("TarvixSDI_Commit", [&](TarvixSDI_Status* s) { return TarvixSDI_Commit(handle, s); });
+
+  calls.run("TarvixSDI_GetAttributeDouble (range)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeDouble(handle, "0", 1250001, &report.range, s);
+  });
+  calls.run("TarvixSDI_GetAttributeDouble (offset)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeDouble(handle, "0", 1250002, &report.offset, s);
+  });
+  calls.run("TarvixSDI_GetAttributeDouble (trigger level)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeDouble(handle, "", 1250017, &report.triggerLevel, s);
+  });
+  calls.run("TarvixSDI_GetAttributeDouble (actual sample rate)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeDouble(handle, "", 1250010, &report.sampleRate, s);
+  });
+  calls.run("TarvixSDI_GetAttributeInt64 (actual record length)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeInt64(handle, "", 1250008, &report.recordLength, s);
+  });
+  calls.run("TarvixSDI_GetAttributeDouble (noise level)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_GetAttributeDouble(handle, "", 1100124, &report.noiseLevel, s);
+  });
+
+  calls.run("TarvixSDI_Initiate", [&](TarvixSDI_Status* s) { return TarvixSDI_Initiate(handle, s); });
+  if (!calls.failed()) {
+    const size_t length = static_cast<size_t>(std::max<int64_t>(report.recordLength, 0));
+    std::vector<std::vector<double>> samples(std::size(kChannels), std::vector<double>(length));
+    std::vector<qvsdo::WaveformInfo> infos(std::size(kChannels));
+    std::vector<void*> buffers;
+    std::vector<qvsdo::WaveformInfo*> infoPointers;
+    for (size_t k = 0; k < samples.size(); ++k) {
+      buffers.push_back(samples[k].data());
+      infoPointers.push_back(&infos[k]);
+    }
+    if (calls.run("TarvixSDI_Fetch", [&](TarvixSDI_Status* s) {
+          return TarvixSDI_Fetch(handle, 5.0, buffers.data(), infoPointers.data(), s);
+        })) {
+      for (size_t k = 0; k < samples.size(); ++k) report.channels.push_back(figuresOf(samples[k], infos[k]));
+    }
+  }
+  calls.runAlways("TarvixSDI_CloseSession",
+                  [&](TarvixSDI_Status* s) { return TarvixSDI_CloseSession(handle, s); });
+  return report;
+}
+
+}  // namespace qvdemo
