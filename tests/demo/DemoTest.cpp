@@ -16,7 +16,7 @@ TEST(Demo, TheSessionApiFetchesTheBoardsWaveformsWithTheSettingsReadBack) {
   EXPECT_GE(report.sampleRate, qvdemo::kSessionSampleRate);
   EXPECT_GE(report.range, qvdemo::kSessionRange);
   EXPECT_DOUBLE_EQ(report.offset, qvdemo::kSessionOffset);
-  EXPECT_DOUBLE_EQ(report.triggerLevel, qvdemo::kSessionTriggerLevel);
+  EXPECT_NEAR(report.triggerLevel, qvdemo::kSessionTriggerLevel, 0.001 * report.range);  // a level step
   ASSERT_EQ(report.channels.size(), 2u);
   for (const qvdemo::ChannelFigures& channel : report.channels) {
     EXPECT_EQ(channel.samplesWritten, report.recordLength);
