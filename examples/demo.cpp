@@ -60,7 +60,7 @@ void printSessionApi(const qvdemo::SessionApiReport& report) {
               static_cast<long long>(report.recordLength), report.sampleRate, report.range, report.offset,
               report.triggerLevel);
   std::printf("  the board generates ten periods per record: channel 0 a sine of %.4f V peak to peak, channel 1 a "
-              "square of %.4f V, both about %g V; noise level %g\n",
+              "square of %.4f V, both about %g V; noise up to %g of each amplitude\n",
               0.85 * report.range, 0.408 * report.range, report.offset, report.noiseLevel);
   for (size_t channel = 0; channel < report.channels.size(); ++channel) {
     const qvdemo::ChannelFigures& figures = report.channels[channel];
