@@ -1,18 +1,92 @@
-// Stand-in bodies until the configuration import and export exist: the session binding succeeds,
-// the workers answer "not supported".
+// Each export is a frame over one worker of the session's import/export object.
 #include "configio/AuxExports.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "configio/ExportFrame.h"
+#include "configio/OptionString.h"
+#include "impexp/ImportExportSession.h"
+#include "impexp/importexport/GetDesiredAttributeHelper.h"
+#include "zqivi/IviWrapper.h"
+
 namespace {
-constexpr int32_t kErrorNotSupported = static_cast<int32_t>(0xBFFA0011);
+
+constexpr ViAttr kLanguageIndex = 1199999;
+constexpr ViAttr kProductCode = 1100105;
+
+// Initialize and Close run without the session lock; their failures go to handle 0.
+template <class Work>
+int32_t unlocked(Work&& work) {
+  qverr::OwnedStatus status;
+  try {
+    work();
+  } catch (...) {
+    configio::reportCurrentException(status.status, 0);
+  }
+  return status.status.code;
 }
 
-int32_t Tarvix7391_aux_Initialize(uint32_t) { return 0; }
-int32_t Tarvix7391_aux_Close(uint32_t) { return 0; }
-int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t, const char*) { return kErrorNotSupported; }
-int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t, const char*) { return kErrorNotSupported; }
-int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t, int32_t, const char*) {
-  return kErrorNotSupported;
+}  // namespace
+
+int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
+  return unlocked([&] {
+    auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
+    auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
+    ViInt32 language = 0;
+    wrapper->getAttributeViInt32("", kLanguageIndex, 0, &language, 0);
+    std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
+    ViInt32 modelNumber = 0;
+    wrapper->getAttributeViInt32("", kProductCode, 0, &modelNumber, 0);
+    // Owned through the session's hidden attribute from here on, until Close.
+    new impexp_auxTemplate::ImportExportSession(wrapper.release(), std::move(reader), language, "",
+                                                std::move(options), modelNumber);
+  });
 }
-int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t, int32_t, char*) { return kErrorNotSupported; }
-int32_t Tarvix7391_aux_SaveAttributes(uint32_t) { return kErrorNotSupported; }
-int32_t Tarvix7391_aux_RestoreAttributes(uint32_t) { return kErrorNotSupported; }
+
+int32_t Tarvix7391_aux_Close(uint32_t vi) {
+  return unlocked([&] { delete &configio::sessionObject(vi); });
+}
+
+int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath) {
+  return configio::runLocked(vi, [&](impexp_auxTemplate::ImportExportSession& session) {
+    session.importerExporter().importFile(filePath);
+    return 0;
+  });
+}
+
+int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char* filePath) {
+  return configio::runLocked(vi, [&](impexp_auxTemplate::ImportExportSession& session) {
+    session.importerExporter().exportFile(filePath);
+    return 0;
+  });
+}
+
+int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size, const char* configuration) {
+  return configio::runLocked(vi, [&](impexp_auxTemplate::ImportExportSession& session) {
+    // A negative size reads up to the NUL.
+    session.importerExporter().importBuffer(static_cast<uint32_t>(size), configuration);
+    return 0;
+  });
+}
+
+int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t vi, int32_t size, char* configuration) {
+  return configio::runLocked(vi, [&](impexp_auxTemplate::ImportExportSession& session) {
+    return session.importerExporter().exportBuffer(size, configuration);
+  });
+}
+
+int32_t Tarvix7391_aux_SaveAttributes(uint32_t vi) {
+  return configio::runLocked(vi, [](impexp_auxTemplate::ImportExportSession& session) {
+    session.saverRestorer().save();
+    return 0;
+  });
+}
+
+int32_t Tarvix7391_aux_RestoreAttributes(uint32_t vi) {
+  return configio::runLocked(vi, [](impexp_auxTemplate::ImportExportSession& session) {
+    session.saverRestorer().restore();
+    return 0;
+  });
+}

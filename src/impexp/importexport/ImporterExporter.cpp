@@ -1,8 +1,35 @@
 #include "impexp/importexport/ImporterExporter.h"
 
+#include <cstring>
 #include <utility>
 
+#include "impexp/file/TextFileReader.h"
+#include "impexp/file/TextFileWriter.h"
+#include "impexp/importexport/JSONAttributeContainer.h"
+#include "impexp/importexport/JSONAttributeFacadeFactory.h"
+#include "zqivi/Raise.h"
+
 namespace impexp {
+
+namespace {
+
+constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
+constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
+constexpr int32_t kErrorNullPointer = static_cast<int32_t>(0xBFFA9053);
+constexpr int32_t kErrorNotSupported = static_cast<int32_t>(0xBFFA0011);
+
+}  // namespace
+
+void copyAttributeValue(const IviAttributeBaseInterface& source, AttributeFacadeFactoryInterface& destination) {
+  const int32_t type = source.getType();
+  const std::string name = source.getName();
+  const std::shared_ptr<IviAttributeBaseInterface> target = destination.create(source.getKey(), type, name.c_str());
+  visitValueType(type, [&]<class T>(T*) {
+    if (target == nullptr) return;
+    dynamic_cast<IviAttributeInterface<T>&>(*target).setValue(
+        dynamic_cast<const IviAttributeInterface<T>&>(source).getValue());
+  });
+}
 
 ImporterExporter::ImporterExporter(zqivi::IviWrapperInterface& wrapper,
                                    AttributeFacadeFactoryInterface& factory,
@@ -16,5 +43,68 @@ ImporterExporter::ImporterExporter(zqivi::IviWrapperInterface& wrapper,
 }
 
 ImporterExporter::~ImporterExporter() = default;
+
+void ImporterExporter::renderDocument(const AttributeSnapshot& snapshot, std::string& text,
+                                      JSONAttributeContainerInterface& container,
+                                      AttributeFacadeFactoryInterface& factory,
+                                      ConfigurationBufferRendererInterface& renderer) {
+  for (const std::shared_ptr<IviAttributeBaseInterface>& entry : snapshot) {
+    if (entry->wasSetByUser()) copyAttributeValue(*entry, factory);
+  }
+  text = renderer.render(container);
+}
+
+std::string ImporterExporter::render(ConfigurationBufferRendererInterface& renderer) const {
+  AttributeVector attributes;
+  JSONAttributeContainer container(attributes);
+  JSONAttributeFacadeFactory factory(container);
+  std::string text;
+  renderDocument(snapshot_, text, container, factory, renderer);
+  return text;
+}
+
+int32_t ImporterExporter::exportBuffer(int32_t size, char* buffer) {
+  const std::string text = render(renderer_);
+  const uint64_t required = static_cast<uint64_t>(text.size()) + 1;
+  if (size == 0) return static_cast<int32_t>(required);
+  const uint32_t room = static_cast<uint32_t>(size);
+  if (room < required) {
+    zqivi::raise(kErrorBufferTooSmall, "errors::bufferTooSmall", kFile, 39, [&](qverr_JsonCursor& cursor) {
+      cursor.addUInt32Usage("kUsageTypeInvalidValue", room);
+      cursor.addUInt64Usage("kUsageTypeMinValue", required);
+    });
+  }
+  if (buffer == nullptr) {
+    zqivi::raise(kErrorNullPointer, "qvmxl::kErrorNULLPtr", kFile, 47,
+                 [](qverr_JsonCursor& cursor) { cursor.addComment("The configuration buffer is null."); });
+  }
+  std::memcpy(buffer, text.c_str(), required);
+  return 0;
+}
+
+void ImporterExporter::exportFile(const char* path) {
+  // Opened first, so an unusable path fails before any attribute is read; the writer replaces the
+  // content only once the document exists.
+  TextFileWriter writer(path);
+  const std::string text = render(renderer_);
+  writer.write(text.data(), text.size());
+}
+
+void ImporterExporter::importBuffer(uint32_t size, const char* text) {
+  if (text == nullptr) {
+    zqivi::raise(kErrorNullPointer, "qvmxl::kErrorNULLPtr", kFile, 61,
+                 [](qverr_JsonCursor& cursor) { cursor.addComment("Invalid JSON File!!!"); });
+  }
+  // Never beyond `size` bytes nor beyond a NUL among them.
+  const std::string document(text, ::strnlen(text, size));
+  (void)document;
+  zqivi::raise(kErrorNotSupported, "(((-2147483647L-1) + 0x3FFA0000L) + 0x11)", kFile, 70);
+}
+
+void ImporterExporter::importFile(const char* path) {
+  TextFileReader reader(path);
+  const std::string contents = reader.read();
+  importBuffer(static_cast<uint32_t>(contents.size()), contents.c_str());
+}
 
 }  // namespace impexp

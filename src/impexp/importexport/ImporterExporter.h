@@ -2,7 +2,9 @@
 // export may write are fixed once, when it is built (its snapshot).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "impexp/importexport/AttributeFacadeFactoryInterface.h"
@@ -18,7 +20,20 @@ namespace impexp {
 
 using AttributeSnapshot = std::vector<std::shared_ptr<IviAttributeBaseInterface>>;
 
-class ImporterExporter {
+// Makes the destination's view of the source's key through `destination` and copies the value into
+// it; a type code without a value type copies nothing.
+void copyAttributeValue(const IviAttributeBaseInterface& source, AttributeFacadeFactoryInterface& destination);
+
+class ImporterExporterInterface {
+ public:
+  virtual ~ImporterExporterInterface() {}
+  virtual void importBuffer(uint32_t size, const char* text) = 0;
+  virtual int32_t exportBuffer(int32_t size, char* buffer) = 0;
+  virtual void importFile(const char* path) = 0;
+  virtual void exportFile(const char* path) = 0;
+};
+
+class ImporterExporter : public ImporterExporterInterface {
  public:
   // Takes the snapshot from begin up to end. Wrapper, factory and description belong to the
   // session's object and outlive this one.
@@ -27,7 +42,27 @@ class ImporterExporter {
                    const IviSessionAttributeIterator& end);
   ImporterExporter(const ImporterExporter&) = delete;
   ImporterExporter& operator=(const ImporterExporter&) = delete;
-  virtual ~ImporterExporter();
+  ~ImporterExporter() override;
+
+  // Applies the document held in the first `size` bytes, up to a NUL among them. Entries applied
+  // before a failure stay applied; nothing is written before the document has passed its checks.
+  void importBuffer(uint32_t size, const char* text) override;
+  // Size 0 answers the required size (document length plus one) and leaves the buffer alone; else
+  // the document and its NUL are copied and 0 answered, or 0xBFFA87B5 thrown when the size, taken
+  // unsigned, is too small. A negative size copies without a check: the caller answers for the room.
+  int32_t exportBuffer(int32_t size, char* buffer) override;
+  void importFile(const char* path) override;
+  // A file that cannot be opened fails before any attribute is read; an existing file keeps its
+  // content when the document cannot be rendered.
+  void exportFile(const char* path) override;
+
+  // Copies every snapshot entry the user set into `container` through `factory`, then lets
+  // `renderer` write the container into `text`.
+  static void renderDocument(const AttributeSnapshot& snapshot, std::string& text,
+                             JSONAttributeContainerInterface& container, AttributeFacadeFactoryInterface& factory,
+                             ConfigurationBufferRendererInterface& renderer);
+  // renderDocument over this snapshot, with a container of its own for the call.
+  std::string render(ConfigurationBufferRendererInterface& renderer) const;
 
   const AttributeSnapshot& snapshot() const { return snapshot_; }
 

@@ -10,7 +10,14 @@
 
 namespace impexp {
 
-class SaverRestorer {
+class SaverRestorerInterface {
+ public:
+  virtual ~SaverRestorerInterface() {}
+  virtual void save() = 0;
+  virtual void restore() = 0;
+};
+
+class SaverRestorer : public SaverRestorerInterface {
  public:
   SaverRestorer(zqivi::IviWrapperInterface& wrapper, AttributeFacadeFactoryInterface& factory,
                 const SessionDescription& description, IviSessionAttributeIterator begin,
@@ -19,7 +26,13 @@ class SaverRestorer {
         importerExporter_(wrapper, factory, description, std::move(begin), end) {}
   SaverRestorer(const SaverRestorer&) = delete;
   SaverRestorer& operator=(const SaverRestorer&) = delete;
-  virtual ~SaverRestorer() = default;
+  ~SaverRestorer() override = default;
+
+  // The kept document changes only when the new one was rendered.
+  void save() override;
+  // Applies the kept document again; before any save that is an empty text, which the parser
+  // refuses before anything is touched.
+  void restore() override;
 
   const ImporterExporter& importerExporter() const { return importerExporter_; }
 

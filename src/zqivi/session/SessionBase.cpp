@@ -19,11 +19,14 @@ bool sessionObjectExists(IviWrapperInterface& wrapper, int32_t id, const char* n
 }
 
 ViAddr getSessionObject(IviWrapperInterface& wrapper, int32_t id, const char* name) {
-  if (!sessionObjectExists(wrapper, id, name))
-    raise(static_cast<int32_t>(0xBFFA1190), "(-1074130544L)", "zqivi/session/SessionBase", 76);
+  if (!sessionObjectExists(wrapper, id, name)) raiseNoSessionObject();
   ViAddr object = nullptr;
   wrapper.getAttributeViAddr(nullptr, static_cast<ViAttr>(id), 0, &object, 0);
   return object;
+}
+
+void raiseNoSessionObject() {
+  raise(static_cast<int32_t>(0xBFFA1190), "(-1074130544L)", "zqivi/session/SessionBase", 76);
 }
 
 }  // namespace zqivi

@@ -29,4 +29,7 @@ bool sessionObjectExists(IviWrapperInterface& wrapper, int32_t id, const char* n
 // The address stored in the attribute; throws 0xBFFA1190 when sessionObjectExists is false.
 ViAddr getSessionObject(IviWrapperInterface& wrapper, int32_t id, const char* name);
 
+// The error of a session without its object (0xBFFA1190).
+[[noreturn]] void raiseNoSessionObject();
+
 }  // namespace zqivi

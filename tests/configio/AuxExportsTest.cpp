@@ -1,0 +1,408 @@
+// The auxiliary library's exports on a stand-in engine session, with desired values read back
+// through a plug-in that answers the engine's values.
+#include <dlfcn.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ExportedSymbols.h"
+#include "FakeWallClock.h"
+#include "IviEngineFixture.h"
+#include "RaisedError.h"
+#include "TempFiles.h"
+#include "configio/AuxExports.h"
+#include "configio/ExportFrame.h"
+#include "impexp/ImportExportSession.h"
+#include "platform/DynLib.h"
+#include "zqivi/session/SessionBase.h"
+
+namespace {
+
+using zqivitest::Call;
+using Definition = impexp_auxTemplate::SessionAttributeDefinition;
+
+constexpr int32_t kNoSessionObject = static_cast<int32_t>(0xBFFA1190);
+constexpr int32_t kBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
+constexpr int32_t kWritingFile = static_cast<int32_t>(0xBFFA0004);
+constexpr int32_t kNotFinite = static_cast<int32_t>(0xBFFA0010);
+constexpr ViAttr kLanguage = 1199999;
+constexpr ViAttr kProductCode = 1100105;
+// 2024-05-06T07:08:09.123456Z
+constexpr uint64_t kNow = 1714979289123456789ull;
+
+// Session-wide attributes of the six types that have a document value, and three on both channels.
+constexpr ViAttr kInt32 = 1150001, kInt64 = 1150002, kReal64 = 1150003, kString = 1150004, kSession = 1150005,
+                 kBoolean = 1150006, kChannelInt32 = 1150011, kChannelReal64 = 1150012,
+                 kChannelString = 1150013;
+
+struct Entry {
+  uint32_t id;
+  std::string channel;
+  std::string value;  // the member's JSON text
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+  return out << "{" << e.id << ",\"" << e.channel << "\"," << e.value << "}";
+}
+
+std::string jsonText(const rapidjson::Value& value) {
+  if (value.IsString()) return std::string("\"") + value.GetString() + "\"";
+  if (value.IsBool()) return value.GetBool() ? "true" : "false";
+  if (value.IsDouble()) {
+    std::ostringstream out;
+    out << value.GetDouble();
+    return out.str() + "d";
+  }
+  if (value.IsUint64()) return std::to_string(value.GetUint64());
+  return std::to_string(value.GetInt64());
+}
+
+class AuxExportsTest : public zqivitest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    // Resident, as the real plug-in is when it calls the library.
+    plugin_ = ::dlopen(QV_ENGINE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plugin_, nullptr) << ::dlerror();
+    qvdynlib_setLoadOverride("Tarvix7391.dll", QV_ENGINE_PLUGIN);
+    ASSERT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
+    // The framework's and the plug-in's own, not the user's.
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kLanguage, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kProductCode, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kInt32, "I32", 0, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kInt64, "I64", 0, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kReal64, "R64", 0, 0, nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(Ivi_AddAttributeViString(vi_, kString, "TEXT", "", 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViSession(vi_, kSession, "SESSION", 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, kBoolean, "BOOL", 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddRepeatedAttributeViInt32(vi_, "Channel", kChannelInt32, "CH_I32", 0, 0, nullptr, nullptr,
+                                              nullptr),
+              0);
+    ASSERT_EQ(Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", kChannelReal64, "CH_R64", 0, 0, nullptr, nullptr,
+                                               nullptr, 0),
+              0);
+    ASSERT_EQ(Ivi_AddRepeatedAttributeViString(vi_, "Channel", kChannelString, "CH_TEXT", "", 0, nullptr,
+                                               nullptr),
+              0);
+    markLog();
+  }
+  void TearDown() override {
+    Tarvix7391_aux_Close(vi_);
+    qvdynlib_clearLoadOverrides();
+    if (plugin_ != nullptr) ::dlclose(plugin_);
+    EngineFixture::TearDown();
+  }
+
+  void setEverything() {
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, -7), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, "", kInt64, 1, -5000000000ll), 0);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, 0.25), 0);
+    ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, "a \"quoted\" text"), 0);
+    ASSERT_EQ(Ivi_SetAttributeViSession(vi_, "", kSession, 1, 4000000000u), 0);
+    ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", kBoolean, 1, 1), 0);
+    for (const char* channel : {"0", "1"}) {
+      ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, channel, kChannelInt32, 1, channel[0] == '0' ? 10 : 11), 0);
+      ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, channel, kChannelReal64, 1, channel[0] == '0' ? 1.5 : -2.5), 0);
+      ASSERT_EQ(Ivi_SetAttributeViString(vi_, channel, kChannelString, 1, channel), 0);
+    }
+  }
+
+  std::string exportBuffer() {
+    const int32_t size = Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr);
+    EXPECT_GT(size, 0);
+    std::string text(static_cast<size_t>(size), 'x');
+    EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, size, text.data()), 0);
+    EXPECT_EQ(text.back(), '\0');
+    text.pop_back();
+    return text;
+  }
+
+  static std::vector<Entry> entries(const std::string& document) {
+    rapidjson::Document parsed;
+    parsed.Parse(document.c_str());
+    std::vector<Entry> list;
+    if (parsed.HasParseError() || !parsed.IsObject() || !parsed.HasMember("attributes")) {
+      ADD_FAILURE() << "not a document: " << document;
+      return list;
+    }
+    for (const rapidjson::Value& entry : parsed["attributes"].GetArray())
+      list.push_back({entry["id"].GetUint(), entry["channel"].GetString(), jsonText(entry["value"])});
+    return list;
+  }
+
+  // Session objects are found only through the engine's attribute.
+  impexp_auxTemplate::ImportExportSession& object() { return configio::sessionObject(vi_); }
+
+  std::vector<uint32_t> errorInfoSessions() const {
+    std::vector<uint32_t> sessions;
+    for (const auto& record : callsOf(Call::Ivi_SetErrorInfo)) sessions.push_back(record.session);
+    return sessions;
+  }
+  int32_t primaryError(ViSession vi) const {
+    ViStatus primary = 0, secondary = 0;
+    char text[1024] = {};
+    Ivi_GetErrorInfo(vi, &primary, &secondary, text);
+    return primary;
+  }
+
+  void* plugin_ = nullptr;
+};
+
+TEST_F(AuxExportsTest, ExportsEveryUserSetAttributeWithItsDesiredValueInSnapshotOrder) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  const std::vector<Entry> expected = {
+      {kInt32, "", "-7"},         {kInt64, "", "-5000000000"},       {kReal64, "", "0.25d"},
+      {kString, "", "\"a \"quoted\" text\""},                         {kSession, "", "4000000000"},
+      {kBoolean, "", "true"},     {kChannelInt32, "0", "10"},        {kChannelInt32, "1", "11"},
+      {kChannelReal64, "0", "1.5d"}, {kChannelReal64, "1", "-2.5d"}, {kChannelString, "0", "\"0\""},
+      {kChannelString, "1", "\"1\""}};
+  EXPECT_EQ(entries(exportBuffer()), expected);
+}
+
+TEST_F(AuxExportsTest, ListsOnlyTheChannelTheUserSet) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "1", kChannelInt32, 1, 3), 0);
+  // A value the driver wrote on its own account is not the user's.
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", kChannelInt32, 1 | 4, 4), 0);
+  EXPECT_EQ(entries(exportBuffer()), (std::vector<Entry>{{kChannelInt32, "1", "3"}}));
+}
+
+TEST_F(AuxExportsTest, SessionWithoutUserSettingsExportsAnEmptyList) {
+  qvtest::FakeWallClock clock(kNow);
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050002, 0, 1), 0);
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050004, 0, 1), 0);
+  const std::string text = exportBuffer();
+  EXPECT_EQ(text,
+            "{\n"
+            "   \"formatVersion\": 1,\n"
+            "   \"oldestCompatibleFormatVersion\": 1,\n"
+            "   \"timeStamp\": \"2024-05-06T07:08:09.123456\",\n"
+            "   \"session\": {\n"
+            "      \"channels\": \"\",\n"
+            "      \"optionString\": \"" +
+                object().description().optionString +
+                "\"\n"
+                "   },\n"
+                "   \"generatedBy\": {\n"
+                "      \"name\": \"Tarvix7391_aux.dll\",\n"
+                "      \"version\": \"4.5.5f0\"\n"
+                "   },\n"
+                "   \"devices\": [\n"
+                "      {\n"
+                "         \"modelNumber\": 7391\n"
+                "      }\n"
+                "   ],\n"
+                "   \"attributes\": []\n"
+                "}");
+}
+
+TEST_F(AuxExportsTest, BufferRule) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  qvtest::FakeWallClock clock(kNow);
+  const std::string text = exportBuffer();
+  const int32_t required = static_cast<int32_t>(text.size() + 1);
+
+  std::string buffer(static_cast<size_t>(required) + 4, 'x');
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, buffer.data()), required);
+  EXPECT_EQ(buffer, std::string(buffer.size(), 'x'));
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, required - 1, buffer.data()), kBufferTooSmall);
+  EXPECT_EQ(buffer, std::string(buffer.size(), 'x'));
+  EXPECT_EQ(primaryError(vi_), kBufferTooSmall);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, required, buffer.data()), 0);
+  EXPECT_EQ(buffer, text + '\0' + "xxxx");
+
+  const qvtest::RaisedError r = qvtest::raised([&] { object().importerExporter().exportBuffer(required - 1, buffer.data()); });
+  EXPECT_EQ(r.code, kBufferTooSmall);
+  EXPECT_EQ(r.constant, "errors::bufferTooSmall");
+  EXPECT_EQ(r.file, "impexp/importexport/ImporterExporterImplementation");
+  EXPECT_EQ(r.line, 39);
+  EXPECT_EQ(r.component, "Tarvix7391_aux");
+  EXPECT_EQ(r.orderedData, "[{\"type\":\"usage\",\"usage\":\"kUsageTypeInvalidValue\",\"value\":" +
+                               std::to_string(required - 1) +
+                               ",\"value_type\":\"uint32_t\"},{\"type\":\"usage\",\"usage\":\"kUsageTypeMinValue\","
+                               "\"value\":\"" +
+                               std::to_string(required) + "\",\"value_type\":\"uint64_t\"}]");
+}
+
+TEST_F(AuxExportsTest, NullBufferWithARoomIsRefused) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 4096, nullptr), static_cast<int32_t>(0xBFFA9053));
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(AuxExportsTest, ExportFileWritesTheBufferDocumentWithoutItsNul) {
+  qvtest::FakeWallClock clock(kNow);
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  qvtest::TempFolder folder;
+  const std::string path = folder.write("config.json", std::string(100000, 'y'));
+  ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), 0);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), exportBuffer());
+}
+
+TEST_F(AuxExportsTest, ExportFileToAnUnusablePathFailsBeforeReadingAnAttribute) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  markLog();
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/nonexistent-folder/config.json"), kWritingFile);
+  EXPECT_TRUE(callsOf(Call::Ivi_AttributeWasSetByUser).empty());
+  EXPECT_TRUE(callsOf(Call::Ivi_GetAttributeViInt32).empty());
+  EXPECT_EQ(primaryError(vi_), kWritingFile);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(AuxExportsTest, FailedRenderingKeepsAnExistingFile) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, std::numeric_limits<double>::quiet_NaN()), 0);
+  qvtest::TempFolder folder;
+  const std::string path = folder.write("config.json", "earlier");
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), kNotFinite);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+}
+
+TEST_F(AuxExportsTest, WorkersOnASessionNeverInitialisedAnswerNoObjectOnThatSession) {
+  std::string buffer(16, 'x');
+  const std::vector<std::pair<const char*, int32_t>> results = {
+      {"import file", Tarvix7391_aux_ImportAttributeConfigurationFile(vi_, "/tmp/none.json")},
+      {"export file", Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/tmp/none.json")},
+      {"import buffer", Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, 2, "{}")},
+      {"export buffer", Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, buffer.data())},
+      {"save", Tarvix7391_aux_SaveAttributes(vi_)},
+      {"restore", Tarvix7391_aux_RestoreAttributes(vi_)},
+  };
+  for (const auto& [name, result] : results) EXPECT_EQ(result, kNoSessionObject) << name;
+  EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>(6, vi_));
+  EXPECT_EQ(callsOf(Call::LockSession).size(), 6u);
+  EXPECT_EQ(callsOf(Call::UnlockSession).size(), 6u);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  EXPECT_EQ(primaryError(vi_), kNoSessionObject);
+  EXPECT_EQ(buffer, std::string(16, 'x'));
+}
+
+TEST_F(AuxExportsTest, LockThatCannotBeTakenIsReportedWithoutASessionAndNeverUnlocked) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  markLog();
+  const int32_t refused = static_cast<int32_t>(0xBFFA0007);
+  qvivi_test::setNextResult(Call::LockSession, refused);
+  EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), refused);
+  EXPECT_TRUE(callsOf(Call::UnlockSession).empty());
+  EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(AuxExportsTest, ExportTakesTheLockOnTopOfTheCallersAndLeavesItHeld) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  ASSERT_EQ(Ivi_LockSession(vi_, nullptr), 0);
+  EXPECT_GT(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr), 0);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 1);
+  Ivi_UnlockSession(vi_, nullptr);
+}
+
+TEST_F(AuxExportsTest, CloseDetachesAndASecondCloseFindsNothing) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  markLog();
+  EXPECT_EQ(Tarvix7391_aux_Close(vi_), 0);
+  EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
+  EXPECT_EQ(Tarvix7391_aux_Close(vi_), kNoSessionObject);
+  EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
+  EXPECT_TRUE(callsOf(Call::LockSession).empty());
+  EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), kNoSessionObject);
+}
+
+TEST_F(AuxExportsTest, SecondInitializeFailsAndKeepsTheFirstObject) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  impexp_auxTemplate::ImportExportSession* first = &object();
+  markLog();
+  EXPECT_LT(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
+  EXPECT_EQ(&object(), first);
+  EXPECT_GT(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr), 0);
+}
+
+TEST_F(AuxExportsTest, OptionStringFromTheEngineSettings) {
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050002, 0, 1), 0);
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050004, 0, 1), 0);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", 1050007, 0, ""), 0);
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(object().description().optionString, "Simulate=1,RangeCheck=1,Cache=1,DriverSetup=");
+  EXPECT_EQ(object().description().modelNumber, 7391);
+  EXPECT_EQ(object().description().channels, "");
+  ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+
+  const std::string setup = std::string(255, 'a') + std::string(45, 'b');
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050005, 0, 0), 0);
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", 1050004, 0, 0), 0);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", 1050007, 0, setup.c_str()), 0);
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(object().description().optionString,
+            "Simulate=0,RangeCheck=1,Cache=0,DriverSetup=" + std::string(255, 'a'));
+}
+
+TEST_F(AuxExportsTest, LanguageOutsideTheSixIsStoredAsEnglish) {
+  for (const auto& [read, stored] : {std::pair{3, 3}, {5, 5}, {6, 0}, {100, 0}, {-1, 0}}) {
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kLanguage, 0, read), 0);
+    ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+    EXPECT_EQ(object().language(), stored) << read;
+    ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+  }
+}
+
+TEST_F(AuxExportsTest, FailedReadAtInitializeLeavesNothingAttached) {
+  for (const Call failing : {Call::Ivi_GetAttributeViInt32, Call::Ivi_GetAttributeViBoolean,
+                             Call::Ivi_GetAttributeViString}) {
+    markLog();
+    Ivi_ClearErrorInfo(0);
+    const int32_t error = static_cast<int32_t>(0xBFFA000C);
+    qvivi_test::setNextResult(failing, error);
+    EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), error) << qvivi_test::callName(failing);
+    EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
+    EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
+    EXPECT_EQ(primaryError(0), error);
+  }
+}
+
+TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {
+  const std::set<std::string> expected = {
+      "Tarvix7391_aux_Initialize",
+      "Tarvix7391_aux_Close",
+      "Tarvix7391_aux_ImportAttributeConfigurationFile",
+      "Tarvix7391_aux_ExportAttributeConfigurationFile",
+      "Tarvix7391_aux_ImportAttributeConfigurationBuffer",
+      "Tarvix7391_aux_ExportAttributeConfigurationBuffer",
+      "Tarvix7391_aux_SaveAttributes",
+      "Tarvix7391_aux_RestoreAttributes",
+      "SetYQRTModule",
+      "SetYQRTTLSIndex",
+      "SetYQRTModuleHook",
+      "SetYQRTTLSIndexHook"};
+  void* library = ::dlopen(QV_AUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << ::dlerror();
+  for (const std::string& name : expected) EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
+  EXPECT_EQ(::dlsym(library, "_Z32Tarvix7391_aux_buildOptionStringRN5zqivi19IviWrapperInterfaceE"), nullptr);
+  ::dlclose(library);
+
+  std::set<std::string> exported;
+  for (const std::string& name : qvtest::exportedSymbols(QV_AUX_LIBRARY)) {
+    // C++ template instances that the standard library gives default visibility are not entry points.
+    if (name.rfind("_Z", 0) == 0) continue;
+    exported.insert(name);
+  }
+  EXPECT_EQ(exported, expected);
+}
+
+}  // namespace

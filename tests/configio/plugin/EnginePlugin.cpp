@@ -1,0 +1,30 @@
+// A plug-in whose desired-value reads answer the engine's value, as the real one does for the
+// attributes the device-support library does not serve.
+#include "qvivi.h"
+
+#define FAKE_API extern "C" __attribute__((visibility("default")))
+
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViInt32(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                           ViInt32* value) {
+  return Ivi_GetAttributeViInt32(vi, ch, id, 0, value);
+}
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViInt64(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                           ViInt64* value) {
+  return Ivi_GetAttributeViInt64(vi, ch, id, 0, value);
+}
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViReal64(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                            ViReal64* value) {
+  return Ivi_GetAttributeViReal64(vi, ch, id, 0, value);
+}
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViSession(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                             ViSession* value) {
+  return Ivi_GetAttributeViSession(vi, ch, id, 0, value);
+}
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViBoolean(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                             ViBoolean* value) {
+  return Ivi_GetAttributeViBoolean(vi, ch, id, 0, value);
+}
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViString(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
+                                                            ViInt32 bufferSize, ViChar* value) {
+  return Ivi_GetAttributeViString(vi, ch, id, 0, bufferSize, value);
+}
