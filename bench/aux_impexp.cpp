@@ -82,7 +82,7 @@ void BM_RenderAloneBaseline(benchmark::State& state) {
   impexp::AttributeVector attributes;
   impexp::JSONAttributeContainer container(attributes);
   for (int64_t i = 0; i < state.range(0); ++i) {
-    const impexp::AttributeKey key{kFirst + static_cast<int32_t>(i / 2), i % 2 == 0 ? "0" : "1"};
+    const impexp::AttributeKey key{static_cast<int32_t>(kFirst + i / 2), i % 2 == 0 ? "0" : "1"};
     container.add(key, impexp::kTypeViReal64, "TARVIX_ATTR_VERTICAL_RANGE");
     container.setValue(key, 0.5 * static_cast<double>(i));
   }
