@@ -5,8 +5,12 @@
 
 #include "impexp/file/TextFileReader.h"
 #include "impexp/file/TextFileWriter.h"
+#include "impexp/importexport/DefaultChannelCapabilityInfo.h"
+#include "impexp/importexport/ImportConfigurationValidator.h"
 #include "impexp/importexport/JSONAttributeContainer.h"
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
+#include "impexp/importexport/JSONAttributeIterator.h"
+#include "impexp/importexport/JSONParser.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -16,7 +20,6 @@ namespace {
 constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
 constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
 constexpr int32_t kErrorNullPointer = static_cast<int32_t>(0xBFFA9053);
-constexpr int32_t kErrorNotSupported = static_cast<int32_t>(0xBFFA0011);
 
 }  // namespace
 
@@ -91,14 +94,25 @@ void ImporterExporter::exportFile(const char* path) {
 }
 
 void ImporterExporter::importBuffer(uint32_t size, const char* text) {
-  if (text == nullptr) {
-    zqivi::raise(kErrorNullPointer, "qvmxl::kErrorNULLPtr", kFile, 61,
-                 [](qverr_JsonCursor& cursor) { cursor.addComment("Invalid JSON File!!!"); });
+  // Never beyond `size` bytes nor beyond a NUL among them; the parser refuses a null text.
+  std::string document;
+  if (text != nullptr) document.assign(text, ::strnlen(text, size));
+  JSONParser parser;
+  const ParsedDocument parsed = parser.parse(text != nullptr ? document.c_str() : nullptr);
+
+  AttributeVector attributes;
+  JSONAttributeContainer container(attributes);
+  JSONAttributeFacadeFactory documentFactory(container);
+  IviSessionAttributeTypeGetter types(wrapper_);
+  ImportConfigurationValidator validator(description_, types, DefaultChannelCapabilityInfo::instance());
+  validator.validate(*parsed, container);
+
+  // The first failure ends the walk; what was applied before it stays.
+  const JSONAttributeIterator end = JSONAttributeIterator::end(container, documentFactory);
+  for (JSONAttributeIterator at = JSONAttributeIterator::begin(container, documentFactory); at != end; ++at) {
+    const std::shared_ptr<IviAttributeBaseInterface> entry = *at;
+    if (entry->wasSetByUser()) copyAttributeValue(*entry, factory_);
   }
-  // Never beyond `size` bytes nor beyond a NUL among them.
-  const std::string document(text, ::strnlen(text, size));
-  (void)document;
-  zqivi::raise(kErrorNotSupported, "(((-2147483647L-1) + 0x3FFA0000L) + 0x11)", kFile, 70);
 }
 
 void ImporterExporter::importFile(const char* path) {

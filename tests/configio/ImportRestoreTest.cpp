@@ -1,0 +1,273 @@
+// Import, save and restore through the exports: documents applied entry by entry, refused ones
+// changing nothing, round trips byte for byte.
+#include <dlfcn.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "FakeWallClock.h"
+#include "IviEngineFixture.h"
+#include "TempFiles.h"
+#include "configio/AuxExports.h"
+#include "platform/DynLib.h"
+
+namespace {
+
+using zqivitest::Call;
+
+constexpr int32_t kCorrupted = static_cast<int32_t>(0xBFFA87B6);
+constexpr int32_t kModelNumber = static_cast<int32_t>(0xBFFA87B4);
+constexpr int32_t kNullPointer = static_cast<int32_t>(0xBFFA9053);
+constexpr int32_t kBadChannel = static_cast<int32_t>(0xBFFA0046);
+constexpr ViAttr kLanguage = 1199999;
+constexpr ViAttr kProductCode = 1100105;
+constexpr uint64_t kNow = 1714979289123456789ull;
+
+constexpr ViAttr kInt32 = 1150001, kInt64 = 1150002, kReal64 = 1150003, kString = 1150004, kSession = 1150005,
+                 kBoolean = 1150006, kChannelInt32 = 1150011, kChannelString = 1150013;
+const char* const kChannels[] = {"0", "1"};
+
+std::string document(const std::string& attributes, int32_t model = 7391) {
+  return R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1, "timeStamp": "2024-05-06T07:08:09",)"
+         R"( "session": {"channels": "", "optionString": ""},)"
+         R"( "generatedBy": {"name": "Tarvix7391_aux.dll", "version": "4.5.5f0"},)"
+         R"( "devices": [{"modelNumber": )" +
+         std::to_string(model) + R"(}], "attributes": [)" + attributes + "]}";
+}
+
+class ImportRestoreTest : public zqivitest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    plugin_ = ::dlopen(QV_ENGINE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plugin_, nullptr) << ::dlerror();
+    qvdynlib_setLoadOverride("Tarvix7391.dll", QV_ENGINE_PLUGIN);
+    ASSERT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kLanguage, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kProductCode, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kInt32, "I32", 0, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kInt64, "I64", 0, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kReal64, "R64", 0, 0, nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(Ivi_AddAttributeViString(vi_, kString, "TEXT", "", 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViSession(vi_, kSession, "SESSION", 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, kBoolean, "BOOL", 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_AddRepeatedAttributeViInt32(vi_, "Channel", kChannelInt32, "CH_I32", 0, 0, nullptr, nullptr,
+                                              nullptr),
+              0);
+    ASSERT_EQ(Ivi_AddRepeatedAttributeViString(vi_, "Channel", kChannelString, "CH_TEXT", "", 0, nullptr,
+                                               nullptr),
+              0);
+    ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+    markLog();
+  }
+  void TearDown() override {
+    Tarvix7391_aux_Close(vi_);
+    qvdynlib_clearLoadOverrides();
+    if (plugin_ != nullptr) ::dlclose(plugin_);
+    EngineFixture::TearDown();
+  }
+
+  void setEverything() {
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, -7), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, "", kInt64, 1, -5000000000ll), 0);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, 0.1), 0);
+    ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, "a \"quoted\"\ttext \xc3\xa9"), 0);
+    ASSERT_EQ(Ivi_SetAttributeViSession(vi_, "", kSession, 1, 4000000000u), 0);
+    ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", kBoolean, 1, 1), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", kChannelInt32, 1, 10), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "1", kChannelInt32, 1, 11), 0);
+    ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kChannelString, 1, "only on 1"), 0);
+  }
+  // What the plug-in's reset of all attributes leaves: defaults, none of them the user's.
+  void resetAll() {
+    for (ViAttr id : {kInt32, kInt64, kReal64, kString, kSession, kBoolean}) Ivi_ResetAttribute(vi_, "", id);
+    for (const char* channel : kChannels) {
+      Ivi_ResetAttribute(vi_, channel, kChannelInt32);
+      Ivi_ResetAttribute(vi_, channel, kChannelString);
+    }
+  }
+
+  std::string exportBuffer() {
+    const int32_t size = Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr);
+    EXPECT_GT(size, 0);
+    std::string text(static_cast<size_t>(size > 0 ? size : 1), 'x');
+    EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, size, text.data()), 0);
+    text.pop_back();
+    return text;
+  }
+  int32_t importText(const std::string& text) {
+    return Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(text.size()), text.c_str());
+  }
+
+  ViInt32 int32(ViAttr id, const char* channel = "") {
+    ViInt32 value = -1;
+    Ivi_GetAttributeViInt32(vi_, channel, id, 0, &value);
+    return value;
+  }
+  bool userSet(ViAttr id, const char* channel = "") { return Ivi_AttributeWasSetByUser(vi_, channel, id) == 1; }
+  // Every attribute's value and whether the user set it, as one text.
+  std::string state() {
+    std::string text;
+    auto add = [&](const std::string& v, ViAttr id, const char* channel) {
+      text += std::to_string(id) + "/" + channel + "=" + v + (userSet(id, channel) ? "*" : "") + ";";
+    };
+    ViInt64 i64 = 0;
+    ViReal64 r64 = 0;
+    ViSession session = 0;
+    ViBoolean boolean = 0;
+    char buffer[256] = {};
+    add(std::to_string(int32(kInt32)), kInt32, "");
+    Ivi_GetAttributeViInt64(vi_, "", kInt64, 0, &i64);
+    add(std::to_string(i64), kInt64, "");
+    Ivi_GetAttributeViReal64(vi_, "", kReal64, 0, &r64);
+    add(std::to_string(r64), kReal64, "");
+    Ivi_GetAttributeViString(vi_, "", kString, 0, sizeof buffer, buffer);
+    add(buffer, kString, "");
+    Ivi_GetAttributeViSession(vi_, "", kSession, 0, &session);
+    add(std::to_string(session), kSession, "");
+    Ivi_GetAttributeViBoolean(vi_, "", kBoolean, 0, &boolean);
+    add(std::to_string(boolean), kBoolean, "");
+    for (const char* channel : kChannels) {
+      add(std::to_string(int32(kChannelInt32, channel)), kChannelInt32, channel);
+      Ivi_GetAttributeViString(vi_, channel, kChannelString, 0, sizeof buffer, buffer);
+      add(buffer, kChannelString, channel);
+    }
+    return text;
+  }
+
+  void* plugin_ = nullptr;
+};
+
+TEST_F(ImportRestoreTest, RoundTripThroughABuffer) {
+  qvtest::FakeWallClock clock(kNow);
+  setEverything();
+  const std::string exported = exportBuffer();
+  const std::string before = state();
+  resetAll();
+  ASSERT_NE(state(), before);
+  ASSERT_EQ(importText(exported), 0);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(exportBuffer(), exported);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(ImportRestoreTest, RoundTripThroughAFile) {
+  qvtest::FakeWallClock clock(kNow);
+  setEverything();
+  qvtest::TempFolder folder;
+  const std::string path = (folder.path() / "config.json").string();
+  ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), 0);
+  const std::string before = state();
+  resetAll();
+  ASSERT_EQ(Tarvix7391_aux_ImportAttributeConfigurationFile(vi_, path.c_str()), 0);
+  EXPECT_EQ(state(), before);
+  const std::string again = (folder.path() / "again.json").string();
+  ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, again.c_str()), 0);
+  std::ifstream first(path, std::ios::binary), second(again, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}),
+            std::string(std::istreambuf_iterator<char>(second), {}));
+}
+
+TEST_F(ImportRestoreTest, FailingThirdEntryLeavesTheFirstTwoApplied) {
+  // A session-wide attribute named with a channel passes the document checks but cannot be set.
+  const std::string text = document(
+      R"({"id": 1150001, "channel": "", "value": 5}, {"id": 1150011, "channel": "1", "value": 6},)"
+      R"( {"id": 1150002, "channel": "1", "value": 7}, {"id": 1150006, "channel": "", "value": true})");
+  EXPECT_EQ(importText(text), kBadChannel);
+  EXPECT_EQ(int32(kInt32), 5);
+  EXPECT_EQ(int32(kChannelInt32, "1"), 6);
+  EXPECT_TRUE(userSet(kInt32));
+  EXPECT_FALSE(userSet(kInt64));
+  EXPECT_FALSE(userSet(kBoolean));
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(ImportRestoreTest, RefusedDocumentsChangeNothing) {
+  setEverything();
+  const std::string before = state();
+  const std::string good = document(R"({"id": 1150001, "channel": "", "value": 5})");
+  EXPECT_EQ(importText("{"), kCorrupted);
+  EXPECT_EQ(importText(document(R"({"id": 1150001, "channel": "", "value": 5})", 7392)), kModelNumber);
+  // The size cuts the document.
+  EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(good.size() - 1),
+                                                              good.c_str()),
+            kCorrupted);
+  EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, 0, good.c_str()), kCorrupted);
+  for (int32_t size : {0, 10, -1})
+    EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, size, nullptr), kNullPointer) << size;
+  EXPECT_EQ(state(), before);
+  EXPECT_TRUE(callsOf(Call::Ivi_SetAttributeViInt32).empty());
+}
+
+TEST_F(ImportRestoreTest, TextIsJudgedOnTheBytesBeforeItsSizeOrItsNul) {
+  const std::string good = document(R"({"id": 1150001, "channel": "", "value": 5})");
+  // Bytes past the size are not read, whatever they are: the text has no NUL of its own there.
+  std::vector<char> unterminated(good.begin(), good.end());
+  unterminated.push_back('x');
+  EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(good.size()),
+                                                              unterminated.data()),
+            0);
+  EXPECT_EQ(int32(kInt32), 5);
+  const std::string withTail = document(R"({"id": 1150001, "channel": "", "value": 8})") + '\0' + "garbage";
+  EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(withTail.size()),
+                                                              withTail.data()),
+            0);
+  EXPECT_EQ(int32(kInt32), 8);
+  // A negative size reads up to the NUL.
+  EXPECT_EQ(Tarvix7391_aux_ImportAttributeConfigurationBuffer(
+                vi_, -1, document(R"({"id": 1150001, "channel": "", "value": 9})").c_str()),
+            0);
+  EXPECT_EQ(int32(kInt32), 9);
+}
+
+TEST_F(ImportRestoreTest, EmptyAttributeListExportsAndImportsWithoutChange) {
+  const std::string exported = exportBuffer();
+  EXPECT_NE(exported.find("\"attributes\": []"), std::string::npos);
+  const std::string before = state();
+  markLog();
+  EXPECT_EQ(importText(exported), 0);
+  EXPECT_EQ(state(), before);
+  for (Call set : {Call::Ivi_SetAttributeViInt32, Call::Ivi_SetAttributeViString}) EXPECT_TRUE(callsOf(set).empty());
+}
+
+TEST_F(ImportRestoreTest, RestoreBeforeAnySaveTouchesNothing) {
+  setEverything();
+  const std::string before = state();
+  EXPECT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), kCorrupted);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+TEST_F(ImportRestoreTest, RestoreAppliesTheLastSuccessfulSaveAndCanBeRepeated) {
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 1), 0);
+  ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 2), 0);
+  ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 3), 0);
+  // Not a finite number: the document cannot be rendered, the kept one stays.
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), static_cast<int32_t>(0xBFFA0010));
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
+  EXPECT_EQ(int32(kInt32), 2);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 4), 0);
+  ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
+  EXPECT_EQ(int32(kInt32), 2);
+}
+
+TEST_F(ImportRestoreTest, SaveAndRestoreLeaveTheImportExportDocumentAlone) {
+  // Save renders with its own snapshot; an export in between does not change what restore applies.
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 1), 0);
+  ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, 5), 0);
+  const std::string exported = exportBuffer();
+  ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
+  EXPECT_EQ(int32(kInt32), 1);
+  ASSERT_EQ(importText(exported), 0);
+  EXPECT_EQ(int32(kInt32), 5);
+}
+
+}  // namespace
