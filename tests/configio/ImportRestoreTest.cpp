@@ -21,7 +21,6 @@ using zqivitest::Call;
 constexpr int32_t kCorrupted = static_cast<int32_t>(0xBFFA87B6);
 constexpr int32_t kModelNumber = static_cast<int32_t>(0xBFFA87B4);
 constexpr int32_t kNullPointer = static_cast<int32_t>(0xBFFA9053);
-constexpr int32_t kBadChannel = static_cast<int32_t>(0xBFFA0046);
 constexpr ViAttr kLanguage = 1199999;
 constexpr ViAttr kProductCode = 1100105;
 constexpr uint64_t kNow = 1714979289123456789ull;
@@ -172,22 +171,25 @@ TEST_F(ImportRestoreTest, RoundTripThroughAFile) {
 }
 
 TEST_F(ImportRestoreTest, FailingThirdEntryLeavesTheFirstTwoApplied) {
-  // A session-wide attribute named with a channel passes the document checks but cannot be set.
   const std::string text = document(
       R"({"id": 1150001, "channel": "", "value": 5}, {"id": 1150011, "channel": "1", "value": 6},)"
-      R"( {"id": 1150002, "channel": "1", "value": 7}, {"id": 1150006, "channel": "", "value": true})");
-  EXPECT_EQ(importText(text), kBadChannel);
+      R"( {"id": 1150003, "channel": "", "value": 7.5}, {"id": 1150006, "channel": "", "value": true})");
+  const int32_t refused = static_cast<int32_t>(0xBFFA0044);
+  qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, refused);
+  EXPECT_EQ(importText(text), refused);
   EXPECT_EQ(int32(kInt32), 5);
   EXPECT_EQ(int32(kChannelInt32, "1"), 6);
   EXPECT_TRUE(userSet(kInt32));
-  EXPECT_FALSE(userSet(kInt64));
+  EXPECT_FALSE(userSet(kReal64));
   EXPECT_FALSE(userSet(kBoolean));
+  EXPECT_TRUE(callsOf(Call::Ivi_SetAttributeViBoolean).empty());
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
 
 TEST_F(ImportRestoreTest, RefusedDocumentsChangeNothing) {
   setEverything();
   const std::string before = state();
+  markLog();
   const std::string good = document(R"({"id": 1150001, "channel": "", "value": 5})");
   EXPECT_EQ(importText("{"), kCorrupted);
   EXPECT_EQ(importText(document(R"({"id": 1150001, "channel": "", "value": 5})", 7392)), kModelNumber);

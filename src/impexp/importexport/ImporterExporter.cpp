@@ -11,6 +11,7 @@
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
 #include "impexp/importexport/JSONAttributeIterator.h"
 #include "impexp/importexport/JSONParser.h"
+#include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
 constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
-constexpr int32_t kErrorNullPointer = static_cast<int32_t>(0xBFFA9053);
 
 }  // namespace
 
@@ -78,7 +78,7 @@ int32_t ImporterExporter::exportBuffer(int32_t size, char* buffer) {
     });
   }
   if (buffer == nullptr) {
-    zqivi::raise(kErrorNullPointer, "qvmxl::kErrorNULLPtr", kFile, 47,
+    zqivi::raise(qvmxl::kErrorNULLPtr, "qvmxl::kErrorNULLPtr", kFile, 47,
                  [](qverr_JsonCursor& cursor) { cursor.addComment("The configuration buffer is null."); });
   }
   std::memcpy(buffer, text.c_str(), required);
