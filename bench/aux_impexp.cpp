@@ -1,6 +1,6 @@
-// Export of 10 to 300 user-set attributes through the auxiliary library's export (each desired
-// value read through the resident plug-in, here one that answers the engine's value) beside
-// rendering the same document from a filled container alone.
+// Export and import of 10 to 300 user-set attributes through the auxiliary library's exports (each
+// desired value read through the resident plug-in, here one that answers the engine's value) beside
+// rendering the same document from a filled container alone, and parsing it alone.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -11,6 +11,7 @@
 #include "configio/AuxExports.h"
 #include "impexp/importexport/ConfigurationBufferRenderer.h"
 #include "impexp/importexport/JSONAttributeContainer.h"
+#include "impexp/importexport/JSONParser.h"
 #include "platform/DynLib.h"
 
 namespace {
@@ -98,5 +99,51 @@ void BM_RenderAloneBaseline(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RenderAloneBaseline)->Arg(10)->Arg(100)->Arg(300);
+
+std::string exported(const Session& session) {
+  const int32_t size = Tarvix7391_aux_ExportAttributeConfigurationBuffer(session.vi(), 0, nullptr);
+  if (!session.ok() || size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  if (Tarvix7391_aux_ExportAttributeConfigurationBuffer(session.vi(), size, text.data()) != 0) return {};
+  text.pop_back();
+  return text;
+}
+
+void BM_ImportThroughTheExport(benchmark::State& state) {
+  Session session(state.range(0));
+  const std::string text = exported(session);
+  if (text.empty()) {
+    state.SkipWithError("session not set up");
+    return;
+  }
+  for (auto _ : state) {
+    if (Tarvix7391_aux_ImportAttributeConfigurationBuffer(session.vi(), static_cast<int32_t>(text.size()),
+                                                          text.c_str()) != 0) {
+      state.SkipWithError("import failed");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ImportThroughTheExport)->Arg(10)->Arg(100)->Arg(300);
+
+void BM_ParseAloneBaseline(benchmark::State& state) {
+  std::string text;
+  {
+    Session session(state.range(0));
+    text = exported(session);
+  }
+  if (text.empty()) {
+    state.SkipWithError("session not set up");
+    return;
+  }
+  impexp::JSONParser parser;
+  for (auto _ : state) {
+    const impexp::ParsedDocument document = parser.parse(text.c_str());
+    benchmark::DoNotOptimize(document.get());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseAloneBaseline)->Arg(10)->Arg(100)->Arg(300);
 
 }  // namespace
