@@ -38,8 +38,8 @@ class Session {
     for (int64_t i = 0; i < count; ++i) {
       const ViAttr id = kFirst + static_cast<ViAttr>(i / 2);
       if (i % 2 == 0)
-        Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", id, "TARVIX_ATTR_VERTICAL_RANGE", 0, 0, nullptr, nullptr,
-                                         nullptr, 0);
+        Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", id, "TARVIX_ATTR_VERTICAL_RANGE", 0, 0, nullptr,
+                                         nullptr, nullptr, 0);
       Ivi_SetAttributeViReal64(vi_, i % 2 == 0 ? "0" : "1", id, 1, 0.5 * static_cast<double>(i));
     }
     ok_ = Tarvix7391_aux_Initialize(vi_) == 0 && plugin_ != nullptr;

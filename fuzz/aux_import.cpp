@@ -1,6 +1,8 @@
 // Configuration documents from any bytes through the import export, on a stand-in engine session with
 // one attribute of each of the seven types and one on both channels. A refusal is fine; a warning, an
 // unexpected standard exception or a software fault aborts.
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,6 +18,13 @@ ViSession session() {
     qvdynlib_setLoadOverride("qvivi.dll", QV_ENGINE_LIBRARY);
     ViSession opened = 0;
     if (Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &opened) != 0) std::abort();
+    // The stand-in logs every engine call for tests; over a long run that log would only grow.
+    if (void* engine = ::dlopen(QV_ENGINE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
+      if (auto* setLogging =
+              reinterpret_cast<void (*)(bool)>(::dlsym(engine, "_ZN10qvivi_test10setLoggingEb")))
+        setLogging(false);
+      ::dlclose(engine);
+    }
     if (Ivi_BuildChannelTable(opened, "0,1", 0, nullptr) != 0) std::abort();
     ViStatus added = Ivi_AddAttributeViInt32(opened, 1199999, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr);
     added |= Ivi_AddAttributeViInt32(opened, 1100105, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr);

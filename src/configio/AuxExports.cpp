@@ -63,7 +63,8 @@ int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char*
   });
 }
 
-int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size, const char* configuration) {
+int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
+                                                          const char* configuration) {
   return configio::runLocked(vi, [&](impexp_auxTemplate::ImportExportSession& session) {
     // A negative size reads up to the NUL.
     session.importerExporter().importBuffer(static_cast<uint32_t>(size), configuration);

@@ -37,7 +37,8 @@ void reportCurrentException(qverr::Status& status, uint32_t vi) {
 
 impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi) {
   zqivi::IviWrapper wrapper(vi);
-  auto* object = static_cast<zqivi::SessionBase*>(zqivi::getSessionObject(wrapper, Definition::kId, Definition::kName));
+  auto* object =
+      static_cast<zqivi::SessionBase*>(zqivi::getSessionObject(wrapper, Definition::kId, Definition::kName));
   auto* session = dynamic_cast<impexp_auxTemplate::ImportExportSession*>(object);
   if (session == nullptr) zqivi::raiseNoSessionObject();
   return *session;

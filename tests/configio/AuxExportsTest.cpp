@@ -13,15 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "AuxSessionFixture.h"
 #include "ExportedSymbols.h"
 #include "FakeWallClock.h"
-#include "IviEngineFixture.h"
 #include "RaisedError.h"
 #include "TempFiles.h"
 #include "configio/AuxExports.h"
 #include "configio/ExportFrame.h"
 #include "impexp/ImportExportSession.h"
-#include "platform/DynLib.h"
 #include "zqivi/session/SessionBase.h"
 
 namespace {
@@ -33,15 +32,7 @@ constexpr int32_t kNoSessionObject = static_cast<int32_t>(0xBFFA1190);
 constexpr int32_t kBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
 constexpr int32_t kWritingFile = static_cast<int32_t>(0xBFFA0004);
 constexpr int32_t kNotFinite = static_cast<int32_t>(0xBFFA0010);
-constexpr ViAttr kLanguage = 1199999;
-constexpr ViAttr kProductCode = 1100105;
-// 2024-05-06T07:08:09.123456Z
-constexpr uint64_t kNow = 1714979289123456789ull;
-
-// Session-wide attributes of the six types that have a document value, and three on both channels.
-constexpr ViAttr kInt32 = 1150001, kInt64 = 1150002, kReal64 = 1150003, kString = 1150004, kSession = 1150005,
-                 kBoolean = 1150006, kChannelInt32 = 1150011, kChannelReal64 = 1150012,
-                 kChannelString = 1150013;
+using namespace auxtest;
 
 struct Entry {
   uint32_t id;
@@ -66,42 +57,8 @@ std::string jsonText(const rapidjson::Value& value) {
   return std::to_string(value.GetInt64());
 }
 
-class AuxExportsTest : public zqivitest::EngineFixture {
+class AuxExportsTest : public auxtest::AuxSessionFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    // Resident, as the real plug-in is when it calls the library.
-    plugin_ = ::dlopen(QV_ENGINE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(plugin_, nullptr) << ::dlerror();
-    qvdynlib_setLoadOverride("Tarvix7391.dll", QV_ENGINE_PLUGIN);
-    ASSERT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
-    // The framework's and the plug-in's own, not the user's.
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kLanguage, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kProductCode, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kInt32, "I32", 0, 0, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kInt64, "I64", 0, 0, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kReal64, "R64", 0, 0, nullptr, nullptr, nullptr, 0), 0);
-    ASSERT_EQ(Ivi_AddAttributeViString(vi_, kString, "TEXT", "", 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViSession(vi_, kSession, "SESSION", 0, 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, kBoolean, "BOOL", 0, 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddRepeatedAttributeViInt32(vi_, "Channel", kChannelInt32, "CH_I32", 0, 0, nullptr, nullptr,
-                                              nullptr),
-              0);
-    ASSERT_EQ(Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", kChannelReal64, "CH_R64", 0, 0, nullptr, nullptr,
-                                               nullptr, 0),
-              0);
-    ASSERT_EQ(Ivi_AddRepeatedAttributeViString(vi_, "Channel", kChannelString, "CH_TEXT", "", 0, nullptr,
-                                               nullptr),
-              0);
-    markLog();
-  }
-  void TearDown() override {
-    Tarvix7391_aux_Close(vi_);
-    qvdynlib_clearLoadOverrides();
-    if (plugin_ != nullptr) ::dlclose(plugin_);
-    EngineFixture::TearDown();
-  }
-
   void setEverything() {
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, -7), 0);
     ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, "", kInt64, 1, -5000000000ll), 0);
@@ -114,16 +71,6 @@ class AuxExportsTest : public zqivitest::EngineFixture {
       ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, channel, kChannelReal64, 1, channel[0] == '0' ? 1.5 : -2.5), 0);
       ASSERT_EQ(Ivi_SetAttributeViString(vi_, channel, kChannelString, 1, channel), 0);
     }
-  }
-
-  std::string exportBuffer() {
-    const int32_t size = Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr);
-    EXPECT_GT(size, 0);
-    std::string text(static_cast<size_t>(size), 'x');
-    EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, size, text.data()), 0);
-    EXPECT_EQ(text.back(), '\0');
-    text.pop_back();
-    return text;
   }
 
   static std::vector<Entry> entries(const std::string& document) {
@@ -153,19 +100,23 @@ class AuxExportsTest : public zqivitest::EngineFixture {
     Ivi_GetErrorInfo(vi, &primary, &secondary, text);
     return primary;
   }
-
-  void* plugin_ = nullptr;
 };
 
 TEST_F(AuxExportsTest, ExportsEveryUserSetAttributeWithItsDesiredValueInSnapshotOrder) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   setEverything();
-  const std::vector<Entry> expected = {
-      {kInt32, "", "-7"},         {kInt64, "", "-5000000000"},       {kReal64, "", "0.25d"},
-      {kString, "", "\"a \"quoted\" text\""},                         {kSession, "", "4000000000"},
-      {kBoolean, "", "true"},     {kChannelInt32, "0", "10"},        {kChannelInt32, "1", "11"},
-      {kChannelReal64, "0", "1.5d"}, {kChannelReal64, "1", "-2.5d"}, {kChannelString, "0", "\"0\""},
-      {kChannelString, "1", "\"1\""}};
+  const std::vector<Entry> expected = {{kInt32, "", "-7"},
+                                       {kInt64, "", "-5000000000"},
+                                       {kReal64, "", "0.25d"},
+                                       {kString, "", "\"a \"quoted\" text\""},
+                                       {kSession, "", "4000000000"},
+                                       {kBoolean, "", "true"},
+                                       {kChannelInt32, "0", "10"},
+                                       {kChannelInt32, "1", "11"},
+                                       {kChannelReal64, "0", "1.5d"},
+                                       {kChannelReal64, "1", "-2.5d"},
+                                       {kChannelString, "0", "\"0\""},
+                                       {kChannelString, "1", "\"1\""}};
   EXPECT_EQ(entries(exportBuffer()), expected);
 }
 
@@ -217,29 +168,33 @@ TEST_F(AuxExportsTest, BufferRule) {
   std::string buffer(static_cast<size_t>(required) + 4, 'x');
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, buffer.data()), required);
   EXPECT_EQ(buffer, std::string(buffer.size(), 'x'));
-  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, required - 1, buffer.data()), kBufferTooSmall);
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, required - 1, buffer.data()),
+            kBufferTooSmall);
   EXPECT_EQ(buffer, std::string(buffer.size(), 'x'));
   EXPECT_EQ(primaryError(vi_), kBufferTooSmall);
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, required, buffer.data()), 0);
   EXPECT_EQ(buffer, text + '\0' + "xxxx");
 
-  const qvtest::RaisedError r = qvtest::raised([&] { object().importerExporter().exportBuffer(required - 1, buffer.data()); });
+  const qvtest::RaisedError r =
+      qvtest::raised([&] { object().importerExporter().exportBuffer(required - 1, buffer.data()); });
   EXPECT_EQ(r.code, kBufferTooSmall);
   EXPECT_EQ(r.constant, "errors::bufferTooSmall");
   EXPECT_EQ(r.file, "impexp/importexport/ImporterExporterImplementation");
   EXPECT_EQ(r.line, 39);
   EXPECT_EQ(r.component, "Tarvix7391_aux");
-  EXPECT_EQ(r.orderedData, "[{\"type\":\"usage\",\"usage\":\"kUsageTypeInvalidValue\",\"value\":" +
-                               std::to_string(required - 1) +
-                               ",\"value_type\":\"uint32_t\"},{\"type\":\"usage\",\"usage\":\"kUsageTypeMinValue\","
-                               "\"value\":\"" +
-                               std::to_string(required) + "\",\"value_type\":\"uint64_t\"}]");
+  EXPECT_EQ(
+      r.orderedData,
+      "[{\"type\":\"usage\",\"usage\":\"kUsageTypeInvalidValue\",\"value\":" + std::to_string(required - 1) +
+          ",\"value_type\":\"uint32_t\"},{\"type\":\"usage\",\"usage\":\"kUsageTypeMinValue\","
+          "\"value\":\"" +
+          std::to_string(required) + "\",\"value_type\":\"uint64_t\"}]");
 }
 
 TEST_F(AuxExportsTest, NullBufferWithARoomIsRefused) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
-  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 4096, nullptr), static_cast<int32_t>(0xBFFA9053));
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 4096, nullptr),
+            static_cast<int32_t>(0xBFFA9053));
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
 
@@ -258,7 +213,8 @@ TEST_F(AuxExportsTest, ExportFileToAnUnusablePathFailsBeforeReadingAnAttribute) 
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   setEverything();
   markLog();
-  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/nonexistent-folder/config.json"), kWritingFile);
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/nonexistent-folder/config.json"),
+            kWritingFile);
   EXPECT_TRUE(callsOf(Call::Ivi_AttributeWasSetByUser).empty());
   EXPECT_TRUE(callsOf(Call::Ivi_GetAttributeViInt32).empty());
   EXPECT_EQ(primaryError(vi_), kWritingFile);
@@ -363,8 +319,8 @@ TEST_F(AuxExportsTest, LanguageOutsideTheSixIsStoredAsEnglish) {
 }
 
 TEST_F(AuxExportsTest, FailedReadAtInitializeLeavesNothingAttached) {
-  for (const Call failing : {Call::Ivi_GetAttributeViInt32, Call::Ivi_GetAttributeViBoolean,
-                             Call::Ivi_GetAttributeViString}) {
+  for (const Call failing :
+       {Call::Ivi_GetAttributeViInt32, Call::Ivi_GetAttributeViBoolean, Call::Ivi_GetAttributeViString}) {
     markLog();
     Ivi_ClearErrorInfo(0);
     const int32_t error = static_cast<int32_t>(0xBFFA000C);
@@ -377,19 +333,18 @@ TEST_F(AuxExportsTest, FailedReadAtInitializeLeavesNothingAttached) {
 }
 
 TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {
-  const std::set<std::string> expected = {
-      "Tarvix7391_aux_Initialize",
-      "Tarvix7391_aux_Close",
-      "Tarvix7391_aux_ImportAttributeConfigurationFile",
-      "Tarvix7391_aux_ExportAttributeConfigurationFile",
-      "Tarvix7391_aux_ImportAttributeConfigurationBuffer",
-      "Tarvix7391_aux_ExportAttributeConfigurationBuffer",
-      "Tarvix7391_aux_SaveAttributes",
-      "Tarvix7391_aux_RestoreAttributes",
-      "SetYQRTModule",
-      "SetYQRTTLSIndex",
-      "SetYQRTModuleHook",
-      "SetYQRTTLSIndexHook"};
+  const std::set<std::string> expected = {"Tarvix7391_aux_Initialize",
+                                          "Tarvix7391_aux_Close",
+                                          "Tarvix7391_aux_ImportAttributeConfigurationFile",
+                                          "Tarvix7391_aux_ExportAttributeConfigurationFile",
+                                          "Tarvix7391_aux_ImportAttributeConfigurationBuffer",
+                                          "Tarvix7391_aux_ExportAttributeConfigurationBuffer",
+                                          "Tarvix7391_aux_SaveAttributes",
+                                          "Tarvix7391_aux_RestoreAttributes",
+                                          "SetYQRTModule",
+                                          "SetYQRTTLSIndex",
+                                          "SetYQRTModuleHook",
+                                          "SetYQRTTLSIndexHook"};
   void* library = ::dlopen(QV_AUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << ::dlerror();
   for (const std::string& name : expected) EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;

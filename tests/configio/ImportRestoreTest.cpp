@@ -1,32 +1,24 @@
 // Import, save and restore through the exports: documents applied entry by entry, refused ones
 // changing nothing, round trips byte for byte.
-#include <dlfcn.h>
-
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "AuxSessionFixture.h"
 #include "FakeWallClock.h"
-#include "IviEngineFixture.h"
 #include "TempFiles.h"
 #include "configio/AuxExports.h"
-#include "platform/DynLib.h"
 
 namespace {
 
+using namespace auxtest;
 using zqivitest::Call;
 
 constexpr int32_t kCorrupted = static_cast<int32_t>(0xBFFA87B6);
 constexpr int32_t kModelNumber = static_cast<int32_t>(0xBFFA87B4);
 constexpr int32_t kNullPointer = static_cast<int32_t>(0xBFFA9053);
-constexpr ViAttr kLanguage = 1199999;
-constexpr ViAttr kProductCode = 1100105;
-constexpr uint64_t kNow = 1714979289123456789ull;
-
-constexpr ViAttr kInt32 = 1150001, kInt64 = 1150002, kReal64 = 1150003, kString = 1150004, kSession = 1150005,
-                 kBoolean = 1150006, kChannelInt32 = 1150011, kChannelString = 1150013;
 const char* const kChannels[] = {"0", "1"};
 
 std::string document(const std::string& attributes, int32_t model = 7391) {
@@ -37,36 +29,12 @@ std::string document(const std::string& attributes, int32_t model = 7391) {
          std::to_string(model) + R"(}], "attributes": [)" + attributes + "]}";
 }
 
-class ImportRestoreTest : public zqivitest::EngineFixture {
+class ImportRestoreTest : public auxtest::AuxSessionFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    plugin_ = ::dlopen(QV_ENGINE_PLUGIN, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(plugin_, nullptr) << ::dlerror();
-    qvdynlib_setLoadOverride("Tarvix7391.dll", QV_ENGINE_PLUGIN);
-    ASSERT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kLanguage, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kProductCode, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kInt32, "I32", 0, 0, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kInt64, "I64", 0, 0, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kReal64, "R64", 0, 0, nullptr, nullptr, nullptr, 0), 0);
-    ASSERT_EQ(Ivi_AddAttributeViString(vi_, kString, "TEXT", "", 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViSession(vi_, kSession, "SESSION", 0, 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, kBoolean, "BOOL", 0, 0, nullptr, nullptr), 0);
-    ASSERT_EQ(Ivi_AddRepeatedAttributeViInt32(vi_, "Channel", kChannelInt32, "CH_I32", 0, 0, nullptr, nullptr,
-                                              nullptr),
-              0);
-    ASSERT_EQ(Ivi_AddRepeatedAttributeViString(vi_, "Channel", kChannelString, "CH_TEXT", "", 0, nullptr,
-                                               nullptr),
-              0);
+    AuxSessionFixture::SetUp();
     ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
     markLog();
-  }
-  void TearDown() override {
-    Tarvix7391_aux_Close(vi_);
-    qvdynlib_clearLoadOverrides();
-    if (plugin_ != nullptr) ::dlclose(plugin_);
-    EngineFixture::TearDown();
   }
 
   void setEverything() {
@@ -89,16 +57,9 @@ class ImportRestoreTest : public zqivitest::EngineFixture {
     }
   }
 
-  std::string exportBuffer() {
-    const int32_t size = Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr);
-    EXPECT_GT(size, 0);
-    std::string text(static_cast<size_t>(size > 0 ? size : 1), 'x');
-    EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, size, text.data()), 0);
-    text.pop_back();
-    return text;
-  }
   int32_t importText(const std::string& text) {
-    return Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(text.size()), text.c_str());
+    return Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(text.size()),
+                                                             text.c_str());
   }
 
   ViInt32 int32(ViAttr id, const char* channel = "") {
@@ -106,7 +67,9 @@ class ImportRestoreTest : public zqivitest::EngineFixture {
     Ivi_GetAttributeViInt32(vi_, channel, id, 0, &value);
     return value;
   }
-  bool userSet(ViAttr id, const char* channel = "") { return Ivi_AttributeWasSetByUser(vi_, channel, id) == 1; }
+  bool userSet(ViAttr id, const char* channel = "") {
+    return Ivi_AttributeWasSetByUser(vi_, channel, id) == 1;
+  }
   // Every attribute's value and whether the user set it, as one text.
   std::string state() {
     std::string text;
@@ -136,8 +99,6 @@ class ImportRestoreTest : public zqivitest::EngineFixture {
     }
     return text;
   }
-
-  void* plugin_ = nullptr;
 };
 
 TEST_F(ImportRestoreTest, RoundTripThroughABuffer) {
@@ -232,7 +193,8 @@ TEST_F(ImportRestoreTest, EmptyAttributeListExportsAndImportsWithoutChange) {
   markLog();
   EXPECT_EQ(importText(exported), 0);
   EXPECT_EQ(state(), before);
-  for (Call set : {Call::Ivi_SetAttributeViInt32, Call::Ivi_SetAttributeViString}) EXPECT_TRUE(callsOf(set).empty());
+  for (Call set : {Call::Ivi_SetAttributeViInt32, Call::Ivi_SetAttributeViString})
+    EXPECT_TRUE(callsOf(set).empty());
 }
 
 TEST_F(ImportRestoreTest, RestoreBeforeAnySaveTouchesNothing) {

@@ -23,10 +23,12 @@ constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
 
 }  // namespace
 
-void copyAttributeValue(const IviAttributeBaseInterface& source, AttributeFacadeFactoryInterface& destination) {
+void copyAttributeValue(const IviAttributeBaseInterface& source,
+                        AttributeFacadeFactoryInterface& destination) {
   const int32_t type = source.getType();
   const std::string name = source.getName();
-  const std::shared_ptr<IviAttributeBaseInterface> target = destination.create(source.getKey(), type, name.c_str());
+  const std::shared_ptr<IviAttributeBaseInterface> target =
+      destination.create(source.getKey(), type, name.c_str());
   visitValueType(type, [&]<class T>(T*) {
     if (target == nullptr) return;
     dynamic_cast<IviAttributeInterface<T>&>(*target).setValue(

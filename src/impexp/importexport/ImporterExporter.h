@@ -22,7 +22,8 @@ using AttributeSnapshot = std::vector<std::shared_ptr<IviAttributeBaseInterface>
 
 // Makes the destination's view of the source's key through `destination` and copies the value into
 // it; a type code without a value type copies nothing.
-void copyAttributeValue(const IviAttributeBaseInterface& source, AttributeFacadeFactoryInterface& destination);
+void copyAttributeValue(const IviAttributeBaseInterface& source,
+                        AttributeFacadeFactoryInterface& destination);
 
 class ImporterExporterInterface {
  public:
@@ -59,7 +60,8 @@ class ImporterExporter : public ImporterExporterInterface {
   // Copies every snapshot entry the user set into `container` through `factory`, then lets
   // `renderer` write the container into `text`.
   static void renderDocument(const AttributeSnapshot& snapshot, std::string& text,
-                             JSONAttributeContainerInterface& container, AttributeFacadeFactoryInterface& factory,
+                             JSONAttributeContainerInterface& container,
+                             AttributeFacadeFactoryInterface& factory,
                              ConfigurationBufferRendererInterface& renderer);
   // renderDocument over this snapshot, with a container of its own for the call.
   std::string render(ConfigurationBufferRendererInterface& renderer) const;

@@ -12,19 +12,19 @@ FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViInt64(ViSession vi, ViConst
                                                            ViInt64* value) {
   return Ivi_GetAttributeViInt64(vi, ch, id, 0, value);
 }
-FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViReal64(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
-                                                            ViReal64* value) {
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViReal64(ViSession vi, ViConstString ch, ViAttr id,
+                                                            ViInt32, ViReal64* value) {
   return Ivi_GetAttributeViReal64(vi, ch, id, 0, value);
 }
-FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViSession(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
-                                                             ViSession* value) {
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViSession(ViSession vi, ViConstString ch, ViAttr id,
+                                                             ViInt32, ViSession* value) {
   return Ivi_GetAttributeViSession(vi, ch, id, 0, value);
 }
-FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViBoolean(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
-                                                             ViBoolean* value) {
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViBoolean(ViSession vi, ViConstString ch, ViAttr id,
+                                                             ViInt32, ViBoolean* value) {
   return Ivi_GetAttributeViBoolean(vi, ch, id, 0, value);
 }
-FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViString(ViSession vi, ViConstString ch, ViAttr id, ViInt32,
-                                                            ViInt32 bufferSize, ViChar* value) {
+FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViString(ViSession vi, ViConstString ch, ViAttr id,
+                                                            ViInt32, ViInt32 bufferSize, ViChar* value) {
   return Ivi_GetAttributeViString(vi, ch, id, 0, bufferSize, value);
 }
