@@ -1,0 +1,280 @@
+#include "TarvixSDI/tSDIBaseImpl.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "TarvixSDI/utilities/ErrorConverter.h"
+#include "errors/Exception.h"
+#include "errors/Json.h"
+#include "errors/Status.h"
+#include "platform/Registry.h"
+#include "plugin/APIAttributeDecorators.h"
+#include "plugin/APIAttributeGeneric.h"
+#include "plugin/APIAttributeString.h"
+#include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/PluginStatus.h"
+#include "qvslid/utilities/DriverSetupParser.h"
+#include "qvslid/utilities/IviErrors.h"
+#include "qvxlator/LocalRegistry.h"
+#include "tarvixcommon/SessionStrings.h"
+
+namespace tarvixsdi {
+
+using namespace tarvixcommon;
+
+namespace {
+
+constexpr const char* kFile = "TarvixSDI\\tSDIBaseImpl";
+constexpr const char* kComponent = "Tarvix7391";
+constexpr const char* kBadOptionConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x4C)";
+
+constexpr ViAttr kAttrDriverSetup = 1050007;
+constexpr ViAttr kAttrInstrumentModel = 1050512;
+constexpr ViAttr kAttrChannelCount = 1050203;
+constexpr ViAttr kAttrDriverPrefix = 1050302;
+constexpr ViAttr kAttrBitfilePath = 1150375;
+constexpr ViAttr kAttrInputImpedance = 1250103;
+constexpr ViAttr kAttrMaxInputFrequency = 1250006;
+constexpr int32_t kSetupBufferSize = 256;
+constexpr size_t kMaxTagValue = 255;
+
+// A call's IVI status kept by the precedence rule with where it came from.
+void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int32_t line) {
+  if (code != 0) qverr_storeError(status, code, constant, kFile, line, kComponent);
+}
+
+ViStatus conclude(ViSession vi, qverr::Status& status) { return status.code == 0 ? 0 : convertErrorStatus(vi, status); }
+
+// A bitfile or model name must stay inside the bitfile folder: one bare name.
+bool isBareName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
+void refuseName(qverr::Status& status, const char* tag, std::string_view value) {
+  qverr_JsonCursor root =
+      qverr_storeError(status, ivierrors::ERR_BAD_OPTION_VALUE, kBadOptionConstant, kFile, 2580, kComponent);
+  if (!root) return;
+  qverr_openOrderedData(status, qvmxl_kTranslatorName)
+      .addStringUsage("kSidlInvalidTag", tag)
+      .addStringUsage("kUsageTypeFilePath", value);
+}
+
+// The value of a DriverSetup tag; one of 256 characters or more counts as present and empty.
+bool readTag(qvslid::DriverSetupParser& parser, const char* tag, qvhtl::String& value, qverr::Status& status) {
+  const bool found = parser.findTag(tag, value, status);
+  if (value.size() > kMaxTagValue) value.clear();
+  return found;
+}
+
+}  // namespace
+
+tSDIBaseImpl::tSDIBaseImpl(std::unique_ptr<tSDI>& client) : client_(std::move(client)) {}
+
+tSDIBaseImpl::~tSDIBaseImpl() {
+  routingDeviceName_.reset();
+  resourceName_.reset();
+  sysapi_.reset();
+  client_.reset();
+}
+
+// ---- initialization ----
+
+void tSDIBaseImpl::getBitfileDirectory(bool extensionBitfile, qvhtl::String& directory, qverr::Status& status) {
+  if (status.code < 0) return;
+  const std::string_view key = extensionBitfile ? "SOFTWARE\\Quillon Vector\\Tarvix\\FPGA Extensions Bitfiles"
+                                                : "SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles";
+  qvhtl::ByteVector value;
+  qvsysq_readRegistryStringUtf8(key, "Path", value, status);
+  if (status.code < 0) return;
+  std::string_view text(value.data());
+  if (text.size() > 512) text = text.substr(0, 512);
+  directory.assign(text, status);
+  if (directory.empty() || directory[directory.size() - 1] != '/') directory.pushBack('/', status);
+}
+
+ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
+  qverr::OwnedStatus owned;
+  qverr::Status& status = owned.status;
+  ViChar setup[kSetupBufferSize] = {};
+  keepStatus(status, Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kSetupBufferSize, setup),
+             "Ivi_GetAttributeViString(vi, \"\", ((1000000 + 50000) + 7), 0, sizeof setup, setup)", 2554);
+  qvhtl::String model;
+  keepStatus(status, getAttributeString(vi, "", kAttrInstrumentModel, model),
+             "tarvixcommon::getAttributeString(vi, \"\", ((1000000 + 50000) + 512), modelName)", 2555);
+
+  qvslid::DriverSetupParser parser;
+  parser.addTag("QVBitfile", status);
+  parser.addTag("Bitfile", status);
+  parser.parseSetup(setup, false, status);
+  qvhtl::String extensionName;
+  qvhtl::String bitfileName;
+  bool hasExtension = false;
+  bool hasBitfile = false;
+  if (status.code >= 0) {
+    hasExtension = readTag(parser, "QVBitfile", extensionName, status);
+    hasBitfile = readTag(parser, "Bitfile", bitfileName, status);
+  }
+  if (hasExtension && hasBitfile && status.code >= 0) {
+    qverr_JsonCursor root =
+        qverr_storeError(status, ivierrors::ERR_BAD_OPTION_VALUE, kBadOptionConstant, kFile, 2569, kComponent);
+    if (root) {
+      qverr_openOrderedData(status, qvmxl_kTranslatorName)
+          .addStringUsage("kSidlInvalidTag", "Bitfile")
+          .addStringUsage("kSidlInvalidTag", "QVBitfile");
+    }
+  }
+  // Outside text names a file of the bitfile folder, never a path.
+  if (status.code >= 0) {
+    if (hasBitfile && !isBareName(bitfileName.view())) {
+      refuseName(status, "Bitfile", bitfileName.view());
+    } else if (!hasBitfile && hasExtension && !isBareName(extensionName.view())) {
+      refuseName(status, "QVBitfile", extensionName.view());
+    } else if (!isBareName(model.view())) {
+      refuseName(status, "InstrumentModel", model.view());
+    }
+  }
+
+  qvhtl::String composed;
+  getBitfileDirectory(hasBitfile, composed, status);
+  composed.append(model.view(), status);
+  composed.pushBack('/', status);
+  composed.append(hasBitfile ? bitfileName.view() : hasExtension ? extensionName.view() : "default.yqbitx", status);
+  if (status.code >= 0) path.assign(composed.view(), status);
+  return conclude(vi, status);
+}
+
+ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
+  qvhtl::String path;
+  const ViStatus pathResult = computeBitfilePath(vi, path);
+  if (pathResult != 0) recordStatus(vi, pathResult);
+  if (pathResult < 0) return pathResult;
+  const ViStatus opened = IviInitWithExtensions(resourceName, idQuery, reset, vi, path.data());
+  if (opened != 0) recordStatus(vi, opened);
+  return pathResult > 0 && opened >= 0 ? pathResult : opened;
+}
+
+ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
+  std::string list;
+  try {
+    for (ViInt32 i = 0; i < count; ++i) list += (i == 0 ? "" : ",") + std::to_string(i);
+  } catch (const std::bad_alloc&) {
+    recordStatus(vi, kErrorOutOfMemory);
+    return kErrorOutOfMemory;
+  }
+  qverr::OwnedStatus status;
+  keepStatus(status.status, Ivi_BuildChannelTable(vi, list.c_str(), 0, nullptr),
+             "Ivi_BuildChannelTable(vi, channelList.c_str(), (0), (0))", 83);
+  return conclude(vi, status.status);
+}
+
+ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
+                                             ViConstString bitfilePath) {
+  StatusChain chain;
+  // Codes of calls that record nothing themselves are recorded here.
+  auto recorded = [&](ViStatus code) {
+    if (code != 0) recordStatus(vi, code);
+    return chain.add(code);
+  };
+  if (!recorded(createScopeSysapi(vi, resourceName, sysapi_))) return chain.result();
+  if (!recorded(sysapi_->getResourceName(vi, resourceName_))) return chain.result();
+  if (!recorded(sysapi_->getRoutingDeviceName(vi, routingDeviceName_))) return chain.result();
+  if (!recorded(client_->open(vi, resourceName_.data(), routingDeviceName_.data(), bitfilePath))) {
+    return chain.result();
+  }
+
+  auto* pathAttribute = new (std::nothrow) tAPIAttributeString(vi, kAttrBitfilePath, nullptr);
+  if (!chain.add(AddAPIAttribute(vi, pathAttribute))) return chain.result();
+  if (!chain.add(pathAttribute->registerWithDefault("TARVIX_ATTR_FPGA_BITFILE_PATH", bitfilePath, nullptr,
+                                                    nullptr))) {
+    return chain.result();
+  }
+  if (!chain.add(pathAttribute->addFlags(0x10))) return chain.result();
+
+  ViInt32 channels = 0;
+  if (!recorded(client_->GetAttributeInt32("", kAttrChannelCount, &channels))) return chain.result();
+  highImpedanceRanges_ = client_->rangeTable(0);       // 1150446
+  otherImpedanceRanges_ = client_->rangeTable(1);      // 1150514
+  sampleRates_ = client_->rangeTable(4);               // 1150447
+  recordLengths_ = client_->rangeTable(5);             // 1150449
+  highImpedanceThresholds_ = client_->rangeTable(2);   // 1150448
+  otherImpedanceThresholds_ = client_->rangeTable(3);  // 1150515
+  if (!chain.add(buildChannelTable(vi, channels))) return chain.result();
+  channelCount_ = channels;
+  if (!chain.add(Ivi_BuildRepCapTable(vi, "P2PStreams", "default"))) return chain.result();
+  if (!chain.add(RegisterAttributes(vi))) return chain.result();
+  if (!chain.add(installAttributeHandler(vi, client_.get()))) return chain.result();
+  if (!chain.add(reset != 0 ? this->reset(vi) : ApplyInitialState(vi))) return chain.result();
+
+  const ViStatus impedance = Ivi_GetAttributeViReal64(vi, "0", kAttrInputImpedance, 0, &inputImpedance_);
+  if (impedance < 0 || (impedance > 0 && chain.result() == 0)) recordStatus(vi, impedance);
+  chain.add(impedance);
+  return chain.result();
+}
+
+// ---- session ----
+
+ViStatus tSDIBaseImpl::IviClose(ViSession) { return client_->close(); }
+
+ViStatus tSDIBaseImpl::reset(ViSession vi) {
+  StatusChain chain;
+  const ViStatus replaced = client_->reset();
+  if (replaced != 0) recordStatus(vi, replaced);
+  if (!chain.add(replaced)) return chain.result();
+  if (!chain.add(Ivi_InvalidateAllAttributes(vi))) return chain.result();
+  chain.add(ApplyInitialState(vi));
+  return chain.result();
+}
+
+ViStatus tSDIBaseImpl::ResetDevice(ViSession vi) {
+  StatusChain chain;
+  const ViStatus replaced = client_->resetDevice();
+  if (replaced != 0) recordStatus(vi, replaced);
+  if (!chain.add(replaced)) return chain.result();
+  if (!chain.add(Ivi_InvalidateAllAttributes(vi))) return chain.result();
+  chain.add(ApplyInitialState(vi));
+  return chain.result();
+}
+
+ViStatus tSDIBaseImpl::ApplyInitialState(ViSession vi) {
+  StatusChain chain;
+  if (!chain.add(Ivi_InvalidateAttribute(vi, nullptr, kAttrDriverPrefix))) return chain.result();
+  chain.add(ResetAllAttributes(vi));
+  return chain.result();
+}
+
+ViStatus tSDIBaseImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, ViReal64* triggerLevel,
+                                         ViReal64* peakToPeak, ViReal64* probeAttenuations) {
+  StatusChain chain;
+  ViAddr object = nullptr;
+  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &object))) return chain.result();
+  auto* session = static_cast<cTarvixBase*>(object);
+  if (session != nullptr && !chain.add(session->ResetAttribute(vi, "", kAttrMaxInputFrequency))) {
+    return chain.result();
+  }
+  chain.add(cTarvixBasicImpl::AutoSetupVertical(vi, triggerChannel, triggerLevel, peakToPeak, probeAttenuations));
+  return chain.result();
+}
+
+// Operations whose device bodies come with the acquisition, fetch and calibration work.
+#define TSDI_NOT_YET(name, params)                  \
+  ViStatus tSDIBaseImpl::name params {              \
+    recordStatus(vi, kErrorNotSupported);           \
+    return kErrorNotSupported;                      \
+  }
+TSDI_NOT_YET(ActualNumWfms, (ViSession vi, ViConstString, ViInt32*))
+TSDI_NOT_YET(FetchToDestination, (ViSession vi, ViConstString, ViReal64, ViInt32, ViInt32, void*, tWaveformInfo*,
+                                  iFetchDestination*))
+TSDI_NOT_YET(InitiateAcquisition, (ViSession vi))
+TSDI_NOT_YET(Abort, (ViSession vi))
+TSDI_NOT_YET(AcquisitionStatus, (ViSession vi, ViInt32*))
+TSDI_NOT_YET(SendSoftwareTriggerEdge, (ViSession vi, ViInt32))
+TSDI_NOT_YET(self_test, (ViSession vi, int16_t*, ViChar*))
+TSDI_NOT_YET(ProbeCompensationSignalStart, (ViSession vi))
+TSDI_NOT_YET(ProbeCompensationSignalStop, (ViSession vi))
+TSDI_NOT_YET(CachedFetch, (ViSession vi, ViConstString, ViInt32, ViInt32, iFetchDestination*, tWaveformInfo*))
+TSDI_NOT_YET(RequestPrivilege, (ViSession vi, ViInt32))
+#undef TSDI_NOT_YET
+
+}  // namespace tarvixsdi

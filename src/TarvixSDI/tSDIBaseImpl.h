@@ -1,0 +1,87 @@
+// The plug-in session of the 7391: one per IVI session, anchored in attribute 1100111 by
+// MakeMeAScope. It finds the device, opens the device-support session through its client, builds
+// the channel tables and registers the driver's attributes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "TarvixSDI/SDI.h"
+#include "TarvixSDI/sysapi/ScopeSysapiInterface.h"
+#include "ivibinding/IviEngine.h"
+#include "platform/HtlString.h"
+#include "plugin/CachedChannelData.h"
+#include "plugin/TarvixBasicImpl.h"
+
+namespace qverr {
+struct Status;
+}
+
+namespace tarvixsdi {
+
+class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
+ public:
+  // Takes the client out of the holder.
+  explicit tSDIBaseImpl(std::unique_ptr<tSDI>& client);
+  ~tSDIBaseImpl() override;
+
+  ViStatus IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) override;
+  ViStatus IviClose(ViSession vi) override;
+  ViStatus ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) override;
+  ViStatus FetchToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
+                              ViInt32 dataType, void* samples, tarvixcommon::tWaveformInfo* info,
+                              tarvixcommon::iFetchDestination* destination) override;
+  ViStatus InitiateAcquisition(ViSession vi) override;
+  ViStatus Abort(ViSession vi) override;
+  ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override;
+  ViStatus SendSoftwareTriggerEdge(ViSession vi, ViInt32 which) override;
+  ViStatus reset(ViSession vi) override;
+  ViStatus ResetDevice(ViSession vi) override;
+  ViStatus self_test(ViSession vi, int16_t* result, ViChar* message) override;
+  ViStatus ProbeCompensationSignalStart(ViSession vi) override;
+  ViStatus ProbeCompensationSignalStop(ViSession vi) override;
+  ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
+                       tarvixcommon::iFetchDestination* destination, tarvixcommon::tWaveformInfo* info) override;
+  ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override;
+
+  // The driver's attributes, in the table's order, then the measurement and calibration ones.
+  ViStatus RegisterAttributes(ViSession vi) override;
+  // Every attribute with a default or a user's value back to its default.
+  ViStatus ApplyInitialState(ViSession vi) override;
+  // The base step after the maximum input frequency of every channel is reset.
+  ViStatus AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, ViReal64* triggerLevel, ViReal64* peakToPeak,
+                             ViReal64* probeAttenuations) override;
+  // Channel "0"'s input impedance read at initialization; 1 MOhm before.
+  ViReal64 GetHighInputImpedance() override { return inputImpedance_; }
+
+  // Initialization with the bitfile the caller names.
+  virtual ViStatus IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset,
+                                         ViSession vi, ViConstString bitfilePath);
+
+  // The bitfile from the DriverSetup tags, the registry's bitfile folder and the model name.
+  ViStatus computeBitfilePath(ViSession vi, qvhtl::String& path);
+  // The registry's bitfile folder, ending in '/'; nothing once the status holds an error.
+  static void getBitfileDirectory(bool extensionBitfile, qvhtl::String& directory, qverr::Status& status);
+  ViStatus buildChannelTable(ViSession vi, ViInt32 count);
+  ViStatus registerCalibrationAttributes(ViSession vi);
+
+  tSDI& client() { return *client_; }
+
+ protected:
+  tarvixcommon::tCachedChannelData cache_;
+
+ private:
+  std::unique_ptr<tSDI> client_;
+  double inputImpedance_ = 1.0e6;
+  std::unique_ptr<ScopeSysapiInterface> sysapi_;
+  qvhtl::String resourceName_;
+  qvhtl::String routingDeviceName_;
+};
+
+// Callbacks of the registration table.
+ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViConstString value);
+ViStatus writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
+ViStatus writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
+ViStatus readUnsupportedDelay(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64* value);
+
+}  // namespace tarvixsdi
