@@ -17,6 +17,12 @@ add_custom_target(qvshare ALL DEPENDS ${QV_SHARE_OUTPUTS})
 
 set(QV_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
 set(QV_REGISTRY_FILE ${CMAKE_BINARY_DIR}/registry.ini)
+# The plug-in's bitfile folders (written without the trailing separator the plug-in adds).
+set(QV_BITFILE_DIR ${CMAKE_BINARY_DIR}/bitfiles)
+set(QV_EXTENSION_BITFILE_DIR ${CMAKE_BINARY_DIR}/bitfiles/extensions)
+file(MAKE_DIRECTORY ${QV_BITFILE_DIR} ${QV_EXTENSION_BITFILE_DIR})
 file(CONFIGURE OUTPUT ${QV_REGISTRY_FILE}
-     CONTENT "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR=@QV_SHARE_DIR@\n"
+     CONTENT "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR=@QV_SHARE_DIR@\n\
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles]\nPath=@QV_BITFILE_DIR@\n\
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\FPGA Extensions Bitfiles]\nPath=@QV_EXTENSION_BITFILE_DIR@\n"
      @ONLY)

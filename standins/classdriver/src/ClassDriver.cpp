@@ -9,6 +9,9 @@ namespace classdriver {
 namespace {
 constexpr const char* kPluginName = "Tarvix7391";
 constexpr ViAttr kAttrLanguage = 1199999;
+constexpr ViAttr kAttrInstrumentModel = 1050512;
+constexpr ViInt32 kOptionDriver = 4;
+std::string modelName = "7391";
 }  // namespace
 
 ClassDriver::~ClassDriver() { close(); }
@@ -19,6 +22,9 @@ ViStatus ClassDriver::open(const char* optionString, ViInt32 languageIndex) {
   ViStatus status = Ivi_SpecificDriverNew(kPluginName, optionString, &vi);
   if (status < 0) return status;
   vi_ = vi;
+  // The model the framework read from the instrument.
+  status = Ivi_SetAttributeViString(vi, "", kAttrInstrumentModel, kOptionDriver, modelName.c_str());
+  if (status < 0) return status;
   if (languageIndex >= 0) {
     status = Ivi_AddAttributeViInt32(vi, kAttrLanguage, "TARVIX_ATTR_LANGUAGE_INDEX", languageIndex, 0,
                                      nullptr, nullptr, nullptr);
@@ -72,6 +78,8 @@ ViStatus ClassDriver::close() {
 }  // namespace classdriver
 
 namespace classdriver_test {
+
+void setModelName(const char* name) { classdriver::modelName = name != nullptr ? name : "7391"; }
 
 void setPluginLoadName(const char* replacement) {
   if (replacement != nullptr) {
