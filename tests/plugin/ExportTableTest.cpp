@@ -110,9 +110,8 @@ const std::vector<std::string> kExports = {
     "TarvixSub_getRefTrigMasterTSCorrection", "TarvixSub_reset", "TarvixSub_revision_query", "TarvixSub_self_test",
 };
 
-// Built by the graphical-environment fetch exports and by the session's initialisation with
-// extensions; each of those empties its part of this list.
-const std::set<std::string> kPending = {"TarvixSub_IviInitWithExtensions"};
+// Exports named but not built yet: none left.
+const std::set<std::string> kPending = {};
 
 // The entry points besides the exports.
 const std::set<std::string> kOtherEntryPoints = {"MakeMeAScope",  "getDeviceStatus",   "SetYQRTModule",
