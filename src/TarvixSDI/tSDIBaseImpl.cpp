@@ -273,7 +273,7 @@ TSDI_NOT_YET(SendSoftwareTriggerEdge, (ViSession vi, ViInt32))
 TSDI_NOT_YET(self_test, (ViSession vi, int16_t*, ViChar*))
 TSDI_NOT_YET(ProbeCompensationSignalStart, (ViSession vi))
 TSDI_NOT_YET(ProbeCompensationSignalStop, (ViSession vi))
-TSDI_NOT_YET(CachedFetch, (ViSession vi, ViConstString, ViInt32, ViInt32, iFetchDestination*, tWaveformInfo*))
+TSDI_NOT_YET(CachedFetch, (ViSession vi, ViConstString, ViInt32, ViInt32, void*, tWaveformInfo*))
 TSDI_NOT_YET(RequestPrivilege, (ViSession vi, ViInt32))
 #undef TSDI_NOT_YET
 

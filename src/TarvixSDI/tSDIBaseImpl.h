@@ -40,8 +40,8 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   ViStatus self_test(ViSession vi, int16_t* result, ViChar* message) override;
   ViStatus ProbeCompensationSignalStart(ViSession vi) override;
   ViStatus ProbeCompensationSignalStop(ViSession vi) override;
-  ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
-                       tarvixcommon::iFetchDestination* destination, tarvixcommon::tWaveformInfo* info) override;
+  ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, void* data,
+                       tarvixcommon::tWaveformInfo* info) override;
   ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override;
 
   // The driver's attributes, in the table's order, then the measurement and calibration ones.
