@@ -433,12 +433,10 @@ TEST_F(PluginSessionTest, TriggerSourceAndTheExclusiveHorizontalSettings) {
 
   const ViAttr minSampleRate = 1150009;
   const ViAttr timePerRecord = 1250007;
-  ViReal64 rate = 0.0;
-  ASSERT_EQ(Ivi_GetAttributeViReal64(vi_, nullptr, minSampleRate, 0, &rate), 0);
   // Not set by the user: nothing is reset.
-  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", timePerRecord, 1.0e-4), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", timePerRecord, 2.0e-4), 0);
   EXPECT_TRUE(Ivi_AttributeWasSetByUser(vi_, nullptr, timePerRecord));
-  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", minSampleRate, rate / 2), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", minSampleRate, 1.0e6), 0);
   EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, nullptr, timePerRecord));
   EXPECT_TRUE(Ivi_AttributeWasSetByUser(vi_, nullptr, minSampleRate));
   ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", timePerRecord, 1.0e-4), 0);
