@@ -16,7 +16,7 @@
 #include "plugin/PluginStatus.h"
 #include "plugin/WaveformInfo.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "qvxlator/LocalRegistry.h"
 #include "tarvixcommon/SessionStrings.h"

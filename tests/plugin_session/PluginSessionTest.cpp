@@ -260,6 +260,9 @@ TEST_F(PluginSessionTest, EntryPointsAnchorTheSessionObject) {
   EXPECT_EQ(word, 0x13);
 
   bind("Simulate=1");
+  const auto stores = qvivi_test::calls();
+  EXPECT_EQ(stores.back().call, Call::Ivi_SetAttributeViAddr);
+  EXPECT_NE(stores.back().arguments.find("1100111,4,"), std::string::npos) << stores.back().arguments;
   EXPECT_EQ(flags(1100103), 0x18);
   EXPECT_EQ(flags(1100105), 0x4);
   EXPECT_EQ(flags(1100111), 0x18);
@@ -268,9 +271,6 @@ TEST_F(PluginSessionTest, EntryPointsAnchorTheSessionObject) {
   EXPECT_EQ(product, kProduct);
   ASSERT_NE(anchor(), nullptr);
   EXPECT_EQ(anchor()->GetHighInputImpedance(), 1.0e6);
-  const auto stores = qvivi_test::calls();
-  EXPECT_EQ(stores.back().call, Call::Ivi_SetAttributeViAddr);
-  EXPECT_NE(stores.back().arguments.find("1100111, 4,"), std::string::npos) << stores.back().arguments;
 }
 
 TEST_F(PluginSessionTest, MakeMeAScopeKeepsAWarningAndLeavesNoObjectOnAnError) {

@@ -14,7 +14,7 @@
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "plugin/WaveformInfo.h"
-#include "qvslid/utilities/ChannelParser.h"
+#include "qvslid/grammar/ChannelParser.h"
 
 namespace {
 
