@@ -217,19 +217,12 @@ ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoole
 
 ViStatus tSDIBaseImpl::IviClose(ViSession) { return client_->close(); }
 
-ViStatus tSDIBaseImpl::reset(ViSession vi) {
-  StatusChain chain;
-  const ViStatus replaced = client_->reset();
-  if (replaced != 0) recordStatus(vi, replaced);
-  if (!chain.add(replaced)) return chain.result();
-  if (!chain.add(Ivi_InvalidateAllAttributes(vi))) return chain.result();
-  chain.add(ApplyInitialState(vi));
-  return chain.result();
-}
+ViStatus tSDIBaseImpl::reset(ViSession vi) { return afterNewDeviceSession(vi, client_->reset()); }
 
-ViStatus tSDIBaseImpl::ResetDevice(ViSession vi) {
+ViStatus tSDIBaseImpl::ResetDevice(ViSession vi) { return afterNewDeviceSession(vi, client_->resetDevice()); }
+
+ViStatus tSDIBaseImpl::afterNewDeviceSession(ViSession vi, ViStatus replaced) {
   StatusChain chain;
-  const ViStatus replaced = client_->resetDevice();
   if (replaced != 0) recordStatus(vi, replaced);
   if (!chain.add(replaced)) return chain.result();
   if (!chain.add(Ivi_InvalidateAllAttributes(vi))) return chain.result();

@@ -71,6 +71,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   tarvixcommon::tCachedChannelData cache_;
 
  private:
+  // The engine's values invalidated and the defaults applied after the client replaced its session.
+  ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
+
   std::unique_ptr<tSDI> client_;
   double inputImpedance_ = 1.0e6;
   std::unique_ptr<ScopeSysapiInterface> sysapi_;
