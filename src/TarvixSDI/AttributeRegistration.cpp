@@ -478,6 +478,7 @@ static ViStatus registerRows(tSDIBaseImpl& session, ViSession vi, const Row (&ro
 ViStatus tSDIBaseImpl::RegisterAttributes(ViSession vi) {
   StatusChain chain;
   if (!chain.add(registerRows(*this, vi, kRows))) return chain.result();
+  if (!chain.add(RegisterMeasurementAttributes(vi))) return chain.result();
   chain.add(registerCalibrationAttributes(vi));
   return chain.result();
 }

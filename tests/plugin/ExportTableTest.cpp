@@ -122,7 +122,9 @@ TEST(ExportTable, TheLibraryExportsEveryNameAndNoOther) {
   void* library = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << ::dlerror();
   for (const std::string& name : kExports) {
-    if (kPending.count(name) == 0) EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
+    if (kPending.count(name) == 0) {
+      EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
+    }
   }
   ::dlclose(library);
 

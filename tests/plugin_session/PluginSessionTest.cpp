@@ -393,6 +393,11 @@ TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {
     EXPECT_STREQ(repCap != nullptr ? repCap : "", row.repCap);
   }
   EXPECT_GT(session->GetHighInputImpedance(), 0.0);
+  // The measurement settings and the calibration rows follow the table.
+  for (ViAttr id : {1150038, 1150228, 1150365}) {
+    ViInt32 type = 0;
+    EXPECT_EQ(Ivi_GetAttributeType(vi_, id, &type), 0) << id;
+  }
 }
 
 TEST_F(PluginSessionTest, RowsKeepTheirDefaultsRangesAndWriteRules) {
