@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "errors/Exception.h"
 #include "errors/Status.h"
+#include "scenario/PluginScenario.h"
 #include "scenario/SessionApiScenario.h"
 #include "xlator/Translator.h"
 
@@ -44,18 +46,24 @@ void printStatic(qvxlator_Translator* translator, int32_t code, uint32_t languag
             status);
 }
 
-// What the simulated board generates, so that the figures can be checked by eye.
-void printSessionApi(const qvdemo::SessionApiReport& report) {
-  std::printf("\nsession API on a simulated device:\n");
-  for (const qvdemo::CallResult& call : report.calls) {
+// Warnings and errors by name; a clean run says how many calls returned 0.
+bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
+  for (const qvdemo::CallResult& call : calls) {
     if (call.code != 0) std::printf("  %s returned 0x%08X %s\n", call.call.c_str(), static_cast<uint32_t>(call.code),
                                     call.json.c_str());
   }
-  if (const qvdemo::CallResult* failure = report.firstError(); failure != nullptr) {
+  if (const qvdemo::CallResult* failure = qvdemo::firstError(calls); failure != nullptr) {
     std::printf("  stopped at %s\n", failure->call.c_str());
-    return;
+    return false;
   }
-  std::printf("  %zu calls returned 0\n", report.calls.size());
+  std::printf("  %zu calls returned 0 or a warning named above\n", calls.size());
+  return true;
+}
+
+// What the simulated board generates, so that the figures can be checked by eye.
+void printSessionApi(const qvdemo::SessionApiReport& report) {
+  std::printf("\nsession API on a simulated device:\n");
+  if (!printCalls(report.calls)) return;
   std::printf("  record length %lld at %g samples/s, range %g V, offset %g V, trigger level %g V\n",
               static_cast<long long>(report.recordLength), report.sampleRate, report.range, report.offset,
               report.triggerLevel);
@@ -67,6 +75,35 @@ void printSessionApi(const qvdemo::SessionApiReport& report) {
     std::printf("  channel %zu: %d samples, min %.4f V, max %.4f V, mean %.4f V\n", channel, figures.samplesWritten,
                 figures.minimum, figures.maximum, figures.mean);
   }
+}
+
+void printPlugin(const qvdemo::PluginReport& report) {
+  std::printf("\nthrough the class driver and the plug-in (\"%s\"):\n", qvdemo::kPluginOptions);
+  printCalls(report.calls);
+  if (report.recordLength > 0) {
+    std::printf("  coerced range %g V, actual sample rate %g samples/s, actual record length %d\n", report.range,
+                report.sampleRate, report.recordLength);
+  }
+  if (report.acquisitionStatus >= 0) std::printf("  acquisition status %d\n", report.acquisitionStatus);
+  for (size_t channel = 0; channel < report.waveforms.size(); ++channel) {
+    const qvdemo::PluginWaveform& waveform = report.waveforms[channel];
+    std::printf("  channel %zu:", channel);
+    for (size_t k = 0; k < 8 && k < waveform.samples.size(); ++k) std::printf(" %.4f", waveform.samples[k]);
+    const tarvixcommon::tWaveformInfo& info = waveform.info;
+    std::printf("\n    initial x %g s (relative %g s), x increment %g s, %d samples, gain %g, offset %g\n",
+                info.absoluteInitialX, info.relativeInitialX, info.xIncrement, info.actualSamples, info.gain,
+                info.offset);
+  }
+  for (const qvdemo::PluginMeasurement& m : report.measurements) {
+    std::printf("  channel %d %s (%d): %g\n", m.channel, m.name, m.function, m.value);
+  }
+  if (report.badSettingCode != 0) {
+    std::printf("  ConfigureVertical on \"%s\" returned 0x%08X\n    English: %s\n", qvdemo::kPluginBadChannels,
+                static_cast<uint32_t>(report.badSettingCode), report.englishElaboration.c_str());
+    std::printf("    German (0x%08X): %s\n", static_cast<uint32_t>(report.germanCode),
+                report.germanElaboration.c_str());
+  }
+  std::printf("  close returned %d\n", report.closeCode);
 }
 
 }  // namespace
@@ -101,6 +138,11 @@ int main() {
   }
   const qvdemo::SessionApiReport sessionApi = qvdemo::runSessionApi();
   printSessionApi(sessionApi);
-  if (sessionApi.firstError() != nullptr) return 1;
+  const qvdemo::PluginReport plugin = qvdemo::runPlugin();
+  printPlugin(plugin);
+  if (qvdemo::firstError(sessionApi.calls) != nullptr || qvdemo::firstError(plugin.calls) != nullptr ||
+      plugin.closeCode < 0) {
+    return 1;
+  }
   return 0;
 }

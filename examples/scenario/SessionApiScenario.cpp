@@ -56,7 +56,7 @@ ChannelFigures figuresOf(const std::vector<double>& samples, const qvsdo::Wavefo
 
 }  // namespace
 
-const CallResult* SessionApiReport::firstError() const {
+const CallResult* firstError(const std::vector<CallResult>& calls) {
   for (const CallResult& call : calls) {
     if (call.code < 0) return &call;
   }

@@ -16,6 +16,9 @@ struct CallResult {
   std::string json;
 };
 
+// The first call that returned an error, or null.
+const CallResult* firstError(const std::vector<CallResult>& calls);
+
 // What one fetched channel holds.
 struct ChannelFigures {
   int32_t samplesWritten = 0;
@@ -35,9 +38,6 @@ struct SessionApiReport {
   int64_t recordLength = 0;
   double noiseLevel = 0.0;
   std::vector<ChannelFigures> channels;  // empty when a call before the fetch failed
-
-  // The first call that returned an error, or null.
-  const CallResult* firstError() const;
 };
 
 // The settings the scenario asks for.

@@ -9,7 +9,7 @@ namespace {
 TEST(Demo, TheSessionApiFetchesTheBoardsWaveformsWithTheSettingsReadBack) {
   const qvdemo::SessionApiReport report = qvdemo::runSessionApi();
   for (const qvdemo::CallResult& call : report.calls) EXPECT_EQ(call.code, 0) << call.call << " " << call.json;
-  ASSERT_EQ(report.firstError(), nullptr);
+  ASSERT_EQ(qvdemo::firstError(report.calls), nullptr);
   EXPECT_EQ(report.calls.back().call, "TarvixSDI_CloseSession");
 
   EXPECT_EQ(report.recordLength, qvdemo::kSessionRecordLength);

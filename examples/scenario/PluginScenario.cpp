@@ -1,0 +1,130 @@
+#include "PluginScenario.h"
+
+#include <iconv.h>
+
+#include <functional>
+
+#include "ClassDriver.h"
+
+namespace qvdemo {
+
+namespace {
+
+constexpr ViAttr kAttrLanguage = 1199999;
+constexpr ViAttr kAttrVerticalRange = 1250001;
+constexpr ViInt32 kLanguageGerman = 2;
+constexpr ViReal64 kFetchTimeoutSeconds = 5.0;
+
+struct Measured {
+  int channel;
+  ViInt32 function;
+  const char* name;
+};
+constexpr Measured kMeasurements[] = {
+    {0, 2, "frequency"}, {0, 5, "peak to peak"}, {0, 4, "RMS"}, {0, 1008, "FFT frequency"},
+    {1, 2, "frequency"}, {1, 5, "peak to peak"}, {1, 4, "RMS"},
+};
+
+// The engine's elaborations are in code page 1252; the terminal reads UTF-8.
+std::string fromCodePage1252(const std::string& text) {
+  iconv_t converter = ::iconv_open("UTF-8", "CP1252");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string in = text;
+  std::string out(text.size() * 3 + 1, '\0');
+  char* source = in.data();
+  size_t sourceLeft = in.size();
+  char* target = out.data();
+  size_t targetLeft = out.size();
+  const size_t converted = ::iconv(converter, &source, &sourceLeft, &target, &targetLeft);
+  ::iconv_close(converter);
+  if (converted == static_cast<size_t>(-1)) return text;
+  out.resize(out.size() - targetLeft);
+  return out;
+}
+
+}  // namespace
+
+PluginReport runPlugin() {
+  PluginReport report;
+  classdriver::ClassDriver driver;
+  bool failed = false;
+  // Records a call; after the first error the good steps stop.
+  auto step = [&](const char* name, const std::function<ViStatus()>& call) {
+    if (failed) return false;
+    CallResult result{name, call(), ""};
+    if (result.code != 0) result.json = driver.errorInfo().elaboration;
+    failed = result.code < 0;
+    report.calls.push_back(std::move(result));
+    return !failed;
+  };
+
+  step("open", [&] { return driver.open(kPluginOptions, 0); });
+  step("MakeMeAScope", [&] { return driver.makeMeAScope(0x7391); });
+  step("TarvixSub_IviInit", [&] { return driver.init("PXI1Slot2", 0); });
+  const ViSession vi = driver.session();
+
+  step("TarvixSub_ConfigureVertical", [&] {
+    return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0, ViBoolean{1});
+  });
+  step("TarvixSub_ConfigureHorizontalTiming", [&] {
+    return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, kPluginRecordLength, 50.0,
+                       ViInt32{1}, ViBoolean{1});
+  });
+  step("TarvixSub_ConfigureTriggerEdge", [&] {
+    return driver.call("TarvixSub_ConfigureTriggerEdge", vi, "0", 0.0, ViInt32{1}, ViInt32{1}, 0.0, 0.0);
+  });
+  step("TarvixSub_GetAttributeViReal64", [&] {
+    return driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kAttrVerticalRange, &report.range);
+  });
+  step("TarvixSub_SampleRate", [&] { return driver.call("TarvixSub_SampleRate", vi, &report.sampleRate); });
+  step("TarvixSub_ActualRecordLength",
+       [&] { return driver.call("TarvixSub_ActualRecordLength", vi, &report.recordLength); });
+
+  step("TarvixSub_InitiateAcquisition", [&] { return driver.call("TarvixSub_InitiateAcquisition", vi); });
+  step("TarvixSub_WaitForAcquisitionToFinish",
+       [&] { return driver.call("TarvixSub_WaitForAcquisitionToFinish", vi, ViInt32{5000}); });
+  step("TarvixSub_AcquisitionStatus",
+       [&] { return driver.call("TarvixSub_AcquisitionStatus", vi, &report.acquisitionStatus); });
+
+  if (!failed && report.recordLength > 0) {
+    const size_t length = static_cast<size_t>(report.recordLength);
+    std::vector<double> data(2 * length);
+    tarvixcommon::tWaveformInfo infos[2] = {};
+    if (step("TarvixSub_Fetch", [&] {
+          return driver.call("TarvixSub_Fetch", vi, "0,1", kFetchTimeoutSeconds, report.recordLength, data.data(),
+                             &infos[0]);
+        })) {
+      for (size_t k = 0; k < 2; ++k) {
+        report.waveforms.push_back({std::vector<double>(data.begin() + static_cast<ptrdiff_t>(k * length),
+                                                        data.begin() + static_cast<ptrdiff_t>((k + 1) * length)),
+                                    infos[k]});
+      }
+    }
+  }
+  for (const Measured& m : kMeasurements) {
+    PluginMeasurement measurement{m.channel, m.function, m.name, 0.0};
+    const char* channel = m.channel == 0 ? "0" : "1";
+    if (step("TarvixSub_FetchMeasurement", [&] {
+          return driver.call("TarvixSub_FetchMeasurement", vi, channel, kFetchTimeoutSeconds, m.function,
+                             &measurement.value);
+        })) {
+      report.measurements.push_back(measurement);
+    }
+  }
+
+  // The refused channel list, whatever the good steps did, once per language.
+  if (report.calls.size() >= 3 && report.calls[2].code >= 0) {
+    report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange, 0.0,
+                                        ViInt32{1}, 1.0, ViBoolean{1});
+    report.englishElaboration = fromCodePage1252(driver.errorInfo().elaboration);
+    if (Ivi_SetAttributeViInt32(vi, "", kAttrLanguage, 0, kLanguageGerman) >= 0) {
+      report.germanCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange, 0.0,
+                                      ViInt32{1}, 1.0, ViBoolean{1});
+      report.germanElaboration = fromCodePage1252(driver.errorInfo().elaboration);
+    }
+  }
+  report.closeCode = driver.close();
+  return report;
+}
+
+}  // namespace qvdemo
