@@ -46,6 +46,14 @@ void printStatic(qvxlator_Translator* translator, int32_t code, uint32_t languag
             status);
 }
 
+constexpr int32_t kNotSupported = static_cast<int32_t>(0xBFFA0011);
+
+// A failure, not a step that this build does not offer yet.
+bool failed(const std::vector<qvdemo::CallResult>& calls) {
+  const qvdemo::CallResult* failure = qvdemo::firstError(calls);
+  return failure != nullptr && failure->code != kNotSupported;
+}
+
 // Warnings and errors by name; a clean run says how many calls returned 0.
 bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
   for (const qvdemo::CallResult& call : calls) {
@@ -53,7 +61,8 @@ bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
                                     call.json.c_str());
   }
   if (const qvdemo::CallResult* failure = qvdemo::firstError(calls); failure != nullptr) {
-    std::printf("  stopped at %s\n", failure->call.c_str());
+    std::printf("  stopped at %s%s\n", failure->call.c_str(),
+                failure->code == kNotSupported ? ": this build of the plug-in does not offer it yet" : "");
     return false;
   }
   std::printf("  %zu calls returned 0 or a warning named above\n", calls.size());
@@ -74,6 +83,18 @@ void printSessionApi(const qvdemo::SessionApiReport& report) {
     const qvdemo::ChannelFigures& figures = report.channels[channel];
     std::printf("  channel %zu: %d samples, min %.4f V, max %.4f V, mean %.4f V\n", channel, figures.samplesWritten,
                 figures.minimum, figures.maximum, figures.mean);
+  }
+}
+
+// An elaboration holds one message per line.
+void printElaboration(const char* language, const std::string& text) {
+  std::printf("    %s:\n", language);
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    if (end > begin) std::printf("      %.*s\n", static_cast<int>(end - begin), text.c_str() + begin);
+    begin = end + 1;
   }
 }
 
@@ -98,10 +119,10 @@ void printPlugin(const qvdemo::PluginReport& report) {
     std::printf("  channel %d %s (%d): %g\n", m.channel, m.name, m.function, m.value);
   }
   if (report.badSettingCode != 0) {
-    std::printf("  ConfigureVertical on \"%s\" returned 0x%08X\n    English: %s\n", qvdemo::kPluginBadChannels,
-                static_cast<uint32_t>(report.badSettingCode), report.englishElaboration.c_str());
-    std::printf("    German (0x%08X): %s\n", static_cast<uint32_t>(report.germanCode),
-                report.germanElaboration.c_str());
+    std::printf("  ConfigureVertical on \"%s\" returned 0x%08X\n", qvdemo::kPluginBadChannels,
+                static_cast<uint32_t>(report.badSettingCode));
+    printElaboration("English", report.englishElaboration);
+    printElaboration("German", report.germanElaboration);
   }
   std::printf("  close returned %d\n", report.closeCode);
 }
@@ -140,9 +161,5 @@ int main() {
   printSessionApi(sessionApi);
   const qvdemo::PluginReport plugin = qvdemo::runPlugin();
   printPlugin(plugin);
-  if (qvdemo::firstError(sessionApi.calls) != nullptr || qvdemo::firstError(plugin.calls) != nullptr ||
-      plugin.closeCode < 0) {
-    return 1;
-  }
-  return 0;
+  return failed(sessionApi.calls) || failed(plugin.calls) || plugin.closeCode < 0 ? 1 : 0;
 }
