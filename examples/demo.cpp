@@ -57,8 +57,9 @@ bool failed(const std::vector<qvdemo::CallResult>& calls) {
 // Warnings and errors by name; a clean run says how many calls returned 0.
 bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
   for (const qvdemo::CallResult& call : calls) {
-    if (call.code != 0) std::printf("  %s returned 0x%08X %s\n", call.call.c_str(), static_cast<uint32_t>(call.code),
-                                    call.json.c_str());
+    if (call.code != 0)
+      std::printf("  %s returned 0x%08X %s\n", call.call.c_str(), static_cast<uint32_t>(call.code),
+                  call.json.c_str());
   }
   if (const qvdemo::CallResult* failure = qvdemo::firstError(calls); failure != nullptr) {
     std::printf("  stopped at %s%s\n", failure->call.c_str(),
@@ -76,13 +77,14 @@ void printSessionApi(const qvdemo::SessionApiReport& report) {
   std::printf("  record length %lld at %g samples/s, range %g V, offset %g V, trigger level %g V\n",
               static_cast<long long>(report.recordLength), report.sampleRate, report.range, report.offset,
               report.triggerLevel);
-  std::printf("  the board generates ten periods per record: channel 0 a sine of %.4f V peak to peak, channel 1 a "
-              "square of %.4f V, both about %g V; noise up to %g of each amplitude\n",
-              0.85 * report.range, 0.408 * report.range, report.offset, report.noiseLevel);
+  std::printf(
+      "  the board generates ten periods per record: channel 0 a sine of %.4f V peak to peak, channel 1 a "
+      "square of %.4f V, both about %g V; noise up to %g of each amplitude\n",
+      0.85 * report.range, 0.408 * report.range, report.offset, report.noiseLevel);
   for (size_t channel = 0; channel < report.channels.size(); ++channel) {
     const qvdemo::ChannelFigures& figures = report.channels[channel];
-    std::printf("  channel %zu: %d samples, min %.4f V, max %.4f V, mean %.4f V\n", channel, figures.samplesWritten,
-                figures.minimum, figures.maximum, figures.mean);
+    std::printf("  channel %zu: %d samples, min %.4f V, max %.4f V, mean %.4f V\n", channel,
+                figures.samplesWritten, figures.minimum, figures.maximum, figures.mean);
   }
 }
 
@@ -102,8 +104,8 @@ void printPlugin(const qvdemo::PluginReport& report) {
   std::printf("\nthrough the class driver and the plug-in (\"%s\"):\n", qvdemo::kPluginOptions);
   printCalls(report.calls);
   if (report.recordLength > 0) {
-    std::printf("  coerced range %g V, actual sample rate %g samples/s, actual record length %d\n", report.range,
-                report.sampleRate, report.recordLength);
+    std::printf("  coerced range %g V, actual sample rate %g samples/s, actual record length %d\n",
+                report.range, report.sampleRate, report.recordLength);
   }
   if (report.acquisitionStatus >= 0) std::printf("  acquisition status %d\n", report.acquisitionStatus);
   for (size_t channel = 0; channel < report.waveforms.size(); ++channel) {

@@ -64,11 +64,12 @@ PluginReport runPlugin() {
   const ViSession vi = driver.session();
 
   step("TarvixSub_ConfigureVertical", [&] {
-    return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0, ViBoolean{1});
+    return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0,
+                       ViBoolean{1});
   });
   step("TarvixSub_ConfigureHorizontalTiming", [&] {
-    return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, kPluginRecordLength, 50.0,
-                       ViInt32{1}, ViBoolean{1});
+    return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, kPluginRecordLength,
+                       50.0, ViInt32{1}, ViBoolean{1});
   });
   step("TarvixSub_ConfigureTriggerEdge", [&] {
     return driver.call("TarvixSub_ConfigureTriggerEdge", vi, "0", 0.0, ViInt32{1}, ViInt32{1}, 0.0, 0.0);
@@ -91,13 +92,14 @@ PluginReport runPlugin() {
     std::vector<double> data(2 * length);
     tarvixcommon::tWaveformInfo infos[2] = {};
     if (step("TarvixSub_Fetch", [&] {
-          return driver.call("TarvixSub_Fetch", vi, "0,1", kFetchTimeoutSeconds, report.recordLength, data.data(),
-                             &infos[0]);
+          return driver.call("TarvixSub_Fetch", vi, "0,1", kFetchTimeoutSeconds, report.recordLength,
+                             data.data(), &infos[0]);
         })) {
       for (size_t k = 0; k < 2; ++k) {
-        report.waveforms.push_back({std::vector<double>(data.begin() + static_cast<ptrdiff_t>(k * length),
-                                                        data.begin() + static_cast<ptrdiff_t>((k + 1) * length)),
-                                    infos[k]});
+        report.waveforms.push_back(
+            {std::vector<double>(data.begin() + static_cast<ptrdiff_t>(k * length),
+                                 data.begin() + static_cast<ptrdiff_t>((k + 1) * length)),
+             infos[k]});
       }
     }
   }
@@ -114,12 +116,12 @@ PluginReport runPlugin() {
 
   // The refused channel list, whatever the good steps did, once per language.
   if (report.calls.size() >= 3 && report.calls[2].code >= 0) {
-    report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange, 0.0,
-                                        ViInt32{1}, 1.0, ViBoolean{1});
+    report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
+                                        0.0, ViInt32{1}, 1.0, ViBoolean{1});
     report.englishElaboration = fromCodePage1252(driver.errorInfo().elaboration);
     if (Ivi_SetAttributeViInt32(vi, "", kAttrLanguage, 0, kLanguageGerman) >= 0) {
-      report.germanCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange, 0.0,
-                                      ViInt32{1}, 1.0, ViBoolean{1});
+      report.germanCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
+                                      0.0, ViInt32{1}, 1.0, ViBoolean{1});
       report.germanElaboration = fromCodePage1252(driver.errorInfo().elaboration);
     }
   }

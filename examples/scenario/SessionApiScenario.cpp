@@ -93,25 +93,21 @@ SessionApiReport runSessionApi() {
   calls.run("TarvixSDI_SetAttributeDouble (sample rate)", [&](TarvixSDI_Status* s) {
     return TarvixSDI_SetAttributeDouble(handle, "", 1150009, kSessionSampleRate, s);
   });
-  calls.run("TarvixSDI_SetAttributeInt32 (edge trigger)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeInt32(handle, "", 1250012, 1, s);
-  });
-  calls.run("TarvixSDI_SetAttributeString (trigger source)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeString(handle, "", 1250013, "0", s);
-  });
+  calls.run("TarvixSDI_SetAttributeInt32 (edge trigger)",
+            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt32(handle, "", 1250012, 1, s); });
+  calls.run("TarvixSDI_SetAttributeString (trigger source)",
+            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeString(handle, "", 1250013, "0", s); });
   calls.run("TarvixSDI_SetAttributeDouble (trigger level)", [&](TarvixSDI_Status* s) {
     return TarvixSDI_SetAttributeDouble(handle, "", 1250017, kSessionTriggerLevel, s);
   });
   // One record of every sample, as scaled doubles.
-  calls.run("TarvixSDI_SetAttributeInt64 (records)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeInt64(handle, "", 1150001, 1, s);
-  });
+  calls.run("TarvixSDI_SetAttributeInt64 (records)",
+            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt64(handle, "", 1150001, 1, s); });
   calls.run("TarvixSDI_SetAttributeInt64 (fetch samples)", [&](TarvixSDI_Status* s) {
     return TarvixSDI_SetAttributeInt64(handle, "", 1150500, kSessionRecordLength, s);
   });
-  calls.run("TarvixSDI_SetAttributeInt32 (scaled doubles)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeInt32(handle, "", 1150502, 8, s);
-  });
+  calls.run("TarvixSDI_SetAttributeInt32 (scaled doubles)",
+            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt32(handle, "", 1150502, 8, s); });
   calls.run("TarvixSDI_Commit", [&](TarvixSDI_Status* s) { return TarvixSDI_Commit(handle, s); });
 
   calls.run("TarvixSDI_GetAttributeDouble (range)", [&](TarvixSDI_Status* s) {

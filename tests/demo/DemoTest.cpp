@@ -9,7 +9,8 @@ namespace {
 
 TEST(Demo, TheSessionApiFetchesTheBoardsWaveformsWithTheSettingsReadBack) {
   const qvdemo::SessionApiReport report = qvdemo::runSessionApi();
-  for (const qvdemo::CallResult& call : report.calls) EXPECT_EQ(call.code, 0) << call.call << " " << call.json;
+  for (const qvdemo::CallResult& call : report.calls)
+    EXPECT_EQ(call.code, 0) << call.call << " " << call.json;
   ASSERT_EQ(qvdemo::firstError(report.calls), nullptr);
   EXPECT_EQ(report.calls.back().call, "TarvixSDI_CloseSession");
 
@@ -84,7 +85,8 @@ TEST_F(DemoPlugin, TheRefusedChannelListIsElaboratedInEnglishAndGerman) {
   EXPECT_EQ(report.germanCode, static_cast<int32_t>(0xBFFA0020));
   // Messages 3227, 3224 and 3225 with their arguments.
   for (const char* text : {"List: 0,5", "Unknown name: 5", "Valid names: 0,1"}) {
-    EXPECT_NE(report.englishElaboration.find(text), std::string::npos) << text << " in " << report.englishElaboration;
+    EXPECT_NE(report.englishElaboration.find(text), std::string::npos)
+        << text << " in " << report.englishElaboration;
   }
   EXPECT_NE(report.germanElaboration, report.englishElaboration);
   size_t from = 0;
@@ -99,7 +101,8 @@ TEST_F(DemoPlugin, AcquiresFetchesAndMeasuresTheBoardsWaveforms) {
   if (const qvdemo::CallResult* missing = unsupportedAcquisition(); missing != nullptr) {
     GTEST_SKIP() << missing->call << " is not offered by the plug-in yet (0xBFFA0011)";
   }
-  for (const qvdemo::CallResult& call : report.calls) EXPECT_GE(call.code, 0) << call.call << " " << call.json;
+  for (const qvdemo::CallResult& call : report.calls)
+    EXPECT_GE(call.code, 0) << call.call << " " << call.json;
   EXPECT_EQ(report.acquisitionStatus, 1);
 
   ASSERT_EQ(report.waveforms.size(), 2u);
