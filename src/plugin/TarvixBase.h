@@ -129,7 +129,7 @@ class iFetchDestination;
   X(Own, revision_query, (ViSession vi, ViChar* driverRevision, ViChar* instrumentRevision)) \
   X(Pure, ProbeCompensationSignalStart, (ViSession vi)) \
   X(Pure, ProbeCompensationSignalStop, (ViSession vi)) \
-  X(Pending, AutoSetup, (ViSession vi)) \
+  X(Own, AutoSetup, (ViSession vi)) \
   X(Own, YQGenericReadCluster, (ViSession vi, ViConstString channelList)) \
   X(Own, ExportAttributes, (ViSession vi)) \
   X(Own, ImportAttributes, (ViSession vi)) \

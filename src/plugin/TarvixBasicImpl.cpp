@@ -58,11 +58,6 @@ bool copyElaboration(ViSession vi, int32_t message, ViChar* out) {
   }
 #define TARVIX_DEFAULT(kind, name, params) TARVIX_DEFAULT_##kind(name, params)
 TARVIX_SESSION_OPERATIONS(TARVIX_DEFAULT)
-TARVIX_DEFAULT_Pending(PrepareAutoSetup, (ViSession vi))
-TARVIX_DEFAULT_Pending(GetAutoSetupChannelInfo, (ViSession vi, tAutoSetupChannelInfo*))
-TARVIX_DEFAULT_Pending(AutoSetupVertical, (ViSession vi, ViInt32*, ViReal64*, ViReal64*, ViReal64*))
-TARVIX_DEFAULT_Pending(AutoSetupHorizontal, (ViSession vi, ViInt32, ViReal64, const ViReal64*))
-TARVIX_DEFAULT_Pending(AutoSetupTrigger, (ViSession vi, ViConstString, ViReal64))
 #undef TARVIX_DEFAULT
 
 
