@@ -90,35 +90,36 @@ ViStatus firstAndLastReal(IviRangeTablePtr table, ViReal64* first, ViReal64* las
   return Ivi_GetViReal64EntryFromIndex(entries - 1, table, nullptr, nullptr, last, nullptr, nullptr);
 }
 
+// The engine's entry queries of one value type.
+template <class T>
+struct EntryQueries;
+template <>
+struct EntryQueries<ViReal64> {
+  static constexpr auto fromValue = Ivi_GetViReal64EntryFromValue;
+  static constexpr auto fromIndex = Ivi_GetViReal64EntryFromIndex;
+};
+template <>
+struct EntryQueries<ViInt32> {
+  static constexpr auto fromValue = Ivi_GetViInt32EntryFromValue;
+  static constexpr auto fromIndex = Ivi_GetViInt32EntryFromIndex;
+};
+
 // The table's entry for `value`; a value outside the table takes the nearer end (the search
 // measures spans and ranges that may lie beyond it, as a clipped or attenuated signal does).
-ViStatus realEntryFor(IviRangeTablePtr table, ViReal64 value, ViReal64* coerced, ViInt32* index) {
-  if (Ivi_GetViReal64EntryFromValue(value, table, nullptr, nullptr, coerced, index, nullptr, nullptr) >= 0)
-    return 0;
+template <class T>
+ViStatus entryFor(IviRangeTablePtr table, T value, T* coerced, ViInt32* index) {
+  using Q = EntryQueries<T>;
+  if (Q::fromValue(value, table, nullptr, nullptr, coerced, index, nullptr, nullptr) >= 0) return 0;
   ViInt32 entries = 0;
   ViStatus status = Ivi_GetRangeTableNumEntries(table, &entries);
   if (status < 0) return status;
   if (entries <= 0) return kErrorInternal;
-  ViReal64 lowest = 0.0;
-  status = Ivi_GetViReal64EntryFromIndex(0, table, &lowest, nullptr, nullptr, nullptr, nullptr);
+  T lowest = 0;
+  status = Q::fromIndex(0, table, &lowest, nullptr, nullptr, nullptr, nullptr);
   if (status < 0) return status;
   const ViInt32 nearest = value < lowest ? 0 : entries - 1;
   if (index != nullptr) *index = nearest;
-  return Ivi_GetViReal64EntryFromIndex(nearest, table, nullptr, nullptr, coerced, nullptr, nullptr);
-}
-
-ViStatus int32EntryFor(IviRangeTablePtr table, ViInt32 value, ViInt32* coerced) {
-  if (Ivi_GetViInt32EntryFromValue(value, table, nullptr, nullptr, coerced, nullptr, nullptr, nullptr) >= 0)
-    return 0;
-  ViInt32 entries = 0;
-  ViStatus status = Ivi_GetRangeTableNumEntries(table, &entries);
-  if (status < 0) return status;
-  if (entries <= 0) return kErrorInternal;
-  ViInt32 lowest = 0;
-  status = Ivi_GetViInt32EntryFromIndex(0, table, &lowest, nullptr, nullptr, nullptr, nullptr);
-  if (status < 0) return status;
-  return Ivi_GetViInt32EntryFromIndex(value < lowest ? 0 : entries - 1, table, nullptr, nullptr, coerced,
-                                      nullptr, nullptr);
+  return Q::fromIndex(nearest, table, nullptr, nullptr, coerced, nullptr, nullptr);
 }
 
 // The name of channel `index` (0-based).
@@ -293,7 +294,7 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
       const ViReal64 span = 2.0 * std::fmax(std::fabs(r.maximumVoltage), std::fabs(r.minimumVoltage));
       ViInt32 index = 0;
       ViReal64 fraction = 0.0;
-      if (!chain.add(realEntryFor(r.rangeTable, span, nullptr, &index)) ||
+      if (!chain.add(entryFor<ViReal64>(r.rangeTable, span, nullptr, &index)) ||
           !chain.add(Ivi_GetViReal64EntryFromIndex(index, r.thresholdTable, nullptr, nullptr, &fraction,
                                                    nullptr, nullptr))) {
         return chain.result();
@@ -329,7 +330,8 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
     peakToPeak[i] = r.maximumVoltage - r.minimumVoltage;
     ViReal64 coerced = 0.0;
     ViConstString name = nullptr;
-    if (!chain.add(realEntryFor(r.rangeTable, r.currentRange / r.probeAttenuation, &coerced, nullptr))) {
+    if (!chain.add(
+            entryFor<ViReal64>(r.rangeTable, r.currentRange / r.probeAttenuation, &coerced, nullptr))) {
       return chain.result();
     }
     r.currentRange = coerced * r.probeAttenuation;
@@ -455,11 +457,11 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
   if (!(frequency >= 1.0)) frequency = 1.0;
   if (!(rate >= lowestRate)) rate = lowestRate;
   if (rate > highestRate) rate = highestRate;
-  if (!chain.add(realEntryFor(sampleRates_, rate, &rate, nullptr))) return chain.result();
+  if (!chain.add(entryFor<ViReal64>(sampleRates_, rate, &rate, nullptr))) return chain.result();
   points = limitedInt32(rate * kPeriodsPerRecord / frequency, shortest);
   if (points < shortest) points = shortest;
   if (points > longest) points = longest;
-  if (!chain.add(int32EntryFor(recordLengths_, points, &points)) ||
+  if (!chain.add(entryFor<ViInt32>(recordLengths_, points, &points, nullptr)) ||
       !chain.add(
           ConfigureHorizontalTiming(vi, rate, points, kReferencePosition, kOneRecord, enforceRealTime)) ||
       !chain.add(AutoSetupTrigger(vi, channel, triggerLevel))) {
