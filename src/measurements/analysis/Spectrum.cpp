@@ -153,6 +153,24 @@ void chunkTwiddles(double e, int64_t j0, int64_t count, const Rotation* rot1, co
   }
 }
 
+// The general butterflies of a stage of n2 / 8 = n8 come in chunks of kChunk, j0 = 2, 2 + kChunk, ...
+int64_t chunkLength(int64_t n8, int64_t j0) { return (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk; }
+
+// The twiddles of every general butterfly of one stage (j = 2 .. n8), chunk by chunk from one table of
+// small rotations, into `out`; returns how many.
+int64_t stageTwiddles(int32_t stage, const Twiddles<double>& out) {
+  const int64_t n2 = int64_t{1} << stage;
+  const int64_t n8 = n2 / 8;
+  const int64_t general = n8 - 1;
+  if (general <= 0) return 0;
+  const double e = kTwoPi / static_cast<double>(n2);
+  Rotation rot1[kChunk], rot3[kChunk];
+  smallRotations(e, general < kChunk ? general : kChunk, rot1, rot3);
+  for (int64_t j0 = 2; j0 <= n8; j0 += kChunk)
+    chunkTwiddles(e, j0, chunkLength(n8, j0), rot1, rot3, out + (j0 - 2));
+  return general;
+}
+
 // The index arithmetic below keeps the algorithm's one-based form; x1(i) addresses data[i - 1]. Each
 // function runs one stage over the nn elements at data.
 void lengthTwoButterflies(double* data, int64_t nn) {
@@ -289,7 +307,8 @@ template <class V>
 // The general butterflies j = j0 .. j0 + count - 1 of each L-shaped block of size n2; they touch disjoint
 // elements, so any order and any grouping gives the same result.
 QV_SPECTRUM_CLONES
-void generalButterflies(double* data, int64_t nn, int64_t n2, int64_t j0, int64_t count, const TwiddleRun& tw) {
+void generalButterflies(double* data, int64_t nn, int64_t n2, int64_t j0, int64_t count,
+                        const TwiddleRun& tw) {
   const int64_t n4 = n2 / 4;
   // A copy, so that no store through data can be taken to change the twiddle pointers.
   const TwiddleRun twiddles = tw;
@@ -331,21 +350,11 @@ struct BlockTwiddles {
 const BlockTwiddles& blockTwiddles() {
   static const BlockTwiddles table = [] {
     BlockTwiddles made;
-    Rotation rot1[kChunk], rot3[kChunk];
+    const Twiddles<double> out{made.c1, made.s1, made.c3, made.s3};
     int64_t next = 0;
     for (int32_t stage = 3; stage <= kBlockBits; ++stage) {
-      const int64_t n2 = int64_t{1} << stage;
-      const int64_t n8 = n2 / 8;
-      const double e = kTwoPi / static_cast<double>(n2);
       made.first[stage] = next;
-      const int64_t general = n8 - 1;
-      if (general <= 0) continue;
-      smallRotations(e, general < kChunk ? general : kChunk, rot1, rot3);
-      for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
-        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
-        chunkTwiddles(e, j0, count, rot1, rot3, Twiddles<double>{made.c1, made.s1, made.c3, made.s3} + next);
-        next += count;
-      }
+      next += stageTwiddles(stage, out + next);
     }
     return made;
   }();
@@ -371,23 +380,16 @@ const KeptTwiddles& keptTwiddles() {
   static const KeptTwiddles table = [] {
     KeptTwiddles made;
     int64_t total = 0;
-    for (int32_t stage = kBlockBits + 1; stage <= kKeptBits; ++stage) total += (int64_t{1} << (stage - 3)) - 1;
+    for (int32_t stage = kBlockBits + 1; stage <= kKeptBits; ++stage)
+      total += (int64_t{1} << (stage - 3)) - 1;
     // Kept for the life of the process.
     auto* all = static_cast<double*>(std::malloc(sizeof(double) * 4 * static_cast<size_t>(total)));
     if (all == nullptr) return made;
     const Twiddles<double> out{all, all + total, all + 2 * total, all + 3 * total};
-    Rotation rot1[kChunk], rot3[kChunk];
     int64_t next = 0;
     for (int32_t stage = kBlockBits + 1; stage <= kKeptBits; ++stage) {
-      const int64_t n8 = (int64_t{1} << stage) / 8;
-      const double e = kTwoPi / static_cast<double>(int64_t{1} << stage);
       made.first[stage] = next;
-      smallRotations(e, kChunk, rot1, rot3);
-      for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
-        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
-        chunkTwiddles(e, j0, count, rot1, rot3, out + next);
-        next += count;
-      }
+      next += stageTwiddles(stage, out + next);
     }
     made.c1 = out.c1;
     made.s1 = out.s1;
@@ -444,14 +446,13 @@ void realFft(double* data, int32_t n, int32_t m) {
     if (stage <= kKeptBits && kept->c1 != nullptr) {
       const TwiddleRun run = kept->stage(stage);
       for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
-        const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
-        generalButterflies(data, nn, n2, j0, count, run + (j0 - 2));
+        generalButterflies(data, nn, n2, j0, chunkLength(n8, j0), run + (j0 - 2));
       }
       continue;
     }
     smallRotations(e, kChunk, rot1, rot3);
     for (int64_t j0 = 2; j0 <= n8; j0 += kChunk) {
-      const int64_t count = (n8 - j0 + 1) < kChunk ? (n8 - j0 + 1) : kChunk;
+      const int64_t count = chunkLength(n8, j0);
       chunkTwiddles(e, j0, count, rot1, rot3, tw);
       generalButterflies(data, nn, n2, j0, count, TwiddleRun{c1, s1, c3, s3});
     }
