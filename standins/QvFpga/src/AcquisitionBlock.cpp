@@ -102,10 +102,10 @@ uint64_t AcquisitionBlock::selectedSlots() const {
 
 uint64_t AcquisitionBlock::fillBytes(uint64_t times, uint64_t slots) const {
   const qvfpga_test::AcquisitionTraits& t = setup_.traits;
-  const uint64_t bitsPerTime = slots * t.sampleWidthBits;
+  const uint64_t bitsPerTime = static_cast<uint64_t>(std::popcount(slots)) * t.sampleWidthBits;
   if (bitsPerTime == 0 || t.transferWidthBits < bitsPerTime) return 0;
   const uint64_t perWord = t.transferWidthBits / bitsPerTime;
-  return (perWord - times % perWord) % perWord * slots * sampleBytes();
+  return (perWord - times % perWord) % perWord * bytesPerTime(slots);
 }
 
 void AcquisitionBlock::fetchRequest() {
@@ -118,9 +118,8 @@ void AcquisitionBlock::fetchRequest() {
   const uint64_t first = units != 0 ? (reg(17) - start) / units : 0;
   const uint64_t times = units != 0 ? reg(19) / units : 0;
   Stream stream{record, first, selectedSlots()};
-  const uint64_t slots = static_cast<uint64_t>(std::popcount(stream.slots));
-  stream.bytes = times * slots * sampleBytes();
-  stream.fill = fillBytes(times, slots);
+  stream.bytes = times * bytesPerTime(stream.slots);
+  stream.fill = fillBytes(times, stream.slots);
   streams_.push_back(stream);
   keepPattern(streams_.back());
   push(0, overwrittenRecords.count(record) != 0 ? 1 : 0);
@@ -153,11 +152,14 @@ void AcquisitionBlock::makeSampleBytes(const Stream& s, uint64_t offset, uint8_t
   }
 }
 
+uint64_t AcquisitionBlock::bytesPerTime(uint64_t slots) const {
+  return static_cast<uint64_t>(std::popcount(slots)) * sampleBytes();
+}
+
 bool AcquisitionBlock::patternHolds(const Stream& s) const {
-  const uint64_t perTime = static_cast<uint64_t>(std::popcount(s.slots)) * sampleBytes();
   return pattern_.valid && pattern_.record == s.record && pattern_.slots == s.slots &&
-         pattern_.perTime == perTime && s.firstTime >= pattern_.firstTime &&
-         (s.firstTime - pattern_.firstTime) * perTime + s.bytes <= pattern_.bytes.size();
+         s.firstTime >= pattern_.firstTime &&
+         (s.firstTime - pattern_.firstTime) * bytesPerTime(s.slots) + s.bytes <= pattern_.bytes.size();
 }
 
 void AcquisitionBlock::keepPattern(const Stream& s) {
@@ -168,7 +170,6 @@ void AcquisitionBlock::keepPattern(const Stream& s) {
   pattern_.record = s.record;
   pattern_.firstTime = s.firstTime;
   pattern_.slots = s.slots;
-  pattern_.perTime = static_cast<uint64_t>(std::popcount(s.slots)) * sampleBytes();
   pattern_.valid = true;
 }
 
@@ -188,7 +189,7 @@ void AcquisitionBlock::pump() {
       if (s.sent < s.bytes) {
         n = std::min(n, s.bytes - s.sent);
         if (patternHolds(s)) {
-          const uint64_t from = (s.firstTime - pattern_.firstTime) * pattern_.perTime + s.sent;
+          const uint64_t from = (s.firstTime - pattern_.firstTime) * bytesPerTime(s.slots) + s.sent;
           std::memcpy(out, pattern_.bytes.data() + from, n);
         } else {
           makeSampleBytes(s, s.sent, out, n);

@@ -77,6 +77,8 @@ class AcquisitionBlock {
   uint64_t selectedSlots() const;
   uint64_t fillBytes(uint64_t times, uint64_t slots) const;
   uint64_t sampleBytes() const { return (setup_.traits.sampleWidthBits + 7) / 8; }
+  // The bytes one sample time of the given slots carries.
+  uint64_t bytesPerTime(uint64_t slots) const;
   // The stream's sample bytes from byte `offset` on, `n` of them.
   void makeSampleBytes(const Stream& s, uint64_t offset, uint8_t* out, uint64_t n) const;
   bool patternHolds(const Stream& s) const;
@@ -90,7 +92,6 @@ class AcquisitionBlock {
     uint64_t record = 0;
     uint64_t firstTime = 0;
     uint64_t slots = 0;
-    uint64_t perTime = 0;
     std::vector<uint8_t> bytes;
   };
   Pattern pattern_;
