@@ -4,10 +4,13 @@
 
 namespace qvsdo {
 
+std::vector<RecordTimestampEntry>::const_iterator RecordTimestampMap::position(uint32_t record) const {
+  return std::lower_bound(entries_.begin(), entries_.end(), record,
+                          [](const RecordTimestampEntry& e, uint32_t r) { return e.record < r; });
+}
+
 bool RecordTimestampMap::insertIfAbsent(const RecordTimestampEntry& entry) {
-  auto at =
-      std::lower_bound(entries_.begin(), entries_.end(), entry.record,
-                       [](const RecordTimestampEntry& e, uint32_t record) { return e.record < record; });
+  auto at = position(entry.record);
   if (at != entries_.end() && at->record == entry.record) return false;
   if (entries_.size() == entries_.capacity()) {
     // Grows by half, as a long acquisition adds records one by one.
@@ -20,8 +23,7 @@ bool RecordTimestampMap::insertIfAbsent(const RecordTimestampEntry& entry) {
 }
 
 const RecordTimestampEntry* RecordTimestampMap::entry(uint32_t record) const {
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), record,
-                             [](const RecordTimestampEntry& e, uint32_t r) { return e.record < r; });
+  const auto at = position(record);
   return at != entries_.end() && at->record == record ? &*at : nullptr;
 }
 

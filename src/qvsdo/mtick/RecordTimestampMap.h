@@ -30,6 +30,8 @@ class RecordTimestampMap {
   bool markApplied(uint32_t record);
 
  private:
+  // The first entry whose record is not below `record`.
+  std::vector<RecordTimestampEntry>::const_iterator position(uint32_t record) const;
   const RecordTimestampEntry* entry(uint32_t record) const;
 
   std::vector<RecordTimestampEntry> entries_;  // sorted by record
