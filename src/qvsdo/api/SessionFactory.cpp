@@ -8,6 +8,7 @@
 #include "hardware/MoonriseSimulated.h"
 #include "qvHsaiDevCaps/GroupB/Moonrise1GSpsDevCaps.h"
 #include "qvsdo/api/MoonriseSession.h"
+#include "qvsdo/api/SessionManager.h"
 #include "rocout/session/RoCoSession.h"
 #include "rocout/session/RoCoSessionNull.h"
 
@@ -48,9 +49,6 @@ MoonriseSession* createSimulatedSession(const char* resourceName, int32_t produc
                                                    textOf(resourceName), textOf(resourceName), 0));
 }
 
-void releaseSession(qvsdo::ScopeSession* session) {
-  if (session == nullptr) return;
-  if (session->releaseReference() == 0) delete session;
-}
+void releaseSession(qvsdo::ScopeSession* session) { SessionReference::adopt(session).reset(); }
 
 }  // namespace qv7391API

@@ -23,18 +23,21 @@ K SessionManager<K, S>::addSession(const Reference& session) {
 }
 
 template <class K, class S>
+auto SessionManager<K, S>::findEntry(K handle) -> typename std::vector<Entry>::iterator {
+  return std::find_if(table_.begin(), table_.end(),
+                      [handle](const Entry& entry) { return entry.handle == handle; });
+}
+
+template <class K, class S>
 void SessionManager<K, S>::advanceNextHandle() {
-  const auto inUse = [this](K handle) {
-    return std::any_of(table_.begin(), table_.end(), [handle](const Entry& entry) { return entry.handle == handle; });
-  };
   do {
     if (++nextHandle_ == 0) ++nextHandle_;
-  } while (inUse(nextHandle_));
+  } while (findEntry(nextHandle_) != table_.end());
 }
 
 template <class K, class S>
 void SessionManager<K, S>::removeSession(K handle, Reference& out) {
-  auto it = std::find_if(table_.begin(), table_.end(), [handle](const Entry& entry) { return entry.handle == handle; });
+  auto it = findEntry(handle);
   if (it == table_.end()) {
     out.reset();
     return;
@@ -52,7 +55,7 @@ bool SessionManager<K, S>::isResourceOpen(const std::string& resourceName) const
 template <class K, class S>
 void SessionManager<K, S>::findSession(K handle, Reference& out) {
   std::lock_guard<std::recursive_mutex> hold(lock_);
-  auto it = std::find_if(table_.begin(), table_.end(), [handle](const Entry& entry) { return entry.handle == handle; });
+  auto it = findEntry(handle);
   out = it != table_.end() ? Reference(it->session) : Reference();
 }
 

@@ -91,6 +91,7 @@ class SessionManager {
     S* session;  // holds the table's reference
   };
 
+  typename std::vector<Entry>::iterator findEntry(K handle);
   void advanceNextHandle();
 
   K nextHandle_ = 1;
