@@ -250,24 +250,4 @@ ViStatus tSDIBaseImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, 
   return chain.result();
 }
 
-// Operations whose device bodies come with the acquisition, fetch and calibration work.
-#define TSDI_NOT_YET(name, params)                  \
-  ViStatus tSDIBaseImpl::name params {              \
-    recordStatus(vi, kErrorNotSupported);           \
-    return kErrorNotSupported;                      \
-  }
-TSDI_NOT_YET(ActualNumWfms, (ViSession vi, ViConstString, ViInt32*))
-TSDI_NOT_YET(FetchToDestination, (ViSession vi, ViConstString, ViReal64, ViInt32, ViInt32, void*, tWaveformInfo*,
-                                  iFetchDestination*))
-TSDI_NOT_YET(InitiateAcquisition, (ViSession vi))
-TSDI_NOT_YET(Abort, (ViSession vi))
-TSDI_NOT_YET(AcquisitionStatus, (ViSession vi, ViInt32*))
-TSDI_NOT_YET(SendSoftwareTriggerEdge, (ViSession vi, ViInt32))
-TSDI_NOT_YET(self_test, (ViSession vi, int16_t*, ViChar*))
-TSDI_NOT_YET(ProbeCompensationSignalStart, (ViSession vi))
-TSDI_NOT_YET(ProbeCompensationSignalStop, (ViSession vi))
-TSDI_NOT_YET(CachedFetch, (ViSession vi, ViConstString, ViInt32, ViInt32, void*, tWaveformInfo*))
-TSDI_NOT_YET(RequestPrivilege, (ViSession vi, ViInt32))
-#undef TSDI_NOT_YET
-
 }  // namespace tarvixsdi

@@ -10,6 +10,7 @@
 #include "TarvixSDI/sysapi/ScopeSysapiInterface.h"
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
+#include "platform/HtlVector.h"
 #include "plugin/CachedChannelData.h"
 #include "plugin/TarvixBasicImpl.h"
 
@@ -27,10 +28,13 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 
   ViStatus IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) override;
   ViStatus IviClose(ViSession vi) override;
+  ViStatus Commit(ViSession vi) override;
   ViStatus ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) override;
   ViStatus FetchToDestination(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                               ViInt32 dataType, void* samples, tarvixcommon::tWaveformInfo* info,
                               tarvixcommon::iFetchDestination* destination) override;
+  ViStatus FetchComplex(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
+                        ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) override;
   ViStatus InitiateAcquisition(ViSession vi) override;
   ViStatus Abort(ViSession vi) override;
   ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override;
@@ -40,6 +44,16 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   ViStatus self_test(ViSession vi, int16_t* result, ViChar* message) override;
   ViStatus ProbeCompensationSignalStart(ViSession vi) override;
   ViStatus ProbeCompensationSignalStop(ViSession vi) override;
+  ViStatus CalFetchDate(ViSession vi, ViInt32 calType, ViInt32* year, ViInt32* month, ViInt32* day) override;
+  ViStatus CalFetchTemperature(ViSession vi, ViInt32 calType, ViReal64* temperature) override;
+  ViStatus CalSelfCalibrate(ViSession vi, ViConstString channelList, ViInt32 option) override;
+  ViStatus GetStartTimestampInformation(ViSession vi, uint32_t* fractionLow, uint32_t* fractionHigh,
+                                        uint32_t* secondsLow, uint32_t* secondsHigh,
+                                        ViReal64* deviceStartTime) override;
+  ViStatus GetScalingCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
+                                  ViReal64* coefficients, ViInt32* count) override;
+  ViStatus GetNormalizationCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
+                                        ViReal64* coefficients, ViInt32* count) override;
   ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, void* data,
                        tarvixcommon::tWaveformInfo* info) override;
   ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override;
@@ -68,7 +82,18 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   tSDI& client() { return *client_; }
 
  protected:
+  // Host time and device time of the last initiate; nothing is stored when a read fails.
+  ViStatus captureStartTimestamp();
+  // Marks channel 1150501 of every channel of the table: true when listed.
+  ViStatus selectFetchChannels(ViSession vi, const qvhtl::Vector<uint32_t>& listed);
+  ViStatus getChannelCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
+                                  ViReal64* coefficients, ViInt32* count, ViAttr first, ViAttr second);
+
   tarvixcommon::tCachedChannelData cache_;
+  // Fraction low, fraction high, seconds low, seconds high of a 128-bit time since 1904-01-01 UTC.
+  uint32_t startTimestamp_[4] = {};
+  double relativeInitialTime_ = 0.0;
+  std::unique_ptr<ScopeSysapiInterface> sysapi_;
 
  private:
   // The engine's values invalidated and the defaults applied after the client replaced its session.
@@ -76,7 +101,6 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 
   std::unique_ptr<tSDI> client_;
   double inputImpedance_ = 1.0e6;
-  std::unique_ptr<ScopeSysapiInterface> sysapi_;
   qvhtl::String resourceName_;
   qvhtl::String routingDeviceName_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -100,6 +102,29 @@ TEST_F(DestinationTest, FlatBufferPointsIntoTheCallerBuffer) {
   tFlatBuffer none(vi_, 8, nullptr, nullptr);
   ASSERT_EQ(none.prepare(1, 0, 2, 1, pointers_, &info_), 0);
   EXPECT_EQ(pointers_[1], nullptr);
+}
+
+TEST_F(DestinationTest, FlatBufferStridesFollowTheDataTypeAndTheCount) {
+  std::vector<unsigned char> bytes(4 * 16000);
+  tWaveformInfo records[4] = {};
+  struct Case {
+    int32_t dataType;
+    ptrdiff_t stride;
+  } cases[] = {{1003, 16000}, {1, 1000}, {8, 8000}, {1001, 4000}, {77, 0}};
+  for (const Case& c : cases) {
+    tFlatBuffer flat(vi_, c.dataType, bytes.data(), records);
+    ASSERT_EQ(flat.prepare(2, 1000, 4, 1, pointers_, &info_), 0);
+    ASSERT_EQ(pointers_.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<unsigned char*>(pointers_[i]) - bytes.data(), c.stride * static_cast<ptrdiff_t>(i)) << c.dataType;
+  }
+  // A longer list is cut; a count of 0 empties it and still hands out the records.
+  tFlatBuffer flat(vi_, 8, bytes.data(), records);
+  ASSERT_EQ(flat.prepare(2, 1000, 2, 1, pointers_, &info_), 0);
+  EXPECT_EQ(pointers_.size(), 2u);
+  info_ = nullptr;
+  ASSERT_EQ(flat.prepare(2, 1000, 0, 1, pointers_, &info_), 0);
+  EXPECT_TRUE(pointers_.empty());
+  EXPECT_EQ(info_, records);
 }
 
 TEST_F(DestinationTest, HeadersByDimensionAndForm) {

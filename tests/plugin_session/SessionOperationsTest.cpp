@@ -1,0 +1,476 @@
+// Acquisition control, fetches, calibration, self-test and probe compensation of the 7391's
+// plug-in session on simulated device sessions. The session object carries a client that logs
+// and can fail chosen calls, and tests that need the service to fail put in a scripted accessor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassDriver.h"
+#include "FakeWallClock.h"
+#include "QvIviTestControl.h"
+#include "TarvixSDI/tSDIBaseImpl.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixSub.h"
+#include "plugin/WaveformInfo.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+
+QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
+
+namespace {
+
+using tarvixcommon::tWaveformInfo;
+using tarvixsdi::tSDI;
+
+constexpr ViStatus kInvalidValue = static_cast<ViStatus>(0xBFFA0010);
+constexpr ViStatus kNullPointer = static_cast<ViStatus>(0xBFFA000F);
+constexpr ViStatus kUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
+constexpr ViStatus kNotEnabled = static_cast<ViStatus>(0xBFFA2001);
+constexpr ViStatus kNullParameter = static_cast<ViStatus>(0xBFFA0058);
+constexpr ViStatus kDeviceError = static_cast<ViStatus>(0xBFFA1234);
+constexpr ViStatus kServiceWarning = 0x3FFA0042;
+constexpr ViAttr kFetchChannel = 1150501;
+constexpr ViAttr kChannelEnabled = 1250005;
+constexpr ViAttr kProbeCompensation = 1150066;
+// Nanoseconds from 1904-01-01 to 1970-01-01.
+constexpr int64_t kNs1904 = -2082844800LL * 1000000000LL;
+
+// The real device-support client with a log of its operations and failures on demand.
+class ScriptedSdi : public tSDI {
+ public:
+  ViStatus SetAttributeBoolean(ViConstString channel, ViAttr id, ViBoolean value) override {
+    log.push_back("set " + std::string(channel) + " " + std::to_string(id) + "=" + std::to_string(value));
+    return tSDI::SetAttributeBoolean(channel, id, value);
+  }
+  ViStatus GetAttributeDouble(ViConstString channel, ViAttr id, ViReal64* value) override {
+    if (auto f = failures.find(id); f != failures.end()) return f->second;
+    return tSDI::GetAttributeDouble(channel, id, value);
+  }
+  ViStatus GetAttributeInt64(ViConstString channel, ViAttr id, ViInt64* value) override {
+    if (auto f = failures.find(id); f != failures.end()) return f->second;
+    return tSDI::GetAttributeInt64(channel, id, value);
+  }
+  ViStatus commit() override { return logged("commit", tSDI::commit()); }
+  ViStatus initiate() override {
+    return failInitiate ? logged("initiate", kDeviceError) : logged("initiate", tSDI::initiate());
+  }
+  ViStatus abort() override { return logged("abort", tSDI::abort()); }
+  ViStatus close() override { return logged("close", tSDI::close()); }
+  ViStatus getAcquisitionStatus(ViInt32* status) override {
+    return logged("status", tSDI::getAcquisitionStatus(status));
+  }
+  ViStatus sendSoftwareTriggerEdge(ViInt32 edge) override {
+    return logged("trigger " + std::to_string(edge), tSDI::sendSoftwareTriggerEdge(edge));
+  }
+  ViStatus fetch(const qvslid::ChannelParser& channels, ViReal64 timeout, ViInt32 samples, ViInt32 dataType,
+                 void** data, tWaveformInfo* infos) override {
+    if (failFetch) return logged("fetch", kDeviceError);
+    return logged("fetch", tSDI::fetch(channels, timeout, samples, dataType, data, infos));
+  }
+  ViStatus open(ViSession vi, ViConstString resource, ViConstString routing, ViConstString path) override {
+    return logged("open", tSDI::open(vi, resource, routing, path));
+  }
+
+  std::vector<std::string> log;
+  std::map<ViAttr, ViStatus> failures;
+  bool failInitiate = false;
+  bool failFetch = false;
+
+ private:
+  ViStatus logged(std::string name, ViStatus result) {
+    log.push_back(std::move(name));
+    return result;
+  }
+};
+
+class ScriptedAccessor : public tarvixsdi::ScopeSysapiInterface {
+ public:
+  ViStatus selfCalibrate(ViSession) override { return ++calls, calibration; }
+  ViStatus selfTest(ViSession) override { return ++calls, test; }
+  ViStatus getSelfCalibrationTemperature(ViSession, double& t) override { return ++calls, t = 31.5, 0; }
+  ViStatus getExternalCalibrationTemperature(ViSession, double& t) override { return ++calls, t = 24.0, 0; }
+  ViStatus getSelfCalibrationDate(ViSession, int32_t& y, int32_t& m, int32_t& d) override {
+    return ++calls, y = 2025, m = 3, d = 14, 0;
+  }
+  ViStatus getExternalCalibrationDate(ViSession, int32_t& y, int32_t& m, int32_t& d) override {
+    return ++calls, y = 2024, m = 1, d = 2, 0;
+  }
+  ViStatus getResourceName(ViSession, qvhtl::String&) override { return 0; }
+  ViStatus getRoutingDeviceName(ViSession, qvhtl::String&) override { return 0; }
+  ViStatus getConstructionStatus() override { return 0; }
+
+  int calls = 0;
+  ViStatus calibration = 0;
+  ViStatus test = 0;
+};
+
+class TestSession : public tarvixsdi::tSDIBaseImpl {
+ public:
+  using tSDIBaseImpl::tSDIBaseImpl;
+  ScriptedAccessor& script() {
+    auto accessor = std::make_unique<ScriptedAccessor>();
+    ScriptedAccessor& kept = *accessor;
+    sysapi_ = std::move(accessor);
+    return kept;
+  }
+};
+
+class SessionOperationsTest : public ::testing::Test {
+ protected:
+  SessionOperationsTest() {
+    qvivi_test::resetAll();
+    // Without noise a channel's record reads the same in every fetch.
+    EXPECT_EQ(driver_.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+    vi_ = driver_.session();
+    EXPECT_EQ(MakeMeAScope(vi_, nullptr, 0x7391, 0), 0);
+    // The object MakeMeAScope made gives way to one whose client the test controls.
+    delete static_cast<tarvixcommon::cTarvixBase*>(anchorAddress());
+    auto client = std::make_unique<ScriptedSdi>();
+    sdi_ = client.get();
+    std::unique_ptr<tSDI> holder(std::move(client));
+    session_ = new TestSession(holder);
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+                                     static_cast<tarvixcommon::cTarvixBase*>(session_)),
+              0);
+    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
+    sdi_->log.clear();
+  }
+  ~SessionOperationsTest() override { TarvixSub_IviClose(vi_); }
+
+  void* anchorAddress() const {
+    ViAddr object = nullptr;
+    Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    return object;
+  }
+  std::string text(int32_t message) const {
+    qvhtl::String out;
+    EXPECT_EQ(qvmxlScopeElaborations::getElaboration(vi_, message, out), 0);
+    return std::string(out.view());
+  }
+  // The error recorded on the session carries the message's text.
+  void expectRecorded(ViStatus code, int32_t message) {
+    const classdriver::ErrorInfo info = driver_.errorInfo();
+    EXPECT_EQ(info.primary, code);
+    EXPECT_NE(info.elaboration.find(text(message)), std::string::npos) << info.elaboration;
+  }
+  std::array<uint32_t, 4> stamp(double* relative = nullptr) {
+    std::array<uint32_t, 4> words{1, 1, 1, 1};
+    double device = -1.0;
+    EXPECT_EQ(TarvixSub_GetStartTimestampInformation(vi_, &words[0], &words[1], &words[2], &words[3], &device), 0);
+    if (relative != nullptr) *relative = device;
+    return words;
+  }
+  void acquire() {
+    ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "0", kChannelEnabled, 1), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+    ASSERT_EQ(TarvixSub_Commit(vi_), 0);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    sdi_->log.clear();
+  }
+
+  classdriver::ClassDriver driver_;
+  ViSession vi_ = 0;
+  ScriptedSdi* sdi_ = nullptr;
+  TestSession* session_ = nullptr;
+};
+
+TEST_F(SessionOperationsTest, StartTimestampFromTheHostClockAndTheDeviceTicks) {
+  double relative = -1.0;
+  EXPECT_EQ(stamp(&relative), (std::array<uint32_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(relative, 0.0);
+
+  qvtest::FakeWallClock clock(static_cast<uint64_t>(kNs1904));
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(stamp(), (std::array<uint32_t, 4>{0, 0, 0, 0}));
+  clock.set(static_cast<uint64_t>(kNs1904 + 100));
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(stamp(&relative), (std::array<uint32_t, 4>{0x7F29ABCAu, 0x1AD, 0, 0}));  // 1844674407370
+  ViInt64 ticks = 0;
+  ViReal64 period = 0.0;
+  ASSERT_EQ(sdi_->tSDI::GetAttributeInt64("", 1150511, &ticks), 0);
+  ASSERT_EQ(sdi_->tSDI::GetAttributeDouble("", 1150512, &period), 0);
+  EXPECT_EQ(relative, static_cast<double>(ticks) * period);
+
+  // 2024-01-01 00:00:00.5 UTC: 3786912000 s after 1904, half a second as a fraction.
+  clock.set(1704067200500000000ull);
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  const auto words = stamp();
+  EXPECT_EQ((uint64_t{words[3]} << 32) | words[2], 3786912000u);
+  EXPECT_EQ((uint64_t{words[1]} << 32) | words[0], 5000000u * 1844674407370u);
+
+  // A failing read of either device value stores nothing.
+  for (ViAttr failing : {1150511, 1150512}) {
+    sdi_->failures = {{failing, kDeviceError}};
+    clock.set(static_cast<uint64_t>(kNs1904));
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), kDeviceError);
+    EXPECT_EQ(stamp(), words);
+  }
+}
+
+TEST_F(SessionOperationsTest, AFailedInitiateEmptiesTheCacheAndKeepsTheStamp) {
+  qvtest::FakeWallClock clock(static_cast<uint64_t>(kNs1904 + 100));
+  ASSERT_EQ(TarvixSub_RequestPrivilege(vi_, 1), 0);
+  acquire();
+  std::vector<double> samples(2 * 100);
+  tWaveformInfo info[2] = {};
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), 0) << driver_.errorInfo().elaboration;
+  const auto before = stamp();
+
+  sdi_->failInitiate = true;
+  EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), kDeviceError);
+  EXPECT_EQ(stamp(), before);
+  std::vector<double> cached(100, 7.0);
+  tWaveformInfo cachedInfo{};
+  EXPECT_EQ(TarvixSub_CachedFetch(vi_, "0", 100, 8, cached.data(), &cachedInfo), 0);
+  EXPECT_EQ(cached[0], 7.0);  // emptied
+
+  // Still enabled: the next fetch is cached again.
+  sdi_->failInitiate = false;
+  acquire();
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "0", 5.0, 100, samples.data(), info), 0);
+  EXPECT_EQ(TarvixSub_CachedFetch(vi_, "0", 100, 8, cached.data(), &cachedInfo), 0);
+  EXPECT_EQ(std::memcmp(cached.data(), samples.data(), 100 * sizeof(double)), 0);
+}
+
+TEST_F(SessionOperationsTest, AcquisitionControlReachesTheClient) {
+  EXPECT_EQ(TarvixSub_Commit(vi_), 0);
+  EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(TarvixSub_SendSoftwareTriggerEdge(vi_, 1), 0);
+  ViInt32 status = -1;
+  for (int i = 0; i < 1000 && status != 1; ++i) ASSERT_EQ(TarvixSub_AcquisitionStatus(vi_, &status), 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(TarvixSub_Abort(vi_), 0);
+  const std::vector<std::string> expected = {"commit", "initiate", "trigger 1", "status"};
+  ASSERT_GE(sdi_->log.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(sdi_->log.begin(), sdi_->log.begin() + 4), expected);
+  EXPECT_EQ(sdi_->log.back(), "abort");
+}
+
+TEST_F(SessionOperationsTest, FetchSelectsTheListedChannelsInTheCallersOrder) {
+  acquire();
+  std::vector<double> both(2 * 1000, NAN);
+  tWaveformInfo info[2] = {};
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "1,0", 5.0, 1000, both.data(), info), 0) << driver_.errorInfo().elaboration;
+  const std::vector<std::string> selected = {"set 0 1150501=1", "set 1 1150501=1", "fetch"};
+  EXPECT_EQ(sdi_->log, selected);
+  EXPECT_EQ(info[0].actualSamples, 1000);
+  EXPECT_EQ(info[1].actualSamples, 1000);
+  EXPECT_FALSE(std::isnan(both[999]));
+  EXPECT_FALSE(std::isnan(both[1999]));
+
+  // Channel 1 alone lands first in the buffer, as the caller listed it above.
+  std::vector<double> one(1000, NAN);
+  sdi_->log.clear();
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "1", 5.0, 1000, one.data(), info), 0);
+  EXPECT_EQ(sdi_->log, (std::vector<std::string>{"set 0 1150501=0", "set 1 1150501=1", "fetch"}));
+  EXPECT_EQ(std::memcmp(one.data(), both.data(), 1000 * sizeof(double)), 0);
+  EXPECT_NE(std::memcmp(one.data(), both.data() + 1000, 1000 * sizeof(double)), 0);
+}
+
+TEST_F(SessionOperationsTest, FetchRefusesBadListsDisabledChannelsAndNegativeCounts) {
+  acquire();
+  std::vector<double> samples(2000, 5.0);
+  tWaveformInfo info[2] = {};
+  for (ViConstString blank : {static_cast<const char*>(nullptr), "", "  \t"}) {
+    EXPECT_EQ(TarvixSub_Fetch(vi_, blank, 5.0, 1000, samples.data(), info), kUnknownChannel);
+    expectRecorded(kUnknownChannel, 3066);
+  }
+  EXPECT_EQ(TarvixSub_Fetch(vi_, "0,7", 5.0, 1000, samples.data(), info), kUnknownChannel);
+  driver_.errorInfo();
+
+  // IVI's "all samples" would put the second waveform far outside the buffer.
+  EXPECT_EQ(session_->FetchToDestination(vi_, "0,1", 5.0, -1, 8, samples.data(), info, nullptr), kInvalidValue);
+  EXPECT_EQ(driver_.errorInfo().primary, kInvalidValue);
+
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 0), 0);
+  sdi_->log.clear();
+  EXPECT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 1000, samples.data(), info), kNotEnabled);
+  expectRecorded(kNotEnabled, 3067);
+  EXPECT_TRUE(sdi_->log.empty());
+  EXPECT_EQ(samples[0], 5.0);
+}
+
+TEST_F(SessionOperationsTest, ComplexFetchIsRefusedByTheDevice) {
+  acquire();
+  std::vector<double> samples(2 * 2 * 100);
+  tWaveformInfo info[2] = {};
+  EXPECT_EQ(TarvixSub_FetchComplex(vi_, "0,1", 5.0, 100, samples.data(), info), kInvalidValue);
+  EXPECT_EQ(TarvixSub_FetchComplex(vi_, " ", 5.0, 100, samples.data(), info), kUnknownChannel);
+}
+
+TEST_F(SessionOperationsTest, TheCacheKeepsOnlyWhatASuccessfulFetchWrote) {
+  acquire();
+  std::vector<double> samples(2 * 100);
+  tWaveformInfo info[2] = {};
+  std::vector<double> cached(2 * 100, 9.0);
+  tWaveformInfo cachedInfo[2] = {};
+
+  ASSERT_EQ(TarvixSub_RequestPrivilege(vi_, 1), 0);
+  sdi_->failFetch = true;
+  EXPECT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), kDeviceError);
+  EXPECT_EQ(TarvixSub_CachedFetch(vi_, "0,1", 100, 8, cached.data(), cachedInfo), 0);
+  EXPECT_EQ(cached[0], 9.0);
+
+  sdi_->failFetch = false;
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), 0);
+  EXPECT_EQ(TarvixSub_CachedFetch(vi_, "1,0", 100, 8, cached.data(), cachedInfo), 0);
+  EXPECT_EQ(std::memcmp(cached.data(), samples.data() + 100, 100 * sizeof(double)), 0);
+  EXPECT_EQ(std::memcmp(cached.data() + 100, samples.data(), 100 * sizeof(double)), 0);
+  EXPECT_EQ(cachedInfo[0].xIncrement, info[1].xIncrement);
+
+  for (ViInt32 off : {0, -1}) {
+    ASSERT_EQ(TarvixSub_RequestPrivilege(vi_, off), 0);
+    std::vector<double> untouched(100, 3.0);
+    EXPECT_EQ(TarvixSub_CachedFetch(vi_, "0", 100, 8, untouched.data(), cachedInfo), 0);
+    EXPECT_EQ(untouched[0], 3.0);
+  }
+  EXPECT_EQ(TarvixSub_CachedFetch(vi_, "", 100, 8, cached.data(), cachedInfo), kUnknownChannel);
+  expectRecorded(kUnknownChannel, 3066);
+}
+
+TEST_F(SessionOperationsTest, NumberOfWaveforms) {
+  ViInt32 count = -1;
+  EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "0,1", nullptr), kInvalidValue);
+  expectRecorded(kInvalidValue, 3071);
+  EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "", nullptr), kInvalidValue);
+  driver_.errorInfo();
+  EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, " ", &count), kUnknownChannel);
+  expectRecorded(kUnknownChannel, 3066);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "0,1", &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "1", &count), 0);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(SessionOperationsTest, Coefficients) {
+  ViInt32 count = 0;
+  double records[8];
+  std::fill(std::begin(records), std::end(records), -7.0);
+  EXPECT_EQ(TarvixSub_GetScalingCoefficients(vi_, "", 0, nullptr, &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(TarvixSub_GetScalingCoefficients(vi_, "0,1", 1, records, &count), kInvalidValue);
+  expectRecorded(kInvalidValue, 3220);
+  EXPECT_EQ(records[0], -7.0);
+  EXPECT_EQ(TarvixSub_GetScalingCoefficients(vi_, "0", 1, records, nullptr), kNullParameter);
+  expectRecorded(kNullParameter, 3221);
+  EXPECT_EQ(TarvixSub_GetScalingCoefficients(vi_, "0", 1, nullptr, &count), kNullParameter);
+  expectRecorded(kNullParameter, 3222);
+
+  struct Case {
+    decltype(&TarvixSub_GetScalingCoefficients) get;
+    ViAttr first;
+    ViAttr second;
+  } cases[] = {{TarvixSub_GetScalingCoefficients, 1150510, 1150509},
+               {TarvixSub_GetNormalizationCoefficients, 1150508, 1150507}};
+  for (const Case& c : cases) {
+    std::fill(std::begin(records), std::end(records), -7.0);
+    ASSERT_EQ(c.get(vi_, "1,0", 2, records, &count), 0);
+    for (int record = 0; record < 2; ++record) {
+      const char* channel = record == 0 ? "1" : "0";
+      double first = 0.0;
+      double second = 0.0;
+      ASSERT_EQ(sdi_->tSDI::GetAttributeDouble(channel, c.first, &first), 0);
+      ASSERT_EQ(sdi_->tSDI::GetAttributeDouble(channel, c.second, &second), 0);
+      EXPECT_EQ(records[4 * record], first);
+      EXPECT_EQ(records[4 * record + 1], second);
+      EXPECT_EQ(records[4 * record + 2], -7.0);
+      EXPECT_EQ(records[4 * record + 3], -7.0);
+    }
+  }
+}
+
+TEST_F(SessionOperationsTest, SelfCalibrationReopensTheDeviceSession) {
+  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 1), kInvalidValue);
+  EXPECT_TRUE(sdi_->log.empty());
+  EXPECT_NE(session_->client().handle(), 0u);
+  EXPECT_EQ(driver_.errorInfo().primary, kInvalidValue);
+
+  ScriptedAccessor& accessor = session_->script();
+  accessor.calibration = kDeviceError;
+  const TarvixSDI_Handle before = session_->client().handle();
+  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), kDeviceError);
+  EXPECT_EQ(sdi_->log, (std::vector<std::string>{"close", "open"}));
+  EXPECT_NE(session_->client().handle(), 0u);
+  EXPECT_NE(session_->client().handle(), before);
+  EXPECT_EQ(driver_.errorInfo().primary, kDeviceError);
+  accessor.calibration = 0;
+  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), 0);
+}
+
+TEST_F(SessionOperationsTest, CalibrationDatesAndTemperaturesComeFromTheService) {
+  ScriptedAccessor& accessor = session_->script();
+  ViInt32 y = 0;
+  ViInt32 m = 0;
+  ViInt32 d = 0;
+  EXPECT_EQ(TarvixSub_CalFetchDate(vi_, 2, &y, &m, &d), kInvalidValue);
+  EXPECT_EQ(accessor.calls, 0);
+  EXPECT_EQ(driver_.errorInfo().primary, kInvalidValue);
+  EXPECT_EQ(TarvixSub_CalFetchDate(vi_, 0, &y, &m, nullptr), kNullParameter);
+  EXPECT_EQ(accessor.calls, 1);
+  expectRecorded(kNullParameter, 3221);
+  EXPECT_EQ(TarvixSub_CalFetchDate(vi_, 0, &y, &m, &d), 0);
+  EXPECT_EQ((std::array<ViInt32, 3>{y, m, d}), (std::array<ViInt32, 3>{2025, 3, 14}));
+  EXPECT_EQ(TarvixSub_CalFetchDate(vi_, 1, &y, &m, &d), 0);
+  EXPECT_EQ((std::array<ViInt32, 3>{y, m, d}), (std::array<ViInt32, 3>{2024, 1, 2}));
+  ViReal64 t = 0.0;
+  EXPECT_EQ(TarvixSub_CalFetchTemperature(vi_, 0, &t), 0);
+  EXPECT_EQ(t, 31.5);
+  EXPECT_EQ(TarvixSub_CalFetchTemperature(vi_, 1, &t), 0);
+  EXPECT_EQ(t, 24.0);
+  EXPECT_EQ(TarvixSub_CalFetchTemperature(vi_, -1, &t), kInvalidValue);
+  EXPECT_EQ(TarvixSub_CalFetchTemperature(vi_, 0, nullptr), kNullParameter);
+}
+
+TEST_F(SessionOperationsTest, SelfTestResetsFirstAndReportsTheServiceResult) {
+  int16_t result = -1;
+  ViChar message[256];
+  EXPECT_EQ(TarvixSub_self_test(vi_, nullptr, message), kNullPointer);
+  classdriver::ErrorInfo info = driver_.errorInfo();
+  EXPECT_EQ(info.secondary, Ivi_ParamPositionError(2));
+  EXPECT_NE(info.elaboration.find(text(3100)), std::string::npos);
+  EXPECT_EQ(TarvixSub_self_test(vi_, &result, nullptr), kNullPointer);
+  info = driver_.errorInfo();
+  EXPECT_EQ(info.secondary, Ivi_ParamPositionError(3));
+  EXPECT_NE(info.elaboration.find(text(3101)), std::string::npos);
+
+  const ViAttr pollInterval = 1150100;
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", pollInterval, 20), 0);
+  std::memset(message, 'x', sizeof message);
+  EXPECT_EQ(TarvixSub_self_test(vi_, &result, message), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::string(message), text(3098));
+  ViInt32 poll = 0;
+  ASSERT_EQ(Ivi_GetAttributeViInt32(vi_, nullptr, pollInterval, 0, &poll), 0);
+  EXPECT_EQ(poll, 1);
+
+  session_->script().test = kServiceWarning;
+  EXPECT_EQ(TarvixSub_self_test(vi_, &result, message), kServiceWarning);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(std::string(message), text(3099));
+  EXPECT_LT(std::strlen(message), 256u);
+}
+
+TEST_F(SessionOperationsTest, ProbeCompensationStartThenStop) {
+  ViBoolean on = 1;
+  EXPECT_EQ(TarvixSub_ProbeCompensationSignalStart(vi_), 0);
+  ASSERT_EQ(Ivi_GetAttributeViBoolean(vi_, nullptr, kProbeCompensation, 0, &on), 0);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(TarvixSub_ProbeCompensationSignalStop(vi_), 0);
+  ASSERT_EQ(Ivi_GetAttributeViBoolean(vi_, nullptr, kProbeCompensation, 0, &on), 0);
+  EXPECT_EQ(on, 0);
+
+  // A refused set still unlocks: another thread's lock would otherwise wait for ever.
+  const int32_t locks = qvivi_test::lockCount(vi_);
+  qvivi_test::setNextResult(qvivi_test::Call::Ivi_SetAttributeViBoolean, kDeviceError);
+  EXPECT_EQ(session_->ProbeCompensationSignalStart(vi_), kDeviceError);
+  EXPECT_EQ(qvivi_test::lockCount(vi_), locks);
+}
+
+}  // namespace
