@@ -15,8 +15,9 @@
 #include "tarvixcommon/RepCapParser.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
-QV_EXTERN_C ViStatus TarvixSub_IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset,
-                                                     ViSession vi, ViConstString bitfilePath);
+QV_EXTERN_C ViStatus TarvixSub_IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery,
+                                                     ViBoolean reset, ViSession vi,
+                                                     ViConstString bitfilePath);
 
 namespace {
 
@@ -42,7 +43,9 @@ struct Session {
     status = fetch();
   }
   ~Session() { driver.close(); }
-  ViStatus fetch() { return session->FetchToDestination(vi, "0,1", 5.0, kSamples, 8, samples.data(), info, nullptr); }
+  ViStatus fetch() {
+    return session->FetchToDestination(vi, "0,1", 5.0, kSamples, 8, samples.data(), info, nullptr);
+  }
 
   classdriver::ClassDriver driver;
   ViSession vi = 0;
@@ -56,7 +59,8 @@ void runSessionFetch(benchmark::State& state, ViInt32 privilege) {
   Session s;
   s.session->RequestPrivilege(s.vi, privilege);
   if (s.status != 0 || s.fetch() != 0) {
-    state.SkipWithError(("fetch failed: " + std::to_string(s.status) + " " + s.driver.errorInfo().elaboration).c_str());
+    state.SkipWithError(
+        ("fetch failed: " + std::to_string(s.status) + " " + s.driver.errorInfo().elaboration).c_str());
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(s.fetch());
@@ -75,7 +79,8 @@ void BM_ClientFetchBaseline(benchmark::State& state) {
   parser.parse("0,1");
   void* pointers[2] = {s.samples.data(), s.samples.data() + kSamples};
   if (s.status != 0) {
-    state.SkipWithError(("fetch failed: " + std::to_string(s.status) + " " + s.driver.errorInfo().elaboration).c_str());
+    state.SkipWithError(
+        ("fetch failed: " + std::to_string(s.status) + " " + s.driver.errorInfo().elaboration).c_str());
     return;
   }
   for (auto _ : state) {

@@ -42,7 +42,9 @@ ViStatus tSDIBaseImpl::Commit(ViSession vi) {
 
 ViStatus tSDIBaseImpl::Abort(ViSession) { return client_->abort(); }
 
-ViStatus tSDIBaseImpl::AcquisitionStatus(ViSession, ViInt32* status) { return client_->getAcquisitionStatus(status); }
+ViStatus tSDIBaseImpl::AcquisitionStatus(ViSession, ViInt32* status) {
+  return client_->getAcquisitionStatus(status);
+}
 
 ViStatus tSDIBaseImpl::SendSoftwareTriggerEdge(ViSession vi, ViInt32 which) {
   const ViStatus result = client_->sendSoftwareTriggerEdge(which);
@@ -77,9 +79,9 @@ ViStatus tSDIBaseImpl::captureStartTimestamp() {
   return 0;
 }
 
-ViStatus tSDIBaseImpl::GetStartTimestampInformation(ViSession vi, uint32_t* fractionLow, uint32_t* fractionHigh,
-                                                    uint32_t* secondsLow, uint32_t* secondsHigh,
-                                                    ViReal64* deviceStartTime) {
+ViStatus tSDIBaseImpl::GetStartTimestampInformation(ViSession vi, uint32_t* fractionLow,
+                                                    uint32_t* fractionHigh, uint32_t* secondsLow,
+                                                    uint32_t* secondsHigh, ViReal64* deviceStartTime) {
   if (fractionLow == nullptr || fractionHigh == nullptr || secondsLow == nullptr || secondsHigh == nullptr ||
       deviceStartTime == nullptr) {
     recordStatus(vi, tarvixcommon::kErrorNullPointer);

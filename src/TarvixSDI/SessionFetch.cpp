@@ -8,6 +8,7 @@
 #include "plugin/FetchDestination.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
+#include "qvslid/utilities/IviErrors.h"
 #include "tarvixcommon/RepCapParser.h"
 
 namespace tarvixsdi {
@@ -17,10 +18,8 @@ using tarvixcommon::StatusChain;
 
 namespace {
 
-constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
+constexpr ViStatus kErrorUnknownChannel = ivierrors::ERR_UNKNOWN_CHANNEL_NAME;
 constexpr ViStatus kErrorChannelNotEnabled = static_cast<ViStatus>(0xBFFA2001);
-constexpr ViStatus kErrorInvalidParameter = static_cast<ViStatus>(0xBFFA0010);
-constexpr ViStatus kErrorNullParameter = static_cast<ViStatus>(0xBFFA0058);
 
 constexpr int32_t kMessageNoChannel = 3066;
 constexpr int32_t kMessageChannelDisabled = 3067;
@@ -64,7 +63,8 @@ ViStatus tSDIBaseImpl::selectFetchChannels(ViSession vi, const qvhtl::Vector<uin
   for (ViInt32 i = 0; i < count; ++i) {
     bool selected = false;
     for (uint32_t position : listed) selected = selected || position == static_cast<uint32_t>(i);
-    if (!chain.add(client_->SetAttributeBoolean(std::to_string(i).c_str(), kAttrFetchChannel, selected ? 1 : 0))) {
+    if (!chain.add(
+            client_->SetAttributeBoolean(std::to_string(i).c_str(), kAttrFetchChannel, selected ? 1 : 0))) {
       break;
     }
   }
@@ -85,26 +85,29 @@ ViStatus tSDIBaseImpl::FetchToDestination(ViSession vi, ViConstString channelLis
   if (listed.size() == 0) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
   // IVI's -1 ("all samples") would become a huge stride into the caller's memory.
   if (numSamples < 0) {
-    recordStatus(vi, kErrorInvalidParameter);
-    return kErrorInvalidParameter;
+    recordStatus(vi, tarvixcommon::kErrorInvalidValue);
+    return tarvixcommon::kErrorInvalidValue;
   }
   for (auto name = parser.grammar().begin(); name != parser.grammar().end(); ++name) {
     ViBoolean enabled = 0;
-    if (!chain.add(Ivi_GetAttributeViBoolean(vi, *name, kAttrChannelEnabled, 0, &enabled))) return chain.result();
+    if (!chain.add(Ivi_GetAttributeViBoolean(vi, *name, kAttrChannelEnabled, 0, &enabled)))
+      return chain.result();
     if (enabled == 0) return report(vi, kErrorChannelNotEnabled, kMessageChannelDisabled);
   }
   if (!chain.add(selectFetchChannels(vi, listed))) return chain.result();
   ViInt64 waveforms = 0;
   if (!chain.add(client_->GetAttributeInt64("", kAttrFetchWaveforms, &waveforms))) return chain.result();
   ViInt64 records = 0;
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, &records))) return chain.result();
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, &records))) return chain.result();
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, &records)))
+    return chain.result();
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, &records)))
+    return chain.result();
 
   tarvixcommon::tSamplePointers pointers;
   tarvixcommon::tWaveformInfo* infos = nullptr;
   const auto channels = static_cast<int32_t>(listed.size());
-  if (!chain.add(target->prepare(channels, static_cast<uint64_t>(numSamples), static_cast<int32_t>(waveforms), 1,
-                                 pointers, &infos))) {
+  if (!chain.add(target->prepare(channels, static_cast<uint64_t>(numSamples), static_cast<int32_t>(waveforms),
+                                 1, pointers, &infos))) {
     return chain.result();
   }
   if (!chain.add(client_->fetch(parser.grammar(), timeout, numSamples, dataType, pointers.data(), infos))) {
@@ -117,14 +120,15 @@ ViStatus tSDIBaseImpl::FetchToDestination(ViSession vi, ViConstString channelLis
   return chain.result();
 }
 
-ViStatus tSDIBaseImpl::FetchComplex(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
-                                    ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) {
+ViStatus tSDIBaseImpl::FetchComplex(ViSession vi, ViConstString channelList, ViReal64 timeout,
+                                    ViInt32 numSamples, ViInt32 dataType, void* data,
+                                    tarvixcommon::tWaveformInfo* info) {
   if (isBlank(channelList)) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
   return FetchToDestination(vi, channelList, timeout, numSamples, dataType, data, info, nullptr);
 }
 
 ViStatus tSDIBaseImpl::ActualNumWfms(ViSession vi, ViConstString channelList, ViInt32* numWfms) {
-  if (numWfms == nullptr) return report(vi, kErrorInvalidParameter, kMessageNullWaveformCount);
+  if (numWfms == nullptr) return report(vi, tarvixcommon::kErrorInvalidValue, kMessageNullWaveformCount);
   *numWfms = 0;
   if (isBlank(channelList)) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
   StatusChain chain;
@@ -137,8 +141,8 @@ ViStatus tSDIBaseImpl::ActualNumWfms(ViSession vi, ViConstString channelList, Vi
   return chain.result();
 }
 
-ViStatus tSDIBaseImpl::CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
-                                   void* data, tarvixcommon::tWaveformInfo* info) {
+ViStatus tSDIBaseImpl::CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples,
+                                   ViInt32 dataType, void* data, tarvixcommon::tWaveformInfo* info) {
   if (isBlank(channelList)) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
   StatusChain chain;
   tarvixcommon::tScopeChannelParser parser(vi);
@@ -146,7 +150,8 @@ ViStatus tSDIBaseImpl::CachedFetch(ViSession vi, ViConstString channelList, ViIn
   const qvhtl::Vector<uint32_t>& listed = parser.grammar().indices();
   if (listed.size() == 0) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
   // A disabled cache answers with its status and writes nothing.
-  chain.add(cache_.read(static_cast<int32_t>(listed.size()), listed.data(), numSamples, dataType, data, info));
+  chain.add(
+      cache_.read(static_cast<int32_t>(listed.size()), listed.data(), numSamples, dataType, data, info));
   return chain.result();
 }
 
@@ -161,26 +166,29 @@ ViStatus tSDIBaseImpl::GetScalingCoefficients(ViSession vi, ViConstString channe
                                 kAttrScalingOffset);
 }
 
-ViStatus tSDIBaseImpl::GetNormalizationCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
-                                                    ViReal64* coefficients, ViInt32* count) {
+ViStatus tSDIBaseImpl::GetNormalizationCoefficients(ViSession vi, ViConstString channelList,
+                                                    ViInt32 bufferSize, ViReal64* coefficients,
+                                                    ViInt32* count) {
   return getChannelCoefficients(vi, channelList, bufferSize, coefficients, count, kAttrNormalizationGain,
                                 kAttrNormalizationOffset);
 }
 
 ViStatus tSDIBaseImpl::getChannelCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
-                                              ViReal64* coefficients, ViInt32* count, ViAttr first, ViAttr second) {
+                                              ViReal64* coefficients, ViInt32* count, ViAttr first,
+                                              ViAttr second) {
   StatusChain chain;
   tarvixcommon::tScopeChannelParser parser(vi);
   if (!chain.add(parser.parse(channelList))) return chain.result();
   const qvhtl::Vector<uint32_t>& listed = parser.grammar().indices();
   if (listed.size() == 0) return report(vi, kErrorUnknownChannel, kMessageNoChannel);
-  if (count == nullptr) return report(vi, kErrorNullParameter, kMessageNullCount);
+  if (count == nullptr) return report(vi, tarvixcommon::kErrorNullParameter, kMessageNullCount);
   *count = static_cast<ViInt32>(listed.size());
   if (bufferSize == 0) return chain.result();
-  if (bufferSize < *count) return report(vi, kErrorInvalidParameter, kMessageBufferTooSmall);
-  if (coefficients == nullptr) return report(vi, kErrorNullParameter, kMessageNullCoefficients);
+  if (bufferSize < *count) return report(vi, tarvixcommon::kErrorInvalidValue, kMessageBufferTooSmall);
+  if (coefficients == nullptr) return report(vi, tarvixcommon::kErrorNullParameter, kMessageNullCoefficients);
   ViReal64* record = coefficients;
-  for (auto name = parser.grammar().begin(); name != parser.grammar().end(); ++name, record += kCoefficientRecord) {
+  for (auto name = parser.grammar().begin(); name != parser.grammar().end();
+       ++name, record += kCoefficientRecord) {
     if (!chain.add(client_->GetAttributeDouble(*name, first, &record[0]))) return chain.result();
     if (!chain.add(client_->GetAttributeDouble(*name, second, &record[1]))) return chain.result();
   }

@@ -15,8 +15,6 @@ using tarvixcommon::recordStatus;
 
 namespace {
 
-constexpr ViStatus kErrorInvalidParameter = static_cast<ViStatus>(0xBFFA0010);
-constexpr ViStatus kErrorNullParameter = static_cast<ViStatus>(0xBFFA0058);
 constexpr int32_t kMessageNullOutput = 3221;
 constexpr int32_t kMessageNullSelfTestResult = 3100;
 constexpr int32_t kMessageNullSelfTestMessage = 3101;
@@ -46,16 +44,18 @@ ViStatus firstWarning(std::initializer_list<ViStatus> codes) {
 }  // namespace
 
 ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 option) {
-  if (option != 0) return refuse(vi, kErrorInvalidParameter);
+  if (option != 0) return refuse(vi, tarvixcommon::kErrorInvalidValue);
   if (!sysapi_) return refuse(vi, tarvixcommon::kErrorInvalidSession);
   const ViStatus closed = recorded(vi, client_->close());
   if (closed < 0) return closed;
   // The device-support session is reopened whatever the calibration gives.
   const ViStatus calibrated = sysapi_->selfCalibrate(vi);
   qvhtl::String path;
-  const ViStatus pathRead = recorded(vi, tarvixcommon::getAttributeString(vi, nullptr, kAttrBitfilePath, path));
+  const ViStatus pathRead =
+      recorded(vi, tarvixcommon::getAttributeString(vi, nullptr, kAttrBitfilePath, path));
   if (pathRead < 0) return pathRead;
-  const ViStatus opened = recorded(vi, client_->open(vi, resourceName_.data(), routingDeviceName_.data(), path.data()));
+  const ViStatus opened =
+      recorded(vi, client_->open(vi, resourceName_.data(), routingDeviceName_.data(), path.data()));
   if (opened < 0) return opened;
   recorded(vi, calibrated);
   if (calibrated < 0) return calibrated;
@@ -63,20 +63,23 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   return warning != 0 ? warning : calibrated;
 }
 
-ViStatus tSDIBaseImpl::CalFetchDate(ViSession vi, ViInt32 calType, ViInt32* year, ViInt32* month, ViInt32* day) {
+ViStatus tSDIBaseImpl::CalFetchDate(ViSession vi, ViInt32 calType, ViInt32* year, ViInt32* month,
+                                    ViInt32* day) {
   if (calType != kLastSelfCalibration && calType != kLastExternalCalibration) {
-    return refuse(vi, kErrorInvalidParameter);
+    return refuse(vi, tarvixcommon::kErrorInvalidValue);
   }
   if (!sysapi_) return refuse(vi, tarvixcommon::kErrorInvalidSession);
   int32_t y = 0;
   int32_t m = 0;
   int32_t d = 0;
-  const ViStatus read = recorded(vi, calType == kLastSelfCalibration ? sysapi_->getSelfCalibrationDate(vi, y, m, d)
-                                                                      : sysapi_->getExternalCalibrationDate(vi, y, m, d));
+  const ViStatus read =
+      recorded(vi, calType == kLastSelfCalibration ? sysapi_->getSelfCalibrationDate(vi, y, m, d)
+                                                   : sysapi_->getExternalCalibrationDate(vi, y, m, d));
   if (read < 0) return read;
   if (year == nullptr || month == nullptr || day == nullptr) {
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorNullParameter, 0, kMessageNullOutput);
-    return kErrorNullParameter;
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, tarvixcommon::kErrorNullParameter, 0,
+                                                    kMessageNullOutput);
+    return tarvixcommon::kErrorNullParameter;
   }
   *year = y;
   *month = m;
@@ -86,17 +89,18 @@ ViStatus tSDIBaseImpl::CalFetchDate(ViSession vi, ViInt32 calType, ViInt32* year
 
 ViStatus tSDIBaseImpl::CalFetchTemperature(ViSession vi, ViInt32 calType, ViReal64* temperature) {
   if (calType != kLastSelfCalibration && calType != kLastExternalCalibration) {
-    return refuse(vi, kErrorInvalidParameter);
+    return refuse(vi, tarvixcommon::kErrorInvalidValue);
   }
   if (!sysapi_) return refuse(vi, tarvixcommon::kErrorInvalidSession);
   double value = 0.0;
-  const ViStatus read = recorded(vi, calType == kLastSelfCalibration
-                                         ? sysapi_->getSelfCalibrationTemperature(vi, value)
-                                         : sysapi_->getExternalCalibrationTemperature(vi, value));
+  const ViStatus read =
+      recorded(vi, calType == kLastSelfCalibration ? sysapi_->getSelfCalibrationTemperature(vi, value)
+                                                   : sysapi_->getExternalCalibrationTemperature(vi, value));
   if (read < 0) return read;
   if (temperature == nullptr) {
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorNullParameter, 0, kMessageNullOutput);
-    return kErrorNullParameter;
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, tarvixcommon::kErrorNullParameter, 0,
+                                                    kMessageNullOutput);
+    return tarvixcommon::kErrorNullParameter;
   }
   *temperature = value;
   return read;

@@ -54,8 +54,8 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
                                   ViReal64* coefficients, ViInt32* count) override;
   ViStatus GetNormalizationCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
                                         ViReal64* coefficients, ViInt32* count) override;
-  ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType, void* data,
-                       tarvixcommon::tWaveformInfo* info) override;
+  ViStatus CachedFetch(ViSession vi, ViConstString channelList, ViInt32 numSamples, ViInt32 dataType,
+                       void* data, tarvixcommon::tWaveformInfo* info) override;
   ViStatus RequestPrivilege(ViSession vi, ViInt32 value) override;
 
   // The driver's attributes, in the table's order, then the measurement and calibration ones.
@@ -63,8 +63,8 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // Every attribute with a default or a user's value back to its default.
   ViStatus ApplyInitialState(ViSession vi) override;
   // The base step after the maximum input frequency of every channel is reset.
-  ViStatus AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, ViReal64* triggerLevel, ViReal64* peakToPeak,
-                             ViReal64* probeAttenuations) override;
+  ViStatus AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, ViReal64* triggerLevel,
+                             ViReal64* peakToPeak, ViReal64* probeAttenuations) override;
   // Channel "0"'s input impedance read at initialization; 1 MOhm before.
   ViReal64 GetHighInputImpedance() override { return inputImpedance_; }
 
@@ -106,9 +106,11 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 };
 
 // Callbacks of the registration table.
-ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViConstString value);
+ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                            ViConstString value);
 ViStatus writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
 ViStatus writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
-ViStatus readUnsupportedDelay(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64* value);
+ViStatus readUnsupportedDelay(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViReal64* value);
 
 }  // namespace tarvixsdi

@@ -11,6 +11,8 @@ using qvivi::kErrorInvalidValue;
 using qvivi::kErrorNullPointer;
 inline constexpr ViStatus kErrorNotSupported = static_cast<ViStatus>(0xBFFA0011);
 inline constexpr ViStatus kErrorInvalidSession = static_cast<ViStatus>(0xBFFA1190);
+// An output argument the operation must write is missing.
+inline constexpr ViStatus kErrorNullParameter = static_cast<ViStatus>(0xBFFA0058);
 inline constexpr ViStatus kErrorInternal = static_cast<ViStatus>(0xBFFA4001);
 inline constexpr ViStatus kErrorNoConfigurationLists = static_cast<ViStatus>(0xBFFA40B0);
 inline constexpr ViStatus kErrorOutOfMemory = static_cast<ViStatus>(0xBFFF003C);

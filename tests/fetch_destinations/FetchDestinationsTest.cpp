@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "HostWaveformFakes.h"
 #include "PluginSessionFixture.h"
@@ -115,7 +114,10 @@ TEST_F(DestinationTest, FlatBufferStridesFollowTheDataTypeAndTheCount) {
     tFlatBuffer flat(vi_, c.dataType, bytes.data(), records);
     ASSERT_EQ(flat.prepare(2, 1000, 4, 1, pointers_, &info_), 0);
     ASSERT_EQ(pointers_.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<unsigned char*>(pointers_[i]) - bytes.data(), c.stride * static_cast<ptrdiff_t>(i)) << c.dataType;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(static_cast<unsigned char*>(pointers_[i]) - bytes.data(),
+                c.stride * static_cast<ptrdiff_t>(i))
+          << c.dataType;
   }
   // A longer list is cut; a count of 0 empties it and still hands out the records.
   tFlatBuffer flat(vi_, 8, bytes.data(), records);

@@ -135,9 +135,10 @@ class SessionOperationsTest : public ::testing::Test {
     sdi_ = client.get();
     std::unique_ptr<tSDI> holder(std::move(client));
     session_ = new TestSession(holder);
-    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                                     static_cast<tarvixcommon::cTarvixBase*>(session_)),
-              0);
+    EXPECT_EQ(
+        Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+                               static_cast<tarvixcommon::cTarvixBase*>(session_)),
+        0);
     EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
     sdi_->log.clear();
   }
@@ -162,7 +163,8 @@ class SessionOperationsTest : public ::testing::Test {
   std::array<uint32_t, 4> stamp(double* relative = nullptr) {
     std::array<uint32_t, 4> words{1, 1, 1, 1};
     double device = -1.0;
-    EXPECT_EQ(TarvixSub_GetStartTimestampInformation(vi_, &words[0], &words[1], &words[2], &words[3], &device), 0);
+    EXPECT_EQ(
+        TarvixSub_GetStartTimestampInformation(vi_, &words[0], &words[1], &words[2], &words[3], &device), 0);
     if (relative != nullptr) *relative = device;
     return words;
   }
@@ -219,7 +221,8 @@ TEST_F(SessionOperationsTest, AFailedInitiateEmptiesTheCacheAndKeepsTheStamp) {
   acquire();
   std::vector<double> samples(2 * 100);
   tWaveformInfo info[2] = {};
-  ASSERT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), 0) << driver_.errorInfo().elaboration;
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), 0)
+      << driver_.errorInfo().elaboration;
   const auto before = stamp();
 
   sdi_->failInitiate = true;
@@ -285,7 +288,8 @@ TEST_F(SessionOperationsTest, FetchRefusesBadListsDisabledChannelsAndNegativeCou
   driver_.errorInfo();
 
   // IVI's "all samples" would put the second waveform far outside the buffer.
-  EXPECT_EQ(session_->FetchToDestination(vi_, "0,1", 5.0, -1, 8, samples.data(), info, nullptr), kInvalidValue);
+  EXPECT_EQ(session_->FetchToDestination(vi_, "0,1", 5.0, -1, 8, samples.data(), info, nullptr),
+            kInvalidValue);
   EXPECT_EQ(driver_.errorInfo().primary, kInvalidValue);
 
   ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 0), 0);
