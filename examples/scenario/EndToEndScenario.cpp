@@ -1,0 +1,525 @@
+#include "scenario/EndToEndScenario.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <sstream>
+
+#include "ClassDriver.h"
+#include "plugin/WaveformInfo.h"
+
+namespace qvdemo {
+
+namespace {
+
+using tarvixcommon::tWaveformInfo;
+
+constexpr ViAttr kAttrImportExportObject = 1100141;
+constexpr ViAttr kAttrSessionObject = 1100111;
+constexpr ViAttr kAttrVerticalRange = 1250001;
+constexpr ViAttr kAttrVerticalCoupling = 1250003;
+constexpr ViAttr kAttrMaxInputFrequency = 1250006;
+constexpr ViAttr kAttrDitherEnabled = 1150319;
+constexpr ViAttr kAttrTriggerHysteresis = 1150006;
+constexpr ViAttr kAttrTriggerModifier = 1250102;
+constexpr ViAttr kAttrArmSource = 1150053;
+constexpr ViAttr kAttrFetchNumRecords = 1150080;
+
+constexpr ViInt32 kMeasureFrequency = 2;
+constexpr ViInt32 kMeasurePeakToPeak = 5;
+constexpr ViInt32 kMeasureAmplitudeSpectrum = 4003;
+constexpr double kPeriodsPerRecord = 10.0;
+constexpr double kFetchTimeout = 5.0;
+
+enum class Kind { Int32, Int64, Real64, String, Boolean };
+
+// An attribute of the scenario's typed sets, with the value it is set to and the one it is changed
+// to before each import.
+struct Probe {
+  const char* name;
+  const char* channel;
+  ViAttr id;
+  Kind kind;
+  double set;
+  double changed;
+  const char* text = nullptr;
+  const char* changedText = nullptr;
+};
+
+const Probe kProbes[] = {
+    {"TARVIX_ATTR_VERTICAL_COUPLING", "0", kAttrVerticalCoupling, Kind::Int32, 1, 0},
+    {"TARVIX_ATTR_TRIGGER_MODIFIER", "", kAttrTriggerModifier, Kind::Int32, 1, 2},
+    {"TARVIX_ATTR_FETCH_NUM_RECORDS", "", kAttrFetchNumRecords, Kind::Int64, 1, 2},
+    {"TARVIX_ATTR_TRIGGER_HYSTERESIS", "", kAttrTriggerHysteresis, Kind::Real64, 0.05, 0.1},
+    {"TARVIX_ATTR_MAX_INPUT_FREQUENCY", "1", kAttrMaxInputFrequency, Kind::Real64, 100e6, 20e6},
+    {"TARVIX_ATTR_DITHER_ENABLED", "1", kAttrDitherEnabled, Kind::Boolean, 1, 0},
+    {"TARVIX_ATTR_ACQ_ARM_SOURCE", "", kAttrArmSource, Kind::String, 0, 0, "VAL_IMMEDIATE", "VAL_SW_TRIGGER"},
+};
+
+// The range of channel 0, set through the vertical configuration, is changed with the probes.
+constexpr double kChangedRange = 2.0;
+
+std::string number(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+class Road {
+ public:
+  Road(classdriver::ClassDriver& driver, EndToEndReport& report) : driver_(driver), report_(report) {}
+
+  ViSession vi() const { return driver_.session(); }
+
+  // Calls an export with the session first and logs the code.
+  template <class... Args>
+  ViStatus call(const char* name, Args... args) {
+    const ViStatus code = driver_.call(name, vi(), args...);
+    report_.calls.push_back({name, code});
+    return code;
+  }
+
+  // An error the scenario asks for: its code is kept and the session's error information cleared.
+  template <class... Args>
+  ViStatus refused(const char* name, Args... args) {
+    const ViStatus code = driver_.call(name, vi(), args...);
+    driver_.errorInfo();
+    return code;
+  }
+
+  ViStatus set(const Probe& probe, bool changed) {
+    const double value = changed ? probe.changed : probe.set;
+    switch (probe.kind) {
+      case Kind::Int32:
+        return call("TarvixSub_SetAttributeViInt32", probe.channel, probe.id, static_cast<ViInt32>(value));
+      case Kind::Int64:
+        return call("TarvixSub_SetAttributeViInt64", probe.channel, probe.id, static_cast<ViInt64>(value));
+      case Kind::Real64:
+        return call("TarvixSub_SetAttributeViReal64", probe.channel, probe.id, static_cast<ViReal64>(value));
+      case Kind::Boolean:
+        return call("TarvixSub_SetAttributeViBoolean", probe.channel, probe.id, static_cast<ViBoolean>(value));
+      case Kind::String:
+        return call("TarvixSub_SetAttributeViString", probe.channel, probe.id,
+                    static_cast<ViConstString>(changed ? probe.changedText : probe.text));
+    }
+    return 0;
+  }
+
+  std::string read(const Probe& probe) {
+    switch (probe.kind) {
+      case Kind::Int32: {
+        ViInt32 value = 0;
+        call("TarvixSub_GetAttributeViInt32", probe.channel, probe.id, &value);
+        return std::to_string(value);
+      }
+      case Kind::Int64: {
+        ViInt64 value = 0;
+        call("TarvixSub_GetAttributeViInt64", probe.channel, probe.id, &value);
+        return std::to_string(value);
+      }
+      case Kind::Real64:
+        return number(readReal(probe.channel, probe.id));
+      case Kind::Boolean: {
+        ViBoolean value = 0;
+        call("TarvixSub_GetAttributeViBoolean", probe.channel, probe.id, &value);
+        return std::to_string(value);
+      }
+      case Kind::String: {
+        ViChar value[256] = {};
+        call("TarvixSub_GetAttributeViString", probe.channel, probe.id, ViInt32{sizeof value}, &value[0]);
+        return value;
+      }
+    }
+    return {};
+  }
+
+  double readReal(ViConstString channel, ViAttr id) {
+    ViReal64 value = 0.0;
+    call("TarvixSub_GetAttributeViReal64", channel, id, &value);
+    return value;
+  }
+
+  // Every probe and the range of channel 0, as read now.
+  std::vector<std::string> readAll() {
+    std::vector<std::string> values;
+    for (const Probe& probe : kProbes) values.push_back(read(probe));
+    values.push_back(number(readReal("0", kAttrVerticalRange)));
+    return values;
+  }
+
+  ViStatus changeAll() {
+    ViStatus first = 0;
+    for (const Probe& probe : kProbes) {
+      const ViStatus code = set(probe, true);
+      if (first == 0 && code < 0) first = code;
+    }
+    const ViStatus code = call("TarvixSub_SetAttributeViReal64", static_cast<ViConstString>("0"), kAttrVerticalRange,
+                               ViReal64{kChangedRange});
+    return first != 0 ? first : code;
+  }
+
+  // Names of the attributes whose value differs from what was read before.
+  std::vector<std::string> differing(const std::vector<std::string>& before) {
+    const std::vector<std::string> now = readAll();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == before[i]) continue;
+      names.push_back(i < std::size(kProbes) ? kProbes[i].name : "TARVIX_ATTR_VERTICAL_RANGE");
+      names.back() += " " + before[i] + " -> " + now[i];
+    }
+    return names;
+  }
+
+  std::string errorElaboration() { return driver_.errorInfo().elaboration; }
+
+ private:
+  classdriver::ClassDriver& driver_;
+  EndToEndReport& report_;
+};
+
+// Largest difference of samples (through gain and offset) from the reference.
+template <class T>
+double deviation(const T* samples, const double* reference, int64_t count, double gain, double offset) {
+  double largest = 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    largest = std::max(largest, std::abs(static_cast<double>(samples[i]) * gain + offset - reference[i]));
+  }
+  return largest;
+}
+
+// The change of channel 0's sine over one sample: what a record's own trigger phase can move a sample.
+double oneSampleOfSine(const EndToEndReport& report) {
+  return 0.85 * report.range / 2.0 * 2.0 * std::numbers::pi * kPeriodsPerRecord / report.recordLength;
+}
+
+void step1Open(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
+  report.calls.push_back({"open", driver.open(kEndToEndOptions, kEndToEndLanguage)});
+  report.calls.push_back({"MakeMeAScope", driver.makeMeAScope(kEndToEndProduct)});
+  report.calls.push_back({"TarvixSub_IviInit", driver.init("PXI1Slot2", ViBoolean{0})});
+  ViAddr object = nullptr;
+  Ivi_GetAttributeViAddr(road.vi(), "", kAttrImportExportObject, 0, &object);
+  report.auxiliaryObjectAtInit = object != nullptr;
+}
+
+void step2Configure(Road& road, EndToEndReport& report) {
+  road.call("TarvixSub_ConfigureVertical", static_cast<ViConstString>("0,1"), ViReal64{kEndToEndRange}, ViReal64{0.0},
+            ViInt32{1}, ViReal64{1.0}, ViBoolean{1});
+  road.call("TarvixSub_ConfigureHorizontalTiming", ViReal64{kEndToEndSampleRate}, ViInt32{kEndToEndRecordLength},
+            ViReal64{50.0}, ViInt32{1}, ViBoolean{1});
+  road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
+            ViReal64{0.0}, ViReal64{0.0});
+  road.call("TarvixSub_ExportSignal", ViInt32{1}, uint64_t{0}, static_cast<ViConstString>("VAL_PFI_0"));
+  road.call("TarvixSub_ConfigureNumberOfRecords", static_cast<ViConstString>(""), ViInt32{1},
+            ViInt64{kEndToEndRecords});
+  for (const Probe& probe : kProbes) road.set(probe, false);
+  road.call("TarvixSub_Commit");
+
+  report.range = road.readReal("0", kAttrVerticalRange);
+  road.call("TarvixSub_SampleRate", &report.sampleRate);
+  road.call("TarvixSub_ActualRecordLength", &report.recordLength);
+  for (const Probe& probe : kProbes) {
+    SetAndRead entry{probe.name, probe.channel, static_cast<int32_t>(probe.id),
+                     probe.text != nullptr ? probe.text : number(probe.set), road.read(probe)};
+    report.settings.push_back(entry);
+  }
+}
+
+void step3Acquire(Road& road, EndToEndReport& report) {
+  road.call("TarvixSub_InitiateAcquisition");
+  road.call("TarvixSub_WaitForAcquisitionToFinish", ViInt32{5000});
+  road.call("TarvixSub_AcquisitionStatus", &report.acquisitionStatus);
+}
+
+// Fetches record 0 of both channels as every kind of sample; all but the reads and the second
+// record see the same record phase as the reference.
+void step4Fetch(Road& road, EndToEndReport& report) {
+  const int32_t n = report.recordLength;
+  if (n <= 0) return;
+  const ViConstString both = "0,1";
+  road.call("TarvixSub_ActualNumWfms", both, &report.waveforms);
+  road.call("TarvixSub_RequestPrivilege", ViInt32{1});
+
+  report.reference.assign(2 * static_cast<size_t>(n), 0.0);
+  tWaveformInfo info[2] = {};
+  FetchComparison scaled{"TarvixSub_Fetch"};
+  scaled.code = road.call("TarvixSub_Fetch", both, ViReal64{kFetchTimeout}, ViInt32{n}, report.reference.data(), info);
+  scaled.samples = info[0].actualSamples;
+  scaled.gain = info[0].gain;
+  scaled.offset = info[0].offset;
+  report.fetches.push_back(scaled);
+  const double* reference = report.reference.data();
+
+  {
+    std::vector<double> cached(2 * static_cast<size_t>(n), -1.0);
+    tWaveformInfo cachedInfo[2] = {};
+    FetchComparison entry{"TarvixSub_CachedFetch"};
+    entry.code = road.call("TarvixSub_CachedFetch", both, ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled},
+                           static_cast<void*>(cached.data()), cachedInfo);
+    entry.samples = cachedInfo[0].actualSamples;
+    entry.deviation = deviation(cached.data(), reference, 2 * n, 1.0, 0.0);
+    report.fetches.push_back(entry);
+  }
+
+  auto binary = [&](const char* name, auto sample) {
+    using T = decltype(sample);
+    std::vector<T> data(2 * static_cast<size_t>(n));
+    tWaveformInfo binaryInfo[2] = {};
+    FetchComparison entry{name};
+    entry.code = road.call(name, both, ViReal64{kFetchTimeout}, ViInt32{n}, data.data(), binaryInfo);
+    entry.samples = binaryInfo[0].actualSamples;
+    entry.gain = binaryInfo[0].gain;
+    entry.offset = binaryInfo[0].offset;
+    for (int w = 0; w < 2; ++w) {
+      entry.deviation = std::max(entry.deviation, deviation(data.data() + w * n, reference + w * n, n,
+                                                            binaryInfo[w].gain, binaryInfo[w].offset));
+      entry.step = std::max(entry.step, std::abs(binaryInfo[w].gain));
+    }
+    report.fetches.push_back(entry);
+  };
+  binary("TarvixSub_FetchBinary8", int8_t{});
+  binary("TarvixSub_FetchBinary16", int16_t{});
+  binary("TarvixSub_FetchBinary32", int32_t{});
+
+  {
+    std::vector<double> data(static_cast<size_t>(n));
+    ViInt32 points = 0;
+    ViReal64 initialX = 0.0;
+    ViReal64 increment = 0.0;
+    FetchComparison entry{"TarvixSub_FetchWaveform"};
+    entry.code = road.call("TarvixSub_FetchWaveform", static_cast<ViConstString>("0"), ViInt32{n}, data.data(),
+                           &points, &initialX, &increment);
+    entry.samples = points;
+    entry.deviation = deviation(data.data(), reference, points, 1.0, 0.0);
+    report.fetches.push_back(entry);
+
+    constexpr ViInt32 kOffset = 100;
+    FetchComparison fromOffset{"TarvixSub_FetchWaveformFromOffset"};
+    fromOffset.code = road.call("TarvixSub_FetchWaveformFromOffset", static_cast<ViConstString>("0"), kOffset,
+                                ViInt32{n - kOffset}, data.data(), &points, &initialX, &increment);
+    fromOffset.samples = points;
+    fromOffset.deviation = deviation(data.data(), reference + kOffset, std::min(points, n - kOffset), 1.0, 0.0);
+    report.fetches.push_back(fromOffset);
+  }
+  {
+    std::vector<int16_t> data(static_cast<size_t>(n));
+    ViInt32 points = 0;
+    ViReal64 initialX = 0.0;
+    ViReal64 increment = 0.0;
+    FetchComparison entry{"TarvixSub_FetchBinary16Waveform"};
+    entry.code = road.call("TarvixSub_FetchBinary16Waveform", static_cast<ViConstString>("1"), ViInt32{0}, ViInt32{n},
+                           data.data(), &points, &initialX, &increment, &entry.gain, &entry.offset);
+    entry.samples = points;
+    entry.step = std::abs(entry.gain);
+    entry.deviation = deviation(data.data(), reference + n, points, entry.gain, entry.offset);
+    report.fetches.push_back(entry);
+  }
+
+  // From here on each record draws its own trigger phase: a sample may move by up to one sample of the sine.
+  const double shift = oneSampleOfSine(report);
+  for (ViInt32 record = 0; record < kEndToEndRecords; ++record) {
+    std::vector<double> data(static_cast<size_t>(n));
+    ViInt32 points = 0;
+    ViReal64 initialX = 0.0;
+    ViReal64 increment = 0.0;
+    FetchComparison entry{"TarvixSub_FetchMultiWaveform record " + std::to_string(record)};
+    entry.code = road.call("TarvixSub_FetchMultiWaveform", static_cast<ViConstString>("0"), record, ViInt32{0},
+                           ViInt32{n}, data.data(), &points, &initialX, &increment);
+    entry.samples = points;
+    entry.step = shift;
+    entry.deviation = deviation(data.data(), reference, points, 1.0, 0.0);
+    report.fetches.push_back(entry);
+  }
+  for (ViInt32 record = 0; record < kEndToEndRecords; ++record) {
+    std::vector<int16_t> data(static_cast<size_t>(n));
+    ViInt32 points = 0;
+    ViReal64 initialX = 0.0;
+    ViReal64 increment = 0.0;
+    FetchComparison entry{"TarvixSub_FetchMultiBinary16Waveform record " + std::to_string(record)};
+    entry.code = road.call("TarvixSub_FetchMultiBinary16Waveform", static_cast<ViConstString>("0"), record,
+                           ViInt32{0}, ViInt32{n}, data.data(), &points, &initialX, &increment, &entry.gain,
+                           &entry.offset);
+    entry.samples = points;
+    entry.step = shift + std::abs(entry.gain);
+    entry.deviation = deviation(data.data(), reference, points, entry.gain, entry.offset);
+    report.fetches.push_back(entry);
+  }
+
+  // The reads acquire again.
+  {
+    std::vector<double> data(2 * static_cast<size_t>(n));
+    tWaveformInfo readInfo[2] = {};
+    FetchComparison entry{"TarvixSub_Read"};
+    entry.code = road.call("TarvixSub_Read", both, ViReal64{kFetchTimeout}, ViInt32{n}, data.data(), readInfo);
+    entry.samples = readInfo[0].actualSamples;
+    entry.step = shift;
+    entry.deviation = deviation(data.data(), reference, 2 * n, 1.0, 0.0);
+    report.fetches.push_back(entry);
+
+    ViInt32 points = 0;
+    ViReal64 initialX = 0.0;
+    ViReal64 increment = 0.0;
+    FetchComparison waveform{"TarvixSub_ReadWaveform"};
+    waveform.code = road.call("TarvixSub_ReadWaveform", static_cast<ViConstString>("0"), ViInt32{n}, ViInt32{-1},
+                              data.data(), &points, &initialX, &increment);
+    waveform.samples = points;
+    waveform.step = shift;
+    waveform.deviation = deviation(data.data(), reference, points, 1.0, 0.0);
+    report.fetches.push_back(waveform);
+  }
+
+  std::vector<double> complex(4 * static_cast<size_t>(n));
+  tWaveformInfo complexInfo[2] = {};
+  report.complexCode = road.refused("TarvixSub_FetchComplex", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                                    static_cast<void*>(complex.data()), complexInfo);
+  report.commitFetchCode = road.refused("TarvixSub_CommitFetch", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                                        complex.data(), complexInfo);
+}
+
+void step5Measure(Road& road, EndToEndReport& report) {
+  const ViConstString channel = "0";
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &report.frequency);
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasurePeakToPeak, &report.peakToPeak);
+
+  ViInt32 size = 0;
+  road.call("TarvixSub_ActualMeasWfmSize", kMeasureAmplitudeSpectrum, &size);
+  if (size > 0) {
+    std::vector<double> spectrum(static_cast<size_t>(size));
+    tWaveformInfo info{};
+    road.call("TarvixSub_FetchArrayMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureAmplitudeSpectrum, size,
+              spectrum.data(), &info);
+    const int32_t count = std::clamp(info.actualSamples, 0, size);
+    // The direct-current bin is not a tone.
+    const auto peak = std::max_element(spectrum.begin() + std::min(count, 1), spectrum.begin() + count);
+    report.spectrumBin = info.xIncrement;
+    report.spectrumPeakFrequency = info.relativeInitialX + static_cast<double>(peak - spectrum.begin()) * info.xIncrement;
+  }
+
+  // Another record moves the device's trigger phase; a measurement that fetched again would see it.
+  std::vector<double> other(static_cast<size_t>(report.recordLength > 0 ? report.recordLength : 1));
+  ViInt32 points = 0;
+  ViReal64 initialX = 0.0;
+  ViReal64 increment = 0.0;
+  road.call("TarvixSub_FetchMultiWaveform", channel, ViInt32{1}, ViInt32{0}, static_cast<ViInt32>(other.size()),
+            other.data(), &points, &initialX, &increment);
+  ViReal64 again = 0.0;
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &again);
+  report.secondMeasurementSame = again == report.frequency;
+
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords,
+            ViInt64{kEndToEndRecords});
+  ViReal64 results[kEndToEndRecords] = {};
+  ViReal64 stdDev = 0.0;
+  ViReal64 minimum = 0.0;
+  ViReal64 maximum = 0.0;
+  road.call("TarvixSub_FetchMeasurementStats", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &results[0],
+            &report.statsMean, &stdDev, &minimum, &maximum, &report.statsCount);
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords, ViInt64{1});
+}
+
+void step6Error(Road& road, EndToEndReport& report) {
+  report.triggerSourceCode = road.call("TarvixSub_ConfigureTriggerSource", static_cast<ViConstString>("VAL_IMMEDIATE"),
+                                       ViInt32{1002}, ViReal64{0.0}, ViReal64{0.0});
+  report.calls.pop_back();  // refused on purpose
+  report.triggerSourceElaboration = road.errorElaboration();
+}
+
+std::string temporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/qvdemo-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return path;
+}
+
+// Asks for the size first, then exports into a buffer of that size.
+std::string exportToBuffer(Road& road, ViStatus& size) {
+  size = road.call("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0}, static_cast<ViChar*>(nullptr));
+  if (size <= 0) return {};
+  std::string document(static_cast<size_t>(size), '\0');
+  road.call("TarvixSub_ExportAttributeConfigurationBuffer", size, document.data());
+  document.resize(document.find('\0') == std::string::npos ? document.size() : document.find('\0'));
+  return document;
+}
+
+void step7Configuration(Road& road, EndToEndReport& report) {
+  report.document = exportToBuffer(road, report.exportSize);
+  const std::vector<std::string> exported = road.readAll();
+
+  const std::string path = temporaryFile();
+  road.call("TarvixSub_ExportAttributeConfigurationFile", static_cast<ViConstString>(path.c_str()));
+
+  road.changeAll();
+  road.call("TarvixSub_ImportAttributeConfigurationBuffer", static_cast<ViInt32>(report.document.size() + 1),
+            static_cast<ViConstString>(report.document.c_str()));
+  report.changedBackAfterBufferImport = road.differing(exported);
+
+  road.changeAll();
+  road.call("TarvixSub_ImportAttributeConfigurationFile", static_cast<ViConstString>(path.c_str()));
+  report.changedBackAfterFileImport = road.differing(exported);
+  if (!path.empty()) std::remove(path.c_str());
+
+  road.call("TarvixSub_SaveAttributes");
+  road.changeAll();
+  road.call("TarvixSub_RestoreAttributes");
+  report.changedBackAfterRestore = road.differing(exported);
+
+  ViStatus size = 0;
+  report.secondDocument = exportToBuffer(road, size);
+}
+
+void step8Close(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
+  const ViSession vi = road.vi();
+  report.closeCode = road.call("TarvixSub_IviClose");
+  ViAddr object = nullptr;
+  Ivi_GetAttributeViAddr(vi, "", kAttrImportExportObject, 0, &object);
+  ViAddr session = nullptr;
+  Ivi_GetAttributeViAddr(vi, "", kAttrSessionObject, 0, &session);
+  report.auxiliaryObjectAfterClose = object != nullptr || session != nullptr;
+  report.exportAfterClose = road.refused("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0},
+                                         static_cast<ViChar*>(nullptr));
+  // The class driver closes the plug-in again, which finds no session object, and disposes.
+  driver.close();
+}
+
+}  // namespace
+
+const PluginCall* EndToEndReport::firstError() const {
+  for (const PluginCall& call : calls) {
+    if (call.code < 0) return &call;
+  }
+  return nullptr;
+}
+
+std::string withoutTimeStamp(const std::string& document) {
+  std::istringstream lines(document);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"timeStamp\"") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
+EndToEndReport runEndToEnd() {
+  EndToEndReport report;
+  classdriver::ClassDriver driver;
+  Road road(driver, report);
+  step1Open(driver, road, report);
+  if (report.firstError() != nullptr) return report;
+  step2Configure(road, report);
+  step3Acquire(road, report);
+  step4Fetch(road, report);
+  step5Measure(road, report);
+  step6Error(road, report);
+  step7Configuration(road, report);
+  step8Close(driver, road, report);
+  return report;
+}
+
+}  // namespace qvdemo

@@ -1,0 +1,118 @@
+// The whole stack through the class driver and the loaded plug-in on a simulated device.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "scenario/EndToEndScenario.h"
+
+namespace {
+
+constexpr int32_t kUnsupportedDataType = static_cast<int32_t>(0xBFFA0010);
+constexpr int32_t kNotSupported = static_cast<int32_t>(0xBFFA0011);
+constexpr int32_t kTriggerSourceRefused = static_cast<int32_t>(0xBFFA4076);
+constexpr int32_t kNoSessionObject = static_cast<int32_t>(0xBFFA1190);
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { report_ = new qvdemo::EndToEndReport(qvdemo::runEndToEnd()); }
+  static void TearDownTestSuite() {
+    delete report_;
+    report_ = nullptr;
+  }
+  static const qvdemo::EndToEndReport& report() { return *report_; }
+
+ private:
+  static inline qvdemo::EndToEndReport* report_ = nullptr;
+};
+
+TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
+  for (const qvdemo::PluginCall& call : report().calls) EXPECT_GE(call.code, 0) << call.call;
+  ASSERT_EQ(report().firstError(), nullptr) << report().firstError()->call;
+  EXPECT_TRUE(report().auxiliaryObjectAtInit);
+
+  EXPECT_EQ(report().recordLength, qvdemo::kEndToEndRecordLength);
+  EXPECT_GE(report().sampleRate, qvdemo::kEndToEndSampleRate);
+  EXPECT_GE(report().range, qvdemo::kEndToEndRange);
+  for (const qvdemo::SetAndRead& setting : report().settings) {
+    EXPECT_EQ(setting.read, setting.set) << setting.name << " on \"" << setting.channel << "\"";
+  }
+  EXPECT_EQ(report().acquisitionStatus, 1);
+  EXPECT_EQ(report().waveforms, 2);  // one record of each channel to fetch
+}
+
+TEST_F(EndToEnd, EveryFetchKindGivesTheSimulatedSignal) {
+  const int32_t n = report().recordLength;
+  ASSERT_EQ(report().reference.size(), 2u * static_cast<size_t>(n));
+  ASSERT_FALSE(report().fetches.empty());
+  for (const qvdemo::FetchComparison& fetch : report().fetches) {
+    EXPECT_EQ(fetch.code, 0) << fetch.kind;
+    const int64_t expected = fetch.kind == "TarvixSub_FetchWaveformFromOffset" ? n - 100 : n;
+    EXPECT_EQ(fetch.samples, expected) << fetch.kind;
+    // Binary samples through their gain and offset within one step; another record within its phase.
+    EXPECT_LE(fetch.deviation, fetch.step + 1e-12 * report().range) << fetch.kind << " step " << fetch.step;
+  }
+  EXPECT_EQ(report().complexCode, kUnsupportedDataType);
+  EXPECT_EQ(report().commitFetchCode, kNotSupported);
+
+  // Channel 0 a sine of 0.85 of the range, channel 1 a square of 0.408, both around offset 0.
+  auto span = [&](int channel) {
+    const auto first = report().reference.begin() + channel * n;
+    const auto [low, high] = std::minmax_element(first, first + n);
+    return *high - *low;
+  };
+  EXPECT_NEAR(span(0), 0.85 * report().range, 0.01 * report().range);
+  EXPECT_NEAR(span(1), 0.408 * report().range, 0.01 * report().range);
+}
+
+TEST_F(EndToEnd, MeasurementsSeeTenPeriodsPerRecord) {
+  const double tone = 10.0 * report().sampleRate / report().recordLength;
+  EXPECT_NEAR(report().frequency, tone, 0.01 * tone);
+  EXPECT_NEAR(report().peakToPeak, 0.85 * report().range, 0.01 * report().range);
+  EXPECT_EQ(report().statsCount, 2);
+  EXPECT_NEAR(report().statsMean, tone, 0.01 * tone);
+  EXPECT_GT(report().spectrumBin, 0.0);
+  EXPECT_NEAR(report().spectrumPeakFrequency, tone, report().spectrumBin);
+  EXPECT_TRUE(report().secondMeasurementSame);
+}
+
+TEST_F(EndToEnd, ARefusedTriggerSourceComesBackWithItsElaboration) {
+  EXPECT_EQ(report().triggerSourceCode, kTriggerSourceRefused);
+  EXPECT_FALSE(report().triggerSourceElaboration.empty());
+}
+
+TEST_F(EndToEnd, TheConfigurationDocumentRoundTrips) {
+  const std::string& text = report().document;
+  EXPECT_EQ(report().exportSize, static_cast<int32_t>(text.size() + 1));
+  rapidjson::Document document;
+  ASSERT_FALSE(document.Parse(text.c_str()).HasParseError()) << text;
+  ASSERT_TRUE(document.IsObject());
+  EXPECT_EQ(document["devices"][0]["modelNumber"].GetInt(), 7391);
+  const std::string options = document["session"]["optionString"].GetString();
+  EXPECT_NE(options.find("Simulate=1"), std::string::npos) << options;
+
+  std::set<std::pair<int, std::string>> listed;
+  for (const auto& attribute : document["attributes"].GetArray()) {
+    listed.emplace(attribute["id"].GetInt(), attribute["channel"].GetString());
+  }
+  for (const qvdemo::SetAndRead& setting : report().settings) {
+    EXPECT_EQ(listed.count({setting.id, setting.channel}), 1u) << setting.name;
+  }
+  EXPECT_EQ(listed.count({1250001, "0"}), 1u);  // the range, through the vertical configuration
+  EXPECT_EQ(listed.count({1250001, "1"}), 1u);
+
+  EXPECT_TRUE(report().changedBackAfterBufferImport.empty()) << report().changedBackAfterBufferImport.front();
+  EXPECT_TRUE(report().changedBackAfterFileImport.empty()) << report().changedBackAfterFileImport.front();
+  EXPECT_TRUE(report().changedBackAfterRestore.empty()) << report().changedBackAfterRestore.front();
+  EXPECT_EQ(qvdemo::withoutTimeStamp(report().secondDocument), qvdemo::withoutTimeStamp(text));
+}
+
+TEST_F(EndToEnd, CloseLeavesNothingBehind) {
+  EXPECT_EQ(report().closeCode, 0);
+  EXPECT_FALSE(report().auxiliaryObjectAfterClose);
+  EXPECT_EQ(report().exportAfterClose, kNoSessionObject);
+}
+
+}  // namespace
