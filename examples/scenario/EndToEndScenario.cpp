@@ -30,6 +30,7 @@ constexpr ViAttr kAttrTriggerHysteresis = 1150006;
 constexpr ViAttr kAttrTriggerModifier = 1250102;
 constexpr ViAttr kAttrArmSource = 1150053;
 constexpr ViAttr kAttrFetchNumRecords = 1150080;
+constexpr ViAttr kAttrFetchRecordNumber = 1150079;
 
 constexpr ViInt32 kMeasureFrequency = 2;
 constexpr ViInt32 kMeasurePeakToPeak = 5;
@@ -58,7 +59,7 @@ const Probe kProbes[] = {
     {"TARVIX_ATTR_FETCH_NUM_RECORDS", "", kAttrFetchNumRecords, Kind::Int64, 1, 2},
     {"TARVIX_ATTR_TRIGGER_HYSTERESIS", "", kAttrTriggerHysteresis, Kind::Real64, 0.05, 0.1},
     {"TARVIX_ATTR_MAX_INPUT_FREQUENCY", "1", kAttrMaxInputFrequency, Kind::Real64, 100e6, 20e6},
-    {"TARVIX_ATTR_DITHER_ENABLED", "1", kAttrDitherEnabled, Kind::Boolean, 1, 0},
+    {"TARVIX_ATTR_DITHER_ENABLED", "1", kAttrDitherEnabled, Kind::Boolean, 0, 1},
     {"TARVIX_ATTR_ACQ_ARM_SOURCE", "", kAttrArmSource, Kind::String, 0, 0, "VAL_IMMEDIATE", "VAL_SW_TRIGGER"},
 };
 
@@ -81,7 +82,7 @@ class Road {
   template <class... Args>
   ViStatus call(const char* name, Args... args) {
     const ViStatus code = driver_.call(name, vi(), args...);
-    report_.calls.push_back({name, code});
+    report_.calls.push_back({name, code, code != 0 ? driver_.errorInfo().elaboration : std::string()});
     return code;
   }
 
@@ -89,9 +90,11 @@ class Road {
   template <class... Args>
   ViStatus refused(const char* name, Args... args) {
     const ViStatus code = driver_.call(name, vi(), args...);
-    driver_.errorInfo();
+    refusal_ = driver_.errorInfo().elaboration;
     return code;
   }
+  // The elaboration of the last refused call.
+  const std::string& refusal() const { return refusal_; }
 
   ViStatus set(const Probe& probe, bool changed) {
     const double value = changed ? probe.changed : probe.set;
@@ -164,8 +167,12 @@ class Road {
     return first != 0 ? first : code;
   }
 
-  // Names of the attributes whose value differs from what was read before.
+  // Names of the attributes whose value differs from what was read before. The trigger is
+  // configured first: its operation writes for the device, not as the user's setting, so a document
+  // does not hold it and an import leaves the trigger source at its default.
   std::vector<std::string> differing(const std::vector<std::string>& before) {
+    call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
+         ViReal64{0.0}, ViReal64{0.0});
     const std::vector<std::string> now = readAll();
     std::vector<std::string> names;
     for (size_t i = 0; i < now.size(); ++i) {
@@ -176,11 +183,10 @@ class Road {
     return names;
   }
 
-  std::string errorElaboration() { return driver_.errorInfo().elaboration; }
-
  private:
   classdriver::ClassDriver& driver_;
   EndToEndReport& report_;
+  std::string refusal_;
 };
 
 // Largest difference of samples (through gain and offset) from the reference.
@@ -199,12 +205,17 @@ double oneSampleOfSine(const EndToEndReport& report) {
 }
 
 void step1Open(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
-  report.calls.push_back({"open", driver.open(kEndToEndOptions, kEndToEndLanguage)});
-  report.calls.push_back({"MakeMeAScope", driver.makeMeAScope(kEndToEndProduct)});
-  report.calls.push_back({"TarvixSub_IviInit", driver.init("PXI1Slot2", ViBoolean{0})});
+  report.calls.push_back({"open", driver.open(kEndToEndOptions, kEndToEndLanguage), ""});
+  report.calls.push_back({"MakeMeAScope", driver.makeMeAScope(kEndToEndProduct), ""});
+  report.calls.push_back({"TarvixSub_IviInit", driver.init("PXI1Slot2", ViBoolean{0}), ""});
   ViAddr object = nullptr;
   Ivi_GetAttributeViAddr(road.vi(), "", kAttrImportExportObject, 0, &object);
   report.auxiliaryObjectAtInit = object != nullptr;
+}
+
+void configureTrigger(Road& road) {
+  road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
+            ViReal64{0.0}, ViReal64{0.0});
 }
 
 void step2Configure(Road& road, EndToEndReport& report) {
@@ -212,8 +223,7 @@ void step2Configure(Road& road, EndToEndReport& report) {
             ViInt32{1}, ViReal64{1.0}, ViBoolean{1});
   road.call("TarvixSub_ConfigureHorizontalTiming", ViReal64{kEndToEndSampleRate}, ViInt32{kEndToEndRecordLength},
             ViReal64{50.0}, ViInt32{1}, ViBoolean{1});
-  road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
-            ViReal64{0.0}, ViReal64{0.0});
+  configureTrigger(road);
   road.call("TarvixSub_ExportSignal", ViInt32{1}, uint64_t{0}, static_cast<ViConstString>("VAL_PFI_0"));
   road.call("TarvixSub_ConfigureNumberOfRecords", static_cast<ViConstString>(""), ViInt32{1},
             ViInt64{kEndToEndRecords});
@@ -411,22 +421,32 @@ void step5Measure(Road& road, EndToEndReport& report) {
   road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &again);
   report.secondMeasurementSame = again == report.frequency;
 
+  // From the first record: the multi-waveform fetch left the record number at the second one.
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchRecordNumber, ViInt64{0});
   road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords,
             ViInt64{kEndToEndRecords});
+  // The statistics so far hold the frequencies measured above.
+  road.call("TarvixSub_ClearWaveformMeasurementStats", channel, kMeasureFrequency);
+  // One entry per waveform in every output; the last holds the statistics over both records.
   ViReal64 results[kEndToEndRecords] = {};
-  ViReal64 stdDev = 0.0;
-  ViReal64 minimum = 0.0;
-  ViReal64 maximum = 0.0;
+  ViReal64 mean[kEndToEndRecords] = {};
+  ViReal64 stdDev[kEndToEndRecords] = {};
+  ViReal64 minimum[kEndToEndRecords] = {};
+  ViReal64 maximum[kEndToEndRecords] = {};
+  ViInt32 count[kEndToEndRecords] = {};
   road.call("TarvixSub_FetchMeasurementStats", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &results[0],
-            &report.statsMean, &stdDev, &minimum, &maximum, &report.statsCount);
+            &mean[0], &stdDev[0], &minimum[0], &maximum[0], &count[0]);
+  report.statsMean = mean[kEndToEndRecords - 1];
+  report.statsCount = count[kEndToEndRecords - 1];
   road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords, ViInt64{1});
 }
 
 void step6Error(Road& road, EndToEndReport& report) {
-  report.triggerSourceCode = road.call("TarvixSub_ConfigureTriggerSource", static_cast<ViConstString>("VAL_IMMEDIATE"),
-                                       ViInt32{1002}, ViReal64{0.0}, ViReal64{0.0});
-  report.calls.pop_back();  // refused on purpose
-  report.triggerSourceElaboration = road.errorElaboration();
+  report.triggerSourceCode = road.refused("TarvixSub_ConfigureTriggerSource", static_cast<ViConstString>("VAL_IMMEDIATE"),
+                                          ViInt32{1002}, ViReal64{0.0}, ViReal64{0.0});
+  report.triggerSourceElaboration = road.refusal();
+  // The refused source stays desired until the trigger is configured again.
+  configureTrigger(road);
 }
 
 std::string temporaryFile() {

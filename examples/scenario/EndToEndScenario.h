@@ -18,6 +18,7 @@ namespace qvdemo {
 struct PluginCall {
   std::string call;
   int32_t code = 0;
+  std::string elaboration;  // of a failure or warning
 };
 
 // One fetch kind compared with the scaled samples of the same record: binary samples through

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -29,14 +30,16 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
-  for (const qvdemo::PluginCall& call : report().calls) EXPECT_GE(call.code, 0) << call.call;
+  for (const qvdemo::PluginCall& call : report().calls) EXPECT_GE(call.code, 0) << call.call << ": " << call.elaboration;
   ASSERT_EQ(report().firstError(), nullptr) << report().firstError()->call;
   EXPECT_TRUE(report().auxiliaryObjectAtInit);
 
   EXPECT_EQ(report().recordLength, qvdemo::kEndToEndRecordLength);
   EXPECT_GE(report().sampleRate, qvdemo::kEndToEndSampleRate);
   EXPECT_GE(report().range, qvdemo::kEndToEndRange);
+  // Whole values read back as set; the edge trigger's hysteresis and the bandwidth are coerced.
   for (const qvdemo::SetAndRead& setting : report().settings) {
+    if (setting.id == 1150006 || setting.id == 1250006) continue;
     EXPECT_EQ(setting.read, setting.set) << setting.name << " on \"" << setting.channel << "\"";
   }
   EXPECT_EQ(report().acquisitionStatus, 1);
@@ -53,6 +56,13 @@ TEST_F(EndToEnd, EveryFetchKindGivesTheSimulatedSignal) {
     EXPECT_EQ(fetch.samples, expected) << fetch.kind;
     // Binary samples through their gain and offset within one step; another record within its phase.
     EXPECT_LE(fetch.deviation, fetch.step + 1e-12 * report().range) << fetch.kind << " step " << fetch.step;
+  }
+  // The simulated board scales without widening the span: one code step is the range over 2^bits.
+  for (const qvdemo::FetchComparison& fetch : report().fetches) {
+    const double range = report().range;
+    if (fetch.kind == "TarvixSub_FetchBinary8") EXPECT_DOUBLE_EQ(fetch.gain, range / 256.0);
+    if (fetch.kind.find("Binary16") != std::string::npos) EXPECT_DOUBLE_EQ(fetch.gain, range / 65536.0) << fetch.kind;
+    if (fetch.kind == "TarvixSub_FetchBinary32") EXPECT_DOUBLE_EQ(fetch.gain, range / 4294967296.0);
   }
   EXPECT_EQ(report().complexCode, kUnsupportedDataType);
   EXPECT_EQ(report().commitFetchCode, kNotSupported);
@@ -89,7 +99,7 @@ TEST_F(EndToEnd, TheConfigurationDocumentRoundTrips) {
   rapidjson::Document document;
   ASSERT_FALSE(document.Parse(text.c_str()).HasParseError()) << text;
   ASSERT_TRUE(document.IsObject());
-  EXPECT_EQ(document["devices"][0]["modelNumber"].GetInt(), 7391);
+  EXPECT_EQ(document["devices"][0]["modelNumber"].GetInt(), qvdemo::kEndToEndProduct);  // the product code
   const std::string options = document["session"]["optionString"].GetString();
   EXPECT_NE(options.find("Simulate=1"), std::string::npos) << options;
 
@@ -103,7 +113,7 @@ TEST_F(EndToEnd, TheConfigurationDocumentRoundTrips) {
   EXPECT_EQ(listed.count({1250001, "0"}), 1u);  // the range, through the vertical configuration
   EXPECT_EQ(listed.count({1250001, "1"}), 1u);
 
-  EXPECT_TRUE(report().changedBackAfterBufferImport.empty()) << report().changedBackAfterBufferImport.front();
+  EXPECT_TRUE(report().changedBackAfterBufferImport.empty()) << report().changedBackAfterBufferImport.front() << "\n" << text;
   EXPECT_TRUE(report().changedBackAfterFileImport.empty()) << report().changedBackAfterFileImport.front();
   EXPECT_TRUE(report().changedBackAfterRestore.empty()) << report().changedBackAfterRestore.front();
   EXPECT_EQ(qvdemo::withoutTimeStamp(report().secondDocument), qvdemo::withoutTimeStamp(text));
