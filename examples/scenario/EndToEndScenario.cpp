@@ -1,5 +1,6 @@
 #include "scenario/EndToEndScenario.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <sstream>
 
 #include "ClassDriver.h"
+#include "HostWaveformFakes.h"
+#include "plugin/HostData.h"
 #include "plugin/WaveformInfo.h"
 
 namespace qvdemo {
@@ -77,6 +80,7 @@ class Road {
   Road(classdriver::ClassDriver& driver, EndToEndReport& report) : driver_(driver), report_(report) {}
 
   ViSession vi() const { return driver_.session(); }
+  classdriver::ClassDriver& driver() { return driver_; }
 
   // Calls an export with the session first and logs the code.
   template <class... Args>
@@ -246,6 +250,136 @@ void step3Acquire(Road& road, EndToEndReport& report) {
   road.call("TarvixSub_AcquisitionStatus", &report.acquisitionStatus);
 }
 
+// The graphical run-time as a host hands it to the plug-in: its own copy of the library, named to
+// the plug-in's hook, whose handles the host allocates and the plug-in resizes.
+class HostRuntime {
+ public:
+  explicit HostRuntime(classdriver::ClassDriver& driver) {
+    void* hook = driver.symbol("SetYQRTModule");
+    // The run-time installed beside the plug-in, by its full path: a bare name would be looked up
+    // from wherever the loader thinks the call comes from.
+    Dl_info where{};
+    if (hook != nullptr && ::dladdr(hook, &where) != 0 && where.dli_fname != nullptr) {
+      std::string path = where.dli_fname;
+      path = path.substr(0, path.find_last_of('/') + 1) + "libyqrt.so";
+      module_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (module_ == nullptr) {
+      const char* error = ::dlerror();
+      failure_ = error != nullptr ? error : "not loaded";
+      return;
+    }
+    newHandle_ = reinterpret_cast<void** (*)(size_t)>(::dlsym(module_, "DSNewHandle"));
+    disposeHandle_ = reinterpret_cast<int32_t (*)(void**)>(::dlsym(module_, "DSDisposeHandle"));
+    reinterpret_cast<void (*)(void*)>(hook)(module_);
+  }
+  HostRuntime(const HostRuntime&) = delete;
+  HostRuntime& operator=(const HostRuntime&) = delete;
+  ~HostRuntime() {
+    for (void** handle : handles_) disposeHandle_(handle);
+  }
+
+  bool ready() const { return newHandle_ != nullptr && disposeHandle_ != nullptr; }
+  const std::string& failure() const { return failure_; }
+  void** handle(size_t bytes) {
+    void** made = newHandle_(bytes);
+    if (made != nullptr) handles_.push_back(made);
+    return made;
+  }
+  template <class T>
+  static const T* at(void** handle, size_t offset) {
+    return reinterpret_cast<const T*>(static_cast<const unsigned char*>(*handle) + offset);
+  }
+  static int32_t dimension(void** handle, int index) { return static_cast<const int32_t*>(*handle)[index]; }
+
+ private:
+  void* module_ = nullptr;  // stays loaded: the plug-in keeps its functions for the process
+  void** (*newHandle_)(size_t) = nullptr;
+  int32_t (*disposeHandle_)(void**) = nullptr;
+  std::vector<void**> handles_;
+  std::string failure_;
+};
+
+void fetchAsHost(Road& road, EndToEndReport& report) {
+  const int32_t n = report.recordLength;
+  HostRuntime runtime(road.driver());
+  FetchComparison loaded{"graphical run-time " + runtime.failure()};
+  loaded.code = runtime.ready() ? 0 : -1;
+  if (!runtime.ready()) {
+    report.fetches.push_back(loaded);
+    return;
+  }
+  const double* reference = report.reference.data();
+  const ViConstString both = "0,1";
+  {
+    std::vector<double> data(static_cast<size_t>(n));
+    ViInt32 actual = 0;
+    ViReal64 absoluteX = 0.0, relativeX = 0.0, increment = 0.0, offset = 0.0, gain = 0.0, reserved1 = 0.0,
+             reserved2 = 0.0;
+    FetchComparison entry{"TarvixSub_YQGenericFetch"};
+    entry.code = road.call("TarvixSub_YQGenericFetch", static_cast<ViConstString>("0"), ViReal64{kFetchTimeout},
+                           ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled}, &actual, &absoluteX, &relativeX,
+                           &increment, &offset, &gain, &reserved1, &reserved2, static_cast<void*>(data.data()));
+    entry.samples = actual;
+    entry.deviation = deviation(data.data(), reference, std::min(actual, n), 1.0, 0.0);
+    report.fetches.push_back(entry);
+  }
+  {
+    tarvixcommon::tHostInfoCluster info{};
+    tarvixcommon::tHostWaveformCluster cluster{{}, runtime.handle(8)};
+    FetchComparison entry{"TarvixSub_YQGenericFetchCluster"};
+    entry.code = road.call("TarvixSub_YQGenericFetchCluster", static_cast<ViConstString>("1"),
+                           ViReal64{kFetchTimeout}, ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled}, uint64_t{0}, &info,
+                           &cluster);
+    entry.samples = info.actualSamples;
+    if (entry.code >= 0 && HostRuntime::dimension(cluster.samples, 0) == n) {
+      entry.deviation = deviation(HostRuntime::at<double>(cluster.samples, 8), reference + n, n, 1.0, 0.0);
+    } else {
+      entry.deviation = 1e300;
+    }
+    report.fetches.push_back(entry);
+  }
+  {
+    void** info = runtime.handle(8);
+    void** data = runtime.handle(8);
+    FetchComparison entry{"TarvixSub_YQGenericMultiFetchSelfAlloc"};
+    entry.code = road.call("TarvixSub_YQGenericMultiFetchSelfAlloc", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                           ViInt32{tarvixcommon::kFetchScaled}, info, data);
+    if (entry.code >= 0 && HostRuntime::dimension(data, 0) == 2 && HostRuntime::dimension(data, 1) == n &&
+        HostRuntime::dimension(info, 0) == 2) {
+      entry.samples = HostRuntime::at<tarvixcommon::tHostInfoCluster>(info, 8)[1].actualSamples;
+      entry.deviation = deviation(HostRuntime::at<double>(data, 8), reference, 2 * n, 1.0, 0.0);
+    } else {
+      entry.deviation = 1e300;
+    }
+    report.fetches.push_back(entry);
+  }
+  {
+    qvtest::CallLog log;
+    qvtest::FakeHostCollection collection(log);
+    ViInt32 actual[2] = {};
+    ViReal64 absoluteX[2] = {}, relativeX[2] = {}, increment[2] = {}, offset[2] = {}, gain[2] = {}, reserved1[2] = {},
+             reserved2[2] = {};
+    FetchComparison entry{"TarvixSub_YQGenericMultiFetchWDT"};
+    entry.code = road.call("TarvixSub_YQGenericMultiFetchWDT", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                           ViInt32{tarvixcommon::kFetchScaled}, &actual[0], &absoluteX[0], &relativeX[0],
+                           &increment[0], &offset[0], &gain[0], &reserved1[0], &reserved2[0],
+                           static_cast<tarvixcommon::iHostWaveformCollection*>(&collection));
+    entry.samples = actual[1];
+    if (entry.code >= 0 && collection.size() == 2) {
+      for (size_t w = 0; w < 2; ++w) {
+        const qvtest::FakeHostWaveform& waveform = collection.element(w);
+        entry.deviation = waveform.samples() == static_cast<uint64_t>(n)
+                              ? std::max(entry.deviation, deviation(waveform.data(), reference + w * n, n, 1.0, 0.0))
+                              : 1e300;
+      }
+    } else {
+      entry.deviation = 1e300;
+    }
+    report.fetches.push_back(entry);
+  }
+}
+
 // Fetches record 0 of both channels as every kind of sample; all but the reads and the second
 // record see the same record phase as the reference.
 void step4Fetch(Road& road, EndToEndReport& report) {
@@ -329,6 +463,8 @@ void step4Fetch(Road& road, EndToEndReport& report) {
     entry.deviation = deviation(data.data(), reference + n, points, entry.gain, entry.offset);
     report.fetches.push_back(entry);
   }
+
+  fetchAsHost(road, report);
 
   // From here on each record draws its own trigger phase: a sample may move by up to one sample of the sine.
   const double shift = oneSampleOfSine(report);

@@ -60,9 +60,13 @@ TEST_F(EndToEnd, EveryFetchKindGivesTheSimulatedSignal) {
   // The simulated board scales without widening the span: one code step is the range over 2^bits.
   for (const qvdemo::FetchComparison& fetch : report().fetches) {
     const double range = report().range;
-    if (fetch.kind == "TarvixSub_FetchBinary8") EXPECT_DOUBLE_EQ(fetch.gain, range / 256.0);
-    if (fetch.kind.find("Binary16") != std::string::npos) EXPECT_DOUBLE_EQ(fetch.gain, range / 65536.0) << fetch.kind;
-    if (fetch.kind == "TarvixSub_FetchBinary32") EXPECT_DOUBLE_EQ(fetch.gain, range / 4294967296.0);
+    double bits = 0.0;
+    if (fetch.kind == "TarvixSub_FetchBinary8") bits = 8.0;
+    if (fetch.kind.find("Binary16") != std::string::npos) bits = 16.0;
+    if (fetch.kind == "TarvixSub_FetchBinary32") bits = 32.0;
+    if (bits > 0.0) {
+      EXPECT_DOUBLE_EQ(fetch.gain, range / std::exp2(bits)) << fetch.kind;
+    }
   }
   EXPECT_EQ(report().complexCode, kUnsupportedDataType);
   EXPECT_EQ(report().commitFetchCode, kNotSupported);
