@@ -110,9 +110,6 @@ const std::vector<std::string> kExports = {
     "TarvixSub_getRefTrigMasterTSCorrection", "TarvixSub_reset", "TarvixSub_revision_query", "TarvixSub_self_test",
 };
 
-// Exports named but not built yet: none left.
-const std::set<std::string> kPending = {};
-
 // The entry points besides the exports.
 const std::set<std::string> kOtherEntryPoints = {"MakeMeAScope",  "getDeviceStatus",   "SetYQRTModule",
                                                  "SetYQRTTLSIndex", "SetYQRTModuleHook", "SetYQRTTLSIndexHook"};
@@ -121,11 +118,7 @@ TEST(ExportTable, TheLibraryExportsEveryNameAndNoOther) {
   ASSERT_EQ(kExports.size(), 225u);
   void* library = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << ::dlerror();
-  for (const std::string& name : kExports) {
-    if (kPending.count(name) == 0) {
-      EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
-    }
-  }
+  for (const std::string& name : kExports) EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
   ::dlclose(library);
 
   const std::set<std::string> known(kExports.begin(), kExports.end());
