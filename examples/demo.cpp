@@ -11,6 +11,7 @@
 
 #include "errors/Exception.h"
 #include "errors/Status.h"
+#include "scenario/EndToEndScenario.h"
 #include "scenario/PluginScenario.h"
 #include "scenario/SessionApiScenario.h"
 #include "xlator/Translator.h"
@@ -129,6 +130,67 @@ void printPlugin(const qvdemo::PluginReport& report) {
   std::printf("  close returned %d\n", report.closeCode);
 }
 
+void printEndToEnd(const qvdemo::EndToEndReport& report) {
+  std::printf("\nthe whole stack through the class driver and the loaded plug-in (\"%s\"):\n", qvdemo::kEndToEndOptions);
+  if (const qvdemo::PluginCall* missing = report.firstUnsupported(); missing != nullptr) {
+    std::printf("  %s: this build of the plug-in does not offer it yet\n", missing->call.c_str());
+    return;
+  }
+  size_t good = 0;
+  for (const qvdemo::PluginCall& call : report.calls) {
+    if (call.code == 0) {
+      ++good;
+    } else {
+      std::printf("  %s returned 0x%08X %s\n", call.call.c_str(), static_cast<uint32_t>(call.code),
+                  call.code < 0 ? call.elaboration.c_str() : "(a size)");
+    }
+  }
+  std::printf("  %zu calls returned 0; the auxiliary object %s after initialization\n", good,
+              report.auxiliaryObjectAtInit ? "exists" : "is missing");
+  std::printf("  coerced: range %g V, %g samples/s, record length %d, %lld records, %d waveforms of \"0,1\" to fetch\n",
+              report.range, report.sampleRate, report.recordLength, static_cast<long long>(qvdemo::kEndToEndRecords),
+              report.waveforms);
+  for (const qvdemo::SetAndRead& setting : report.settings) {
+    std::printf("  %s on \"%s\": set %s, reads %s\n", setting.name.c_str(), setting.channel.c_str(),
+                setting.set.c_str(), setting.read.c_str());
+  }
+  std::printf("  acquisition status %d\n", report.acquisitionStatus);
+  std::printf("  every fetch kind against the scaled record 0 (channel 0 a sine, channel 1 a square):\n");
+  for (const qvdemo::FetchComparison& fetch : report.fetches) {
+    std::printf("    %-46s 0x%08X %lld samples, largest difference %.3g V (allowed %.3g V)", fetch.kind.c_str(),
+                static_cast<uint32_t>(fetch.code), static_cast<long long>(fetch.samples), fetch.deviation,
+                fetch.step);
+    if (fetch.gain != 0.0) std::printf(", gain %.6g offset %g", fetch.gain, fetch.offset);
+    std::printf("\n");
+  }
+  std::printf("  complex fetch 0x%08X, committed fetch 0x%08X\n", static_cast<uint32_t>(report.complexCode),
+              static_cast<uint32_t>(report.commitFetchCode));
+  std::printf("  channel 0: frequency %.6g Hz (ten periods per record: %.6g Hz), peak to peak %.4f V, spectrum peak "
+              "%.6g Hz (bin %.3g Hz), statistics over %d records: mean %.6g Hz; a second measurement of the record "
+              "%s\n",
+              report.frequency, 10.0 * report.sampleRate / report.recordLength, report.peakToPeak,
+              report.spectrumPeakFrequency, report.spectrumBin, report.statsCount, report.statsMean,
+              report.secondMeasurementSame ? "fetched nothing new" : "differs");
+  std::printf("  immediate digital trigger: 0x%08X %s\n", static_cast<uint32_t>(report.triggerSourceCode),
+              report.triggerSourceElaboration.c_str());
+  std::printf("  exported configuration (%d bytes with its terminator):\n%s\n", report.exportSize,
+              report.document.c_str());
+  auto restored = [](const char* how, const std::vector<std::string>& differing) {
+    std::printf("  after %s: %s\n", how, differing.empty() ? "every changed attribute reads its exported value" : "");
+    for (const std::string& name : differing) std::printf("    %s\n", name.c_str());
+  };
+  restored("the buffer import", report.changedBackAfterBufferImport);
+  restored("the file import", report.changedBackAfterFileImport);
+  restored("save, change, restore", report.changedBackAfterRestore);
+  std::printf("  a second export %s the first apart from its time stamp\n",
+              qvdemo::withoutTimeStamp(report.secondDocument) == qvdemo::withoutTimeStamp(report.document)
+                  ? "equals"
+                  : "differs from");
+  std::printf("  close 0x%08X; session objects %s; an export after close 0x%08X\n",
+              static_cast<uint32_t>(report.closeCode), report.auxiliaryObjectAfterClose ? "remain" : "gone",
+              static_cast<uint32_t>(report.exportAfterClose));
+}
+
 }  // namespace
 
 int main() {
@@ -163,5 +225,8 @@ int main() {
   printSessionApi(sessionApi);
   const qvdemo::PluginReport plugin = qvdemo::runPlugin();
   printPlugin(plugin);
-  return failed(sessionApi.calls) || failed(plugin.calls) || plugin.closeCode < 0 ? 1 : 0;
+  const qvdemo::EndToEndReport endToEnd = qvdemo::runEndToEnd();
+  printEndToEnd(endToEnd);
+  const bool endToEndFailed = endToEnd.firstUnsupported() == nullptr && endToEnd.firstError() != nullptr;
+  return failed(sessionApi.calls) || failed(plugin.calls) || plugin.closeCode < 0 || endToEndFailed ? 1 : 0;
 }

@@ -35,6 +35,7 @@ constexpr ViAttr kAttrArmSource = 1150053;
 constexpr ViAttr kAttrFetchNumRecords = 1150080;
 constexpr ViAttr kAttrFetchRecordNumber = 1150079;
 
+constexpr ViStatus kNotOffered = static_cast<ViStatus>(0xBFFA0011);
 constexpr ViInt32 kMeasureFrequency = 2;
 constexpr ViInt32 kMeasurePeakToPeak = 5;
 constexpr ViInt32 kMeasureAmplitudeSpectrum = 4003;
@@ -519,12 +520,6 @@ void step4Fetch(Road& road, EndToEndReport& report) {
     report.fetches.push_back(waveform);
   }
 
-  std::vector<double> complex(4 * static_cast<size_t>(n));
-  tWaveformInfo complexInfo[2] = {};
-  report.complexCode = road.refused("TarvixSub_FetchComplex", both, ViReal64{kFetchTimeout}, ViInt32{n},
-                                    static_cast<void*>(complex.data()), complexInfo);
-  report.commitFetchCode = road.refused("TarvixSub_CommitFetch", both, ViReal64{kFetchTimeout}, ViInt32{n},
-                                        complex.data(), complexInfo);
 }
 
 void step5Measure(Road& road, EndToEndReport& report) {
@@ -630,6 +625,19 @@ void step7Configuration(Road& road, EndToEndReport& report) {
   report.secondDocument = exportToBuffer(road, size);
 }
 
+// Complex samples are refused by the device session's verification; asked for last, after the
+// configuration steps that read attributes back.
+void refusedFetches(Road& road, EndToEndReport& report) {
+  const int32_t n = std::max(report.recordLength, 1);
+  const ViConstString both = "0,1";
+  std::vector<double> complex(4 * static_cast<size_t>(n));
+  tWaveformInfo complexInfo[2] = {};
+  report.complexCode = road.refused("TarvixSub_FetchComplex", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                                    static_cast<void*>(complex.data()), complexInfo);
+  report.commitFetchCode = road.refused("TarvixSub_CommitFetch", both, ViReal64{kFetchTimeout}, ViInt32{n},
+                                        complex.data(), complexInfo);
+}
+
 void step8Close(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
   const ViSession vi = road.vi();
   report.closeCode = road.call("TarvixSub_IviClose");
@@ -649,6 +657,13 @@ void step8Close(classdriver::ClassDriver& driver, Road& road, EndToEndReport& re
 const PluginCall* EndToEndReport::firstError() const {
   for (const PluginCall& call : calls) {
     if (call.code < 0) return &call;
+  }
+  return nullptr;
+}
+
+const PluginCall* EndToEndReport::firstUnsupported() const {
+  for (const PluginCall& call : calls) {
+    if (call.code == kNotOffered) return &call;
   }
   return nullptr;
 }
@@ -674,6 +689,7 @@ EndToEndReport runEndToEnd() {
   step5Measure(road, report);
   step6Error(road, report);
   step7Configuration(road, report);
+  refusedFetches(road, report);
   step8Close(driver, road, report);
   return report;
 }

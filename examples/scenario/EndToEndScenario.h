@@ -84,6 +84,8 @@ struct EndToEndReport {
   int32_t exportAfterClose = 0;
 
   const PluginCall* firstError() const;
+  // The first call that this build of the plug-in does not offer yet (0xBFFA0011), or null.
+  const PluginCall* firstUnsupported() const;
 };
 
 inline constexpr const char* kEndToEndOptions = "Simulate=1,RangeCheck=1,Cache=1,DriverSetup=Noise:0";

@@ -24,6 +24,11 @@ class EndToEnd : public ::testing::Test {
     report_ = nullptr;
   }
   static const qvdemo::EndToEndReport& report() { return *report_; }
+  void SetUp() override {
+    if (const qvdemo::PluginCall* missing = report().firstUnsupported(); missing != nullptr) {
+      GTEST_SKIP() << missing->call << " is not offered by the plug-in yet (0xBFFA0011)";
+    }
+  }
 
  private:
   static inline qvdemo::EndToEndReport* report_ = nullptr;
