@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "EngineWrites.h"
 #include "FakeClock.h"
 #include "PluginSessionFixture.h"
@@ -21,6 +22,8 @@ using Strings = std::vector<std::string>;
 constexpr ViStatus kNoSignalFound = static_cast<ViStatus>(0x3FFA4004);
 constexpr ViStatus kInternal = static_cast<ViStatus>(0xBFFA4001);
 constexpr ViStatus kStatusError = static_cast<ViStatus>(0xBFFA1234);
+constexpr ViStatus kStatusWarning = static_cast<ViStatus>(0x3FFA1234);
+constexpr ViStatus kOutOfMemory = static_cast<ViStatus>(0xBFFF003C);
 
 class AutoSetupTest : public qvtest::PluginSessionFixture {
  protected:
@@ -244,6 +247,49 @@ TEST_F(AutoSetupTest, FailingStepEndsWithItsStatusAndReleasesTheLock) {
   });
   other.join();
   EXPECT_EQ(locked, 0);
+}
+
+TEST_F(AutoSetupTest, FinalTimingAboveTheRealTimeLimitThatStallsFallsBack) {
+  EXPECT_EQ(Ivi_SetAttributeViBoolean(vi_, nullptr, 1150106, 0, 1), 0);
+  signals_->signals[0] = {1.0, 0.0, 1e7};
+  signals_->stallFromTiming = 2;
+  EXPECT_EQ(TarvixSub_AutoSetup(vi_), kNoSignalFound);
+  // 1e7 Hz x 250 = 2.5e9 S/s, coerced to 1e10, 4 periods raised to the 16384-point entry.
+  EXPECT_EQ(timings(), (Strings{"ConfigureHorizontalTiming(1e+10,16384,50,1,0)",
+                                "ConfigureHorizontalTiming(1e+10,16384,50,1,0)",
+                                "ConfigureHorizontalTiming(1e+09,1000,50,1,1)"}));
+  const Strings& calls = signals_->calls;
+  const auto stalled = std::find(calls.begin(), calls.end(), "CompleteAcquisition()");
+  ASSERT_NE(stalled, calls.end());
+  EXPECT_EQ(*(stalled + 1), "ConfigureTriggerImmediate()");
+  EXPECT_EQ(*(stalled + 2), "ConfigureHorizontalTiming(1e+09,1000,50,1,1)");
+}
+
+TEST_F(AutoSetupTest, EarlierWarningTakesThePlaceOfNoSignalFound) {
+  signals_->failures = {{"ConfigureTriggerImmediate", kStatusWarning}};
+  EXPECT_EQ(TarvixSub_AutoSetup(vi_), kStatusWarning);
+  EXPECT_NE(errorInfo().primary, kNoSignalFound);
+  EXPECT_EQ(timings(), (Strings{"ConfigureHorizontalTiming(1e+09,1000,50,1,1)"}));
+}
+
+TEST_F(AutoSetupTest, AllocationFailuresAreRecorded) {
+  qvtest::failAllocationAfter(0);
+  EXPECT_EQ(signals_->AutoSetup(vi_), kOutOfMemory);
+  auto info = errorInfo();
+  EXPECT_EQ(info.primary, kOutOfMemory);
+  EXPECT_EQ(info.elaboration, elaboration(3053));
+  EXPECT_TRUE(signals_->calls.empty());
+
+  ViInt32 channel = 5;
+  ViReal64 level = 0.0;
+  ViReal64 peakToPeak[2] = {};
+  ViReal64 probes[2] = {1.0, 1.0};
+  qvtest::failAllocationAfter(0);
+  EXPECT_EQ(signals_->AutoSetupVertical(vi_, &channel, &level, peakToPeak, probes), kOutOfMemory);
+  info = errorInfo();
+  EXPECT_EQ(info.primary, kOutOfMemory);
+  EXPECT_EQ(info.elaboration, elaboration(3054));
+  EXPECT_EQ(channel, 5);
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ ViStatus SignalDevice::ConfigureHorizontalTiming(ViSession vi, ViReal64 minSampl
   rate = minSampleRate;
   points = minNumPts;
   timing_ = true;
+  if (++timings_ == stallFromTiming) {
+    timedStatus = 0;
+    pointsPerMs = 0.0;
+  }
   // The waits read what the session was configured with.
   Ivi_SetAttributeViReal64(vi, nullptr, 1150009, 0, minSampleRate);
   Ivi_SetAttributeViInt64(vi, nullptr, 1250009, 0, minNumPts);

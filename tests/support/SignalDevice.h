@@ -61,6 +61,8 @@ class SignalDevice : public TestDevice {
   // or an error when not 0. Before that, the scripted statuses of TestDevice.
   ViInt32 timedStatus = 1;
   ViStatus timedStatusError = 0;
+  // From this ConfigureHorizontalTiming call on (1 is the first), acquisitions stall: status 0, no points.
+  int stallFromTiming = 0;
   ViStatus AcquisitionStatus(ViSession vi, ViInt32* status) override;
 
   // Statuses that operations of this device answer with, by name.
@@ -70,6 +72,7 @@ class SignalDevice : public TestDevice {
   ViStatus note(const std::string& call);
   int channelIndex(ViConstString name) const;
   bool timing_ = false;
+  int timings_ = 0;
   std::vector<IviRangeTableEntry> tableStore_[6];
   IviRangeTable tables_[6] = {};
 };
