@@ -241,6 +241,21 @@ TEST_F(SessionOperationsTest, AFailedInitiateEmptiesTheCacheAndKeepsTheStamp) {
   EXPECT_EQ(std::memcmp(cached.data(), samples.data(), 100 * sizeof(double)), 0);
 }
 
+TEST_F(SessionOperationsTest, AnInitiateMakesTheMeasurementsStaleEvenWhenItFails) {
+  constexpr ViInt32 kMaximum = 6;
+  auto fetches = [this] { return std::count(sdi_->log.begin(), sdi_->log.end(), "fetch"); };
+  acquire();
+  ViReal64 result = 0.0;
+  ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &result), 0)
+      << driver_.errorInfo().elaboration;
+  ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &result), 0);
+  EXPECT_EQ(fetches(), 1);
+  sdi_->failInitiate = true;
+  EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), kDeviceError);
+  ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &result), 0);
+  EXPECT_EQ(fetches(), 2);
+}
+
 TEST_F(SessionOperationsTest, AcquisitionControlReachesTheClient) {
   EXPECT_EQ(TarvixSub_Commit(vi_), 0);
   EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
