@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "DeviceSession.h"
 #include "EngineWrites.h"
-#include "QvIviTestControl.h"
-#include "TestDevice.h"
 #include "measurements/measArray.h"
 #include "measurements/measLib.h"
 #include "plugin/FetchAttributes.h"
@@ -34,15 +33,9 @@ std::vector<double> sine(int32_t n) {
   return values;
 }
 
-// One engine session holding a two-channel test device with the measurement attributes.
-struct Session {
+// The shared two-channel session with the measurement attributes.
+struct Session : qvbench::DeviceSession {
   explicit Session(int32_t samples, int32_t records) {
-    qvivi_test::setLogging(false);
-    Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
-    Ivi_BuildChannelTable(vi, "0,1", 0, nullptr);
-    Ivi_AddAttributeViAddr(vi, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                           static_cast<tarvixcommon::cTarvixBase*>(&device));
     using E = qvtest::EngineAttribute;
     qvtest::addEngineAttributes(vi, {{1250101, E::Int32, false},
                                      {1150077, E::Int32, false},
@@ -81,8 +74,6 @@ struct Session {
     state.counters["engine_reads_per_call"] = static_cast<double>(reads);
     state.counters["device_fetches_per_call"] = static_cast<double>(fetches);
   }
-  ViSession vi = 0;
-  qvtest::TestDevice device;
 };
 
 void BM_ExportFetchMeasurement(benchmark::State& state) {
