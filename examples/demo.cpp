@@ -47,14 +47,6 @@ void printStatic(qvxlator_Translator* translator, int32_t code, uint32_t languag
             status);
 }
 
-constexpr int32_t kNotSupported = static_cast<int32_t>(0xBFFA0011);
-
-// A failure, not a step that this build does not offer yet.
-bool failed(const std::vector<qvdemo::CallResult>& calls) {
-  const qvdemo::CallResult* failure = qvdemo::firstError(calls);
-  return failure != nullptr && failure->code != kNotSupported;
-}
-
 // Warnings and errors by name; a clean run says how many calls returned 0.
 bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
   for (const qvdemo::CallResult& call : calls) {
@@ -63,8 +55,7 @@ bool printCalls(const std::vector<qvdemo::CallResult>& calls) {
                   call.json.c_str());
   }
   if (const qvdemo::CallResult* failure = qvdemo::firstError(calls); failure != nullptr) {
-    std::printf("  stopped at %s%s\n", failure->call.c_str(),
-                failure->code == kNotSupported ? ": this build of the plug-in does not offer it yet" : "");
+    std::printf("  stopped at %s\n", failure->call.c_str());
     return false;
   }
   std::printf("  %zu calls returned 0 or a warning named above\n", calls.size());
@@ -131,7 +122,8 @@ void printPlugin(const qvdemo::PluginReport& report) {
 }
 
 void printEndToEnd(const qvdemo::EndToEndReport& report) {
-  std::printf("\nthe whole stack through the class driver and the loaded plug-in (\"%s\"):\n", qvdemo::kEndToEndOptions);
+  std::printf("\nthe whole stack through the class driver and the loaded plug-in (\"%s\"):\n",
+              qvdemo::kEndToEndOptions);
   if (const qvdemo::PluginCall* missing = report.firstUnsupported(); missing != nullptr) {
     std::printf("  %s: this build of the plug-in does not offer it yet\n", missing->call.c_str());
     return;
@@ -147,9 +139,11 @@ void printEndToEnd(const qvdemo::EndToEndReport& report) {
   }
   std::printf("  %zu calls returned 0; the auxiliary object %s after initialization\n", good,
               report.auxiliaryObjectAtInit ? "exists" : "is missing");
-  std::printf("  coerced: range %g V, %g samples/s, record length %d, %lld records, %d waveforms of \"0,1\" to fetch\n",
-              report.range, report.sampleRate, report.recordLength, static_cast<long long>(qvdemo::kEndToEndRecords),
-              report.waveforms);
+  std::printf(
+      "  coerced: range %g V, %g samples/s, record length %d, %lld records, %d waveforms of \"0,1\" to "
+      "fetch\n",
+      report.range, report.sampleRate, report.recordLength, static_cast<long long>(qvdemo::kEndToEndRecords),
+      report.waveforms);
   for (const qvdemo::SetAndRead& setting : report.settings) {
     std::printf("  %s on \"%s\": set %s, reads %s\n", setting.name.c_str(), setting.channel.c_str(),
                 setting.set.c_str(), setting.read.c_str());
@@ -157,26 +151,28 @@ void printEndToEnd(const qvdemo::EndToEndReport& report) {
   std::printf("  acquisition status %d\n", report.acquisitionStatus);
   std::printf("  every fetch kind against the scaled record 0 (channel 0 a sine, channel 1 a square):\n");
   for (const qvdemo::FetchComparison& fetch : report.fetches) {
-    std::printf("    %-46s 0x%08X %lld samples, largest difference %.3g V (allowed %.3g V)", fetch.kind.c_str(),
-                static_cast<uint32_t>(fetch.code), static_cast<long long>(fetch.samples), fetch.deviation,
-                fetch.step);
+    std::printf("    %-46s 0x%08X %lld samples, largest difference %.3g V (allowed %.3g V)",
+                fetch.kind.c_str(), static_cast<uint32_t>(fetch.code), static_cast<long long>(fetch.samples),
+                fetch.deviation, fetch.step);
     if (fetch.gain != 0.0) std::printf(", gain %.6g offset %g", fetch.gain, fetch.offset);
     std::printf("\n");
   }
   std::printf("  complex fetch 0x%08X, committed fetch 0x%08X\n", static_cast<uint32_t>(report.complexCode),
               static_cast<uint32_t>(report.commitFetchCode));
-  std::printf("  channel 0: frequency %.6g Hz (ten periods per record: %.6g Hz), peak to peak %.4f V, spectrum peak "
-              "%.6g Hz (bin %.3g Hz), statistics over %d records: mean %.6g Hz; a second measurement of the record "
-              "%s\n",
-              report.frequency, 10.0 * report.sampleRate / report.recordLength, report.peakToPeak,
-              report.spectrumPeakFrequency, report.spectrumBin, report.statsCount, report.statsMean,
-              report.secondMeasurementSame ? "fetched nothing new" : "differs");
+  std::printf(
+      "  channel 0: frequency %.6g Hz (ten periods per record: %.6g Hz), peak to peak %.4f V, spectrum peak "
+      "%.6g Hz (bin %.3g Hz), statistics over %d records: mean %.6g Hz; a second measurement of the record "
+      "%s\n",
+      report.frequency, 10.0 * report.sampleRate / report.recordLength, report.peakToPeak,
+      report.spectrumPeakFrequency, report.spectrumBin, report.statsCount, report.statsMean,
+      report.secondMeasurementSame ? "fetched nothing new" : "differs");
   std::printf("  immediate digital trigger: 0x%08X %s\n", static_cast<uint32_t>(report.triggerSourceCode),
               report.triggerSourceElaboration.c_str());
   std::printf("  exported configuration (%d bytes with its terminator):\n%s\n", report.exportSize,
               report.document.c_str());
   auto restored = [](const char* how, const std::vector<std::string>& differing) {
-    std::printf("  after %s: %s\n", how, differing.empty() ? "every changed attribute reads its exported value" : "");
+    std::printf("  after %s: %s\n", how,
+                differing.empty() ? "every changed attribute reads its exported value" : "");
     for (const std::string& name : differing) std::printf("    %s\n", name.c_str());
   };
   restored("the buffer import", report.changedBackAfterBufferImport);
@@ -228,5 +224,7 @@ int main() {
   const qvdemo::EndToEndReport endToEnd = qvdemo::runEndToEnd();
   printEndToEnd(endToEnd);
   const bool endToEndFailed = endToEnd.firstUnsupported() == nullptr && endToEnd.firstError() != nullptr;
-  return failed(sessionApi.calls) || failed(plugin.calls) || plugin.closeCode < 0 || endToEndFailed ? 1 : 0;
+  const bool failed = qvdemo::firstError(sessionApi.calls) != nullptr ||
+                      qvdemo::firstError(plugin.calls) != nullptr || plugin.closeCode < 0 || endToEndFailed;
+  return failed ? 1 : 0;
 }

@@ -40,8 +40,6 @@ TEST(Demo, TheSessionApiFetchesTheBoardsWaveformsWithTheSettingsReadBack) {
 
 namespace {
 
-constexpr int32_t kNotSupported = static_cast<int32_t>(0xBFFA0011);
-
 const qvdemo::PluginMeasurement* measured(const qvdemo::PluginReport& report, int channel, int32_t function) {
   for (const qvdemo::PluginMeasurement& m : report.measurements) {
     if (m.channel == channel && m.function == function) return &m;
@@ -56,11 +54,6 @@ class DemoPlugin : public ::testing::Test {
   static void TearDownTestSuite() {
     delete report_;
     report_ = nullptr;
-  }
-  // The acquisition step the plug-in does not offer yet, or null.
-  static const qvdemo::CallResult* unsupportedAcquisition() {
-    const qvdemo::CallResult* failure = qvdemo::firstError(report_->calls);
-    return failure != nullptr && failure->code == kNotSupported ? failure : nullptr;
   }
   static qvdemo::PluginReport* report_;
 };
@@ -98,9 +91,6 @@ TEST_F(DemoPlugin, TheRefusedChannelListIsElaboratedInEnglishAndGerman) {
 
 TEST_F(DemoPlugin, AcquiresFetchesAndMeasuresTheBoardsWaveforms) {
   const qvdemo::PluginReport& report = *report_;
-  if (const qvdemo::CallResult* missing = unsupportedAcquisition(); missing != nullptr) {
-    GTEST_SKIP() << missing->call << " is not offered by the plug-in yet (0xBFFA0011)";
-  }
   for (const qvdemo::CallResult& call : report.calls)
     EXPECT_GE(call.code, 0) << call.call << " " << call.json;
   EXPECT_EQ(report.acquisitionStatus, 1);
