@@ -400,6 +400,11 @@ ViStatus tSDI::fetch(const qvslid::ChannelParser& channels, ViReal64 timeoutSeco
     functions_.fetch(handle_, timeoutSeconds, none ? nullptr : dataList.data(), none ? nullptr : infoList.data(),
                      &status.status);
   }
+  if (status.status.code < 0) {
+    // A refused data type would stay desired and fail the verification of every later call.
+    qverr::OwnedStatus reset;
+    functions_.resetAttribute(handle_, kSessionWide, kAttrFetchDataType, &reset.status);
+  }
   return conclude(status.status);
 }
 

@@ -363,6 +363,28 @@ TEST_F(SdiClientTest, FetchHandsTheCallersBuffersDownInChannelOrder) {
   EXPECT_EQ(client_->fetch(channels, 1.5, 1000, 2, nullptr, nullptr), static_cast<ViStatus>(0xBFFA000F));
 }
 
+TEST_F(SdiClientTest, ARefusedDataTypeDoesNotStayDesired) {
+  openEngine("Simulate=1");
+  makeClient(false);
+  ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+  qvtest::InMemoryRepCapInfo table({"0", "1"});
+  qvslid::ChannelParser channels(&table);
+  qvtest::StatusHolder parsed;
+  channels.parse("0", *parsed.get());
+  ASSERT_EQ(parsed.code(), 0);
+
+  double samples[8] = {};
+  void* data[2] = {&samples[0], &samples[4]};
+  tarvixcommon::tWaveformInfo infos[2] = {};
+  // Complex samples are refused by the verification of the fetch.
+  EXPECT_EQ(client_->fetch(channels, 1.0, 4, 1003, data, infos), static_cast<ViStatus>(0xBFFA0010));
+  // Later reads verify the session again and pass.
+  qvtest::StatusHolder status;
+  int64_t waveforms = -1;
+  TarvixSDI_GetAttributeInt64(client_->handle(), "", 1150503, &waveforms, status.get());
+  EXPECT_EQ(status.code(), 0);
+}
+
 TEST_F(SdiClientTest, ReadsWriteOnlyWhatTheyMay) {
   openEngine("Simulate=1");
   makeClient(true);
