@@ -625,8 +625,7 @@ void step7Configuration(Road& road, EndToEndReport& report) {
   report.secondDocument = exportToBuffer(road, size);
 }
 
-// Complex samples are refused by the device session's verification; asked for last, after the
-// configuration steps that read attributes back.
+// Complex samples are refused by the device session's verification; the session verifies again after.
 void refusedFetches(Road& road, EndToEndReport& report) {
   const int32_t n = std::max(report.recordLength, 1);
   const ViConstString both = "0,1";
@@ -686,10 +685,10 @@ EndToEndReport runEndToEnd() {
   step2Configure(road, report);
   step3Acquire(road, report);
   step4Fetch(road, report);
+  refusedFetches(road, report);
   step5Measure(road, report);
   step6Error(road, report);
   step7Configuration(road, report);
-  refusedFetches(road, report);
   step8Close(driver, road, report);
   return report;
 }
