@@ -92,38 +92,8 @@ void printElaboration(const char* language, const std::string& text) {
   }
 }
 
-void printPlugin(const qvdemo::PluginReport& report) {
-  std::printf("\nthrough the class driver and the plug-in (\"%s\"):\n", qvdemo::kPluginOptions);
-  printCalls(report.calls);
-  if (report.recordLength > 0) {
-    std::printf("  coerced range %g V, actual sample rate %g samples/s, actual record length %d\n",
-                report.range, report.sampleRate, report.recordLength);
-  }
-  if (report.acquisitionStatus >= 0) std::printf("  acquisition status %d\n", report.acquisitionStatus);
-  for (size_t channel = 0; channel < report.waveforms.size(); ++channel) {
-    const qvdemo::PluginWaveform& waveform = report.waveforms[channel];
-    std::printf("  channel %zu:", channel);
-    for (size_t k = 0; k < 8 && k < waveform.samples.size(); ++k) std::printf(" %.4f", waveform.samples[k]);
-    const tarvixcommon::tWaveformInfo& info = waveform.info;
-    std::printf("\n    initial x %g s (relative %g s), x increment %g s, %d samples, gain %g, offset %g\n",
-                info.absoluteInitialX, info.relativeInitialX, info.xIncrement, info.actualSamples, info.gain,
-                info.offset);
-  }
-  for (const qvdemo::PluginMeasurement& m : report.measurements) {
-    std::printf("  channel %d %s (%d): %g\n", m.channel, m.name, m.function, m.value);
-  }
-  if (report.badSettingCode != 0) {
-    std::printf("  ConfigureVertical on \"%s\" returned 0x%08X\n", qvdemo::kPluginBadChannels,
-                static_cast<uint32_t>(report.badSettingCode));
-    printElaboration("English", report.englishElaboration);
-    printElaboration("German", report.germanElaboration);
-  }
-  std::printf("  close returned %d\n", report.closeCode);
-}
-
 void printEndToEnd(const qvdemo::EndToEndReport& report) {
-  std::printf("\nthe whole stack through the class driver and the loaded plug-in (\"%s\"):\n",
-              qvdemo::kEndToEndOptions);
+  std::printf("  the whole stack, continued on the same session:\n");
   if (const qvdemo::PluginCall* missing = report.firstUnsupported(); missing != nullptr) {
     std::printf("  %s: this build of the plug-in does not offer it yet\n", missing->call.c_str());
     return;
@@ -137,7 +107,7 @@ void printEndToEnd(const qvdemo::EndToEndReport& report) {
                   call.code < 0 ? call.elaboration.c_str() : "(a size)");
     }
   }
-  std::printf("  %zu calls returned 0; the auxiliary object %s after initialization\n", good,
+  std::printf("  %zu further calls returned 0; the auxiliary object %s after initialization\n", good,
               report.auxiliaryObjectAtInit ? "exists" : "is missing");
   std::printf(
       "  coerced: range %g V, %g samples/s, record length %d, %lld records, %d waveforms of \"0,1\" to "
@@ -148,7 +118,6 @@ void printEndToEnd(const qvdemo::EndToEndReport& report) {
     std::printf("  %s on \"%s\": set %s, reads %s\n", setting.name.c_str(), setting.channel.c_str(),
                 setting.set.c_str(), setting.read.c_str());
   }
-  std::printf("  acquisition status %d\n", report.acquisitionStatus);
   std::printf("  every fetch kind against the scaled record 0 (channel 0 a sine, channel 1 a square):\n");
   for (const qvdemo::FetchComparison& fetch : report.fetches) {
     std::printf("    %-46s 0x%08X %lld samples, largest difference %.3g V (allowed %.3g V)",
@@ -182,9 +151,42 @@ void printEndToEnd(const qvdemo::EndToEndReport& report) {
               qvdemo::withoutTimeStamp(report.secondDocument) == qvdemo::withoutTimeStamp(report.document)
                   ? "equals"
                   : "differs from");
-  std::printf("  close 0x%08X; session objects %s; an export after close 0x%08X\n",
-              static_cast<uint32_t>(report.closeCode), report.auxiliaryObjectAfterClose ? "remain" : "gone",
-              static_cast<uint32_t>(report.exportAfterClose));
+}
+
+void printPlugin(const qvdemo::PluginReport& report) {
+  std::printf("\nthrough the class driver and the plug-in (\"%s\"):\n", qvdemo::kPluginOptions);
+  printCalls(report.calls);
+  if (report.recordLength > 0) {
+    std::printf("  coerced range %g V, actual sample rate %g samples/s, actual record length %d\n",
+                report.range, report.sampleRate, report.recordLength);
+  }
+  if (report.acquisitionStatus >= 0) std::printf("  acquisition status %d\n", report.acquisitionStatus);
+  for (size_t channel = 0; channel < report.waveforms.size(); ++channel) {
+    const qvdemo::PluginWaveform& waveform = report.waveforms[channel];
+    std::printf("  channel %zu:", channel);
+    for (size_t k = 0; k < 8 && k < waveform.samples.size(); ++k) std::printf(" %.4f", waveform.samples[k]);
+    const tarvixcommon::tWaveformInfo& info = waveform.info;
+    std::printf("\n    initial x %g s (relative %g s), x increment %g s, %d samples, gain %g, offset %g\n",
+                info.absoluteInitialX, info.relativeInitialX, info.xIncrement, info.actualSamples, info.gain,
+                info.offset);
+  }
+  for (const qvdemo::PluginMeasurement& m : report.measurements) {
+    std::printf("  channel %d %s (%d): %g\n", m.channel, m.name, m.function, m.value);
+  }
+  printEndToEnd(report.endToEnd);
+  if (report.badSettingCode != 0) {
+    std::printf("  ConfigureVertical on \"%s\" returned 0x%08X\n", qvdemo::kPluginBadChannels,
+                static_cast<uint32_t>(report.badSettingCode));
+    printElaboration("English", report.englishElaboration);
+    printElaboration("German", report.germanElaboration);
+  }
+  if (report.endToEnd.closeCode != -1) {
+    std::printf("  the plug-in's close 0x%08X; session objects %s; an export after close 0x%08X\n",
+                static_cast<uint32_t>(report.endToEnd.closeCode),
+                report.endToEnd.auxiliaryObjectAfterClose ? "remain" : "gone",
+                static_cast<uint32_t>(report.endToEnd.exportAfterClose));
+  }
+  std::printf("  the class driver's close returned %d\n", report.closeCode);
 }
 
 }  // namespace
@@ -221,8 +223,7 @@ int main() {
   printSessionApi(sessionApi);
   const qvdemo::PluginReport plugin = qvdemo::runPlugin();
   printPlugin(plugin);
-  const qvdemo::EndToEndReport endToEnd = qvdemo::runEndToEnd();
-  printEndToEnd(endToEnd);
+  const qvdemo::EndToEndReport& endToEnd = plugin.endToEnd;
   const bool endToEndFailed = endToEnd.firstUnsupported() == nullptr && endToEnd.firstError() != nullptr;
   const bool failed = qvdemo::firstError(sessionApi.calls) != nullptr ||
                       qvdemo::firstError(plugin.calls) != nullptr || plugin.closeCode < 0 || endToEndFailed;

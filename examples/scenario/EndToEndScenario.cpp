@@ -16,6 +16,7 @@
 #include "HostWaveformFakes.h"
 #include "plugin/HostData.h"
 #include "plugin/WaveformInfo.h"
+#include "scenario/PluginScenario.h"
 
 namespace qvdemo {
 
@@ -209,26 +210,14 @@ double oneSampleOfSine(const EndToEndReport& report) {
   return 0.85 * report.range / 2.0 * 2.0 * std::numbers::pi * kPeriodsPerRecord / report.recordLength;
 }
 
-void step1Open(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
-  report.calls.push_back({"open", driver.open(kEndToEndOptions, kEndToEndLanguage), ""});
-  report.calls.push_back({"MakeMeAScope", driver.makeMeAScope(kEndToEndProduct), ""});
-  report.calls.push_back({"TarvixSub_IviInit", driver.init("PXI1Slot2", ViBoolean{0}), ""});
-  ViAddr object = nullptr;
-  Ivi_GetAttributeViAddr(road.vi(), "", kAttrImportExportObject, 0, &object);
-  report.auxiliaryObjectAtInit = object != nullptr;
-}
-
 void configureTrigger(Road& road) {
   road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
             ViReal64{0.0}, ViReal64{0.0});
 }
 
+// Beyond the plug-in scenario's vertical, horizontal and trigger configuration: two records and
+// one typed set of each exportable type, committed and read back.
 void step2Configure(Road& road, EndToEndReport& report) {
-  road.call("TarvixSub_ConfigureVertical", static_cast<ViConstString>("0,1"), ViReal64{kEndToEndRange}, ViReal64{0.0},
-            ViInt32{1}, ViReal64{1.0}, ViBoolean{1});
-  road.call("TarvixSub_ConfigureHorizontalTiming", ViReal64{kEndToEndSampleRate}, ViInt32{kEndToEndRecordLength},
-            ViReal64{50.0}, ViInt32{1}, ViBoolean{1});
-  configureTrigger(road);
   road.call("TarvixSub_ExportSignal", ViInt32{1}, uint64_t{0}, static_cast<ViConstString>("VAL_PFI_0"));
   road.call("TarvixSub_ConfigureNumberOfRecords", static_cast<ViConstString>(""), ViInt32{1},
             ViInt64{kEndToEndRecords});
@@ -243,12 +232,6 @@ void step2Configure(Road& road, EndToEndReport& report) {
                      probe.text != nullptr ? probe.text : number(probe.set), road.read(probe)};
     report.settings.push_back(entry);
   }
-}
-
-void step3Acquire(Road& road, EndToEndReport& report) {
-  road.call("TarvixSub_InitiateAcquisition");
-  road.call("TarvixSub_WaitForAcquisitionToFinish", ViInt32{5000});
-  road.call("TarvixSub_AcquisitionStatus", &report.acquisitionStatus);
 }
 
 // The graphical run-time as a host hands it to the plug-in: its own copy of the library, named to
@@ -637,7 +620,7 @@ void refusedFetches(Road& road, EndToEndReport& report) {
                                         complex.data(), complexInfo);
 }
 
-void step8Close(classdriver::ClassDriver& driver, Road& road, EndToEndReport& report) {
+void step8Close(Road& road, EndToEndReport& report) {
   const ViSession vi = road.vi();
   report.closeCode = road.call("TarvixSub_IviClose");
   ViAddr object = nullptr;
@@ -647,8 +630,6 @@ void step8Close(classdriver::ClassDriver& driver, Road& road, EndToEndReport& re
   report.auxiliaryObjectAfterClose = object != nullptr || session != nullptr;
   report.exportAfterClose = road.refused("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0},
                                          static_cast<ViChar*>(nullptr));
-  // The class driver closes the plug-in again, which finds no session object, and disposes.
-  driver.close();
 }
 
 }  // namespace
@@ -676,21 +657,29 @@ std::string withoutTimeStamp(const std::string& document) {
   return kept;
 }
 
-EndToEndReport runEndToEnd() {
-  EndToEndReport report;
-  classdriver::ClassDriver driver;
+void endToEndInitialized(classdriver::ClassDriver& driver, EndToEndReport& report) {
+  ViAddr object = nullptr;
+  Ivi_GetAttributeViAddr(driver.session(), "", kAttrImportExportObject, 0, &object);
+  report.auxiliaryObjectAtInit = object != nullptr;
+}
+
+void endToEndConfigure(classdriver::ClassDriver& driver, EndToEndReport& report) {
   Road road(driver, report);
-  step1Open(driver, road, report);
-  if (report.firstError() != nullptr) return report;
   step2Configure(road, report);
-  step3Acquire(road, report);
+}
+
+void endToEndAfterAcquisition(classdriver::ClassDriver& driver, EndToEndReport& report) {
+  Road road(driver, report);
   step4Fetch(road, report);
   refusedFetches(road, report);
   step5Measure(road, report);
   step6Error(road, report);
   step7Configuration(road, report);
-  step8Close(driver, road, report);
-  return report;
+}
+
+void endToEndClose(classdriver::ClassDriver& driver, EndToEndReport& report) {
+  Road road(driver, report);
+  step8Close(road, report);
 }
 
 }  // namespace qvdemo

@@ -1,7 +1,7 @@
 // The plug-in's whole road on a simulated device, driven through the class driver as an outside
-// framework drives the loaded plug-in: configuration, acquisition, every fetch kind, measurements,
-// an error, the configuration document and close. The program prints the report; the integration
-// test checks it.
+// framework drives the loaded plug-in. Its steps continue the plug-in scenario's session (runPlugin):
+// more configuration, every fetch kind, measurements, an error, the configuration document and close.
+// The program prints the report; the integration test checks it.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,7 @@ struct EndToEndReport {
   int32_t waveforms = 0;  // of "0,1"
   std::vector<SetAndRead> settings;
 
-  int32_t acquisitionStatus = 0;
+  int32_t acquisitionStatus = 0;  // of the plug-in scenario's acquisition
 
   std::vector<double> reference;  // record 0 of channels 0 and 1, scaled, one after the other
   std::vector<FetchComparison> fetches;
@@ -88,16 +88,18 @@ struct EndToEndReport {
   const PluginCall* firstUnsupported() const;
 };
 
-inline constexpr const char* kEndToEndOptions = "Simulate=1,RangeCheck=1,Cache=1,DriverSetup=Noise:0";
-inline constexpr int32_t kEndToEndLanguage = 0;
 inline constexpr int32_t kEndToEndProduct = 0x7391;
-inline constexpr double kEndToEndRange = 1.0;
-inline constexpr double kEndToEndSampleRate = 1e9;
-inline constexpr int32_t kEndToEndRecordLength = 1000;
 inline constexpr int64_t kEndToEndRecords = 2;
 
-// Runs the whole scenario on a session of its own.
-EndToEndReport runEndToEnd();
+// The steps on the plug-in scenario's session, in its order.
+// After initialization: the auxiliary object exists.
+void endToEndInitialized(classdriver::ClassDriver& driver, EndToEndReport& report);
+// After its vertical, horizontal and trigger configuration, before the acquisition.
+void endToEndConfigure(classdriver::ClassDriver& driver, EndToEndReport& report);
+// After its fetch and measurements: every fetch kind, measurements, an error, the document.
+void endToEndAfterAcquisition(classdriver::ClassDriver& driver, EndToEndReport& report);
+// The plug-in's close; the class driver disposes the session afterwards.
+void endToEndClose(classdriver::ClassDriver& driver, EndToEndReport& report);
 
 // The document without its "timeStamp" line, for comparing two exports.
 std::string withoutTimeStamp(const std::string& document);

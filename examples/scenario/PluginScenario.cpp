@@ -59,9 +59,11 @@ PluginReport runPlugin() {
   };
 
   step("open", [&] { return driver.open(kPluginOptions, 0); });
-  step("MakeMeAScope", [&] { return driver.makeMeAScope(0x7391); });
+  step("MakeMeAScope", [&] { return driver.makeMeAScope(kEndToEndProduct); });
   step("TarvixSub_IviInit", [&] { return driver.init("PXI1Slot2", 0); });
   const ViSession vi = driver.session();
+  const bool initialized = !failed;
+  if (initialized) endToEndInitialized(driver, report.endToEnd);
 
   step("TarvixSub_ConfigureVertical", [&] {
     return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0,
@@ -80,6 +82,8 @@ PluginReport runPlugin() {
   step("TarvixSub_SampleRate", [&] { return driver.call("TarvixSub_SampleRate", vi, &report.sampleRate); });
   step("TarvixSub_ActualRecordLength",
        [&] { return driver.call("TarvixSub_ActualRecordLength", vi, &report.recordLength); });
+  // Two records and the typed sets, before the one acquisition.
+  if (!failed) endToEndConfigure(driver, report.endToEnd);
 
   step("TarvixSub_InitiateAcquisition", [&] { return driver.call("TarvixSub_InitiateAcquisition", vi); });
   step("TarvixSub_WaitForAcquisitionToFinish",
@@ -114,8 +118,11 @@ PluginReport runPlugin() {
     }
   }
 
+  report.endToEnd.acquisitionStatus = report.acquisitionStatus;
+  if (!failed) endToEndAfterAcquisition(driver, report.endToEnd);
+
   // The refused channel list, whatever the good steps did, once per language.
-  if (report.calls.size() >= 3 && report.calls[2].code >= 0) {
+  if (initialized) {
     report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
                                         0.0, ViInt32{1}, 1.0, ViBoolean{1});
     report.englishElaboration = fromCodePage1252(driver.errorInfo().elaboration);
@@ -125,6 +132,8 @@ PluginReport runPlugin() {
       report.germanElaboration = fromCodePage1252(driver.errorInfo().elaboration);
     }
   }
+  // The plug-in's close first, then the class driver's, which disposes the engine session.
+  if (initialized) endToEndClose(driver, report.endToEnd);
   report.closeCode = driver.close();
   return report;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin/WaveformInfo.h"
+#include "scenario/EndToEndScenario.h"
 #include "scenario/SessionApiScenario.h"
 
 namespace qvdemo {
@@ -38,6 +39,8 @@ struct PluginReport {
   int32_t germanCode = 0;
   std::string germanElaboration;
   int32_t closeCode = 0;
+  // The end-to-end steps on the same session, between the ones above.
+  EndToEndReport endToEnd;
 };
 
 inline constexpr const char* kPluginOptions = "Simulate=1,RangeCheck=1,Cache=1,DriverSetup=Noise:0";
@@ -47,7 +50,7 @@ inline constexpr int32_t kPluginRecordLength = 1000;
 inline constexpr const char* kPluginBadChannels = "0,5";
 
 // Opens the engine session, binds and initializes the plug-in, configures, acquires, fetches,
-// measures, asks for a bad channel list in two languages and closes.
+// measures, runs the end-to-end steps, asks for a bad channel list in two languages and closes.
 PluginReport runPlugin();
 
 }  // namespace qvdemo

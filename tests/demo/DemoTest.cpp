@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scenario/PluginScenario.h"
+#include "PluginRun.h"
 #include "scenario/SessionApiScenario.h"
 
 namespace {
@@ -47,17 +47,12 @@ const qvdemo::PluginMeasurement* measured(const qvdemo::PluginReport& report, in
   return nullptr;
 }
 
-// One run of the plug-in scenario, checked by the tests below.
+// The plug-in scenario's run, checked by the tests below.
 class DemoPlugin : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { report_ = new qvdemo::PluginReport(qvdemo::runPlugin()); }
-  static void TearDownTestSuite() {
-    delete report_;
-    report_ = nullptr;
-  }
-  static qvdemo::PluginReport* report_;
+  void SetUp() override { report_ = &pluginRun(); }
+  const qvdemo::PluginReport* report_ = nullptr;
 };
-qvdemo::PluginReport* DemoPlugin::report_ = nullptr;
 
 TEST_F(DemoPlugin, OpensConfiguresAndReadsTheCoercedSettingsBack) {
   const qvdemo::PluginReport& report = *report_;

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "scenario/EndToEndScenario.h"
+#include "PluginRun.h"
 
 namespace {
 
@@ -16,22 +16,15 @@ constexpr int32_t kNotSupported = static_cast<int32_t>(0xBFFA0011);
 constexpr int32_t kTriggerSourceRefused = static_cast<int32_t>(0xBFFA4076);
 constexpr int32_t kNoSessionObject = static_cast<int32_t>(0xBFFA1190);
 
+// The end-to-end steps of the plug-in scenario's run.
 class EndToEnd : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { report_ = new qvdemo::EndToEndReport(qvdemo::runEndToEnd()); }
-  static void TearDownTestSuite() {
-    delete report_;
-    report_ = nullptr;
-  }
-  static const qvdemo::EndToEndReport& report() { return *report_; }
+  static const qvdemo::EndToEndReport& report() { return pluginRun().endToEnd; }
   void SetUp() override {
     if (const qvdemo::PluginCall* missing = report().firstUnsupported(); missing != nullptr) {
       GTEST_SKIP() << missing->call << " is not offered by the plug-in yet (0xBFFA0011)";
     }
   }
-
- private:
-  static inline qvdemo::EndToEndReport* report_ = nullptr;
 };
 
 TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
@@ -39,9 +32,9 @@ TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
   ASSERT_EQ(report().firstError(), nullptr) << report().firstError()->call;
   EXPECT_TRUE(report().auxiliaryObjectAtInit);
 
-  EXPECT_EQ(report().recordLength, qvdemo::kEndToEndRecordLength);
-  EXPECT_GE(report().sampleRate, qvdemo::kEndToEndSampleRate);
-  EXPECT_GE(report().range, qvdemo::kEndToEndRange);
+  EXPECT_EQ(report().recordLength, qvdemo::kPluginRecordLength);
+  EXPECT_GE(report().sampleRate, qvdemo::kPluginSampleRate);
+  EXPECT_GE(report().range, qvdemo::kPluginRange);
   // Whole values read back as set; the edge trigger's hysteresis and the bandwidth are coerced.
   for (const qvdemo::SetAndRead& setting : report().settings) {
     if (setting.id == 1150006 || setting.id == 1250006) continue;
