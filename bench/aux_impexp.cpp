@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ConfigurationBaselines.h"
 #include "QvIviTestControl.h"
 #include "configio/AuxExports.h"
-#include "impexp/importexport/ConfigurationBufferRenderer.h"
-#include "impexp/importexport/JSONAttributeContainer.h"
-#include "impexp/importexport/JSONParser.h"
 #include "platform/DynLib.h"
 
 namespace {
 
 constexpr ViAttr kFirst = 1250000;
-
-class FixedTime final : public impexp::UTCTimeGetterInterface {
- public:
-  std::string getTime() const override { return "2024-05-06T07:08:09.123456"; }
-};
 
 // A session whose `count` entries (attributes on channels "0" and "1") the user set.
 class Session {
@@ -87,16 +80,7 @@ void BM_RenderAloneBaseline(benchmark::State& state) {
     container.add(key, impexp::kTypeViReal64, "TARVIX_ATTR_VERTICAL_RANGE");
     container.setValue(key, 0.5 * static_cast<double>(i));
   }
-  const impexp::SessionDescription description{"", "Simulate=1,RangeCheck=0,Cache=1,DriverSetup=", 7391};
-  const FixedTime time;
-  impexp::ConfigurationBufferRenderer renderer(description, time);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string text = renderer.render(container);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  qvbench::renderAlone(state, container, {"", "Simulate=1,RangeCheck=0,Cache=1,DriverSetup=", 7391});
 }
 BENCHMARK(BM_RenderAloneBaseline)->Arg(10)->Arg(100)->Arg(300);
 
@@ -137,12 +121,7 @@ void BM_ParseAloneBaseline(benchmark::State& state) {
     state.SkipWithError("session not set up");
     return;
   }
-  impexp::JSONParser parser;
-  for (auto _ : state) {
-    const impexp::ParsedDocument document = parser.parse(text.c_str());
-    benchmark::DoNotOptimize(document.get());
-  }
-  state.counters["bytes"] = static_cast<double>(text.size());
+  qvbench::parseAlone(state, text);
 }
 BENCHMARK(BM_ParseAloneBaseline)->Arg(10)->Arg(100)->Arg(300);
 

@@ -1,0 +1,199 @@
+// The loaded plug-in, driven through the class driver on the end-to-end scenario's simulated
+// session: TarvixSub_Fetch of 2 channels x 1 M scaled samples beside the device-support library's
+// TarvixSDI_Fetch of the same data into the same buffer; and the scenario's configuration exported
+// and imported through the plug-in beside rendering and parsing the same document alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <rapidjson/document.h>
+#include <string>
+#include <vector>
+
+#include "ClassDriver.h"
+#include "ConfigurationBaselines.h"
+#include "api/TarvixSDI.h"
+#include "impexp/importexport/IviAttributeInterface.h"
+#include "plugin/WaveformInfo.h"
+#include "qvsdo/fetch/WaveformInfo.h"
+#include "scenario/EndToEndScenario.h"
+
+namespace {
+
+constexpr ViInt32 kSamples = 1000000;
+constexpr ViReal64 kTimeout = 5.0;
+// The process opens one device-support session at a time; its handle is among the first few.
+constexpr TarvixSDI_Handle kHandlesTried = 64;
+
+// The scenario's session, opened, configured with 1 M-sample records and acquired once.
+struct Scenario {
+  explicit Scenario(ViInt32 recordLength) {
+    ::setenv("QV_REGISTRY_FILE", QV_BUILD_REGISTRY_FILE, 0);
+    qvdemo::openConfigureAcquire(driver, report, recordLength);
+    const qvdemo::PluginCall* error = report.firstError();
+    if (error != nullptr) failure = error->call + " " + std::to_string(error->code) + ": " + error->elaboration;
+  }
+  ~Scenario() { driver.close(); }
+
+  template <class... Args>
+  ViStatus call(const char* name, Args... args) {
+    return driver.call(name, driver.session(), args...);
+  }
+
+  std::string exported() {
+    const ViStatus size = call("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0}, static_cast<ViChar*>(nullptr));
+    if (size <= 0) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    if (call("TarvixSub_ExportAttributeConfigurationBuffer", size, text.data()) != 0) return {};
+    text.pop_back();
+    return text;
+  }
+
+  classdriver::ClassDriver driver;
+  qvdemo::EndToEndReport report;
+  std::string failure;
+};
+
+struct FetchSetup : Scenario {
+  FetchSetup() : Scenario(kSamples), samples(2 * static_cast<size_t>(kSamples)) {
+    // The first fetch waits for the record and makes its bytes; it also leaves the device
+    // session's fetch attributes (count, scaled type, one record) as the baseline needs them.
+    if (failure.empty() && fetch() != 0) failure = "TarvixSub_Fetch: " + driver.errorInfo().elaboration;
+  }
+  ViStatus fetch() { return call("TarvixSub_Fetch", "0,1", kTimeout, kSamples, samples.data(), info); }
+
+  std::vector<double> samples;
+  tarvixcommon::tWaveformInfo info[2] = {};
+};
+
+void BM_PluginFetch(benchmark::State& state) {
+  FetchSetup s;
+  if (!s.failure.empty()) {
+    state.SkipWithError(s.failure.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (s.fetch() != 0) {
+      state.SkipWithError("TarvixSub_Fetch failed");
+      break;
+    }
+    benchmark::DoNotOptimize(s.samples.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kSamples * 8);
+}
+BENCHMARK(BM_PluginFetch)->Unit(benchmark::kMicrosecond);
+
+void BM_PluginFetchBaselineSDIFetch(benchmark::State& state) {
+  FetchSetup s;
+  // The library the plug-in loaded, not a copy of our own: the session lives there.
+  auto* fetch = reinterpret_cast<decltype(&TarvixSDI_Fetch)>(s.driver.symbol("TarvixSDI_Fetch"));
+  if (s.failure.empty() && fetch == nullptr) s.failure = "TarvixSDI_Fetch not found";
+  if (!s.failure.empty()) {
+    state.SkipWithError(s.failure.c_str());
+    return;
+  }
+  const std::vector<double> throughPlugin = s.samples;
+  void* buffers[2] = {s.samples.data(), s.samples.data() + kSamples};
+  qvsdo::WaveformInfo infos[2] = {};
+  qvsdo::WaveformInfo* infoPointers[2] = {&infos[0], &infos[1]};
+  std::memset(s.samples.data(), 0, s.samples.size() * sizeof(double));
+  // The plug-in's device session: the one open handle (not always the first one handed out), which
+  // fetches the plug-in's samples, sample for sample.
+  TarvixSDI_Handle handle = 0;
+  for (TarvixSDI_Handle candidate = 1; candidate <= kHandlesTried && handle == 0; ++candidate) {
+    if (fetch(candidate, kTimeout, buffers, infoPointers, nullptr) == 0) handle = candidate;
+  }
+  if (handle == 0 || s.samples != throughPlugin) {
+    state.SkipWithError("TarvixSDI_Fetch did not fetch the plug-in's samples");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fetch(handle, kTimeout, buffers, infoPointers, nullptr));
+    benchmark::DoNotOptimize(s.samples.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kSamples * 8);
+}
+BENCHMARK(BM_PluginFetchBaselineSDIFetch)->Unit(benchmark::kMicrosecond);
+
+void BM_PluginExportImport(benchmark::State& state) {
+  Scenario s(qvdemo::kEndToEndRecordLength);
+  const std::string text = s.exported();
+  if (s.failure.empty() && text.empty()) s.failure = "export failed: " + s.driver.errorInfo().elaboration;
+  if (!s.failure.empty()) {
+    state.SkipWithError(s.failure.c_str());
+    return;
+  }
+  std::vector<char> buffer(text.size() + 1);
+  for (auto _ : state) {
+    const ViStatus exported = s.call("TarvixSub_ExportAttributeConfigurationBuffer",
+                                     static_cast<ViInt32>(buffer.size()), buffer.data());
+    const ViStatus imported = s.call("TarvixSub_ImportAttributeConfigurationBuffer",
+                                     static_cast<ViInt32>(buffer.size()), static_cast<ViConstString>(buffer.data()));
+    if (exported != 0 || imported != 0) {
+      state.SkipWithError(("export or import failed: " + s.driver.errorInfo().elaboration).c_str());
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PluginExportImport)->Unit(benchmark::kMicrosecond);
+
+std::string scenarioDocument() {
+  Scenario s(qvdemo::kEndToEndRecordLength);
+  return s.failure.empty() ? s.exported() : std::string();
+}
+
+void BM_PluginExportImportBaselineParse(benchmark::State& state) {
+  const std::string text = scenarioDocument();
+  if (text.empty()) {
+    state.SkipWithError("export failed");
+    return;
+  }
+  qvbench::parseAlone(state, text);
+}
+BENCHMARK(BM_PluginExportImportBaselineParse)->Unit(benchmark::kMicrosecond);
+
+// The scenario's document rendered again from a container filled with its entries.
+void BM_PluginExportImportBaselineRender(benchmark::State& state) {
+  const std::string text = scenarioDocument();
+  const impexp::ParsedDocument document = text.empty() ? nullptr : impexp::JSONParser().parse(text.c_str());
+  if (document == nullptr || !document->IsObject()) {
+    state.SkipWithError("export failed");
+    return;
+  }
+  impexp::AttributeVector attributes;
+  impexp::JSONAttributeContainer container(attributes);
+  for (const auto& entry : (*document)["attributes"].GetArray()) {
+    const impexp::AttributeKey key{static_cast<int32_t>(entry["id"].GetUint()), entry["channel"].GetString()};
+    const std::string name = entry["name"].GetString();
+    if (!entry.HasMember("value")) {
+      container.add(key, impexp::kTypeViAddr, name);
+      continue;
+    }
+    const auto& value = entry["value"];
+    if (value.IsBool()) {
+      container.add(key, impexp::kTypeViBoolean, name);
+      container.setValue(key, static_cast<ViBoolean>(value.GetBool()));
+    } else if (value.IsInt()) {
+      container.add(key, impexp::kTypeViInt32, name);
+      container.setValue(key, static_cast<ViInt32>(value.GetInt()));
+    } else if (value.IsInt64()) {
+      container.add(key, impexp::kTypeViInt64, name);
+      container.setValue(key, static_cast<ViInt64>(value.GetInt64()));
+    } else if (value.IsNumber()) {
+      container.add(key, impexp::kTypeViReal64, name);
+      container.setValue(key, static_cast<ViReal64>(value.GetDouble()));
+    } else if (value.IsString()) {
+      container.add(key, impexp::kTypeViString, name);
+      container.setValue(key, std::string(value.GetString()));
+    }
+  }
+  const auto& session = (*document)["session"];
+  qvbench::renderAlone(state, container,
+                       {session["channels"].GetString(), session["optionString"].GetString(),
+                        (*document)["devices"][0]["modelNumber"].GetInt()});
+}
+BENCHMARK(BM_PluginExportImportBaselineRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
