@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "impexp/importexport/ConfigurationBufferRenderer.h"
-#include "impexp/importexport/JSONAttributeContainer.h"
+#include "ConfigurationBaselines.h"
 
 namespace {
-
-class FixedTime final : public impexp::UTCTimeGetterInterface {
- public:
-  std::string getTime() const override { return "2024-05-06T07:08:09.123456"; }
-};
 
 struct Entry {
   impexp::AttributeKey key;
@@ -36,7 +30,7 @@ const impexp::SessionDescription kDescription{"", "Simulate=1,RangeCheck=1,Cache
 
 void BM_PrettyWriterBaseline(benchmark::State& state) {
   const std::vector<Entry> list = entries(state.range(0));
-  const FixedTime time;
+  const qvbench::FixedTime time;
   size_t bytes = 0;
   for (auto _ : state) {
     rapidjson::StringBuffer buffer(nullptr, 256);
@@ -101,15 +95,7 @@ void BM_RenderDocument(benchmark::State& state) {
     container.add(e.key, impexp::kTypeViReal64, e.name);
     container.setValue(e.key, e.value);
   }
-  const FixedTime time;
-  impexp::ConfigurationBufferRenderer renderer(kDescription, time);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string text = renderer.render(container);
-    bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  qvbench::renderAlone(state, container, kDescription);
 }
 BENCHMARK(BM_RenderDocument)->Arg(10)->Arg(100)->Arg(300)->Arg(1000);
 
