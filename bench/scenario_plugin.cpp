@@ -1,4 +1,4 @@
-// The loaded plug-in, driven through the class driver on the end-to-end scenario's simulated
+// The loaded plug-in, driven through the class driver on the plug-in scenario's simulated
 // session: TarvixSub_Fetch of 2 channels x 1 M scaled samples beside the device-support library's
 // TarvixSDI_Fetch of the same data into the same buffer; and the scenario's configuration exported
 // and imported through the plug-in beside rendering and parsing the same document alone.
@@ -17,7 +17,7 @@
 #include "impexp/importexport/IviAttributeInterface.h"
 #include "plugin/WaveformInfo.h"
 #include "qvsdo/fetch/WaveformInfo.h"
-#include "scenario/EndToEndScenario.h"
+#include "scenario/PluginScenario.h"
 
 namespace {
 
@@ -30,9 +30,10 @@ constexpr TarvixSDI_Handle kHandlesTried = 64;
 struct Scenario {
   explicit Scenario(ViInt32 recordLength) {
     ::setenv("QV_REGISTRY_FILE", QV_BUILD_REGISTRY_FILE, 0);
-    qvdemo::openConfigureAcquire(driver, report, recordLength);
-    const qvdemo::PluginCall* error = report.firstError();
-    if (error != nullptr) failure = error->call + " " + std::to_string(error->code) + ": " + error->elaboration;
+    if (!qvdemo::openConfigureAcquire(driver, report, recordLength).acquired) {
+      const qvdemo::CallResult& last = report.calls.back();
+      failure = last.call + " " + std::to_string(last.code) + ": " + last.json;
+    }
   }
   ~Scenario() { driver.close(); }
 
@@ -51,7 +52,7 @@ struct Scenario {
   }
 
   classdriver::ClassDriver driver;
-  qvdemo::EndToEndReport report;
+  qvdemo::PluginReport report;
   std::string failure;
 };
 
@@ -117,7 +118,7 @@ void BM_PluginFetchBaselineSDIFetch(benchmark::State& state) {
 BENCHMARK(BM_PluginFetchBaselineSDIFetch)->Unit(benchmark::kMicrosecond);
 
 void BM_PluginExportImport(benchmark::State& state) {
-  Scenario s(qvdemo::kEndToEndRecordLength);
+  Scenario s(qvdemo::kPluginRecordLength);
   const std::string text = s.exported();
   if (s.failure.empty() && text.empty()) s.failure = "export failed: " + s.driver.errorInfo().elaboration;
   if (!s.failure.empty()) {
@@ -140,7 +141,7 @@ void BM_PluginExportImport(benchmark::State& state) {
 BENCHMARK(BM_PluginExportImport)->Unit(benchmark::kMicrosecond);
 
 std::string scenarioDocument() {
-  Scenario s(qvdemo::kEndToEndRecordLength);
+  Scenario s(qvdemo::kPluginRecordLength);
   return s.failure.empty() ? s.exported() : std::string();
 }
 

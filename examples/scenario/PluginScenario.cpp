@@ -44,33 +44,49 @@ std::string fromCodePage1252(const std::string& text) {
 
 }  // namespace
 
-PluginReport runPlugin() {
-  PluginReport report;
-  classdriver::ClassDriver driver;
-  bool failed = false;
-  // Records a call; after the first error the good steps stop.
-  auto step = [&](const char* name, const std::function<ViStatus()>& call) {
-    if (failed) return false;
+namespace {
+
+// Records a call; after the first error the good steps stop.
+class Steps {
+ public:
+  Steps(classdriver::ClassDriver& driver, PluginReport& report, bool failed)
+      : driver_(driver), report_(report), failed_(failed) {}
+  bool operator()(const char* name, const std::function<ViStatus()>& call) {
+    if (failed_) return false;
     CallResult result{name, call(), ""};
-    if (result.code != 0) result.json = driver.errorInfo().elaboration;
-    failed = result.code < 0;
-    report.calls.push_back(std::move(result));
-    return !failed;
-  };
+    if (result.code != 0) result.json = driver_.errorInfo().elaboration;
+    failed_ = result.code < 0;
+    report_.calls.push_back(std::move(result));
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  classdriver::ClassDriver& driver_;
+  PluginReport& report_;
+  bool failed_;
+};
+
+}  // namespace
+
+PluginSetUp openConfigureAcquire(classdriver::ClassDriver& driver, PluginReport& report, int32_t recordLength) {
+  PluginSetUp setUp;
+  Steps step(driver, report, false);
+  auto failed = [&] { return step.failed(); };
 
   step("open", [&] { return driver.open(kPluginOptions, 0); });
   step("MakeMeAScope", [&] { return driver.makeMeAScope(kEndToEndProduct); });
   step("TarvixSub_IviInit", [&] { return driver.init("PXI1Slot2", 0); });
   const ViSession vi = driver.session();
-  const bool initialized = !failed;
-  if (initialized) endToEndInitialized(driver, report.endToEnd);
+  setUp.initialized = !failed();
+  if (setUp.initialized) endToEndInitialized(driver, report.endToEnd);
 
   step("TarvixSub_ConfigureVertical", [&] {
     return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0,
                        ViBoolean{1});
   });
   step("TarvixSub_ConfigureHorizontalTiming", [&] {
-    return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, kPluginRecordLength,
+    return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, recordLength,
                        50.0, ViInt32{1}, ViBoolean{1});
   });
   step("TarvixSub_ConfigureTriggerEdge", [&] {
@@ -83,15 +99,27 @@ PluginReport runPlugin() {
   step("TarvixSub_ActualRecordLength",
        [&] { return driver.call("TarvixSub_ActualRecordLength", vi, &report.recordLength); });
   // Two records and the typed sets, before the one acquisition.
-  if (!failed) endToEndConfigure(driver, report.endToEnd);
+  if (!failed()) endToEndConfigure(driver, report.endToEnd);
 
   step("TarvixSub_InitiateAcquisition", [&] { return driver.call("TarvixSub_InitiateAcquisition", vi); });
   step("TarvixSub_WaitForAcquisitionToFinish",
        [&] { return driver.call("TarvixSub_WaitForAcquisitionToFinish", vi, ViInt32{5000}); });
   step("TarvixSub_AcquisitionStatus",
        [&] { return driver.call("TarvixSub_AcquisitionStatus", vi, &report.acquisitionStatus); });
+  setUp.acquired = !failed();
+  return setUp;
+}
 
-  if (!failed && report.recordLength > 0) {
+PluginReport runPlugin() {
+  PluginReport report;
+  classdriver::ClassDriver driver;
+  const PluginSetUp setUp = openConfigureAcquire(driver, report, kPluginRecordLength);
+  const bool initialized = setUp.initialized;
+  const ViSession vi = driver.session();
+  Steps step(driver, report, !setUp.acquired);
+  auto failed = [&] { return step.failed(); };
+
+  if (!failed() && report.recordLength > 0) {
     const size_t length = static_cast<size_t>(report.recordLength);
     std::vector<double> data(2 * length);
     tarvixcommon::tWaveformInfo infos[2] = {};
@@ -119,7 +147,7 @@ PluginReport runPlugin() {
   }
 
   report.endToEnd.acquisitionStatus = report.acquisitionStatus;
-  if (!failed) endToEndAfterAcquisition(driver, report.endToEnd);
+  if (!failed()) endToEndAfterAcquisition(driver, report.endToEnd);
 
   // The refused channel list, whatever the good steps did, once per language.
   if (initialized) {

@@ -10,6 +10,10 @@
 #include "scenario/EndToEndScenario.h"
 #include "scenario/SessionApiScenario.h"
 
+namespace classdriver {
+class ClassDriver;
+}
+
 namespace qvdemo {
 
 struct PluginWaveform {
@@ -48,6 +52,15 @@ inline constexpr double kPluginRange = 1.0;
 inline constexpr double kPluginSampleRate = 1e9;
 inline constexpr int32_t kPluginRecordLength = 1000;
 inline constexpr const char* kPluginBadChannels = "0,5";
+
+struct PluginSetUp {
+  bool initialized = false;  // the plug-in bound and initialized
+  bool acquired = false;     // every step passed, the acquisition finished
+};
+
+// The scenario's first steps on `driver`: opens the engine session, binds and initializes the
+// plug-in, configures records of `recordLength` samples and acquires. The benchmarks start here.
+PluginSetUp openConfigureAcquire(classdriver::ClassDriver& driver, PluginReport& report, int32_t recordLength);
 
 // Opens the engine session, binds and initializes the plug-in, configures, acquires, fetches,
 // measures, runs the end-to-end steps, asks for a bad channel list in two languages and closes.
