@@ -173,9 +173,10 @@ class Road {
     return first != 0 ? first : code;
   }
 
-  // Names of the attributes whose value differs from what was read before. The trigger is
+  // Names of the attributes whose value differs from what was read before. The edge trigger is
   // configured first: its operation writes for the device, not as the user's setting, so a document
-  // does not hold it and an import leaves the trigger source at its default.
+  // does not hold it and an import leaves the immediate trigger, under which the hysteresis reads
+  // differently.
   std::vector<std::string> differing(const std::vector<std::string>& before) {
     call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
          ViReal64{0.0}, ViReal64{0.0});

@@ -98,7 +98,8 @@ constexpr Row kRows[] = {
     {1150325, "TARVIX_ATTR_ACCESSORY_NAME", Kind::Str, Cap::None, Reg::Default, 0x10, Extra::None, 0, ""},
     {1150324, "TARVIX_ATTR_ACCESSORY_TYPE", Kind::I32, Cap::None, Reg::Default, 0x10, Extra::None, 0, nullptr},
     {1250005, "TARVIX_ATTR_CHANNEL_ENABLED", Kind::Bool, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
-    {1250012, "TARVIX_ATTR_TRIGGER_TYPE", Kind::I32A, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
+    // A default like the source's, so a reset of all attributes returns both to immediate.
+    {1250012, "TARVIX_ATTR_TRIGGER_TYPE", Kind::I32A, Cap::None, Reg::Default, 0, Extra::Generic, 6, nullptr},
     {1150077, "TARVIX_ATTR_FETCH_RELATIVE_TO", Kind::I32A, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {1150086, "TARVIX_ATTR_DEVICE_TEMPERATURE", Kind::R64, Cap::None, Reg::ReadOnly, 0x4, Extra::None, 0, nullptr},
     {1150128, "TARVIX_ATTR_ENABLE_TIME_INTERLEAVED_SAMPLING", Kind::Bool, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},

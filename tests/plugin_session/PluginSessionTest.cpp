@@ -480,3 +480,18 @@ TEST_F(PluginSessionTest, TheClassDriverGivesTheModelName) {
 }
 
 }  // namespace
+
+// The reset of all attributes puts the trigger source back to immediate; the trigger type must follow,
+// or every later verifying call fails until the trigger is configured again.
+TEST_F(PluginSessionTest, AResetOfAllAttributesLeavesATriggerThatVerifies) {
+  init("Simulate=1");
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, 1, 1, 0.0, 0.0), 0);
+  ViInt32 length = 0;
+  ASSERT_EQ(TarvixSub_ActualRecordLength(vi_, &length), 0);
+  ASSERT_EQ(TarvixSub_ResetAllAttributes(vi_), 0);
+  EXPECT_EQ(text("", 1250013), "VAL_IMMEDIATE");
+  EXPECT_EQ(TarvixSub_ActualRecordLength(vi_, &length), 0);
+  ViInt32 type = 0;
+  EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", 1250012, &type), 0);
+  EXPECT_EQ(type, 6);
+}
