@@ -18,8 +18,6 @@ namespace tarvixcommon {
 namespace {
 
 constexpr ViAttr kAttrSampleMode = 1250106;
-constexpr ViAttr kAttrHorzRecordLength = 1250008;
-constexpr ViAttr kAttrHorzNumRecords = 1150001;
 constexpr ViAttr kAttrMinSampleRate = 1150009;
 constexpr ViAttr kAttrMaxRealTimeSamplingRate = 1150073;
 constexpr ViAttr kAttrPollInterval = 1150100;

@@ -22,7 +22,6 @@ constexpr ViAttr kAttrProbeAttenuation = 1250004;
 constexpr ViAttr kAttrMaxInputFrequency = 1250006;
 constexpr ViAttr kAttrVerticalCoupling = 1250003;
 constexpr ViAttr kAttrInputImpedance = 1250103;
-constexpr ViAttr kAttrHorzNumRecords = 1150001;
 constexpr ViAttr kAttrMaxRealTimeSamplingRate = 1150073;
 constexpr ViAttr kAttrRisNumAverages = 1150070;
 constexpr ViAttr kAttrRisMethod = 1150071;

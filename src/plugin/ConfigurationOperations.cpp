@@ -25,15 +25,12 @@ constexpr ViAttr kAttrVerticalCoupling = 1250003;
 constexpr ViAttr kAttrProbeAttenuation = 1250004;
 constexpr ViAttr kAttrMaxInputFrequency = 1250006;
 constexpr ViAttr kAttrInputImpedance = 1250103;
-constexpr ViAttr kAttrHorzRecordLength = 1250008;
-constexpr ViAttr kAttrHorzNumRecords = 1150001;
 constexpr ViAttr kAttrHorzEnforceRealtime = 1150004;
 constexpr ViAttr kAttrMinSampleRate = 1150009;
 constexpr ViAttr kAttrAllowMoreRecordsThanMemory = 1150068;
 constexpr ViAttr kAttrNumberOfRecordsIsFinite = 1150119;
 constexpr ViAttr kAttrNumberOfSamplesIsFinite = 1150120;
 constexpr ViAttr kAttrNumberOfSamples = 1150122;
-constexpr ViAttr kAttrFetchRelativeTo = 1150077;
 constexpr ViAttr kAttrFetchRecordMode = 1150272;
 constexpr ViAttr kAttrInputClockSource = 1150002;
 constexpr ViAttr kAttrOutputClockSource = 1150003;
@@ -63,7 +60,6 @@ constexpr ViInt32 kTriggerDigital = 1002;
 constexpr ViInt32 kTriggerWindow = 1003;
 constexpr ViInt32 kTriggerSoftware = 1004;
 constexpr ViInt32 kFetchRelativeToPretrigger = 477;
-constexpr ViInt32 kFetchRelativeToCurrentPosition = 388;
 
 constexpr const char* kImmediate = "VAL_IMMEDIATE";
 constexpr const char* kSoftwareTrigger = "VAL_SW_TRIG_FUNC";
@@ -213,7 +209,7 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
   } else {
     chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfSamplesIsFinite, 0, ViBoolean{0})) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", kAttrTriggerType, kTriggerSoftware)) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToCurrentPosition));
+        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToReadPointer));
   }
   return chain.result();
 }

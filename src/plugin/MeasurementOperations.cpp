@@ -23,8 +23,6 @@ namespace tarvixcommon {
 namespace {
 
 constexpr ViAttr kAttrVerticalRange = 1250001;
-constexpr ViAttr kAttrHorzNumRecords = 1150001;
-constexpr ViAttr kAttrFetchRelativeTo = 1150077;
 constexpr ViAttr kAttrFetchMeasNumSamples = 1150081;
 constexpr ViAttr kAttrMeasOtherChannel = 1150018;
 
@@ -33,7 +31,6 @@ constexpr ViStatus kErrorMaxTimeOrNotAcquired = static_cast<ViStatus>(0xBFFA2001
 constexpr ViStatus kErrorInvalidMeasurement = static_cast<ViStatus>(0xBFFA4014);
 constexpr ViStatus kErrorRelativeToRefused = static_cast<ViStatus>(0xBFFA4017);
 
-constexpr ViInt32 kRelativeToReadPointer = 388;
 constexpr ViInt32 kRelativeToNow = 481;
 constexpr int32_t kLastScalarFunction = 4000;
 constexpr int32_t kFirstArrayFunction = 4000;
@@ -284,7 +281,7 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
       !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrFetchRelativeTo, 0, &key.relativeTo))) {
     return chain.result();
   }
-  if (key.relativeTo == kRelativeToReadPointer || key.relativeTo == kRelativeToNow) {
+  if (key.relativeTo == kFetchRelativeToReadPointer || key.relativeTo == kRelativeToNow) {
     return recorded(vi, kErrorRelativeToRefused);
   }
   if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchMeasNumSamples, 0, &key.samples)) ||
