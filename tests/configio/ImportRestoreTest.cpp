@@ -1,5 +1,7 @@
 // Import, save and restore through the exports: documents applied entry by entry, refused ones
 // changing nothing, round trips byte for byte.
+#include <bit>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -21,6 +23,20 @@ constexpr int32_t kModelNumber = static_cast<int32_t>(0xBFFA87B4);
 constexpr int32_t kNullPointer = static_cast<int32_t>(0xBFFA9053);
 const char* const kChannels[] = {"0", "1"};
 
+// Every bit of the value: two doubles give the same text only when they are the same double.
+std::string exact(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
+// Values whose shortest decimal form needs 17 significant digits; most of them come back one unit in
+// the last place off from a parser that reads numbers at less than full precision.
+const double kSeventeenDigits[] = {0.020822991948457353,   0.30000000000000004,    192.37756155686635,
+                                   -205.10909116853214,    284.25999773017659,     -458.29684811816255,
+                                   124.47007332729459,     1.0000000000000002,     -0.12345678901234568,
+                                   1.7976931348623157e308, 2.2250738585072014e-308};
+
 std::string document(const std::string& attributes, int32_t model = 7391) {
   return R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1, "timeStamp": "2024-05-06T07:08:09",)"
          R"( "session": {"channels": "", "optionString": ""},)"
@@ -40,13 +56,14 @@ class ImportRestoreTest : public auxtest::AuxSessionFixture {
   void setEverything() {
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kInt32, 1, -7), 0);
     ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, "", kInt64, 1, -5000000000ll), 0);
-    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, 0.1), 0);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, 0.020822991948457353), 0);
     ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, "a \"quoted\"\ttext \xc3\xa9"), 0);
     ASSERT_EQ(Ivi_SetAttributeViSession(vi_, "", kSession, 1, 4000000000u), 0);
     ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", kBoolean, 1, 1), 0);
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", kChannelInt32, 1, 10), 0);
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "1", kChannelInt32, 1, 11), 0);
     ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kChannelString, 1, "only on 1"), 0);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", kChannelReal64, 1, -205.10909116853214), 0);
   }
   // What the plug-in's reset of all attributes leaves: defaults, none of them the user's.
   void resetAll() {
@@ -54,6 +71,7 @@ class ImportRestoreTest : public auxtest::AuxSessionFixture {
     for (const char* channel : kChannels) {
       Ivi_ResetAttribute(vi_, channel, kChannelInt32);
       Ivi_ResetAttribute(vi_, channel, kChannelString);
+      Ivi_ResetAttribute(vi_, channel, kChannelReal64);
     }
   }
 
@@ -67,6 +85,11 @@ class ImportRestoreTest : public auxtest::AuxSessionFixture {
     Ivi_GetAttributeViInt32(vi_, channel, id, 0, &value);
     return value;
   }
+  ViReal64 real64(ViAttr id, const char* channel = "") {
+    ViReal64 value = -1;
+    Ivi_GetAttributeViReal64(vi_, channel, id, 0, &value);
+    return value;
+  }
   bool userSet(ViAttr id, const char* channel = "") {
     return Ivi_AttributeWasSetByUser(vi_, channel, id) == 1;
   }
@@ -77,15 +100,13 @@ class ImportRestoreTest : public auxtest::AuxSessionFixture {
       text += std::to_string(id) + "/" + channel + "=" + v + (userSet(id, channel) ? "*" : "") + ";";
     };
     ViInt64 i64 = 0;
-    ViReal64 r64 = 0;
     ViSession session = 0;
     ViBoolean boolean = 0;
     char buffer[256] = {};
     add(std::to_string(int32(kInt32)), kInt32, "");
     Ivi_GetAttributeViInt64(vi_, "", kInt64, 0, &i64);
     add(std::to_string(i64), kInt64, "");
-    Ivi_GetAttributeViReal64(vi_, "", kReal64, 0, &r64);
-    add(std::to_string(r64), kReal64, "");
+    add(exact(real64(kReal64)), kReal64, "");
     Ivi_GetAttributeViString(vi_, "", kString, 0, sizeof buffer, buffer);
     add(buffer, kString, "");
     Ivi_GetAttributeViSession(vi_, "", kSession, 0, &session);
@@ -96,6 +117,7 @@ class ImportRestoreTest : public auxtest::AuxSessionFixture {
       add(std::to_string(int32(kChannelInt32, channel)), kChannelInt32, channel);
       Ivi_GetAttributeViString(vi_, channel, kChannelString, 0, sizeof buffer, buffer);
       add(buffer, kChannelString, channel);
+      add(exact(real64(kChannelReal64, channel)), kChannelReal64, channel);
     }
     return text;
   }
@@ -129,6 +151,31 @@ TEST_F(ImportRestoreTest, RoundTripThroughAFile) {
   std::ifstream first(path, std::ios::binary), second(again, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}),
             std::string(std::istreambuf_iterator<char>(second), {}));
+}
+
+// Each value comes back as the same double, on a session-wide and a channel attribute, through an
+// export and import and through a save and restore.
+TEST_F(ImportRestoreTest, DoublesComeBackBitForBit) {
+  for (const double value : kSeventeenDigits) {
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, value), 0);
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "1", kChannelReal64, 1, -value), 0);
+    const std::string exported = exportBuffer();
+    ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+    const auto change = [&] {
+      ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, 0.5), 0);
+      ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "1", kChannelReal64, 1, 0.5), 0);
+    };
+    change();
+    ASSERT_EQ(importText(exported), 0);
+    EXPECT_EQ(std::bit_cast<uint64_t>(real64(kReal64)), std::bit_cast<uint64_t>(value)) << exact(value);
+    EXPECT_EQ(std::bit_cast<uint64_t>(real64(kChannelReal64, "1")), std::bit_cast<uint64_t>(-value))
+        << exact(value);
+    change();
+    ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
+    EXPECT_EQ(std::bit_cast<uint64_t>(real64(kReal64)), std::bit_cast<uint64_t>(value)) << exact(value);
+    EXPECT_EQ(std::bit_cast<uint64_t>(real64(kChannelReal64, "1")), std::bit_cast<uint64_t>(-value))
+        << exact(value);
+  }
 }
 
 TEST_F(ImportRestoreTest, FailingThirdEntryLeavesTheFirstTwoApplied) {

@@ -95,8 +95,10 @@ ParsedDocument JSONParser::parse(const char* text) {
 
   if (nestsTooDeep(text)) failCorrupted();
   auto document = std::make_shared<rapidjson::Document>();
-  // Iterative: the same grammar as the default parser, without recursion.
-  document->Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag>(text);
+  // Iterative: the same grammar as the default parser, without recursion. Full precision: every double
+  // the renderer writes comes back as the same double, so a configuration does not drift.
+  document->Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
+                  rapidjson::kParseFullPrecisionFlag>(text);
   if (document->HasParseError()) failCorrupted();
 
   rapidjson::SchemaValidator validator(schema);
