@@ -7,6 +7,7 @@
 
 #include "configio/ExportFrame.h"
 #include "configio/OptionString.h"
+#include "errors/Exception.h"
 #include "impexp/ImportExportSession.h"
 #include "impexp/importexport/GetDesiredAttributeHelper.h"
 #include "zqivi/IviWrapper.h"
@@ -35,7 +36,12 @@ int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
     auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
     auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
     ViInt32 language = 0;
-    wrapper->getAttributeViInt32("", kLanguageIndex, 0, &language, 0);
+    try {
+      wrapper->getAttributeViInt32("", kLanguageIndex, 0, &language, 0);
+    } catch (const qverr::Exception&) {
+      // A framework that does not register the language gets English, as from every other reader.
+      language = 0;
+    }
     std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
     ViInt32 modelNumber = 0;
     wrapper->getAttributeViInt32("", kProductCode, 0, &modelNumber, 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ClassDriver.h"
 #include "ClassDriverTestControl.h"
 #include "QvIviTestControl.h"
@@ -62,6 +65,28 @@ TEST_F(ClassDriverTest, FailuresComeBack) {
   qvivi_test::setNextResult(Call::Ivi_AddAttributeViInt32, qvivi::kErrorBadOption);
   EXPECT_EQ(driver.makeMeAScope(1), qvivi::kErrorBadOption);
   EXPECT_EQ(driver.init("PXI1Slot2", 0), qvivi::kErrorInvalidAttribute);  // nothing anchored
+}
+
+// A framework that registers no language attribute still gets a working session from the 7391's
+// plug-in, with texts in English.
+TEST_F(ClassDriverTest, ThePlugInWorksWithoutTheLanguageAttribute) {
+  classdriver_test::setPluginLoadName(nullptr);
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1"), 0);
+  const ViSession vi = driver.session();
+  ASSERT_EQ(driver.makeMeAScope(0x7391), 0);
+  ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+  ViInt32 status = -1;
+  EXPECT_EQ(driver.call("TarvixSub_AcquisitionStatus", vi, &status), 0);
+
+  const std::string path = "/nonexistent-folder/config.json";
+  EXPECT_EQ(driver.call("TarvixSub_ExportAttributeConfigurationFile", vi, path.c_str()),
+            static_cast<ViStatus>(0xBFFA0004));
+  std::vector<ViChar> text(4096);
+  ASSERT_EQ(Ivi_GetAttributeViString(vi, nullptr, 1050103, 0, static_cast<ViInt32>(text.size()), text.data()),
+            0);
+  EXPECT_NE(std::string(text.data()).find("File Path: " + path), std::string::npos) << text.data();
+  EXPECT_EQ(driver.close(), 0);
 }
 
 }  // namespace

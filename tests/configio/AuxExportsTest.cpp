@@ -318,18 +318,43 @@ TEST_F(AuxExportsTest, LanguageOutsideTheSixIsStoredAsEnglish) {
   }
 }
 
+// The language is read first; a read of it that fails stands for English, as everywhere else.
+TEST_F(AuxExportsTest, LanguageThatCannotBeReadIsEnglish) {
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kLanguage, 0, 3), 0);
+  qvivi_test::setNextResult(Call::Ivi_GetAttributeViInt32, static_cast<int32_t>(0xBFFA000C));
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(object().language(), 0);
+  ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+  // A framework that does not register it.
+  ASSERT_EQ(Ivi_DeleteAttribute(vi_, kLanguage), 0);
+  markLog();
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(object().language(), 0);
+  EXPECT_TRUE(callsOf(Call::Ivi_SetErrorInfo).empty());
+  EXPECT_GT(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, 0, nullptr), 0);
+}
+
 TEST_F(AuxExportsTest, FailedReadAtInitializeLeavesNothingAttached) {
-  for (const Call failing :
-       {Call::Ivi_GetAttributeViInt32, Call::Ivi_GetAttributeViBoolean, Call::Ivi_GetAttributeViString}) {
-    markLog();
-    Ivi_ClearErrorInfo(0);
-    const int32_t error = static_cast<int32_t>(0xBFFA000C);
-    qvivi_test::setNextResult(failing, error);
-    EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), error) << qvivi_test::callName(failing);
+  const int32_t error = static_cast<int32_t>(0xBFFA000C);
+  const auto expectNothingAttached = [&](int32_t expected, const char* what) {
+    EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), expected) << what;
     EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
     EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
-    EXPECT_EQ(primaryError(0), error);
+    EXPECT_EQ(primaryError(0), expected);
+  };
+  for (const Call failing : {Call::Ivi_GetAttributeViBoolean, Call::Ivi_GetAttributeViString}) {
+    markLog();
+    Ivi_ClearErrorInfo(0);
+    qvivi_test::setNextResult(failing, error);
+    expectNothingAttached(error, qvivi_test::callName(failing));
   }
+  ASSERT_EQ(Ivi_DeleteAttribute(vi_, kProductCode), 0);
+  ViInt32 product = 0;
+  const int32_t missing = Ivi_GetAttributeViInt32(vi_, "", kProductCode, 0, &product);
+  ASSERT_LT(missing, 0);
+  markLog();
+  Ivi_ClearErrorInfo(0);
+  expectNothingAttached(missing, "product code");
 }
 
 TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {
