@@ -2,9 +2,14 @@
 // through a plug-in that answers the engine's values.
 #include <dlfcn.h>
 #include <rapidjson/document.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -93,6 +98,35 @@ class AuxExportsTest : public auxtest::AuxSessionFixture {
     std::vector<uint32_t> sessions;
     for (const auto& record : callsOf(Call::Ivi_SetErrorInfo)) sessions.push_back(record.session);
     return sessions;
+  }
+  static std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The file export in a child process that may not write files past `limit` bytes (as on a full
+  // disk, the write fails instead of the process dying); its status.
+  int32_t exportFileWithSizeLimit(const std::string& path, rlim_t limit) {
+    int ends[2];
+    if (::pipe(ends) != 0) return 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit size{};
+      ::getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = limit;
+      int32_t status = 1;
+      if (::setrlimit(RLIMIT_FSIZE, &size) == 0)
+        status = Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str());
+      const bool sent = ::write(ends[1], &status, sizeof status) == sizeof status;
+      ::_exit(sent ? 0 : 1);
+    }
+    ::close(ends[1]);
+    int32_t status = 1;
+    if (child < 0 || ::read(ends[0], &status, sizeof status) != sizeof status) status = 1;
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return status;
   }
   int32_t primaryError(ViSession vi) const {
     ViStatus primary = 0, secondary = 0;
@@ -229,6 +263,22 @@ TEST_F(AuxExportsTest, FailedRenderingKeepsAnExistingFile) {
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), kNotFinite);
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+}
+
+TEST_F(AuxExportsTest, ExportThatFailsWhileWritingKeepsTheEarlierFile) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  qvtest::TempFolder folder;
+  const std::string path = (folder.path() / "config.json").string();
+  ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), 0);
+  const std::string earlier = fileText(path);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, std::string(2000, 'z').c_str()), 0);
+  EXPECT_EQ(exportFileWithSizeLimit(path, earlier.size() + 100), kWritingFile);
+  EXPECT_EQ(fileText(path), earlier);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"config.json"});
 }
 
 TEST_F(AuxExportsTest, WorkersOnASessionNeverInitialisedAnswerNoObjectOnThatSession) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RaisedError.h"
 #include "TempFiles.h"
@@ -85,6 +87,45 @@ TEST(TextFileWriter, ReplacesTheWholeContentOnlyWhenWriting) {
     writer.write("x", 1);
   }
   EXPECT_EQ(contents(created), "x");
+}
+
+std::vector<std::string> names(const std::filesystem::path& folder) {
+  std::vector<std::string> list;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    list.push_back(entry.path().filename());
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+// A file of its own is replaced by a new one with its permissions; a file that another name shares
+// is written in place, so that every name sees the new content and a link stays a link.
+TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
+  qvtest::TempFolder folder;
+  const std::string own = folder.write("own.json", "earlier");
+  ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+  const std::string target = folder.write("target.json", "earlier");
+  const std::string link = (folder.path() / "link.json").string();
+  std::filesystem::create_symlink("target.json", link);
+  const std::string shared = folder.write("shared.json", "earlier");
+  const std::string second = (folder.path() / "second.json").string();
+  std::filesystem::create_hard_link(shared, second);
+
+  for (const std::string& path : {own, link, shared}) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    impexp::TextFileWriter(path.c_str()).write("new", 3);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(contents(path), "new") << path;
+    EXPECT_EQ(after.st_mode, before.st_mode) << path;
+    EXPECT_EQ(after.st_ino != before.st_ino, path == own) << path;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(contents(second), "new");
+  EXPECT_EQ(std::filesystem::hard_link_count(shared), 2u);
+  EXPECT_EQ(names(folder.path()),
+            (std::vector<std::string>{"link.json", "own.json", "second.json", "shared.json", "target.json"}));
 }
 
 TEST(TextFileWriter, RefusesWhatCannotBeWritten) {
