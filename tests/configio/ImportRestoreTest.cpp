@@ -212,6 +212,41 @@ TEST_F(ImportRestoreTest, RefusedDocumentsChangeNothing) {
   EXPECT_TRUE(callsOf(Call::Ivi_SetAttributeViInt32).empty());
 }
 
+// A refused document's error names what is wrong with labels in the session's language, never with
+// the library's own identifiers.
+TEST_F(ImportRestoreTest, RefusalsShowLabels) {
+  const std::string good = document("");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string noDevices = changed(R"( "devices": [{"modelNumber": 7391}],)", "");
+  ASSERT_EQ(importText(noDevices), static_cast<int32_t>(0xBFFA87B7));
+  EXPECT_EQ(elaboration(vi_),
+            "Schema Rule Violation: #\nSchema Violation Type: required\nSchema Error Path: #");
+
+  const std::vector<std::string> refused = {
+      noDevices,
+      changed(R"("oldestCompatibleFormatVersion": 1)", R"("oldestCompatibleFormatVersion": 2)"),
+      changed(R"("modelNumber": 7391)", R"("modelNumber": 7392)"),
+      changed(R"("channels": "")", R"("channels": "0")"),
+      changed(R"("version": "4.5.5f0")", R"("version": "4.5.5")"),
+  };
+  for (ViInt32 language = 0; language <= 5; ++language) {
+    ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kLanguage, 0, language), 0);
+    ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+    for (const std::string& text : refused) {
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_LT(importText(text), 0);
+      const std::string shown = elaboration(vi_);
+      EXPECT_NE(shown.find(": "), std::string::npos) << language << ": " << shown;
+      EXPECT_EQ(shown.find("kUsageType"), std::string::npos) << language << ": " << shown;
+    }
+  }
+}
+
 TEST_F(ImportRestoreTest, TextIsJudgedOnTheBytesBeforeItsSizeOrItsNul) {
   const std::string good = document(R"({"id": 1150001, "channel": "", "value": 5})");
   // Bytes past the size are not read, whatever they are: the text has no NUL of its own there.
