@@ -94,10 +94,6 @@ void printElaboration(const char* language, const std::string& text) {
 
 void printEndToEnd(const qvdemo::EndToEndReport& report) {
   std::printf("  the whole stack, continued on the same session:\n");
-  if (const qvdemo::PluginCall* missing = report.firstUnsupported(); missing != nullptr) {
-    std::printf("  %s: this build of the plug-in does not offer it yet\n", missing->call.c_str());
-    return;
-  }
   size_t good = 0;
   for (const qvdemo::PluginCall& call : report.calls) {
     if (call.code == 0) {
@@ -224,7 +220,7 @@ int main() {
   const qvdemo::PluginReport plugin = qvdemo::runPlugin();
   printPlugin(plugin);
   const qvdemo::EndToEndReport& endToEnd = plugin.endToEnd;
-  const bool endToEndFailed = endToEnd.firstUnsupported() == nullptr && endToEnd.firstError() != nullptr;
+  const bool endToEndFailed = endToEnd.firstError() != nullptr;
   const bool failed = qvdemo::firstError(sessionApi.calls) != nullptr ||
                       qvdemo::firstError(plugin.calls) != nullptr || plugin.closeCode < 0 || endToEndFailed;
   return failed ? 1 : 0;

@@ -36,7 +36,6 @@ constexpr ViAttr kAttrArmSource = 1150053;
 constexpr ViAttr kAttrFetchNumRecords = 1150080;
 constexpr ViAttr kAttrFetchRecordNumber = 1150079;
 
-constexpr ViStatus kNotOffered = static_cast<ViStatus>(0xBFFA0011);
 constexpr ViInt32 kMeasureFrequency = 2;
 constexpr ViInt32 kMeasurePeakToPeak = 5;
 constexpr ViInt32 kMeasureAmplitudeSpectrum = 4003;
@@ -638,13 +637,6 @@ void step8Close(Road& road, EndToEndReport& report) {
 const PluginCall* EndToEndReport::firstError() const {
   for (const PluginCall& call : calls) {
     if (call.code < 0) return &call;
-  }
-  return nullptr;
-}
-
-const PluginCall* EndToEndReport::firstUnsupported() const {
-  for (const PluginCall& call : calls) {
-    if (call.code == kNotOffered) return &call;
   }
   return nullptr;
 }

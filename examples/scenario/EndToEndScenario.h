@@ -84,8 +84,6 @@ struct EndToEndReport {
   int32_t exportAfterClose = 0;
 
   const PluginCall* firstError() const;
-  // The first call that this build of the plug-in does not offer yet (0xBFFA0011), or null.
-  const PluginCall* firstUnsupported() const;
 };
 
 inline constexpr int32_t kEndToEndProduct = 0x7391;

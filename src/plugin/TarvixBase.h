@@ -17,7 +17,6 @@ class iFetchDestination;
 //   Pure         no body; the device class implements it
 //   Unsupported  records 0xBFFA0011 and returns it
 //   Unrecorded   returns 0xBFFA0011 and records nothing
-//   Pending      answers as Unsupported until its body is written
 //   NoLists      records 0xBFFA40B0 and returns it (configuration lists are not offered)
 //   Own          written by hand in cTarvixBasicImpl
 // `uint64_t` parameters are the never-read 64-bit arguments.

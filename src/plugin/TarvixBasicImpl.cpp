@@ -43,12 +43,11 @@ bool copyElaboration(ViSession vi, int32_t message, ViChar* out) {
 
 }  // namespace
 
-// Default bodies. Operations whose generic bodies are not written yet answer as not supported.
+// Default bodies.
 #define TARVIX_DEFAULT_Pure(name, params)
 #define TARVIX_DEFAULT_Own(name, params)
 #define TARVIX_DEFAULT_Unsupported(name, params) \
   ViStatus cTarvixBasicImpl::name params { return notSupported(vi); }
-#define TARVIX_DEFAULT_Pending TARVIX_DEFAULT_Unsupported
 #define TARVIX_DEFAULT_Unrecorded(name, params) \
   ViStatus cTarvixBasicImpl::name params { return kErrorNotSupported; }
 #define TARVIX_DEFAULT_NoLists(name, params)                                       \

@@ -27,7 +27,6 @@ class cTarvixBasicImpl : public cTarvixBase {
 #define TARVIX_OVERRIDE_Pure(name, params)
 #define TARVIX_OVERRIDE_Unsupported(name, params) ViStatus name params override;
 #define TARVIX_OVERRIDE_Unrecorded TARVIX_OVERRIDE_Unsupported
-#define TARVIX_OVERRIDE_Pending TARVIX_OVERRIDE_Unsupported
 #define TARVIX_OVERRIDE_NoLists TARVIX_OVERRIDE_Unsupported
 #define TARVIX_OVERRIDE_Own TARVIX_OVERRIDE_Unsupported
 #define TARVIX_OVERRIDE(kind, name, params) TARVIX_OVERRIDE_##kind(name, params)

@@ -20,11 +20,6 @@ constexpr int32_t kNoSessionObject = static_cast<int32_t>(0xBFFA1190);
 class EndToEnd : public ::testing::Test {
  protected:
   static const qvdemo::EndToEndReport& report() { return pluginRun().endToEnd; }
-  void SetUp() override {
-    if (const qvdemo::PluginCall* missing = report().firstUnsupported(); missing != nullptr) {
-      GTEST_SKIP() << missing->call << " is not offered by the plug-in yet (0xBFFA0011)";
-    }
-  }
 };
 
 TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
