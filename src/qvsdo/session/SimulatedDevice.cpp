@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "dsi/builders/InvalidValue.h"
 #include "errors/ApalStatus.h"
 #include "errors/Exception.h"
 #include "qvsdo/fetch/FetchItem.h"
@@ -20,6 +21,7 @@ constexpr double kAmplitude = 1825361099.95;
 constexpr double kSquareLevel = 0.96;
 constexpr double kPeriodsPerRecord = 10.0;
 constexpr double kRandomMax = 32767.0;
+constexpr uint32_t kSimulatedNoiseAttribute = 1100124;
 
 struct Wave {
   bool square = false;
@@ -118,6 +120,13 @@ void SimulatedDevice::commitAdvanceTrigger(TriggerType, TriggerSlope) {}
 void SimulatedDevice::commitArmReferenceTrigger(TriggerType, TriggerSlope) {}
 
 void SimulatedDevice::commitResolution(uint32_t resolution, double value) {
+  // A NaN or infinite level would turn every sample into the same code while the fetch succeeds.
+  if (!std::isfinite(value)) {
+    dsi::raiseInvalidValue(kFile, 122, [value](qverr_JsonCursor& cursor) {
+      cursor.addAttributeUsage(kSimulatedNoiseAttribute, "");
+      cursor.addFloatUsage("kUsageTypeInvalidValue", value);
+    });
+  }
   state_.resolutionBits = resolution;
   state_.noiseLevel = value;
 }
