@@ -2,8 +2,19 @@
 // entry points called in the test program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
 
 #include "ClassDriver.h"
 #include "ClassDriverTestControl.h"
@@ -12,6 +23,7 @@
 #include "TempFiles.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
+#include "xlator/LuaTranslator.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
 QV_EXTERN_C ViStatus getDeviceStatus(ViSession, ViInt32, ViInt32* deviceStatus);
@@ -26,186 +38,251 @@ using tarvixsdi::tSDIBaseImpl;
 constexpr ViInt32 kProduct = 0x7391;
 constexpr ViStatus kBadOptionValue = static_cast<ViStatus>(0xBFFA004C);
 
-struct NamedRow {
+constexpr ViInt32 kI32 = qvivi::kTypeViInt32, kI64 = qvivi::kTypeViInt64, kR64 = qvivi::kTypeViReal64,
+                  kStr = qvivi::kTypeViString, kBool = qvivi::kTypeViBoolean, kSes = qvivi::kTypeViSession,
+                  kAddr = qvivi::kTypeViAddr;
+
+struct RegisteredRow {
   ViAttr id;
-  const char* name;
+  const char* name;  // the engine's own for an attribute it defines
   ViInt32 type;
-  const char* repCap;
+  const char* repCap;  // "" for a session-wide attribute
+  ViInt32 flags;
+  // The engine's callbacks: 'r' read, 'w' write, 'c' check, '-' none.
+  const char* callbacks;
 };
 
-// Every named attribute of the session's table: id, name, engine type, repeated capability.
-const NamedRow kNamedRows[] = {
-    {1150072, "TARVIX_ATTR_FETCH_INTERLEAVED_DATA", qvivi::kTypeViBoolean, ""},
-    {1150311, "TARVIX_ATTR_FETCH_INTERLEAVED_IQ_DATA", qvivi::kTypeViBoolean, ""},
-    {1250009, "TARVIX_ATTR_HORZ_MIN_NUM_PTS", qvivi::kTypeViInt64, ""},
-    {1150009, "TARVIX_ATTR_MIN_SAMPLE_RATE", qvivi::kTypeViReal64, ""},
-    {1250011, "TARVIX_ATTR_HORZ_RECORD_REF_POSITION", qvivi::kTypeViReal64, ""},
-    {1250001, "TARVIX_ATTR_VERTICAL_RANGE", qvivi::kTypeViReal64, "Channel"},
-    {1250002, "TARVIX_ATTR_VERTICAL_OFFSET", qvivi::kTypeViReal64, "Channel"},
-    {1250004, "TARVIX_ATTR_PROBE_ATTENUATION", qvivi::kTypeViReal64, "Channel"},
-    {1250003, "TARVIX_ATTR_VERTICAL_COUPLING", qvivi::kTypeViInt32, "Channel"},
-    {1250006, "TARVIX_ATTR_MAX_INPUT_FREQUENCY", qvivi::kTypeViReal64, "Channel"},
-    {1150377, "TARVIX_ATTR_HIGH_PASS_FILTER_FREQUENCY", qvivi::kTypeViReal64, "Channel"},
-    {1150376, "TARVIX_ATTR_INTERLEAVING_OFFSET_CORRECTION_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1250103, "TARVIX_ATTR_INPUT_IMPEDANCE", qvivi::kTypeViReal64, "Channel"},
-    {1150318, "TARVIX_ATTR_BANDPASS_FILTER_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1150319, "TARVIX_ATTR_DITHER_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1150001, "TARVIX_ATTR_HORZ_NUM_RECORDS", qvivi::kTypeViInt64, ""},
-    {1150261, "TARVIX_ATTR_CONNECTOR_ALIGNMENT_DELAY", qvivi::kTypeViReal64, ""},
-    {1100103, "TARVIX_ATTR_DAQ_DEVICE_ID", qvivi::kTypeViInt32, ""},
-    {1100105, "TARVIX_ATTR_PRODUCT_CODE", qvivi::kTypeViInt32, ""},
-    {1150104, "TARVIX_ATTR_SERIAL_NUMBER", qvivi::kTypeViString, ""},
-    {1150323, "TARVIX_ATTR_ACCESSORY_SESSION_FOR_SCOPE", qvivi::kTypeViSession, ""},
-    {1150325, "TARVIX_ATTR_ACCESSORY_NAME", qvivi::kTypeViString, ""},
-    {1150324, "TARVIX_ATTR_ACCESSORY_TYPE", qvivi::kTypeViInt32, ""},
-    {1250005, "TARVIX_ATTR_CHANNEL_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1250012, "TARVIX_ATTR_TRIGGER_TYPE", qvivi::kTypeViInt32, ""},
-    {1150077, "TARVIX_ATTR_FETCH_RELATIVE_TO", qvivi::kTypeViInt32, ""},
-    {1150086, "TARVIX_ATTR_DEVICE_TEMPERATURE", qvivi::kTypeViReal64, ""},
-    {1150128, "TARVIX_ATTR_ENABLE_TIME_INTERLEAVED_SAMPLING", qvivi::kTypeViBoolean, "Channel"},
-    {1250014, "TARVIX_ATTR_TRIGGER_COUPLING", qvivi::kTypeViInt32, ""},
-    {1250018, "TARVIX_ATTR_TRIGGER_SLOPE", qvivi::kTypeViInt32, ""},
-    {1150006, "TARVIX_ATTR_TRIGGER_HYSTERESIS", qvivi::kTypeViReal64, ""},
-    {1150012, "TARVIX_ATTR_TRIGGER_WINDOW_MODE", qvivi::kTypeViInt32, ""},
-    {1150013, "TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL", qvivi::kTypeViReal64, ""},
-    {1150014, "TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL", qvivi::kTypeViReal64, ""},
-    {1250013, "TARVIX_ATTR_TRIGGER_SOURCE", qvivi::kTypeViString, ""},
-    {1150078, "TARVIX_ATTR_FETCH_OFFSET", qvivi::kTypeViInt64, ""},
-    {1150079, "TARVIX_ATTR_FETCH_RECORD_NUMBER", qvivi::kTypeViInt64, ""},
-    {1150080, "TARVIX_ATTR_FETCH_NUM_RECORDS", qvivi::kTypeViInt64, ""},
-    {1150073, "TARVIX_ATTR_MAX_REAL_TIME_SAMPLING_RATE", qvivi::kTypeViReal64, ""},
-    {1250010, "TARVIX_ATTR_HORZ_SAMPLE_RATE", qvivi::kTypeViReal64, ""},
-    {1250008, "TARVIX_ATTR_HORZ_RECORD_LENGTH", qvivi::kTypeViInt64, ""},
-    {1150004, "TARVIX_ATTR_HORZ_ENFORCE_REALTIME", qvivi::kTypeViBoolean, ""},
-    {1150067, "TARVIX_ATTR_USE_SPEC_INITIAL_X", qvivi::kTypeViBoolean, ""},
-    {1250015, "TARVIX_ATTR_TRIGGER_DELAY_TIME", qvivi::kTypeViReal64, ""},
-    {1250016, "TARVIX_ATTR_TRIGGER_HOLDOFF", qvivi::kTypeViReal64, ""},
-    {1150278, "TARVIX_ATTR_TRIGGER_AUTO_TRIGGERED", qvivi::kTypeViBoolean, ""},
-    {1250102, "TARVIX_ATTR_TRIGGER_MODIFIER", qvivi::kTypeViInt32, ""},
-    {1250017, "TARVIX_ATTR_TRIGGER_LEVEL", qvivi::kTypeViReal64, ""},
-    {1150081, "TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES", qvivi::kTypeViInt64, ""},
-    {1250101, "TARVIX_ATTR_ACQUISITION_TYPE", qvivi::kTypeViInt32, ""},
-    {1150083, "TARVIX_ATTR_RECORDS_DONE", qvivi::kTypeViInt64, ""},
-    {1250106, "TARVIX_ATTR_SAMPLE_MODE", qvivi::kTypeViInt32, ""},
-    {1150082, "TARVIX_ATTR_POINTS_DONE", qvivi::kTypeViReal64, ""},
-    {1150084, "TARVIX_ATTR_BACKLOG", qvivi::kTypeViReal64, ""},
-    {1150053, "TARVIX_ATTR_ACQ_ARM_SOURCE", qvivi::kTypeViString, ""},
-    {1150094, "TARVIX_ATTR_ADV_TRIG_SRC", qvivi::kTypeViString, ""},
-    {1150005, "TARVIX_ATTR_BINARY_SAMPLE_WIDTH", qvivi::kTypeViInt32, ""},
-    {1150102, "TARVIX_ATTR_RESOLUTION", qvivi::kTypeViInt32, ""},
-    {1150299, "TARVIX_ATTR_HW_CALIBRATION_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1150096, "TARVIX_ATTR_REF_TRIG_TDC_ENABLE", qvivi::kTypeViBoolean, ""},
-    {1250007, "TARVIX_ATTR_HORZ_TIME_PER_RECORD", qvivi::kTypeViReal64, ""},
-    {1150069, "TARVIX_ATTR_ONBOARD_MEMORY_SIZE", qvivi::kTypeViInt64, ""},
-    {1150068, "TARVIX_ATTR_ALLOW_MORE_RECORDS_THAN_MEMORY", qvivi::kTypeViBoolean, ""},
-    {1150087, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_SRC", qvivi::kTypeViString, ""},
-    {1150002, "TARVIX_ATTR_INPUT_CLOCK_SOURCE", qvivi::kTypeViString, ""},
-    {1150088, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_RATE", qvivi::kTypeViReal64, ""},
-    {1150089, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV", qvivi::kTypeViInt32, ""},
-    {1150367, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_MULT", qvivi::kTypeViInt32, ""},
-    {1150103, "TARVIX_ATTR_START_TO_REF_TRIGGER_HOLDOFF", qvivi::kTypeViReal64, ""},
-    {1150366, "TARVIX_ATTR_END_OF_RECORD_TO_ADVANCE_TRIGGER_HOLDOFF", qvivi::kTypeViReal64, ""},
-    {1100118, "TARVIX_ATTR_ACQ_CONTINUOUS_SUPPORTED", qvivi::kTypeViBoolean, ""},
-    {1150074, "TARVIX_ATTR_MAX_RIS_RATE", qvivi::kTypeViReal64, ""},
-    {1150090, "TARVIX_ATTR_REF_CLK_RATE", qvivi::kTypeViReal64, ""},
-    {1250109, "TARVIX_ATTR_ACQUISITION_START_TIME", qvivi::kTypeViReal64, ""},
-    {1150076, "TARVIX_ATTR_DEVICE_NUMBER", qvivi::kTypeViInt32, ""},
-    {1150066, "TARVIX_ATTR_IS_PROBE_COMP_ON", qvivi::kTypeViBoolean, ""},
-    {1150100, "TARVIX_ATTR_POLL_INTERVAL", qvivi::kTypeViInt32, ""},
-    {1150300, "TARVIX_ATTR_DDC_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1100122, "TARVIX_ATTR_ACTUAL_NUM_COMPONENTS", qvivi::kTypeViInt32, ""},
-    {1150301, "TARVIX_ATTR_DDC_IQ_RATE", qvivi::kTypeViReal64, ""},
-    {1150304, "TARVIX_ATTR_DDC_DATA_PROCESSING_MODE", qvivi::kTypeViInt32, ""},
-    {1150369, "TARVIX_ATTR_DDC_REF_TRIGGER_OVERRIDE", qvivi::kTypeViBoolean, ""},
-    {1150303, "TARVIX_ATTR_DDC_CENTER_FREQUENCY", qvivi::kTypeViReal64, "Channel"},
-    {1150305, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_PHASE_I", qvivi::kTypeViReal64, "Channel"},
-    {1150306, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_PHASE_Q", qvivi::kTypeViReal64, "Channel"},
-    {1150302, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1150298, "TARVIX_ATTR_DDC_NCO_MUX_MODE", qvivi::kTypeViInt32, "Channel"},
-    {1150297, "TARVIX_ATTR_NUMBER_OF_VALID_DDC", qvivi::kTypeViInt32, ""},
-    {1150310, "TARVIX_ATTR_DDC_Q_SOURCE", qvivi::kTypeViString, "Channel"},
-    {1150313, "TARVIX_ATTR_EQUALIZATION_FILTER_ENABLED", qvivi::kTypeViBoolean, "Channel"},
-    {1150312, "TARVIX_ATTR_EQUALIZATION_NUM_COEFFICIENTS", qvivi::kTypeViInt32, "Channel"},
-    {1150091, "TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM", qvivi::kTypeViString, ""},
-    {1151303, "TARVIX_ATTR_PLL_LOCK_STATUS", qvivi::kTypeViBoolean, ""},
-    {1250205, "TARVIX_ATTR_TV_TRIGGER_EVENT", qvivi::kTypeViInt32, ""},
-    {1250206, "TARVIX_ATTR_TV_TRIGGER_LINE_NUMBER", qvivi::kTypeViInt32, ""},
-    {1250204, "TARVIX_ATTR_TV_TRIGGER_POLARITY", qvivi::kTypeViInt32, ""},
-    {1250201, "TARVIX_ATTR_TV_TRIGGER_SIGNAL_FORMAT", qvivi::kTypeViInt32, ""},
-    {1150093, "TARVIX_ATTR_ENABLE_DC_RESTORE", qvivi::kTypeViBoolean, ""},
-    {1150008, "TARVIX_ATTR_MASTER_ENABLE", qvivi::kTypeViBoolean, ""},
-    {1150070, "TARVIX_ATTR_RIS_NUM_AVERAGES", qvivi::kTypeViInt32, ""},
-    {1150071, "TARVIX_ATTR_RIS_METHOD", qvivi::kTypeViInt32, ""},
-    {1150007, "TARVIX_ATTR_CLOCK_SYNC_PULSE_SOURCE", qvivi::kTypeViString, ""},
-    {1150095, "TARVIX_ATTR_ARM_REF_TRIG_SRC", qvivi::kTypeViString, ""},
-    {1150003, "TARVIX_ATTR_OUTPUT_CLOCK_SOURCE", qvivi::kTypeViString, ""},
-    {1150047, "TARVIX_ATTR_TRIGGER_TO_STAR_DELAY", qvivi::kTypeViReal64, ""},
-    {1150048, "TARVIX_ATTR_TRIGGER_TO_KELB_DELAY", qvivi::kTypeViReal64, ""},
-    {1150049, "TARVIX_ATTR_TRIGGER_TO_PFI_DELAY", qvivi::kTypeViReal64, ""},
-    {1150050, "TARVIX_ATTR_TRIGGER_FROM_STAR_DELAY", qvivi::kTypeViReal64, ""},
-    {1150051, "TARVIX_ATTR_TRIGGER_FROM_KELB_DELAY", qvivi::kTypeViReal64, ""},
-    {1150052, "TARVIX_ATTR_TRIGGER_FROM_PFI_DELAY", qvivi::kTypeViReal64, ""},
-    {1150097, "TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150098, "TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150099, "TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150101, "TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150114, "TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150109, "TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150112, "TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150116, "TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150110, "TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150113, "TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150111, "TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150115, "TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150381, "TARVIX_ATTR_ACQUISITION_ACTIVE_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150417, "TARVIX_ATTR_END_OF_WAVEFORM_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150353, "TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150129, "TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL", qvivi::kTypeViString, ""},
-    {1150374, "TARVIX_ATTR_ABSOLUTE_SAMPLE_CLOCK_OFFSET", qvivi::kTypeViReal64, ""},
-    {1150106, "TARVIX_ATTR_RIS_IN_AUTO_SETUP_ENABLE", qvivi::kTypeViBoolean, ""},
-    {1150107, "TARVIX_ATTR_CHANNEL_TERMINAL_CONFIGURATION", qvivi::kTypeViInt32, "Channel"},
-    {1150321, "TARVIX_ATTR_DATA_TRANSFER_MAXIMUM_BANDWIDTH", qvivi::kTypeViReal64, ""},
-    {1150322, "TARVIX_ATTR_DATA_TRANSFER_PREFERRED_PACKET_SIZE", qvivi::kTypeViInt32, ""},
-    {1150279, "TARVIX_ATTR_SIGNAL_COND_GAIN", qvivi::kTypeViReal64, "Channel"},
-    {1150280, "TARVIX_ATTR_SIGNAL_COND_OFFSET", qvivi::kTypeViReal64, "Channel"},
-    {1150272, "TARVIX_ATTR_FETCH_RECORD_MODE", qvivi::kTypeViInt32, ""},
-    {1150119, "TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE", qvivi::kTypeViBoolean, ""},
-    {1150120, "TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE", qvivi::kTypeViBoolean, ""},
-    {1150355, "TARVIX_ATTR_ONBOARD_MEMORY_ENABLED", qvivi::kTypeViBoolean, ""},
-    {1150316, "TARVIX_ATTR_DATA_TRANSFER_BLOCK_SIZE", qvivi::kTypeViInt64, ""},
-    {1150320, "TARVIX_ATTR_FRACTIONAL_RESAMPLE_ENABLED", qvivi::kTypeViBoolean, ""},
-    {1150314, "TARVIX_ATTR_REF_TRIGGER_DETECTOR_LOCATION", qvivi::kTypeViInt32, ""},
-    {1150315, "TARVIX_ATTR_REF_TRIGGER_MINIMUM_QUIET_TIME", qvivi::kTypeViReal64, ""},
-    {1150309, "TARVIX_ATTR_OVERFLOW_ERROR_REPORTING", qvivi::kTypeViInt32, ""},
-    {1150307, "TARVIX_ATTR_DIGITAL_GAIN", qvivi::kTypeViReal64, "Channel"},
-    {1150308, "TARVIX_ATTR_DIGITAL_OFFSET", qvivi::kTypeViReal64, "Channel"},
-    {1150345, "TARVIX_ATTR_P2P_FIFO_ENDPOINT_COUNT", qvivi::kTypeViInt32, ""},
-    {1150354, "TARVIX_ATTR_P2P_ONBOARD_MEMORY_ENABLED", qvivi::kTypeViBoolean, ""},
-    {1150338, "TARVIX_ATTR_P2P_ENABLED", qvivi::kTypeViBoolean, "P2PStreams"},
-    {1150339, "TARVIX_ATTR_P2P_CHANNELS_TO_STREAM", qvivi::kTypeViString, "P2PStreams"},
-    {1150340, "TARVIX_ATTR_P2P_SAMPLES_TRANSFERRED", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150341, "TARVIX_ATTR_P2P_MOST_SAMPLES_AVAIL_IN_ENDPOINT", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150342, "TARVIX_ATTR_P2P_ENDPOINT_SIZE", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150328, "TARVIX_ATTR_P2P_SAMPLES_AVAIL_IN_ENDPOINT", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150329, "TARVIX_ATTR_P2P_DATA_TRANS_PERMISSION_ADDR", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150330, "TARVIX_ATTR_P2P_DATA_TRANS_PERMISSION_ADDR_TYPE", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150331, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_ADDR", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150332, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_ADDR_TYPE", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150333, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_SIZE", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150334, "TARVIX_ATTR_P2P_NOTIFY_PUSH_MESSAGE_ON", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150335, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_ADDR", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150336, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_ADDR_TYPE", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150337, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_VALUE", qvivi::kTypeViInt64, "P2PStreams"},
-    {1150343, "TARVIX_ATTR_P2P_MANUAL_CONFIGURATION_ENABLED", qvivi::kTypeViBoolean, "P2PStreams"},
-    {1150344, "TARVIX_ATTR_P2P_ENDPOINT_OVERFLOW", qvivi::kTypeViBoolean, "P2PStreams"},
-    {1150373, "TARVIX_ATTR_P2P_STREAM_RELATIVE_TO", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150380, "TARVIX_ATTR_P2P_SAMPLES_TRANSFERRED_PER_RECORD", qvivi::kTypeViInt32, "P2PStreams"},
-    {1150513, "TARVIX_ATTR_DRIVER_VERSION", qvivi::kTypeViString, ""},
-    {1150228, "TARVIX_ATTR_TRIG_HIGH_DAC", qvivi::kTypeViInt32, ""},
-    {1150227, "TARVIX_ATTR_TRIG_LOW_DAC", qvivi::kTypeViInt32, ""},
-    {1150234, "TARVIX_ATTR_CAL_SIGNAL", qvivi::kTypeViInt32, ""},
-    {1150263, "TARVIX_ATTR_BUILDER_TREE", qvivi::kTypeViString, ""},
-    {1150365, "TARVIX_ATTR_MAX_DIGITAL_GAIN", qvivi::kTypeViReal64, "Channel"},
+// Every attribute object of the session as the engine holds it after the initialization: the
+// bitfile path of the open, the rows of the attribute table with the measurement settings after them
+// and the calibration rows last.
+const RegisteredRow kRegisteredRows[] = {
+    {1150375, "TARVIX_ATTR_FPGA_BITFILE_PATH", kStr, "", 0x4030, "---"},
+    {1050203, "IVI_ATTR_CHANNEL_COUNT", kI32, "", 0x4, "---"},
+    {1150072, "TARVIX_ATTR_FETCH_INTERLEAVED_DATA", kBool, "", 0x4020, "rw-"},
+    {1150311, "TARVIX_ATTR_FETCH_INTERLEAVED_IQ_DATA", kBool, "", 0x4020, "rw-"},
+    {1250009, "TARVIX_ATTR_HORZ_MIN_NUM_PTS", kI64, "", 0x4020, "rw-"},
+    {1150009, "TARVIX_ATTR_MIN_SAMPLE_RATE", kR64, "", 0x4020, "rw-"},
+    {1250011, "TARVIX_ATTR_HORZ_RECORD_REF_POSITION", kR64, "", 0x4020, "rw-"},
+    {1250001, "TARVIX_ATTR_VERTICAL_RANGE", kR64, "Channel", 0x4420, "rw-"},
+    {1250002, "TARVIX_ATTR_VERTICAL_OFFSET", kR64, "Channel", 0x4420, "rw-"},
+    {1250004, "TARVIX_ATTR_PROBE_ATTENUATION", kR64, "Channel", 0x4420, "rw-"},
+    {1250003, "TARVIX_ATTR_VERTICAL_COUPLING", kI32, "Channel", 0x4420, "rw-"},
+    {1250006, "TARVIX_ATTR_MAX_INPUT_FREQUENCY", kR64, "Channel", 0x4420, "rw-"},
+    {1150377, "TARVIX_ATTR_HIGH_PASS_FILTER_FREQUENCY", kR64, "Channel", 0x4420, "rw-"},
+    {1150376, "TARVIX_ATTR_INTERLEAVING_OFFSET_CORRECTION_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1250103, "TARVIX_ATTR_INPUT_IMPEDANCE", kR64, "Channel", 0x4420, "rw-"},
+    {1150318, "TARVIX_ATTR_BANDPASS_FILTER_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1150319, "TARVIX_ATTR_DITHER_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1150001, "TARVIX_ATTR_HORZ_NUM_RECORDS", kI64, "", 0x4020, "rw-"},
+    {1150261, "TARVIX_ATTR_CONNECTOR_ALIGNMENT_DELAY", kR64, "", 0x4030, "r--"},
+    {1050004, "IVI_ATTR_CACHE", kBool, "", 0x0, "rw-"},
+    {1050002, "IVI_ATTR_RANGE_CHECK", kBool, "", 0x0, "---"},
+    {1050003, "IVI_ATTR_QUERY_INSTRUMENT_STATUS", kBool, "", 0x0, "---"},
+    {1050006, "IVI_ATTR_RECORD_COERCIONS", kBool, "", 0x0, "---"},
+    {1050005, "IVI_ATTR_SIMULATE", kBool, "", 0x0, "--c"},
+    {1050021, "IVI_ATTR_INTERCHANGE_CHECK", kBool, "", 0x0, "---"},
+    {1050327, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kStr, "", 0x0, "---"},
+    {1050401, "IVI_ATTR_GROUP_CAPABILITIES", kStr, "", 0x0, "---"},
+    {1050514, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kStr, "", 0x0, "---"},
+    {1050302, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kStr, "", 0x0, "---"},
+    {1050513, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kStr, "", 0x0, "---"},
+    {1050515, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kI32, "", 0x0, "---"},
+    {1050516, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kI32, "", 0x0, "---"},
+    {1050551, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kStr, "", 0x0, "---"},
+    {1050511, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kStr, "", 0x0, "---"},
+    {1050512, "IVI_ATTR_INSTRUMENT_MODEL", kStr, "", 0x0, "---"},
+    {1050510, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kStr, "", 0x0, "r--"},
+    {1050304, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kStr, "", 0x0, "---"},
+    {1050305, "IVI_ATTR_LOGICAL_NAME", kStr, "", 0x0, "---"},
+    {1050007, "IVI_ATTR_DRIVER_SETUP", kStr, "", 0x0, "---"},
+    {1050603, "IVI_ATTR_ENGINE_ADDRESS", kAddr, "", 0x0, "---"},
+    {1050704, "IVI_ATTR_ENGINE_BOOLEAN", kBool, "", 0x0, "---"},
+    {1100103, "TARVIX_ATTR_DAQ_DEVICE_ID", kI32, "", 0x18, "---"},
+    {1100105, "TARVIX_ATTR_PRODUCT_CODE", kI32, "", 0x4, "---"},
+    {1150104, "TARVIX_ATTR_SERIAL_NUMBER", kStr, "", 0x4030, "---"},
+    {1150323, "TARVIX_ATTR_ACCESSORY_SESSION_FOR_SCOPE", kSes, "", 0x4030, "---"},
+    {1150325, "TARVIX_ATTR_ACCESSORY_NAME", kStr, "", 0x4030, "---"},
+    {1150324, "TARVIX_ATTR_ACCESSORY_TYPE", kI32, "", 0x4030, "---"},
+    {1250005, "TARVIX_ATTR_CHANNEL_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1250012, "TARVIX_ATTR_TRIGGER_TYPE", kI32, "", 0x4020, "rw-"},
+    {1150077, "TARVIX_ATTR_FETCH_RELATIVE_TO", kI32, "", 0x4020, "rw-"},
+    {1150086, "TARVIX_ATTR_DEVICE_TEMPERATURE", kR64, "", 0x4024, "r--"},
+    {1150128, "TARVIX_ATTR_ENABLE_TIME_INTERLEAVED_SAMPLING", kBool, "Channel", 0x4420, "rw-"},
+    {1250014, "TARVIX_ATTR_TRIGGER_COUPLING", kI32, "", 0x4020, "rw-"},
+    {1250018, "TARVIX_ATTR_TRIGGER_SLOPE", kI32, "", 0x4020, "rw-"},
+    {1150006, "TARVIX_ATTR_TRIGGER_HYSTERESIS", kR64, "", 0x4020, "rw-"},
+    {1150012, "TARVIX_ATTR_TRIGGER_WINDOW_MODE", kI32, "", 0x4020, "rw-"},
+    {1150013, "TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL", kR64, "", 0x4020, "rw-"},
+    {1150014, "TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL", kR64, "", 0x4020, "rw-"},
+    {1250013, "TARVIX_ATTR_TRIGGER_SOURCE", kStr, "", 0x4020, "-w-"},
+    {1150078, "TARVIX_ATTR_FETCH_OFFSET", kI64, "", 0x4020, "rw-"},
+    {1150079, "TARVIX_ATTR_FETCH_RECORD_NUMBER", kI64, "", 0x4020, "rw-"},
+    {1150080, "TARVIX_ATTR_FETCH_NUM_RECORDS", kI64, "", 0x4020, "rw-"},
+    {1150073, "TARVIX_ATTR_MAX_REAL_TIME_SAMPLING_RATE", kR64, "", 0x4030, "r--"},
+    {1250010, "TARVIX_ATTR_HORZ_SAMPLE_RATE", kR64, "", 0x4024, "r--"},
+    {1250008, "TARVIX_ATTR_HORZ_RECORD_LENGTH", kI64, "", 0x4024, "r--"},
+    {1150004, "TARVIX_ATTR_HORZ_ENFORCE_REALTIME", kBool, "", 0x4020, "rw-"},
+    {1150067, "TARVIX_ATTR_USE_SPEC_INITIAL_X", kBool, "", 0x4020, "---"},
+    {1250015, "TARVIX_ATTR_TRIGGER_DELAY_TIME", kR64, "", 0x4020, "rw-"},
+    {1250016, "TARVIX_ATTR_TRIGGER_HOLDOFF", kR64, "", 0x4020, "rw-"},
+    {1150278, "TARVIX_ATTR_TRIGGER_AUTO_TRIGGERED", kBool, "", 0x4024, "r--"},
+    {1250102, "TARVIX_ATTR_TRIGGER_MODIFIER", kI32, "", 0x4020, "rw-"},
+    {1250017, "TARVIX_ATTR_TRIGGER_LEVEL", kR64, "", 0x4020, "rw-"},
+    {1150081, "TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES", kI64, "", 0x4020, "---"},
+    {1250101, "TARVIX_ATTR_ACQUISITION_TYPE", kI32, "", 0x4020, "rw-"},
+    {1150083, "TARVIX_ATTR_RECORDS_DONE", kI64, "", 0x4024, "r--"},
+    {1250106, "TARVIX_ATTR_SAMPLE_MODE", kI32, "", 0x4030, "r--"},
+    {1150082, "TARVIX_ATTR_POINTS_DONE", kR64, "", 0x4024, "r--"},
+    {1150084, "TARVIX_ATTR_BACKLOG", kR64, "", 0x4024, "r--"},
+    {1150053, "TARVIX_ATTR_ACQ_ARM_SOURCE", kStr, "", 0x4020, "rw-"},
+    {1150094, "TARVIX_ATTR_ADV_TRIG_SRC", kStr, "", 0x4020, "rw-"},
+    {1150005, "TARVIX_ATTR_BINARY_SAMPLE_WIDTH", kI32, "", 0x4020, "rw-"},
+    {1150102, "TARVIX_ATTR_RESOLUTION", kI32, "", 0x4030, "r--"},
+    {1150299, "TARVIX_ATTR_HW_CALIBRATION_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1150096, "TARVIX_ATTR_REF_TRIG_TDC_ENABLE", kBool, "", 0x4020, "rw-"},
+    {1250007, "TARVIX_ATTR_HORZ_TIME_PER_RECORD", kR64, "", 0x4020, "rw-"},
+    {1150069, "TARVIX_ATTR_ONBOARD_MEMORY_SIZE", kI64, "", 0x4030, "r--"},
+    {1150068, "TARVIX_ATTR_ALLOW_MORE_RECORDS_THAN_MEMORY", kBool, "", 0x4020, "rw-"},
+    {1150087, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_SRC", kStr, "", 0x4020, "rw-"},
+    {1150002, "TARVIX_ATTR_INPUT_CLOCK_SOURCE", kStr, "", 0x4020, "rw-"},
+    {1150088, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_RATE", kR64, "", 0x4020, "rw-"},
+    {1150089, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV", kI32, "", 0x4020, "rw-"},
+    {1150367, "TARVIX_ATTR_SAMP_CLK_TIMEBASE_MULT", kI32, "", 0x4020, "rw-"},
+    {1150103, "TARVIX_ATTR_START_TO_REF_TRIGGER_HOLDOFF", kR64, "", 0x4020, "rw-"},
+    {1150366, "TARVIX_ATTR_END_OF_RECORD_TO_ADVANCE_TRIGGER_HOLDOFF", kR64, "", 0x4020, "rw-"},
+    {1100118, "TARVIX_ATTR_ACQ_CONTINUOUS_SUPPORTED", kBool, "", 0x4030, "---"},
+    {1150074, "TARVIX_ATTR_MAX_RIS_RATE", kR64, "", 0x4030, "r--"},
+    {1150090, "TARVIX_ATTR_REF_CLK_RATE", kR64, "", 0x4020, "rw-"},
+    {1250109, "TARVIX_ATTR_ACQUISITION_START_TIME", kR64, "", 0x4020, "rw-"},
+    {1150076, "TARVIX_ATTR_DEVICE_NUMBER", kI32, "", 0x4020, "---"},
+    {1150066, "TARVIX_ATTR_IS_PROBE_COMP_ON", kBool, "", 0x4030, "rw-"},
+    {1150100, "TARVIX_ATTR_POLL_INTERVAL", kI32, "", 0x4020, "---"},
+    {1150300, "TARVIX_ATTR_DDC_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1100122, "TARVIX_ATTR_ACTUAL_NUM_COMPONENTS", kI32, "", 0x4030, "r--"},
+    {1150301, "TARVIX_ATTR_DDC_IQ_RATE", kR64, "", 0x4020, "rw-"},
+    {1150304, "TARVIX_ATTR_DDC_DATA_PROCESSING_MODE", kI32, "", 0x4020, "rw-"},
+    {1150369, "TARVIX_ATTR_DDC_REF_TRIGGER_OVERRIDE", kBool, "", 0x4020, "rw-"},
+    {1150303, "TARVIX_ATTR_DDC_CENTER_FREQUENCY", kR64, "Channel", 0x4420, "rw-"},
+    {1150305, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_PHASE_I", kR64, "Channel", 0x4420, "rw-"},
+    {1150306, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_PHASE_Q", kR64, "Channel", 0x4420, "rw-"},
+    {1150302, "TARVIX_ATTR_DDC_FREQUENCY_TRANSLATION_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1150298, "TARVIX_ATTR_DDC_NCO_MUX_MODE", kI32, "Channel", 0x4420, "rw-"},
+    {1150297, "TARVIX_ATTR_NUMBER_OF_VALID_DDC", kI32, "", 0x4020, "rw-"},
+    {1150310, "TARVIX_ATTR_DDC_Q_SOURCE", kStr, "Channel", 0x4420, "rw-"},
+    {1150313, "TARVIX_ATTR_EQUALIZATION_FILTER_ENABLED", kBool, "Channel", 0x4420, "rw-"},
+    {1150312, "TARVIX_ATTR_EQUALIZATION_NUM_COEFFICIENTS", kI32, "Channel", 0x4430, "r--"},
+    {1150091, "TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM", kStr, "", 0x4020, "rw-"},
+    {1151303, "TARVIX_ATTR_PLL_LOCK_STATUS", kBool, "", 0x4030, "r--"},
+    {1250205, "TARVIX_ATTR_TV_TRIGGER_EVENT", kI32, "", 0x4020, "rw-"},
+    {1250206, "TARVIX_ATTR_TV_TRIGGER_LINE_NUMBER", kI32, "", 0x4020, "rw-"},
+    {1250204, "TARVIX_ATTR_TV_TRIGGER_POLARITY", kI32, "", 0x4020, "rw-"},
+    {1250201, "TARVIX_ATTR_TV_TRIGGER_SIGNAL_FORMAT", kI32, "", 0x4020, "rw-"},
+    {1150093, "TARVIX_ATTR_ENABLE_DC_RESTORE", kBool, "", 0x4020, "rw-"},
+    {1150008, "TARVIX_ATTR_MASTER_ENABLE", kBool, "", 0x4020, "---"},
+    {1150070, "TARVIX_ATTR_RIS_NUM_AVERAGES", kI32, "", 0x4020, "rw-"},
+    {1150071, "TARVIX_ATTR_RIS_METHOD", kI32, "", 0x4020, "rw-"},
+    {1150007, "TARVIX_ATTR_CLOCK_SYNC_PULSE_SOURCE", kStr, "", 0x4020, "rw-"},
+    {1150095, "TARVIX_ATTR_ARM_REF_TRIG_SRC", kStr, "", 0x4020, "rw-"},
+    {1150003, "TARVIX_ATTR_OUTPUT_CLOCK_SOURCE", kStr, "", 0x4020, "rw-"},
+    {1150047, "TARVIX_ATTR_TRIGGER_TO_STAR_DELAY", kR64, "", 0x4030, "r--"},
+    {1150048, "TARVIX_ATTR_TRIGGER_TO_KELB_DELAY", kR64, "", 0x4030, "r--"},
+    {1150049, "TARVIX_ATTR_TRIGGER_TO_PFI_DELAY", kR64, "", 0x4030, "r--"},
+    {1150050, "TARVIX_ATTR_TRIGGER_FROM_STAR_DELAY", kR64, "", 0x4030, "r--"},
+    {1150051, "TARVIX_ATTR_TRIGGER_FROM_KELB_DELAY", kR64, "", 0x4030, "r--"},
+    {1150052, "TARVIX_ATTR_TRIGGER_FROM_PFI_DELAY", kR64, "", 0x4030, "r--"},
+    {1150097, "TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150098, "TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150099, "TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150101, "TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150114, "TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150109, "TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150112, "TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150116, "TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150110, "TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150113, "TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150111, "TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150115, "TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150381, "TARVIX_ATTR_ACQUISITION_ACTIVE_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150417, "TARVIX_ATTR_END_OF_WAVEFORM_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150353, "TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150129, "TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL", kStr, "", 0x4020, "rw-"},
+    {1150374, "TARVIX_ATTR_ABSOLUTE_SAMPLE_CLOCK_OFFSET", kR64, "", 0x4020, "rw-"},
+    {1150106, "TARVIX_ATTR_RIS_IN_AUTO_SETUP_ENABLE", kBool, "", 0x4020, "---"},
+    {1150107, "TARVIX_ATTR_CHANNEL_TERMINAL_CONFIGURATION", kI32, "Channel", 0x4420, "rw-"},
+    {1150321, "TARVIX_ATTR_DATA_TRANSFER_MAXIMUM_BANDWIDTH", kR64, "", 0x4020, "rw-"},
+    {1150322, "TARVIX_ATTR_DATA_TRANSFER_PREFERRED_PACKET_SIZE", kI32, "", 0x4020, "rw-"},
+    {1150279, "TARVIX_ATTR_SIGNAL_COND_GAIN", kR64, "Channel", 0x4430, "rw-"},
+    {1150280, "TARVIX_ATTR_SIGNAL_COND_OFFSET", kR64, "Channel", 0x4430, "rw-"},
+    {1150272, "TARVIX_ATTR_FETCH_RECORD_MODE", kI32, "", 0x4020, "rw-"},
+    {1150119, "TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE", kBool, "", 0x4020, "rw-"},
+    {1150120, "TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE", kBool, "", 0x4020, "rw-"},
+    {1150355, "TARVIX_ATTR_ONBOARD_MEMORY_ENABLED", kBool, "", 0x4020, "rw-"},
+    {1150316, "TARVIX_ATTR_DATA_TRANSFER_BLOCK_SIZE", kI64, "", 0x4020, "rw-"},
+    {1150320, "TARVIX_ATTR_FRACTIONAL_RESAMPLE_ENABLED", kBool, "", 0x4020, "rw-"},
+    {1150314, "TARVIX_ATTR_REF_TRIGGER_DETECTOR_LOCATION", kI32, "", 0x4020, "rw-"},
+    {1150315, "TARVIX_ATTR_REF_TRIGGER_MINIMUM_QUIET_TIME", kR64, "", 0x4020, "rw-"},
+    {1150309, "TARVIX_ATTR_OVERFLOW_ERROR_REPORTING", kI32, "", 0x4020, "rw-"},
+    {1150307, "TARVIX_ATTR_DIGITAL_GAIN", kR64, "Channel", 0x4420, "rw-"},
+    {1150308, "TARVIX_ATTR_DIGITAL_OFFSET", kR64, "Channel", 0x4420, "rw-"},
+    {1150345, "TARVIX_ATTR_P2P_FIFO_ENDPOINT_COUNT", kI32, "", 0x4030, "r--"},
+    {1150354, "TARVIX_ATTR_P2P_ONBOARD_MEMORY_ENABLED", kBool, "", 0x4020, "rw-"},
+    {1150338, "TARVIX_ATTR_P2P_ENABLED", kBool, "P2PStreams", 0x4020, "rw-"},
+    {1150339, "TARVIX_ATTR_P2P_CHANNELS_TO_STREAM", kStr, "P2PStreams", 0x4020, "rw-"},
+    {1150340, "TARVIX_ATTR_P2P_SAMPLES_TRANSFERRED", kI64, "P2PStreams", 0x4030, "r--"},
+    {1150341, "TARVIX_ATTR_P2P_MOST_SAMPLES_AVAIL_IN_ENDPOINT", kI32, "P2PStreams", 0x4030, "r--"},
+    {1150342, "TARVIX_ATTR_P2P_ENDPOINT_SIZE", kI32, "P2PStreams", 0x4030, "r--"},
+    {1150328, "TARVIX_ATTR_P2P_SAMPLES_AVAIL_IN_ENDPOINT", kI32, "P2PStreams", 0x4030, "r--"},
+    {1150329, "TARVIX_ATTR_P2P_DATA_TRANS_PERMISSION_ADDR", kI64, "P2PStreams", 0x4030, "r--"},
+    {1150330, "TARVIX_ATTR_P2P_DATA_TRANS_PERMISSION_ADDR_TYPE", kI32, "P2PStreams", 0x4020, "rw-"},
+    {1150331, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_ADDR", kI64, "P2PStreams", 0x4020, "rw-"},
+    {1150332, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_ADDR_TYPE", kI32, "P2PStreams", 0x4020, "rw-"},
+    {1150333, "TARVIX_ATTR_P2P_DESTINATION_WINDOW_SIZE", kI64, "P2PStreams", 0x4020, "rw-"},
+    {1150334, "TARVIX_ATTR_P2P_NOTIFY_PUSH_MESSAGE_ON", kI32, "P2PStreams", 0x4020, "rw-"},
+    {1150335, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_ADDR", kI64, "P2PStreams", 0x4020, "rw-"},
+    {1150336, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_ADDR_TYPE", kI32, "P2PStreams", 0x4020, "rw-"},
+    {1150337, "TARVIX_ATTR_P2P_NOTIFY_MESSAGE_PUSH_VALUE", kI64, "P2PStreams", 0x4020, "rw-"},
+    {1150343, "TARVIX_ATTR_P2P_MANUAL_CONFIGURATION_ENABLED", kBool, "P2PStreams", 0x4020, "rw-"},
+    {1150344, "TARVIX_ATTR_P2P_ENDPOINT_OVERFLOW", kBool, "P2PStreams", 0x4030, "r--"},
+    {1150373, "TARVIX_ATTR_P2P_STREAM_RELATIVE_TO", kI32, "P2PStreams", 0x4020, "rw-"},
+    {1150380, "TARVIX_ATTR_P2P_SAMPLES_TRANSFERRED_PER_RECORD", kI32, "P2PStreams", 0x4024, "r--"},
+    {1150513, "TARVIX_ATTR_DRIVER_VERSION", kStr, "", 0x4024, "r--"},
+    {1150038, "TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL", kR64, "Channel", 0x4420, "---"},
+    {1250608, "TARVIX_ATTR_MEAS_LOW_REF", kR64, "", 0x4020, "-w-"},
+    {1150039, "TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL", kR64, "Channel", 0x4420, "---"},
+    {1250609, "TARVIX_ATTR_MEAS_MID_REF", kR64, "", 0x4020, "-w-"},
+    {1150040, "TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL", kR64, "Channel", 0x4420, "---"},
+    {1250607, "TARVIX_ATTR_MEAS_HIGH_REF", kR64, "", 0x4020, "-w-"},
+    {1150045, "TARVIX_ATTR_MEAS_PERCENTAGE_METHOD", kI32, "Channel", 0x4420, "---"},
+    {1150016, "TARVIX_ATTR_MEAS_REF_LEVEL_UNITS", kI32, "Channel", 0x4420, "---"},
+    {1150018, "TARVIX_ATTR_MEAS_OTHER_CHANNEL", kStr, "Channel", 0x4420, "---"},
+    {1150019, "TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT", kR64, "Channel", 0x4420, "---"},
+    {1150020, "TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE", kI32, "Channel", 0x4420, "---"},
+    {1150021, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE", kI32, "Channel", 0x4420, "---"},
+    {1150022, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_LOW_VOLTS", kR64, "Channel", 0x4420, "---"},
+    {1150023, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_HIGH_VOLTS", kR64, "Channel", 0x4420, "---"},
+    {1150024, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE", kI32, "Channel", 0x4420, "---"},
+    {1150025, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_VOLTS", kR64, "Channel", 0x4420, "---"},
+    {1150026, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_VOLTS", kR64, "Channel", 0x4420, "---"},
+    {1150027, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_TIME", kR64, "Channel", 0x4420, "---"},
+    {1150028, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_TIME", kR64, "Channel", 0x4420, "---"},
+    {1150029, "TARVIX_ATTR_MEAS_POLYNOMIAL_INTERPOLATION_ORDER", kI32, "Channel", 0x4420, "---"},
+    {1150030, "TARVIX_ATTR_MEAS_INTERPOLATION_SAMPLING_FACTOR", kR64, "Channel", 0x4420, "---"},
+    {1150031, "TARVIX_ATTR_MEAS_FILTER_CUTOFF_FREQ", kR64, "Channel", 0x4420, "---"},
+    {1150032, "TARVIX_ATTR_MEAS_FILTER_CENTER_FREQ", kR64, "Channel", 0x4420, "---"},
+    {1150041, "TARVIX_ATTR_MEAS_FILTER_WIDTH", kR64, "Channel", 0x4420, "---"},
+    {1150033, "TARVIX_ATTR_MEAS_FILTER_RIPPLE", kR64, "Channel", 0x4420, "---"},
+    {1150034, "TARVIX_ATTR_MEAS_FILTER_TRANSIENT_WAVEFORM_PERCENT", kR64, "Channel", 0x4420, "---"},
+    {1150035, "TARVIX_ATTR_MEAS_FILTER_TYPE", kI32, "Channel", 0x4420, "---"},
+    {1150036, "TARVIX_ATTR_MEAS_FILTER_ORDER", kI32, "Channel", 0x4420, "---"},
+    {1150037, "TARVIX_ATTR_MEAS_FILTER_TAPS", kI32, "Channel", 0x4420, "---"},
+    {1150042, "TARVIX_ATTR_MEAS_FIR_FILTER_WINDOW", kI32, "Channel", 0x4420, "---"},
+    {1150043, "TARVIX_ATTR_MEAS_ARRAY_GAIN", kR64, "Channel", 0x4420, "---"},
+    {1150044, "TARVIX_ATTR_MEAS_ARRAY_OFFSET", kR64, "Channel", 0x4420, "---"},
+    {1150228, "TARVIX_ATTR_TRIG_HIGH_DAC", kI32, "", 0x4020, "rw-"},
+    {1150227, "TARVIX_ATTR_TRIG_LOW_DAC", kI32, "", 0x4020, "rw-"},
+    {1150234, "TARVIX_ATTR_CAL_SIGNAL", kI32, "", 0x4020, "rw-"},
+    {1150263, "TARVIX_ATTR_BUILDER_TREE", kStr, "", 0x4030, "r--"},
+    {1150365, "TARVIX_ATTR_MAX_DIGITAL_GAIN", kR64, "Channel", 0x4430, "r--"},
 };
 
 class PluginSessionTest : public ::testing::Test {
@@ -380,7 +457,20 @@ TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {
   ASSERT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, 1100139, 0, &handler), 0);
   EXPECT_EQ(handler, static_cast<tarvixcommon::AttributeHandlerInterface*>(&session->client()));
 
-  for (const NamedRow& row : kNamedRows) {
+  EXPECT_GT(session->GetHighInputImpedance(), 0.0);
+
+  // The session keeps an object for every row and no other.
+  std::set<ViAttr> held;
+  session->attributes().forEach([&](tarvixcommon::iAPIAttribute& object) {
+    held.insert(object.getId());
+    return 0;
+  });
+  std::set<ViAttr> listed;
+  for (const RegisteredRow& row : kRegisteredRows) listed.insert(row.id);
+  EXPECT_EQ(held, listed);
+  EXPECT_EQ(session->attributes().size(), std::size(kRegisteredRows));
+
+  for (const RegisteredRow& row : kRegisteredRows) {
     SCOPED_TRACE(row.name);
     ViChar registered[256] = {};
     ASSERT_EQ(Ivi_GetAttributeName(vi_, row.id, sizeof registered, registered), 0);
@@ -391,13 +481,46 @@ TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {
     ViConstString repCap = nullptr;
     ASSERT_EQ(Ivi_GetAttributeRepCapName(vi_, row.id, &repCap), 0);
     EXPECT_STREQ(repCap != nullptr ? repCap : "", row.repCap);
+    EXPECT_EQ(flags(row.id), row.flags);
+    std::string callbacks;
+    for (const auto& [kind, letter] :
+         {std::pair{qvivi::kCallbackRead, 'r'}, std::pair{qvivi::kCallbackWrite, 'w'},
+          std::pair{qvivi::kCallbackCheck, 'c'}}) {
+      ViAddr callback = nullptr;
+      ASSERT_EQ(Ivi_GetAttrCallback(vi_, row.id, row.type, kind, &callback), 0);
+      callbacks += callback != nullptr ? letter : '-';
+    }
+    EXPECT_EQ(callbacks, row.callbacks);
   }
-  EXPECT_GT(session->GetHighInputImpedance(), 0.0);
-  // The measurement settings and the calibration rows follow the table.
-  for (ViAttr id : {1150038, 1150228, 1150365}) {
-    ViInt32 type = 0;
-    EXPECT_EQ(Ivi_GetAttributeType(vi_, id, &type), 0) << id;
-  }
+}
+
+// An error that names an attribute shows its name: every attribute the session holds has an entry in
+// the English and the Japanese table, under the same name.
+TEST_F(PluginSessionTest, EveryAttributeOfTheSessionIsNamedInBothTranslationTables) {
+  init("Simulate=1");
+  std::string ids;
+  anchor()->attributes().forEach([&](tarvixcommon::iAPIAttribute& object) {
+    char id[16];
+    std::snprintf(id, sizeof id, "'%08X',", object.getId());
+    ids += id;
+    return 0;
+  });
+  std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
+  lua_State* L = state.get();
+  luaL_openlibs(L);
+  ASSERT_TRUE(qvxlatorlua_preloadScripts(L));
+  const std::string chunk =
+      "local ids = {" + ids +
+      "}\n"
+      "local eng, jpn = require 'Tarvix_attributes_eng', require 'Tarvix_attributes_jpn'\n"
+      "local missing = {}\n"
+      "for _, id in ipairs(ids) do\n"
+      "  local e, j = eng.getAttribute(id), jpn.getAttribute(id)\n"
+      "  if not e or not j or e.shortName ~= j.shortName then missing[#missing + 1] = id end\n"
+      "end\n"
+      "return table.concat(missing, ' ')";
+  ASSERT_EQ(luaL_loadstring(L, chunk.c_str()) || lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+  EXPECT_STREQ(lua_tostring(L, -1), "");
 }
 
 TEST_F(PluginSessionTest, RowsKeepTheirDefaultsRangesAndWriteRules) {
@@ -466,6 +589,16 @@ TEST_F(PluginSessionTest, ResetReplacesTheDeviceSessionAndCloseEndsIt) {
   EXPECT_EQ(TarvixSub_ResetDevice(vi_), 0);
   EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
   EXPECT_EQ(anchor(), nullptr);
+}
+
+// "Noise:nan" reaches the simulated board as a level that is no number: the commit refuses it and
+// names it, where it used to pass and every fetch gave a flat line.
+TEST_F(PluginSessionTest, ANoiseLevelThatIsNoNumberIsRefusedByTheCommit) {
+  init("Simulate=1,DriverSetup=Noise:nan");
+  EXPECT_EQ(TarvixSub_Commit(vi_), static_cast<ViStatus>(0xBFFA0010));
+  const classdriver::ErrorInfo info = driver_.errorInfo();
+  EXPECT_EQ(info.primary, static_cast<ViStatus>(0xBFFA0010));
+  EXPECT_NE(info.elaboration.find("NaN"), std::string::npos) << info.elaboration;
 }
 
 TEST_F(PluginSessionTest, TheClassDriverGivesTheModelName) {

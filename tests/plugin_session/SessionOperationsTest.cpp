@@ -38,6 +38,9 @@ constexpr ViStatus kServiceWarning = 0x3FFA0042;
 constexpr ViAttr kFetchChannel = 1150501;
 constexpr ViAttr kChannelEnabled = 1250005;
 constexpr ViAttr kProbeCompensation = 1150066;
+constexpr ViAttr kVerticalRange = 1250001;
+constexpr ViAttr kVerticalOffset = 1250002;
+constexpr ViAttr kBinarySampleWidth = 1150005;
 // Nanoseconds from 1904-01-01 to 1970-01-01.
 constexpr int64_t kNs1904 = -2082844800LL * 1000000000LL;
 
@@ -382,25 +385,38 @@ TEST_F(SessionOperationsTest, Coefficients) {
   EXPECT_EQ(TarvixSub_GetScalingCoefficients(vi_, "0", 1, nullptr, &count), kNullParameter);
   expectRecorded(kNullParameter, 3222);
 
-  struct Case {
-    decltype(&TarvixSub_GetScalingCoefficients) get;
-    ViAttr first;
-    ViAttr second;
-  } cases[] = {{TarvixSub_GetScalingCoefficients, 1150510, 1150509},
-               {TarvixSub_GetNormalizationCoefficients, 1150508, 1150507}};
-  for (const Case& c : cases) {
-    std::fill(std::begin(records), std::end(records), -7.0);
-    ASSERT_EQ(c.get(vi_, "1,0", 2, records, &count), 0);
-    for (int record = 0; record < 2; ++record) {
-      const char* channel = record == 0 ? "1" : "0";
-      double first = 0.0;
-      double second = 0.0;
-      ASSERT_EQ(sdi_->tSDI::GetAttributeDouble(channel, c.first, &first), 0);
-      ASSERT_EQ(sdi_->tSDI::GetAttributeDouble(channel, c.second, &second), 0);
-      EXPECT_EQ(records[4 * record], first);
-      EXPECT_EQ(records[4 * record + 1], second);
-      EXPECT_EQ(records[4 * record + 2], -7.0);
-      EXPECT_EQ(records[4 * record + 3], -7.0);
+  // Scaling: the centre of the channel's window, and volts per code of the binary sample width, so
+  // that 2^width codes span the range. Normalization: the actual window against the one the user
+  // asked for, which the simulated board digitizes as asked: gain 1, no shift.
+  const struct {
+    const char* channel;
+    double range;
+    double offset;
+  } channels[] = {{"0", 2.5, 0.25}, {"1", 10.0, -1.5}};
+  constexpr ViInt32 kWidth = 16;
+  for (const auto& c : channels) {
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, c.channel, kVerticalRange, c.range), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, c.channel, kVerticalOffset, c.offset), 0);
+  }
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", kBinarySampleWidth, kWidth), 0);
+  ASSERT_EQ(TarvixSub_Commit(vi_), 0) << driver_.errorInfo().elaboration;
+  std::fill(std::begin(records), std::end(records), -7.0);
+  ASSERT_EQ(TarvixSub_GetScalingCoefficients(vi_, "1,0", 2, records, &count), 0);
+  EXPECT_EQ(count, 2);
+  double normalization[8];
+  std::fill(std::begin(normalization), std::end(normalization), -7.0);
+  ASSERT_EQ(TarvixSub_GetNormalizationCoefficients(vi_, "1,0", 2, normalization, &count), 0);
+  for (int record = 0; record < 2; ++record) {
+    const auto& c = channels[1 - record];
+    SCOPED_TRACE(c.channel);
+    EXPECT_DOUBLE_EQ(records[4 * record], c.offset);
+    EXPECT_DOUBLE_EQ(records[4 * record + 1] * std::ldexp(1.0, kWidth), c.range);
+    EXPECT_DOUBLE_EQ(normalization[4 * record], 0.0);
+    EXPECT_DOUBLE_EQ(normalization[4 * record + 1], 1.0);
+    // Two doubles per record are written; the rest stays as it was.
+    for (const double* r : {records, normalization}) {
+      EXPECT_EQ(r[4 * record + 2], -7.0);
+      EXPECT_EQ(r[4 * record + 3], -7.0);
     }
   }
 }
