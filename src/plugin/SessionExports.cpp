@@ -32,6 +32,9 @@ ViStatus TarvixSub_IviClose(ViSession vi) {
     clearAnchor(vi, kAttrSessionObject);
     return 0;
   }
+  // Held while the auxiliary object and the session object go: an export running on another thread
+  // finishes first, and the ones after find no object. A refused lock does not stop the close.
+  SessionLock lock(vi);
   Tarvix7391_aux_Close(vi);
   StatusChain chain;
   ViAddr object = nullptr;

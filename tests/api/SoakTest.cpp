@@ -1,8 +1,10 @@
-// Four threads, each with a simulated session of its own, through the exports in a bounded loop (set,
-// commit, initiate, fetch, close):
-// afterwards no session is left and no error went missing.
+// Four threads through the exports in bounded loops: each with a simulated session of its own (set,
+// commit, initiate, fetch, close), and all on one shared session that one close ends midway.
+// Afterwards no session is left and no error went missing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@ constexpr int32_t kFetchSamples = 1150500;
 constexpr int32_t kFetchChannel = 1150501;
 constexpr int32_t kFetchDataType = 1150502;
 constexpr int64_t kSamples = 256;
+constexpr int32_t kNotInitiated = static_cast<int32_t>(0xBFFA402A);
 
 // The calls' failures, by thread: every one is counted, none is dropped.
 struct Outcome {
@@ -87,6 +90,102 @@ TEST(Soak, FourThreadsOpenFetchAndCloseTheirOwnSessions) {
     for (const std::string& failure : outcome.failures) failures += failure + "\n";
     EXPECT_EQ(failures, "");
   }
+  EXPECT_EQ(qv7391API::sessionManager().sessionCount(), 0u);
+  EXPECT_EQ(lastError(0), "{}");
+}
+
+// One session shared by four threads until a close ends it: before the close every call answers 0 or,
+// for a fetch that finds the session set since the last initiate, "not initiated"; once the close
+// has begun a call may also find the handle gone, and once it returned every call does.
+class SharedSoak {
+ public:
+  static constexpr int kCallsBeforeClose = 400;
+  static constexpr int kCallsAfterClose = 25;  // per thread
+
+  explicit SharedSoak(uint64_t handle) : handle_(handle) {}
+
+  void run(int thread) {
+    std::vector<double> channel0(kSamples), channel1(kSamples);
+    void* buffers[] = {channel0.data(), channel1.data()};
+    TarvixSDI_WaveformInfo infos[2];
+    TarvixSDI_WaveformInfo* infoPointers[] = {&infos[0], &infos[1]};
+    int afterClose = 0;
+    for (int round = 0; afterClose < kCallsAfterClose; ++round) {
+      const bool closedBefore = closed_;
+      StatusHolder status;
+      const char* what = "";
+      int32_t code = 0;
+      switch ((thread + round) % 4) {
+        case 0:
+        case 1:
+          what = "fetch";
+          code = TarvixSDI_Fetch(handle_, 5.0, buffers, infoPointers, &status.status);
+          break;
+        case 2:
+          what = "set";
+          code = TarvixSDI_SetAttributeDouble(handle_, round % 2 == 0 ? "0" : "1", kVerticalRange,
+                                              round % 3 == 0 ? 2.0 : 1.0, &status.status);
+          break;
+        default:
+          what = "commit and initiate";
+          code = TarvixSDI_Commit(handle_, &status.status);
+          if (code == 0) code = TarvixSDI_Initiate(handle_, &status.status);
+          break;
+      }
+      const bool closing = closing_;
+      calls_.fetch_add(1);
+      if (closedBefore) ++afterClose;
+      const bool expected =
+          code == kInvalidHandle ? closing : !closedBefore && (code == 0 || code == kNotInitiated);
+      if (!expected || status.code() != code) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_ += std::string(what) + " answered " + std::to_string(code) +
+                     (closedBefore ? " after the close: " : ": ") + status.json() + "\n";
+      }
+    }
+  }
+
+  // Closes the session once the threads made enough calls on it.
+  int32_t closeMidway() {
+    while (calls_ < kCallsBeforeClose) std::this_thread::yield();
+    closing_ = true;
+    StatusHolder status;
+    const int32_t code = TarvixSDI_CloseSession(handle_, &status.status);
+    closed_ = true;
+    return code;
+  }
+
+  std::string failures() const { return failures_; }
+
+ private:
+  uint64_t handle_;
+  std::atomic<int> calls_{0};
+  std::atomic<bool> closing_{false};
+  std::atomic<bool> closed_{false};
+  std::mutex mutex_;
+  std::string failures_;
+};
+
+TEST(Soak, FourThreadsShareOneSessionThatACloseEndsMidway) {
+  TarvixSDI_clearLastError(0);
+  StatusHolder status;
+  uint64_t handle = 0;
+  ASSERT_EQ(TarvixSDI_OpenSimulatedSession("SoakShared", 0, &handle, &status.status), 0) << status.json();
+  for (const char* channel : {"0", "1"}) {
+    ASSERT_EQ(TarvixSDI_SetAttributeBoolean(handle, channel, kFetchChannel, 1, &status.status), 0);
+  }
+  ASSERT_EQ(TarvixSDI_SetAttributeInt64(handle, "", kFetchSamples, kSamples, &status.status), 0);
+  ASSERT_EQ(TarvixSDI_SetAttributeInt32(handle, "", kFetchDataType, 8, &status.status), 0);
+  ASSERT_EQ(TarvixSDI_Commit(handle, &status.status), 0) << status.json();
+  ASSERT_EQ(TarvixSDI_Initiate(handle, &status.status), 0) << status.json();
+
+  SharedSoak soak(handle);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) threads.emplace_back([&soak, i] { soak.run(i); });
+  const int32_t closed = soak.closeMidway();
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(soak.failures(), "");
   EXPECT_EQ(qv7391API::sessionManager().sessionCount(), 0u);
   EXPECT_EQ(lastError(0), "{}");
 }
