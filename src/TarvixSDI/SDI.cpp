@@ -153,6 +153,10 @@ ViStatus tSDI::GetAttributeString(ViConstString channelName, ViAttr id, tarvixco
   return GetAttributeWithOptionsString(channelName, id, 0, 0, nullptr, sink);
 }
 
+ViStatus tSDI::getReservedAttribute(ViConstString channelName, ViAttr id, void* value) {
+  return getReservedAttributeWithOptions(channelName, id, 0, value);
+}
+
 ViStatus tSDI::ResetAttribute(ViConstString channelName, ViAttr id) {
   qverr::OwnedStatus status;
   functions_.resetAttribute(handle_, channelName, id, &status.status);

@@ -23,8 +23,8 @@ class AttributeHandlerInterface {
   virtual ViStatus GetAttributeDouble(ViConstString channelName, ViAttr id, ViReal64* value) = 0;
   virtual ViStatus SetAttributeString(ViConstString channelName, ViAttr id, ViConstString value) = 0;
   virtual ViStatus GetAttributeString(ViConstString channelName, ViAttr id, tValueSink sink) = 0;
-  // Holds its place in the layout; no caller uses it.
-  virtual ViStatus Reserved() { return static_cast<ViStatus>(0xBFFA0011); }
+  // The device reserves no attribute: answers 0 and writes nothing.
+  virtual ViStatus getReservedAttribute(ViConstString channelName, ViAttr id, void* value) = 0;
   virtual ViStatus ResetAttribute(ViConstString channelName, ViAttr id) = 0;
   // Read option 0 gives the coerced value, 1 the desired one; others go to the device unchanged.
   virtual ViStatus GetAttributeWithOptionsInt32(ViConstString channelName, ViAttr id, ViInt32 option,

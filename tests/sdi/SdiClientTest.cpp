@@ -409,6 +409,25 @@ TEST_F(SdiClientTest, ReadsWriteOnlyWhatTheyMay) {
   EXPECT_EQ(reserved, 7);
 }
 
+// The reserved read of the handler's view answers 0 for any attribute, without a device call, an
+// error or a write, whether a session is open or not.
+TEST_F(SdiClientTest, TheReservedReadAnswersZeroAndWritesNothing) {
+  openEngine("Simulate=1");
+  makeClient(true);
+  tarvixcommon::AttributeHandlerInterface& handler = *client_;
+  for (bool open : {false, true}) {
+    if (open) ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+    script.log.clear();
+    for (ViAttr id : {ViAttr{1250001}, ViAttr{1}}) {
+      double reserved = 7.0;
+      EXPECT_EQ(handler.getReservedAttribute("0", id, &reserved), 0) << id;
+      EXPECT_EQ(reserved, 7.0);
+    }
+    EXPECT_TRUE(script.log.empty());
+    EXPECT_EQ(errorInfo().primary, 0);
+  }
+}
+
 TEST_F(SdiClientTest, LibraryCodesComeBackMappedWithTheErrorRecorded) {
   openEngine("Simulate=1");
   makeClient(true);

@@ -91,6 +91,9 @@ ViStatus FakeAttributeHandler::GetAttributeString(ViConstString channelName, ViA
   if (status >= 0 && sink != nullptr) sink(vi_, id, value(channelName, id).text.c_str());
   return status;
 }
+ViStatus FakeAttributeHandler::getReservedAttribute(ViConstString channelName, ViAttr id, void*) {
+  return answer("getReservedAttribute", channelName, id);
+}
 ViStatus FakeAttributeHandler::ResetAttribute(ViConstString channelName, ViAttr id) {
   return answer("ResetAttribute", channelName, id);
 }

@@ -48,6 +48,7 @@ class FakeAttributeHandler final : public tarvixcommon::AttributeHandlerInterfac
   ViStatus GetAttributeDouble(ViConstString channelName, ViAttr id, ViReal64* value) override;
   ViStatus SetAttributeString(ViConstString channelName, ViAttr id, ViConstString value) override;
   ViStatus GetAttributeString(ViConstString channelName, ViAttr id, tarvixcommon::tValueSink sink) override;
+  ViStatus getReservedAttribute(ViConstString channelName, ViAttr id, void* value) override;
   ViStatus ResetAttribute(ViConstString channelName, ViAttr id) override;
   ViStatus GetAttributeWithOptionsInt32(ViConstString channelName, ViAttr id, ViInt32 option,
                                         ViInt32* value) override;
