@@ -16,3 +16,13 @@ function(qv_collect_api_sources out)
   endforeach()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# A deliverable exports the names its version script in cmake/exports lists and nothing else: the
+# template instances that the standard library and Boost give default visibility stay inside, so
+# no copy interposes on another library's and no STB_GNU_UNIQUE symbol keeps the library loaded
+# after dlclose.
+function(qv_export_only target)
+  set(map ${CMAKE_SOURCE_DIR}/cmake/exports/${target}.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()

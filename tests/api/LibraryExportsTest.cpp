@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ExportedSymbols.h"
 #include "StatusHolder.h"
 #include "api/TarvixSDI.h"
 #include "qvsdo/fetch/WaveformInfo.h"
@@ -57,6 +59,14 @@ TEST(LibraryExports, EverySessionFunctionIsFoundByName) {
   // The library's inner procedures stay hidden.
   EXPECT_EQ(::dlsym(library, "_ZN9qv7391API14sessionManagerEv"), nullptr);
   ::dlclose(library);
+}
+
+TEST(LibraryExports, TheDynamicSymbolTableHoldsTheApiAndNothingElse) {
+  std::set<std::string> expected(std::begin(kExports), std::end(kExports));
+  expected.insert("qvxlator_exported_create");
+  const std::vector<std::string> exported = qvtest::exportedSymbols(libraryPath());
+  EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);
+  EXPECT_EQ(exported.size(), expected.size());
 }
 
 // The names a caller of the loaded library binds.

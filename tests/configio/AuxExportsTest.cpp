@@ -426,13 +426,9 @@ TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {
   EXPECT_EQ(::dlsym(library, "_Z32Tarvix7391_aux_buildOptionStringRN5zqivi19IviWrapperInterfaceE"), nullptr);
   ::dlclose(library);
 
-  std::set<std::string> exported;
-  for (const std::string& name : qvtest::exportedSymbols(QV_AUX_LIBRARY)) {
-    // C++ template instances that the standard library gives default visibility are not entry points.
-    if (name.rfind("_Z", 0) == 0) continue;
-    exported.insert(name);
-  }
-  EXPECT_EQ(exported, expected);
+  const std::vector<std::string> exported = qvtest::exportedSymbols(QV_AUX_LIBRARY);
+  EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);
+  EXPECT_EQ(exported.size(), expected.size());
 }
 
 }  // namespace

@@ -121,14 +121,11 @@ TEST(ExportTable, TheLibraryExportsEveryNameAndNoOther) {
   for (const std::string& name : kExports) EXPECT_NE(::dlsym(library, name.c_str()), nullptr) << name;
   ::dlclose(library);
 
-  const std::set<std::string> known(kExports.begin(), kExports.end());
+  std::set<std::string> expected(kExports.begin(), kExports.end());
+  expected.insert(kOtherEntryPoints.begin(), kOtherEntryPoints.end());
   const std::vector<std::string> exported = qvtest::exportedSymbols(QV_PLUGIN_LIBRARY);
-  ASSERT_FALSE(exported.empty());
-  for (const std::string& name : exported) {
-    // C++ template instances that the standard library gives default visibility are not entry points.
-    if (name.rfind("_Z", 0) == 0) continue;
-    EXPECT_TRUE(known.count(name) == 1 || kOtherEntryPoints.count(name) == 1) << name;
-  }
+  EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);
+  EXPECT_EQ(exported.size(), expected.size());
 }
 
 // Calls an export with zero and null arguments after the session.
