@@ -4,13 +4,17 @@
 // translator, as a translator service would. Then the main job on a simulated device: set a few
 // attributes through the device-support library's C functions as a user would, commit, and fetch
 // one record of each channel.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "errors/Exception.h"
 #include "errors/Status.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
 #include "scenario/EndToEndScenario.h"
 #include "scenario/PluginScenario.h"
 #include "scenario/SessionApiScenario.h"
@@ -20,6 +24,30 @@ extern "C" qvxlator_Translator* qvxlator_exported_create(const char* name, const
                                                          qverr::Status* status);
 
 namespace {
+
+// Every step below reads texts from the shared folder that the registry file names: without it, one
+// line says what is missing instead of a page of failures.
+bool sharedFolderNamed() {
+  qverr::OwnedStatus status;
+  qvhtl::String folder;
+  qvsysq_sharedDir32(folder, status.status);
+  if (status.status.code >= 0) return true;
+  const char* file = qvsysq_registryFile();
+  if (std::FILE* readable = std::fopen(file, "r")) {
+    std::fclose(readable);
+    std::fprintf(stderr,
+                 "demo: the registry file %s does not name the shared folder (QVSHAREDDIR under "
+                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer])\n",
+                 file);
+  } else {
+    const int error = errno;
+    std::fprintf(
+        stderr,
+        "demo: cannot read the registry file %s (%s); set %s to one, such as the build's registry.ini\n",
+        file, std::strerror(error), qvsysq_kRegistryFileVariable);
+  }
+  return false;
+}
 
 void* allocText(void*, size_t size, void*, qverr::Status*) { return std::malloc(size); }
 
@@ -188,6 +216,7 @@ void printPlugin(const qvdemo::PluginReport& report) {
 }  // namespace
 
 int main() {
+  if (!sharedFolderNamed()) return 1;
   try {
     // Attribute 1150087 on channel "0" is not in the session's registry.
     qverr_raise(static_cast<int32_t>(0xBFFA000C), "errorAttributeNotFound",

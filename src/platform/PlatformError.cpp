@@ -5,6 +5,9 @@
 #include "errors/Exception.h"
 #include "errors/Status.h"
 
+// Weak: the plug-in and the auxiliary library link a definition of their own over it.
+__attribute__((weak)) const char* qvapal_libraryTranslator() { return qverr_kTranslatorName; }
+
 qverr_JsonCursor qvapal_storeError(qverr::Status& status, int32_t code, const char* constant,
                                    const char* file, int32_t line, const char* component) {
   return qverr_storeError(status, code, constant, file, line,

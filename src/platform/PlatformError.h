@@ -10,6 +10,10 @@ namespace qverr {
 struct Status;
 }
 
+// The translator that renders the usage entries of the platform layer's descriptions in the library
+// it runs in: each deliverable other than qv7391API defines its own beside qverr_libraryComponent.
+const char* qvapal_libraryTranslator();
+
 // Stores `code` by the precedence rule; when stored, writes "error_constant", "file", "line" and
 // "component" (the running library's unless given) at the root and returns a cursor there for
 // further members, else a null cursor.

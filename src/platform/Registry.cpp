@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "errors/Json.h"
 #include "errors/Status.h"
 #include "platform/PlatformError.h"
 #include "platform/Utf8.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kDefaultRegistryFile = "/etc/quillon-vector/registry.ini";
 constexpr std::string_view kRootKey = "HKEY_LOCAL_MACHINE\\";
 // A registry file is configuration text; anything larger is not one.
 constexpr long kMaxRegistryFileSize = 16L * 1024 * 1024;
@@ -26,14 +26,9 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-const char* registryFile() {
-  const char* path = std::getenv("QV_REGISTRY_FILE");
-  return path != nullptr && path[0] != '\0' ? path : kDefaultRegistryFile;
-}
-
 // Reads the whole file; false with errno set when it cannot be read.
 bool readRegistryFile(std::string& text) {
-  FILE* file = std::fopen(registryFile(), "rb");
+  FILE* file = std::fopen(qvsysq_registryFile(), "rb");
   if (file == nullptr) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
@@ -81,13 +76,32 @@ Lookup findValue(std::string_view text, std::string_view key, std::string_view n
   return keyFound ? Lookup::kNoValue : Lookup::kNoKey;
 }
 
-void reportNotFound(qverr::Status& status, const char* file, int32_t line, int errnoValue, const char* desc) {
+// Names what is missing where a reader looks: the file with the variable that chooses it, the key
+// as the file's section heading, and the value.
+void reportNotFound(qverr::Status& status, const char* file, int32_t line, int errnoValue, const char* desc,
+                    std::string_view key, std::string_view valueName) {
   qverr_JsonCursor cursor = qvapal_storeError(status, -52006, "qvapalerr_resourceNotFound", file, line);
   qvapal_addErrnoDetail(cursor, errnoValue);
-  qvapal_addDebugObject(cursor, "qvsysq_debug", "desc", desc);
+  if (!cursor) return;
+  qverr_JsonCursor debug = cursor.beginObject("qvsysq_debug");
+  debug.addString("desc", desc)
+      .addString("registry_file", qvsysq_registryFile())
+      .addString("variable", qvsysq_kRegistryFileVariable);
+  cursor = debug.stepOver();
+  std::string section(kRootKey);
+  section.append(key);
+  qverr_openOrderedData(status, qvapal_libraryTranslator())
+      .addStringUsage("kUsageTypeRegistryFile", qvsysq_registryFile())
+      .addStringUsage("kUsageTypeRegistryKey", section)
+      .addStringUsage("kUsageTypeRegistryValue", valueName);
 }
 
 }  // namespace
+
+const char* qvsysq_registryFile() {
+  const char* path = std::getenv(qvsysq_kRegistryFileVariable);
+  return path != nullptr && path[0] != '\0' ? path : qvsysq_kDefaultRegistryFile;
+}
 
 void qvsysq_readRegistryString(std::u16string_view key, std::u16string_view valueName, uint32_t viewFlags,
                                qvhtl::WideString& out, qverr::Status& status) {
@@ -100,16 +114,19 @@ void qvsysq_readRegistryString(std::u16string_view key, std::u16string_view valu
   try {
     std::string text;
     if (!readRegistryFile(text)) {
-      reportNotFound(status, "qvsysq/windowsRegistry", 91, errno, "RegOpenKeyEx failed");
+      reportNotFound(status, "qvsysq/windowsRegistry", 91, errno, "registry file cannot be read",
+                     keyUtf8.view(), nameUtf8.view());
       return;
     }
     std::string value;
     switch (findValue(text, keyUtf8.view(), nameUtf8.view(), value)) {
       case Lookup::kNoKey:
-        reportNotFound(status, "qvsysq/windowsRegistry", 91, ENOENT, "RegOpenKeyEx failed");
+        reportNotFound(status, "qvsysq/windowsRegistry", 91, ENOENT, "registry key not found", keyUtf8.view(),
+                       nameUtf8.view());
         return;
       case Lookup::kNoValue:
-        reportNotFound(status, "qvsysq/stdpath", 77, ENOENT, "RegQueryValue failed");
+        reportNotFound(status, "qvsysq/stdpath", 77, ENOENT, "registry value not found", keyUtf8.view(),
+                       nameUtf8.view());
         return;
       case Lookup::kFound:
         break;

@@ -13,6 +13,12 @@ namespace qverr {
 struct Status;
 }
 
+inline constexpr const char* qvsysq_kDefaultRegistryFile = "/etc/quillon-vector/registry.ini";
+inline constexpr const char* qvsysq_kRegistryFileVariable = "QV_REGISTRY_FILE";
+
+// The registry file the reads use now.
+const char* qvsysq_registryFile();
+
 inline constexpr uint32_t qvsysq_kDefaultView = 0;
 inline constexpr uint32_t qvsysq_k32BitView = 0x200;
 

@@ -72,32 +72,60 @@ TEST_F(RegistryTest, SharedFoldersAreTrimmed) {
   EXPECT_EQ(s.status.code, 0);
 }
 
-TEST_F(RegistryTest, MissingKeyOrValueIsResourceNotFound) {
+// A failure names the registry file with the variable that chooses it, the key and the value, and
+// its terms render without the shared folder; no Windows function name is in it.
+TEST_F(RegistryTest, MissingFileKeyOrValueIsResourceNotFound) {
   useRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nOther=1\n");
+  const std::string absent = (folder_.path() / "absent.ini").string();
   const std::string errnoText =
       R"("internal_error":{"api":"errno","code":2,"string":"No such file or directory"})";
   const struct {
+    std::string registryFile;
     const char* key;
-    const char* name;
-    std::string json;
+    const char* file;
+    int line;
+    const char* desc;
   } cases[] = {
-      {"SOFTWARE\\Quillon Vector\\Missing", "QVSHAREDDIR",
-       R"({"error_constant":"qvapalerr_resourceNotFound","file":"qvsysq/windowsRegistry","line":91,)"
-       R"("component":"qv7391API",)" +
-           errnoText + R"(,"qvsysq_debug":{"desc":"RegOpenKeyEx failed"}})"},
-      {"SOFTWARE\\Quillon Vector\\Common\\Installer", "QVSHAREDDIR",
-       R"({"error_constant":"qvapalerr_resourceNotFound","file":"qvsysq/stdpath","line":77,)"
-       R"("component":"qv7391API",)" +
-           errnoText + R"(,"qvsysq_debug":{"desc":"RegQueryValue failed"}})"},
+      {absent, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/windowsRegistry", 91,
+       "registry file cannot be read"},
+      {path_, "SOFTWARE\\Quillon Vector\\Missing", "qvsysq/windowsRegistry", 91, "registry key not found"},
+      {path_, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/stdpath", 77,
+       "registry value not found"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.desc);
+    qvtest::ScopedEnv env("QV_REGISTRY_FILE", c.registryFile.c_str());
+    std::string escapedSection;
+    for (char ch : std::string("HKEY_LOCAL_MACHINE\\") + c.key) {
+      escapedSection += ch;
+      if (ch == '\\') escapedSection += ch;
+    }
+    auto usage = [](const char* name, const std::string& value) {
+      return R"({"type":"usage","usage":")" + std::string(name) + R"(","value":")" + value +
+             R"(","value_type":"string"})";
+    };
     StatusHolder s;
     qvhtl::ByteVector value;
-    qvsysq_readRegistryStringUtf8(c.key, c.name, value, s.status);
+    qvsysq_readRegistryStringUtf8(c.key, "QVSHAREDDIR", value, s.status);
     EXPECT_EQ(s.status.code, -52006);
-    EXPECT_EQ(s.json(), c.json);
+    EXPECT_EQ(s.json(),
+              R"({"error_constant":"qvapalerr_resourceNotFound","file":")" + std::string(c.file) +
+                  R"(","line":)" + std::to_string(c.line) + R"(,"component":"qv7391API",)" + errnoText +
+                  R"(,"qvsysq_debug":{"desc":")" + c.desc + R"(","registry_file":")" + c.registryFile +
+                  R"(","variable":"QV_REGISTRY_FILE"},"translator":"mxlator_qv7391API","translator_info":)"
+                  R"({"is_debug":"0","version":1,"ordered_data":[)" +
+                  usage("kUsageTypeRegistryFile", c.registryFile) + "," +
+                  usage("kUsageTypeRegistryKey", escapedSection) + "," +
+                  usage("kUsageTypeRegistryValue", "QVSHAREDDIR") + "]}}");
     EXPECT_TRUE(value.empty());
   }
+}
+
+TEST_F(RegistryTest, WithoutTheVariableTheFileIsTheDefault) {
+  qvtest::ScopedEnv env("QV_REGISTRY_FILE", nullptr);
+  EXPECT_STREQ(qvsysq_registryFile(), "/etc/quillon-vector/registry.ini");
+  qvtest::ScopedEnv empty("QV_REGISTRY_FILE", "");
+  EXPECT_STREQ(qvsysq_registryFile(), "/etc/quillon-vector/registry.ini");
 }
 
 TEST_F(RegistryTest, MissingFileAndEarlierErrorsStopTheRead) {

@@ -430,13 +430,33 @@ TEST_F(PluginSessionTest, OutsideTextNamesOneFileOfTheFolder) {
   EXPECT_EQ(result, kBadOptionValue);
 }
 
-TEST_F(PluginSessionTest, AMissingRegistryKeyStopsTheInitialization) {
+// Without the registry file or its bitfile-folder key the initialization stops, and the elaboration
+// names the file with the variable that chooses it, and the key and value it lacks; the shared
+// folder with the error texts is out of reach then, the terms are not.
+TEST_F(PluginSessionTest, AMissingRegistryFileOrKeyStopsTheInitializationAndIsNamed) {
   qvtest::TempFolder folder;
-  const std::string registry = folder.write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nPath=/tmp\n");
-  qvtest::ScopedEnv env("QV_REGISTRY_FILE", registry.c_str());
-  bind("Simulate=1");
-  EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), static_cast<ViStatus>(0xBFFA9406));
-  EXPECT_EQ(anchor()->client().handle(), 0u);
+  const std::string withoutKey =
+      folder.write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nPath=/tmp\n");
+  const std::string absent = (folder.path() / "absent.ini").string();
+  for (const std::string& registry : {absent, withoutKey}) {
+    SCOPED_TRACE(registry);
+    qvtest::ScopedEnv env("QV_REGISTRY_FILE", registry.c_str());
+    bind("Simulate=1");
+    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), static_cast<ViStatus>(0xBFFA9406));
+    EXPECT_EQ(anchor()->client().handle(), 0u);
+    const std::string elaboration = driver_.errorInfo().elaboration;
+    EXPECT_NE(elaboration.find("Registry File (QV_REGISTRY_FILE): " + registry + "\n"), std::string::npos)
+        << elaboration;
+    EXPECT_NE(
+        elaboration.find("Registry Key: HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles\n"),
+        std::string::npos)
+        << elaboration;
+    EXPECT_NE(elaboration.find("Registry Value: Path"), std::string::npos) << elaboration;
+    for (const char* hidden : {"RegOpenKeyEx", "RegQueryValue", "traceback", "{"})
+      EXPECT_EQ(elaboration.find(hidden), std::string::npos);
+    TarvixSub_IviClose(vi_);
+    ASSERT_EQ(driver_.close(), 0);
+  }
 }
 
 TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {

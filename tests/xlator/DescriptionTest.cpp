@@ -166,6 +166,41 @@ TEST_F(Descriptions, LuaStaticDescriptionFailures) {
   EXPECT_EQ(calls_, 0);
 }
 
+// Without the registry file the texts are out of reach; the failure names the file, the variable
+// that chooses it and the key and value sought, and carries no stack traceback or Windows function
+// name. Its terms still render: they are built in.
+TEST_F(Descriptions, WithoutTheRegistryFileTheFailureNamesIt) {
+  lua();
+  const std::string absent = (folder_.path() / "absent.ini").string();
+  qvtest::ScopedEnv env("QV_REGISTRY_FILE", absent.c_str());
+  StatusHolder scripted;
+  EXPECT_EQ(staticDesc(translator_, kCode, 0, scripted), "<null>");
+  EXPECT_EQ(scripted.value.code, -52003);
+  const std::string cause = member(scripted.value, "internal_error");
+  StatusHolder created;
+  qvxlator_Translator* byDefault = qvxlator_defaultCreate("qvxlator_default", "{}", &created.value);
+  StatusHolder direct;
+  EXPECT_EQ(staticDesc(byDefault, kCode, 0, direct), "<null>");
+  EXPECT_EQ(direct.value.code, -52006);
+  for (const std::string& text : {cause, std::string(direct.json())}) {
+    for (const std::string& named :
+         {absent, std::string("QV_REGISTRY_FILE"), std::string("QVSHAREDDIR"), std::string("Installer")}) {
+      EXPECT_NE(text.find(named), std::string::npos) << named << " in " << text;
+    }
+    for (const char* hidden : {"traceback", "RegOpenKeyEx", "RegQueryValue"})
+      EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in " << text;
+  }
+
+  StatusHolder rendered;
+  TextHolder report(
+      lua()->getDynamicDesc(lua(), direct.json(), 0, "json1", &qvtest::allocText, &calls_, &rendered.value));
+  ASSERT_NE(report.get(), nullptr) << rendered.json();
+  const std::string dynamic = report.get();
+  for (const char* key : {R"x("key":"Registry File (QV_REGISTRY_FILE)")x", R"("key":"Registry Key")",
+                          R"("key":"Registry Value")"})
+    EXPECT_NE(dynamic.find(key), std::string::npos) << key << " in " << dynamic;
+}
+
 TEST_F(Descriptions, DefaultTranslator) {
   folder_.write("shared/errors/English/x.txt", errorFile(kCode, "Default English."));
   StatusHolder created;

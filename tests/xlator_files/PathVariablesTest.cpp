@@ -90,7 +90,7 @@ TEST_F(PathVariablesTest, FailedLookupRemovesTheRemainingVariables) {
   StatusHolder s;
   EXPECT_EQ(expand("$Missing/a/$_qvShared32Dir/b", s), "/a//b");
   EXPECT_EQ(s.status.code, -52006);
-  EXPECT_NE(s.json().find(R"("desc":"RegQueryValue failed")"), std::string::npos);
+  EXPECT_NE(s.json().find(R"("desc":"registry value not found")"), std::string::npos);
 
   // An expansion handed an error does nothing.
   StatusHolder fresh;

@@ -8,7 +8,13 @@ qvxlatorlua_name = nil
 qvxlatorlua_xlator = nil
 qvxlatorlua_settings = {}
 
+-- A failure of the native side arrives as its JSON description, which already says what is
+-- missing (a registry file, a folder): it passes on as it is, since where the script stood would
+-- only bury that. Faults of the scripts themselves get the stack traceback.
 function qvxlatorlua_errHandler(message)
+  if type(message) == "string" and message:sub(1, 1) == "{" then
+    return message
+  end
   return tostring(message) .. "\n" .. debug.traceback()
 end
 
