@@ -14,7 +14,7 @@ namespace qvtest {
 
 using CallLog = std::vector<std::string>;
 
-class FakeHostWaveform : public tarvixcommon::iHostWaveform {
+class FakeHostWaveform final : public tarvixcommon::iHostWaveform {
  public:
   FakeHostWaveform(CallLog& log, std::string name, size_t elementSize = 8)
       : log_(log), name_(std::move(name)), elementSize_(elementSize) {}
@@ -45,7 +45,7 @@ class FakeHostWaveform : public tarvixcommon::iHostWaveform {
 };
 
 // Elements are named "w0", "w1", ... and log into the collection's log.
-class FakeHostCollection : public tarvixcommon::iHostWaveformCollection {
+class FakeHostCollection final : public tarvixcommon::iHostWaveformCollection {
  public:
   explicit FakeHostCollection(CallLog& log) : log_(log) {}
 

@@ -216,19 +216,15 @@ void plainButterflies(double* data, int64_t nn, int64_t n2) {
 
 // Vectors of two and four doubles: the compiler maps each operation to the processor's vectors (two
 // SSE2 halves for four lanes, one AVX register in the AVX clone below). Each lane gets the same IEEE
-// operations in the same order as the scalar code, so the results are the same to the bit.
-#if defined(__GNUC__) && !defined(__clang__)
-// The helpers below are inlined into their one caller: no vector crosses a call, whatever the ABI.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+// operations in the same order as the scalar code, so the results are the same to the bit. The helpers
+// pass vectors by reference only: a vector argument or result by value has a different ABI with and
+// without AVX.
 using Lanes2 = double __attribute__((vector_size(16)));
 using Lanes4 = double __attribute__((vector_size(32)));
 
 template <class V>
-[[gnu::always_inline]] inline V loadUp(const double* p) {
-  V v;
+[[gnu::always_inline]] inline void loadUp(V& v, const double* p) {
   std::memcpy(&v, p, sizeof v);
-  return v;
 }
 
 template <class V>
@@ -237,25 +233,26 @@ template <class V>
 }
 
 template <class V>
-[[gnu::always_inline]] inline V reversed(const V& v) {
+[[gnu::always_inline]] inline void reverse(V& v) {
   if constexpr (sizeof(V) == sizeof(Lanes4)) {
-    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
   } else if constexpr (sizeof(V) == sizeof(Lanes2)) {
-    return __builtin_shufflevector(v, v, 1, 0);
-  } else {
-    return v;
+    v = __builtin_shufflevector(v, v, 1, 0);
   }
 }
 
 // Lane k holds the element k below p.
 template <class V>
-[[gnu::always_inline]] inline V loadDown(const double* p) {
-  return reversed(loadUp<V>(p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double))));
+[[gnu::always_inline]] inline void loadDown(V& v, const double* p) {
+  loadUp(v, p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double)));
+  reverse(v);
 }
 
 template <class V>
 [[gnu::always_inline]] inline void storeDown(double* p, const V& v) {
-  storeUp(p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double)), reversed(v));
+  V r = v;
+  reverse(r);
+  storeUp(p + 1 - static_cast<int64_t>(sizeof(V) / sizeof(double)), r);
 }
 
 // The eight elements of butterfly j of a block: the first four (p1..p4) move up with j, the last four
@@ -274,12 +271,19 @@ struct ButterflyRun {
 // The butterflies t .. t + lanes - 1 of the run, one per lane (a double is one lane).
 template <class V>
 [[gnu::always_inline]] inline void butterflies(const ButterflyRun& r, const TwiddleRun& tw, int64_t t) {
-  const V cc1 = loadUp<V>(tw.c1 + t), ss1 = loadUp<V>(tw.s1 + t);
-  const V cc3 = loadUp<V>(tw.c3 + t), ss3 = loadUp<V>(tw.s3 + t);
-  const V x1 = loadUp<V>(r.p1 + t), x2 = loadUp<V>(r.p2 + t);
-  const V x3 = loadUp<V>(r.p3 + t), x4 = loadUp<V>(r.p4 + t);
-  const V x5 = loadDown<V>(r.p5 - t), x6 = loadDown<V>(r.p6 - t);
-  const V x7 = loadDown<V>(r.p7 - t), x8 = loadDown<V>(r.p8 - t);
+  V cc1, ss1, cc3, ss3, x1, x2, x3, x4, x5, x6, x7, x8;
+  loadUp(cc1, tw.c1 + t);
+  loadUp(ss1, tw.s1 + t);
+  loadUp(cc3, tw.c3 + t);
+  loadUp(ss3, tw.s3 + t);
+  loadUp(x1, r.p1 + t);
+  loadUp(x2, r.p2 + t);
+  loadUp(x3, r.p3 + t);
+  loadUp(x4, r.p4 + t);
+  loadDown(x5, r.p5 - t);
+  loadDown(x6, r.p6 - t);
+  loadDown(x7, r.p7 - t);
+  loadDown(x8, r.p8 - t);
   const V t1 = x3 * cc1 + x7 * ss1;
   const V t2 = x7 * cc1 - x3 * ss1;
   const V u3 = x4 * cc3 + x8 * ss3;
