@@ -178,7 +178,8 @@ void expectChunkedEqualsWhole(uint64_t channels, const std::vector<M>& modifiers
 }
 
 TEST(DataConsumer, PartialFramesAreCompletedByTheNextChunk) {
-  for (const uint64_t channels : {1, 2, 4, 8}) {
+  // 33 and 200 channels: more buffers, and with 200 a longer frame, than the consumer keeps in place.
+  for (const uint64_t channels : {1, 2, 4, 8, 32, 33, 200}) {
     expectChunkedEqualsWhole<short>(channels, std::vector<StaticCastModifier>(channels));
     std::vector<ScalingCoefficients> scaling;
     for (uint64_t k = 0; k < channels; ++k) scaling.push_back({0.25 * (k + 1), -1.0 * k});

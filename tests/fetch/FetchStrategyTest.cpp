@@ -16,6 +16,11 @@ using qvsdo::PowerOfTwoFetchStrategy;
 using qvsdo::WaveformInfo;
 using Masks = std::vector<uint32_t>;
 
+template <class T>
+std::vector<T> copy(std::span<T const> items) {
+  return {items.begin(), items.end()};
+}
+
 TEST(FetchStrategy, ChannelsAreCountedAndSplitLargestGroupFirst) {
   EXPECT_EQ(qvsdo::countChannels(0), 0u);
   EXPECT_EQ(qvsdo::countChannels(0xFFFFFFFFu), 32u);
@@ -100,8 +105,8 @@ TEST_F(FetchPlanTest, RecordsTakeConsecutiveSlicesOfTheCallerArrays) {
   for (size_t r = 0; r < 3; ++r) {
     EXPECT_EQ(plan[r].record(), 5 + r);
     EXPECT_EQ(plan[r].channelMask(), 0b11u);
-    EXPECT_EQ(plan[r].sampleBuffers(), (std::vector<void*>{buffers[2 * r], buffers[2 * r + 1]}));
-    EXPECT_EQ(plan[r].waveformInfos(),
+    EXPECT_EQ(copy(plan[r].sampleBuffers()), (std::vector<void*>{buffers[2 * r], buffers[2 * r + 1]}));
+    EXPECT_EQ(copy(plan[r].waveformInfos()),
               (std::vector<WaveformInfo*>{infoPointers[2 * r], infoPointers[2 * r + 1]}));
     EXPECT_EQ(plan[r].consumer(), plan[0].consumer());
     EXPECT_EQ(plan[r].sampleCount(), 4u);
@@ -113,9 +118,9 @@ TEST_F(FetchPlanTest, RecordsTakeConsecutiveSlicesOfTheCallerArrays) {
   const Masks masks{plan[0].channelMask(), plan[1].channelMask(), plan[2].channelMask(),
                     plan[3].channelMask()};
   EXPECT_EQ(masks, (Masks{0b0101, 0b1000, 0b0101, 0b1000}));
-  EXPECT_EQ(plan[1].sampleBuffers(), std::vector<void*>{buffers[2]});
-  EXPECT_EQ(plan[2].sampleBuffers(), (std::vector<void*>{buffers[3], buffers[4]}));
-  EXPECT_EQ(plan[3].waveformInfos(), std::vector<WaveformInfo*>{infoPointers[5]});
+  EXPECT_EQ(copy(plan[1].sampleBuffers()), std::vector<void*>{buffers[2]});
+  EXPECT_EQ(copy(plan[2].sampleBuffers()), (std::vector<void*>{buffers[3], buffers[4]}));
+  EXPECT_EQ(copy(plan[3].waveformInfos()), std::vector<WaveformInfo*>{infoPointers[5]});
   EXPECT_EQ(plan[2].consumer(), plan[0].consumer());
   EXPECT_EQ(plan[3].consumer(), plan[1].consumer());
   EXPECT_NE(plan[0].consumer(), plan[1].consumer());
@@ -155,9 +160,8 @@ TEST_F(FetchPlanTest, AGroupCarriesItsOwnChannelsScaling) {
 
   build(0b10, 1, qvsdo::kFetchDataTypeInt16);
   ASSERT_EQ(plan.size(), 1u);
-  ASSERT_NE(plan[0].scaling(), nullptr);
-  ASSERT_EQ(plan[0].scaling()->size(), 1u);
-  EXPECT_EQ((*plan[0].scaling())[0].gain, 2.0);
+  ASSERT_EQ(plan[0].scaling().size(), 1u);
+  EXPECT_EQ(plan[0].scaling()[0].gain, 2.0);
   EXPECT_EQ(infos[0].gain, 2.0);
   EXPECT_EQ(infos[0].offset, -1.0);
   build(0b10, 1, qvsdo::kFetchDataTypeDouble);

@@ -11,8 +11,6 @@ namespace qvsdo {
 namespace {
 
 const char* const kFile = "qvsdo/fetch/DataConsumer";
-constexpr uint64_t kLargestGroup = 32;
-
 [[noreturn]] void raiseConversionFailure(int32_t status) {
   qverr_raise(status, "error", kFile, 50, [](qverr_JsonCursor&) {});
 }
@@ -20,20 +18,21 @@ constexpr uint64_t kLargestGroup = 32;
 }  // namespace
 
 template <class T, class M>
-DataConsumer<T, M>::DataConsumer(int32_t sourceSampleWidth, const std::vector<M>* modifiers)
-    : sourceSampleWidth_(sourceSampleWidth), modifiers_(modifiers) {
-  buffers_.reserve(kLargestGroup);
-  if (sourceSampleWidth > 0) partialFrame_.reserve(kLargestGroup * static_cast<uint64_t>(sourceSampleWidth));
-}
+DataConsumer<T, M>::DataConsumer(int32_t sourceSampleWidth, std::span<const M> modifiers)
+    : sourceSampleWidth_(sourceSampleWidth), modifiers_(modifiers) {}
 
 template <class T, class M>
 void DataConsumer<T, M>::setDestination(void* const* buffers, uint64_t bufferCount, uint64_t samplesWanted) {
-  buffers_.clear();
   hasBuffers_ = buffers != nullptr;
-  if (buffers != nullptr) {
-    for (uint64_t k = 0; k < bufferCount; ++k) buffers_.push_back(static_cast<T*>(buffers[k]));
-  }
   bufferCount_ = bufferCount;
+  if (buffers != nullptr) {
+    T** typed = inlineBuffers_.data();
+    if (bufferCount > kDataConsumerInlineChannels) {
+      moreBuffers_.resize(bufferCount);
+      typed = moreBuffers_.data();
+    }
+    for (uint64_t k = 0; k < bufferCount; ++k) typed[k] = static_cast<T*>(buffers[k]);
+  }
   samplesWanted_ = samplesWanted;
   samplesWritten_ = 0;
   channelsWritten_ = 0;
@@ -51,13 +50,13 @@ int32_t DataConsumer<T, M>::convertChunk(const uint8_t* data, uint64_t length, u
                                          uint64_t firstIndex, uint64_t& channels, uint64_t& samples) const {
   qvdatamanip::ConversionBlock<T, M> block;
   block.step = bufferCount_;
-  block.destinations = hasBuffers_ ? buffers_.data() : nullptr;
+  block.destinations = hasBuffers_ ? buffers() : nullptr;
   block.destinationCount = bufferCount_;
   block.firstDestination = 0;
   block.destinationLength = samplesWanted_;
   block.firstIndex = firstIndex;
-  block.modifiers = modifiers_ != nullptr && !modifiers_->empty() ? modifiers_->data() : nullptr;
-  block.modifierCount = modifiers_ != nullptr ? modifiers_->size() : 0;
+  block.modifiers = modifiers_.empty() ? nullptr : modifiers_.data();
+  block.modifierCount = modifiers_.size();
   const int32_t status =
       qvdatamanip::convertInterleavedBySourceWidth(sourceSampleWidth_, data, length, offset, block);
   channels = block.channels;
@@ -77,14 +76,13 @@ uint64_t DataConsumer<T, M>::consume(const uint8_t* data, uint64_t length, uint6
   const uint64_t keptBefore = partialBytes_;
   // Only set after a successful conversion, so the width and the group are valid here.
   if (partialBytes_ > 0 && data != nullptr) {
-    const uint64_t frameBytes = partialFrame_.size();
+    const uint64_t frameBytes = partialFrameSize_;
     const uint64_t take = std::min(frameBytes - partialBytes_, length - position);
-    std::memcpy(partialFrame_.data() + partialBytes_, data + position, take);
+    std::memcpy(partialFrame() + partialBytes_, data + position, take);
     partialBytes_ += take;
     position += take;
     if (partialBytes_ == frameBytes) {
-      const int32_t status =
-          convertChunk(partialFrame_.data(), frameBytes, 0, samplesWritten_, channels, written);
+      const int32_t status = convertChunk(partialFrame(), frameBytes, 0, samplesWritten_, channels, written);
       if (status != 0) {
         partialBytes_ = keptBefore;
         raiseConversionFailure(status);
@@ -103,8 +101,9 @@ uint64_t DataConsumer<T, M>::consume(const uint8_t* data, uint64_t length, uint6
     const uint64_t frameBytes = bufferCount_ * static_cast<uint64_t>(sourceSampleWidth_);
     const uint64_t tail = (length - position) % frameBytes;
     if (tail > 0) {
-      partialFrame_.resize(frameBytes);
-      std::memcpy(partialFrame_.data(), data + length - tail, tail);
+      if (frameBytes > inlineFrame_.size()) largeFrame_.resize(frameBytes);
+      partialFrameSize_ = frameBytes;
+      std::memcpy(partialFrame(), data + length - tail, tail);
       partialBytes_ = tail;
     }
   }

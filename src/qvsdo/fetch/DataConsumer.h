@@ -2,7 +2,9 @@
 // over and converts it into the group's destination buffers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "qvsdo/FetchParameters.h"
@@ -11,14 +13,21 @@
 
 namespace qvsdo {
 
+// Group sizes up to this many channels need no storage beyond the consumer itself.
+inline constexpr uint64_t kDataConsumerInlineChannels = 32;
+
 // Instances: <double, ScalingCoefficients>, <signed char, RightShiftModifier>,
 // <short, qvdatamanip::StaticCastModifier>, <int, LeftShiftModifier>.
+
 template <class T, class M>
 class DataConsumer final : public DataConsumerInterface {
  public:
-  // One modifier per channel position of the group; the list is not owned and must outlive the
-  // consumer.
-  DataConsumer(int32_t sourceSampleWidth, const std::vector<M>* modifiers);
+  // One modifier per channel position of the group; the modifiers are not owned and must outlive
+  // the consumer.
+  DataConsumer(int32_t sourceSampleWidth, std::span<const M> modifiers);
+  DataConsumer(int32_t sourceSampleWidth, const std::vector<M>* modifiers)
+      : DataConsumer(sourceSampleWidth,
+                     modifiers != nullptr ? std::span<const M>(*modifiers) : std::span<const M>()) {}
   DataConsumer(const DataConsumer&) = delete;
   DataConsumer& operator=(const DataConsumer&) = delete;
   ~DataConsumer() override = default;
@@ -33,18 +42,28 @@ class DataConsumer final : public DataConsumerInterface {
  private:
   int32_t convertChunk(const uint8_t* data, uint64_t length, uint64_t offset, uint64_t firstIndex,
                        uint64_t& channels, uint64_t& samples) const;
+  T* const* buffers() const {
+    return bufferCount_ <= kDataConsumerInlineChannels ? inlineBuffers_.data() : moreBuffers_.data();
+  }
+  uint8_t* partialFrame() {
+    return partialFrameSize_ <= inlineFrame_.size() ? inlineFrame_.data() : largeFrame_.data();
+  }
 
   int32_t sourceSampleWidth_;
-  // Typed copies of the caller's buffer pointers; room for the largest group is made up front.
-  std::vector<T*> buffers_;
+  // Typed copies of the caller's buffer pointers, in place for the groups a fetch plan makes.
+  std::array<T*, kDataConsumerInlineChannels> inlineBuffers_;
+  std::vector<T*> moreBuffers_;
   bool hasBuffers_ = false;
   uint64_t bufferCount_ = 0;
   uint64_t samplesWanted_ = 0;
   uint64_t samplesWritten_ = 0;
   uint64_t channelsWritten_ = 0;
-  const std::vector<M>* modifiers_;
-  // The bytes of a frame begun by an earlier chunk, fewer than one frame.
-  std::vector<uint8_t> partialFrame_;
+  std::span<const M> modifiers_;
+  // The bytes of a frame begun by an earlier chunk, fewer than one frame; in place up to the
+  // largest group of 64-bit samples.
+  std::array<uint8_t, kDataConsumerInlineChannels * 8> inlineFrame_;
+  std::vector<uint8_t> largeFrame_;
+  uint64_t partialFrameSize_ = 0;
   uint64_t partialBytes_ = 0;
 };
 

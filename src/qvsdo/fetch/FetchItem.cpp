@@ -5,46 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "qvsdo/session/ChannelList.h"
-
 namespace qvsdo {
-
-FetchItem::FetchItem(uint64_t record, const FetchParameters& parameters,
-                     std::vector<ChannelReadPointer>* readPointers, uint32_t channelMask,
-                     std::span<void* const> sampleBuffers, std::span<WaveformInfo* const> waveformInfos,
-                     const std::vector<ScalingCoefficients>* scaling, DataConsumerInterface* consumer)
-    : record_(record),
-      sampleCount_(parameters.numberOfSamples),
-      sampleBuffers_(sampleBuffers.begin(), sampleBuffers.end()),
-      waveformInfos_(waveformInfos.begin(), waveformInfos.end()),
-      scaling_(scaling),
-      consumer_(consumer),
-      channelMask_(channelMask),
-      parameters_(&parameters),
-      readPointers_(readPointers) {
-  const bool scaledByFetch = parameters.dataType == kFetchDataTypeDouble;
-  for (size_t k = 0; k < waveformInfos_.size(); ++k) {
-    WaveformInfo* info = waveformInfos_[k];
-    if (info == nullptr) continue;
-    info->startTime = 0.0;
-    if (scaledByFetch) {
-      info->gain = 1.0;
-      info->offset = 0.0;
-    } else if (scaling_ != nullptr && k < scaling_->size()) {
-      info->gain = (*scaling_)[k].gain;
-      info->offset = (*scaling_)[k].offset;
-    }
-  }
-}
 
 uint64_t FetchItem::limitSampleCount(uint64_t n) {
   sampleCount_ = std::min(n, parameters_->numberOfSamples);
   return sampleCount_;
-}
-
-void FetchItem::setMtickTimestamp(double seconds) {
-  mtickTimestamp_ = seconds;
-  hasMtickTimestamp_ = true;
 }
 
 ChannelReadPointer& FetchItem::readPointer(uint32_t channel) {
@@ -78,8 +43,8 @@ void FetchItem::recordSamplesFetched(uint64_t first, uint64_t count) {
     if (info != nullptr) info->samplesWritten = static_cast<int32_t>(count);
   }
   if (count == 0) return;
-  for (uint32_t channel : channelMaskToList(channelMask_)) {
-    ChannelReadPointer& pointer = readPointer(channel);
+  for (uint32_t rest = channelMask_; rest != 0; rest &= rest - 1) {
+    ChannelReadPointer& pointer = readPointer(static_cast<uint32_t>(std::countr_zero(rest)));
     pointer.record = record_;
     pointer.position = first + count;
   }

@@ -1,6 +1,8 @@
 #include "qvsdo/fetch/PowerOfTwoFetchStrategy.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <stdexcept>
 
 #include "dsi/builders/InvalidValue.h"
@@ -14,12 +16,22 @@ const char* const kFile = "qvsdo/fetch/PowerOfTwoFetchStrategy";
 // The device delivers 16-bit codes.
 constexpr int32_t kSourceSampleWidth = 2;
 
-template <class T, class M>
-void addConsumers(std::vector<std::unique_ptr<DataConsumerInterface>>& consumers, size_t count,
-                  const std::vector<M>& modifiers) {
-  for (size_t i = 0; i < count; ++i) {
-    consumers.push_back(std::make_unique<DataConsumer<T, M>>(kSourceSampleWidth, &modifiers));
-  }
+template <class M>
+constexpr std::array<M, kMaxFetchChannels> repeated(M modifier) {
+  std::array<M, kMaxFetchChannels> modifiers{};
+  modifiers.fill(modifier);
+  return modifiers;
+}
+
+// The integer consumers' modifiers: the same for every channel.
+constexpr std::array<RightShiftModifier, kMaxFetchChannels> kRightShifts = repeated(RightShiftModifier{8});
+constexpr std::array<qvdatamanip::StaticCastModifier, kMaxFetchChannels> kStaticCasts{};
+constexpr std::array<LeftShiftModifier, kMaxFetchChannels> kLeftShifts = repeated(LeftShiftModifier{16});
+
+// One modifier per fetched channel; a group never holds more than the table.
+template <class M>
+std::span<const M> perChannel(const std::array<M, kMaxFetchChannels>& table, uint32_t channels) {
+  return {table.data(), std::min<size_t>(channels, table.size())};
 }
 
 }  // namespace
@@ -31,8 +43,8 @@ uint32_t countChannels(uint32_t mask) {
   return count;
 }
 
-std::vector<uint32_t> splitIntoPowerOfTwoGroups(uint32_t mask) {
-  std::vector<uint32_t> groups;
+ChannelGroups splitIntoChannelGroups(uint32_t mask) {
+  ChannelGroups groups;
   for (uint32_t size = 0x80000000u; mask != 0 && size != 0; size >>= 1) {
     if ((countChannels(mask) & size) == 0) continue;
     uint32_t group = 0;
@@ -40,9 +52,14 @@ std::vector<uint32_t> splitIntoPowerOfTwoGroups(uint32_t mask) {
       group |= mask & (~mask + 1);  // the lowest channel left
       mask &= mask - 1;
     }
-    groups.push_back(group);
+    groups.masks[groups.count++] = group;
   }
   return groups;
+}
+
+std::vector<uint32_t> splitIntoPowerOfTwoGroups(uint32_t mask) {
+  const ChannelGroups groups = splitIntoChannelGroups(mask);
+  return {groups.masks.begin(), groups.masks.begin() + static_cast<std::ptrdiff_t>(groups.count)};
 }
 
 std::vector<ScalingCoefficients> selectGroupScaling(uint32_t groupMask,
@@ -70,8 +87,9 @@ std::vector<FetchItem>& PowerOfTwoFetchStrategy::buildFetchPlan(
       cursor.addInt32Usage("kUsageTypeInvalidValue", dataType);
     });
   }
-  const std::vector<uint32_t> groups = splitIntoPowerOfTwoGroups(parameters.channelSet.mask);
-  const uint64_t channels = countChannels(parameters.channelSet.mask);
+  const uint32_t mask = parameters.channelSet.mask;
+  const ChannelGroups groups = splitIntoChannelGroups(mask);
+  const uint64_t channels = countChannels(mask);
   // Each item takes its slices from the caller's arrays: they must hold every record's channels.
   uint64_t entries = 0;
   if (__builtin_mul_overflow(parameters.numberOfRecords, channels, &entries) ||
@@ -82,41 +100,52 @@ std::vector<FetchItem>& PowerOfTwoFetchStrategy::buildFetchPlan(
                             "fetch buffer arrays are shorter than the records and channels to fetch");
   }
 
-  groupScaling_.clear();
-  for (const uint32_t group : groups)
-    groupScaling_.push_back(selectGroupScaling(group, parameters.channelScaling));
-
-  consumers_.clear();
-  switch (dataType) {
-    case kFetchDataTypeInt8:
-      rightShifts_.assign(parameters.numberOfChannels, RightShiftModifier{8});
-      addConsumers<signed char>(consumers_, groups.size(), rightShifts_);
-      break;
-    case kFetchDataTypeInt16:
-      staticCasts_.assign(parameters.numberOfChannels, qvdatamanip::StaticCastModifier{});
-      addConsumers<short>(consumers_, groups.size(), staticCasts_);
-      break;
-    case kFetchDataTypeInt32:
-      leftShifts_.assign(parameters.numberOfChannels, LeftShiftModifier{16});
-      addConsumers<int>(consumers_, groups.size(), leftShifts_);
-      break;
-    default:
-      for (const std::vector<ScalingCoefficients>& scaling : groupScaling_) {
-        consumers_.push_back(
-            std::make_unique<DataConsumer<double, ScalingCoefficients>>(kSourceSampleWidth, &scaling));
-      }
-      break;
+  size_t selected = 0;
+  for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+    const auto channel = static_cast<size_t>(std::countr_zero(rest));
+    if (channel >= parameters.channelScaling.size()) throw std::out_of_range("invalid vector<T> subscript");
+    scaling_[selected++] = parameters.channelScaling[channel];
   }
 
+  std::array<DataConsumerInterface*, kMaxChannelGroups> consumers{};
+  std::array<std::span<const ScalingCoefficients>, kMaxChannelGroups> groupScaling{};
+  std::array<size_t, kMaxChannelGroups> groupSizes{};
+  size_t first = 0;
+  for (size_t g = 0; g < groups.count; ++g) {
+    groupSizes[g] = countChannels(groups.masks[g]);
+    groupScaling[g] = std::span<const ScalingCoefficients>(scaling_.data() + first, groupSizes[g]);
+    first += groupSizes[g];
+    Consumer& consumer = consumers_[g];
+    switch (dataType) {
+      case kFetchDataTypeInt8:
+        consumers[g] = &consumer.emplace<DataConsumer<signed char, RightShiftModifier>>(
+            kSourceSampleWidth, perChannel(kRightShifts, parameters.numberOfChannels));
+        break;
+      case kFetchDataTypeInt16:
+        consumers[g] = &consumer.emplace<DataConsumer<short, qvdatamanip::StaticCastModifier>>(
+            kSourceSampleWidth, perChannel(kStaticCasts, parameters.numberOfChannels));
+        break;
+      case kFetchDataTypeInt32:
+        consumers[g] = &consumer.emplace<DataConsumer<int, LeftShiftModifier>>(
+            kSourceSampleWidth, perChannel(kLeftShifts, parameters.numberOfChannels));
+        break;
+      default:
+        consumers[g] =
+            &consumer.emplace<DataConsumer<double, ScalingCoefficients>>(kSourceSampleWidth, groupScaling[g]);
+        break;
+    }
+  }
+  for (size_t g = groups.count; g < consumers_.size(); ++g) consumers_[g].emplace<std::monostate>();
+
   plan.clear();
-  plan.reserve(parameters.numberOfRecords * groups.size());
+  plan.reserve(parameters.numberOfRecords * groups.count);
   size_t cursor = 0;
   for (uint64_t i = 0; i < parameters.numberOfRecords; ++i) {
-    for (size_t g = 0; g < groups.size(); ++g) {
-      const size_t size = countChannels(groups[g]);
-      plan.emplace_back(parameters.firstRecord + i, parameters, readPointers, groups[g],
+    for (size_t g = 0; g < groups.count; ++g) {
+      const size_t size = groupSizes[g];
+      plan.emplace_back(parameters.firstRecord + i, parameters, readPointers, groups.masks[g],
                         sampleBuffers.subspan(cursor, size), waveformInfos.subspan(cursor, size),
-                        &groupScaling_[g], consumers_[g].get());
+                        groupScaling[g], consumers[g]);
       cursor += size;
     }
   }

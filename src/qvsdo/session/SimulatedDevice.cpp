@@ -157,7 +157,7 @@ void SimulatedDevice::fetch(FetchItem& item, int32_t) {
   const FetchParameters& parameters = item.parameters();
   const std::vector<uint32_t> channels = channelMaskToList(item.channelMask());
   state_.sampleRate = parameters.decimatedSampleRate;
-  const std::vector<void*>& buffers = item.sampleBuffers();
+  const std::span<void* const> buffers = item.sampleBuffers();
   if (buffers.empty()) raiseBadItem(161, "fetch item without a channel buffer");
   if (buffers.size() < channels.size()) raiseBadItem(162, "fetch item with fewer buffers than channels");
 
