@@ -167,7 +167,7 @@ void ScopeExpert::commit() {
   commitRoot_.resolve();
 }
 
-FetchParameters ScopeExpert::resolveFetchParameters() {
+const FetchParameters& ScopeExpert::resolveFetchParameters() {
   fetchRoot_.resolve();
   return commitSettings_.fetchParameters;
 }

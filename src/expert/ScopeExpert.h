@@ -40,8 +40,8 @@ class ScopeExpert {
   // Recovers a board whose sample clock lost its lock, makes the routes, then commits the
   // settings, clocks first. A failure ends the pass; what was done stays done.
   void commit();
-  // Resolves the fetch values and returns a copy of them.
-  FetchParameters resolveFetchParameters();
+  // Resolves the fetch values; they stay valid until the next resolution.
+  const FetchParameters& resolveFetchParameters();
   // The graph as Graphviz text, computed on the first call: the graph never changes.
   std::string serializeDependencyTree();
 

@@ -59,7 +59,7 @@ bool makeTimestampFraction(double seconds, const TimestampUnit& unit, uint64_t& 
 }
 
 double timestampFractionToOffset(uint64_t numerator, uint64_t denominator, const TimestampUnit& unit) {
-  return -(unit.seconds() * static_cast<double>(numerator) / static_cast<double>(denominator));
+  return timestampFractionToOffset(numerator, denominator, unit.seconds());
 }
 
 int64_t recordShiftSamples(double offsetSeconds, double decimatedSampleRate) {

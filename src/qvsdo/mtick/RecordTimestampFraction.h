@@ -27,6 +27,10 @@ bool makeTimestampFraction(double seconds, const TimestampUnit& unit, uint64_t& 
 // The negated record time: the offset onto the master's time base. The unit must be valid and the
 // denominator non-zero.
 double timestampFractionToOffset(uint64_t numerator, uint64_t denominator, const TimestampUnit& unit);
+// The same with the unit's length in seconds taken once for many fractions.
+inline double timestampFractionToOffset(uint64_t numerator, uint64_t denominator, double unitSeconds) {
+  return -(unitSeconds * static_cast<double>(numerator) / static_cast<double>(denominator));
+}
 
 // ceil(offset / sample period); an offset or rate that gives no finite int64 throws -52003.
 int64_t recordShiftSamples(double offsetSeconds, double decimatedSampleRate);

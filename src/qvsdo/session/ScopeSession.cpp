@@ -95,6 +95,64 @@ struct ScopeSession::OnDemandAttributes {
   OnDemandAttribute<bool> autoTriggered;
 };
 
+// What a fetch's Mtick steps read of the session's trigger-clock attributes: each one once, when
+// first needed, as a step that returns early reads no more than it needs.
+class ScopeSession::MtickReads {
+ public:
+  explicit MtickReads(ScopeSession& session) : session_(session) {}
+
+  bool correction() {
+    if (!correction_) correction_ = session_.mtickCorrection_->getValue();
+    return *correction_;
+  }
+  uint32_t master() {
+    if (!master_) master_ = session_.mtickMaster_->getValue();
+    return *master_;
+  }
+  const TimestampUnit& unit() {
+    if (!unit_) {
+      unit_ = session_.timestampUnit();
+      unitValid_ = unit_->isValid();
+      unitSeconds_ = unit_->seconds();
+    }
+    return *unit_;
+  }
+  bool unitValid() {
+    unit();
+    return unitValid_;
+  }
+  // The offset of a record's fraction onto the master's time base.
+  double offset(uint64_t numerator, uint64_t denominator) {
+    unit();
+    return timestampFractionToOffset(numerator, denominator, unitSeconds_);
+  }
+
+ private:
+  ScopeSession& session_;
+  std::optional<bool> correction_;
+  std::optional<uint32_t> master_;
+  std::optional<TimestampUnit> unit_;
+  bool unitValid_ = false;
+  double unitSeconds_ = 0.0;
+};
+
+// The time one item's Mtick step may wait: the fetch's remaining time, read from its clock only
+// when the step waits for a timestamp or shifts the board, and then once.
+class ScopeSession::StepTimeout {
+ public:
+  explicit StepTimeout(int32_t milliseconds) : milliseconds_(milliseconds) {}
+  explicit StepTimeout(const FetchTimer& timer) : timer_(&timer) {}
+
+  int32_t milliseconds() {
+    if (!milliseconds_) milliseconds_ = timer_->remainingMilliseconds();
+    return *milliseconds_;
+  }
+
+ private:
+  const FetchTimer* timer_ = nullptr;
+  std::optional<int32_t> milliseconds_;
+};
+
 ScopeSession::ScopeSession(std::shared_ptr<HardwareInterface> hardware,
                            std::shared_ptr<rocout::RoCoSessionInterface> routing,
                            const AttributeDefaults& defaults, std::string resourceName,
@@ -205,7 +263,7 @@ void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers,
     qverr_raise(kNotInitiatedCode, "((((-2147483647L-1) + 0x3FFA0000L) + 0x4000)+0x02AL)", kFile, 203,
                 noDetail);
   }
-  FetchParameters parameters;
+  FetchParameters& parameters = fetchParameters_;
   stateDelegate_.fetchVerify(parameters);
 
   // The caller's arrays hold one entry per record and channel; the plan checks that count.
@@ -246,8 +304,10 @@ void ScopeSession::fetch(double timeoutSeconds, void* const* sampleBuffers,
 
   mergeDeviceStatus();
   const FetchTimer timer(timeoutSeconds);
+  MtickReads reads(*this);
   for (FetchItem& item : plan) {
-    applyMtickRecordTimestamp(item, timer.remainingMilliseconds());
+    StepTimeout stepTimeout(timer);
+    applyMtickStep(item, stepTimeout, reads);
     try {
       hardware_->fetch(item, timer.remainingMilliseconds());
     } catch (const hsaiMrecacq::FetchTransferError&) {
@@ -305,26 +365,32 @@ TimestampUnit ScopeSession::timestampUnit() {
 }
 
 void ScopeSession::applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs) {
-  const bool correct = mtickCorrection_->getValue();
-  const uint32_t master = mtickMaster_->getValue();
+  MtickReads reads(*this);
+  StepTimeout timeout(timeoutMs);
+  applyMtickStep(item, timeout, reads);
+}
+
+void ScopeSession::applyMtickStep(FetchItem& item, StepTimeout& timeout, MtickReads& reads) {
+  const bool correct = reads.correction();
+  const uint32_t master = reads.master();
   if (!correct || master == 0) return;
   const FetchRelativeTo relativeTo = item.parameters().relativeTo;
   const bool required = relativeTo == kFetchRelativeToPretrigger || relativeTo == kFetchRelativeToTrigger;
   // An optional correction never waits for the master.
-  if (!required) timeoutMs = 0;
-  bool found = false;
+  StepTimeout noWait(0);
+  StepTimeout& wait = required ? timeout : noWait;
+  RecordTimestampEntry* entry = nullptr;
   double offset = 0.0;
   // Timestamps are kept per 32-bit record: a record beyond has none.
   const uint64_t record = item.record();
   if (record <= std::numeric_limits<uint32_t>::max()) {
-    offset = getRecordTimestampOffset(static_cast<uint32_t>(record), timeoutMs, found);
+    entry = lookUpRecordTimestamp(static_cast<uint32_t>(record), wait, reads, offset);
   }
-  if (found) {
-    const auto key = static_cast<uint32_t>(record);
-    if (!recordTimestamps_.isApplied(key)) {
+  if (entry != nullptr) {
+    if (!entry->applied) {
       const int64_t shift = recordShiftSamples(offset, item.parameters().decimatedSampleRate);
-      hardware_->adjustReferenceTriggers(record, {shift}, timeoutMs);
-      recordTimestamps_.markApplied(key);
+      hardware_->adjustReferenceTriggers(record, {shift}, wait.milliseconds());
+      entry->applied = true;
     }
     item.setMtickTimestamp(offset);
     return;
@@ -336,16 +402,26 @@ void ScopeSession::applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs)
 }
 
 double ScopeSession::getRecordTimestampOffset(uint32_t record, int32_t timeoutMs, bool& found) {
-  found = false;
+  MtickReads reads(*this);
+  StepTimeout timeout(timeoutMs);
+  double offset = 0.0;
+  found = lookUpRecordTimestamp(record, timeout, reads, offset) != nullptr;
+  return offset;
+}
+
+RecordTimestampEntry* ScopeSession::lookUpRecordTimestamp(uint32_t record, StepTimeout& timeout,
+                                                          MtickReads& reads, double& offset) {
+  offset = 0.0;
   uint64_t numerator = 0;
   uint64_t denominator = 1;
-  if (recordTimestamps_.find(record, numerator, denominator)) {
-    found = true;
-  } else {
-    const uint32_t master = mtickMaster_->getValue();
+  RecordTimestampEntry* entry = recordTimestamps_.find(record);
+  bool found = false;
+  if (entry == nullptr) {
+    const uint32_t master = reads.master();
     if (master == static_cast<uint32_t>(sessionId_)) {
-      found = computeRecordTimestamp(record, numerator, denominator, timeoutMs);
+      entry = measureRecordTimestamp(record, timeout.milliseconds(), reads);
     } else {
+      const int32_t timeoutMs = timeout.milliseconds();
       const FetchTimer timer(timeoutMs > 0 ? timeoutMs / 1000.0 : static_cast<double>(timeoutMs));
       try {
         for (;;) {
@@ -358,27 +434,37 @@ double ScopeSession::getRecordTimestampOffset(uint32_t record, int32_t timeoutMs
       }
     }
   }
-  // A fraction without a denominator, or a unit that gives none, is no timestamp.
-  if (!found || denominator == 0 || !timestampUnit().isValid()) {
-    found = false;
-    return 0.0;
+  if (entry != nullptr) {
+    numerator = entry->numerator;
+    denominator = entry->denominator;
+    found = true;
   }
-  recordTimestamps_.insertIfAbsent({record, numerator, denominator, false});
-  return timestampFractionToSeconds(numerator, denominator);
+  // A fraction without a denominator, or a unit that gives none, is no timestamp.
+  if (!found || denominator == 0 || !reads.unitValid()) return nullptr;
+  if (entry == nullptr) entry = &recordTimestamps_.findOrInsert({record, numerator, denominator, false});
+  offset = reads.offset(numerator, denominator);
+  return entry;
+}
+
+RecordTimestampEntry* ScopeSession::measureRecordTimestamp(uint32_t record, int32_t timeoutMs,
+                                                           MtickReads& reads) {
+  bool valid = false;
+  const double seconds = hardware_->getRecordTriggerTime(record, timeoutMs, valid);
+  if (!valid) return nullptr;
+  uint64_t numerator = 0;
+  uint64_t denominator = 0;
+  if (!makeTimestampFraction(seconds, reads.unit(), numerator, denominator)) return nullptr;
+  return &recordTimestamps_.findOrInsert({record, numerator, denominator, false});
 }
 
 bool ScopeSession::computeRecordTimestamp(uint32_t record, uint64_t& numerator, uint64_t& denominator,
                                           int32_t timeoutMs) {
   if (recordTimestamps_.find(record, numerator, denominator)) return true;
-  bool valid = false;
-  const double seconds = hardware_->getRecordTriggerTime(record, timeoutMs, valid);
-  if (!valid) return false;
-  uint64_t num = 0;
-  uint64_t den = 0;
-  if (!makeTimestampFraction(seconds, timestampUnit(), num, den)) return false;
-  recordTimestamps_.insertIfAbsent({record, num, den, false});
-  numerator = num;
-  denominator = den;
+  MtickReads reads(*this);
+  const RecordTimestampEntry* entry = measureRecordTimestamp(record, timeoutMs, reads);
+  if (entry == nullptr) return false;
+  numerator = entry->numerator;
+  denominator = entry->denominator;
   return true;
 }
 

@@ -135,6 +135,7 @@ class ScopeSession : public atat::Session {
 
   // The record's timestamp correction, before the item is fetched: found once per record and
   // acquisition, the board shifted once per record. Only while 8637 is true and 8634 names a master.
+  // A fetch reads those attributes and the timestamp unit once for all its items.
   void applyMtickRecordTimestamp(FetchItem& item, int32_t timeoutMs);
   // The offset onto the master's time base; a slave asks the library until found or the time is up.
   double getRecordTimestampOffset(uint32_t record, int32_t timeoutMs, bool& found);
@@ -164,6 +165,8 @@ class ScopeSession : public atat::Session {
 
  private:
   struct OnDemandAttributes;
+  class MtickReads;
+  class StepTimeout;
 
   static void resetTerminalToDefault(rocout::RoCoSessionInterface& routing, const std::string& deviceName,
                                      const rocout::TerminalIteratorRef& terminal);
@@ -174,6 +177,13 @@ class ScopeSession : public atat::Session {
   void endStalledAcquisition() noexcept;
   // Attributes 8546 and 10735.
   TimestampUnit timestampUnit();
+  void applyMtickStep(FetchItem& item, StepTimeout& timeout, MtickReads& reads);
+  // The record's entry with its offset onto the master's time base; null when no usable
+  // timestamp was found. One search of the map when the record has an entry.
+  RecordTimestampEntry* lookUpRecordTimestamp(uint32_t record, StepTimeout& timeout, MtickReads& reads,
+                                              double& offset);
+  // The board's time of a record without an entry, kept; null when the board has none.
+  RecordTimestampEntry* measureRecordTimestamp(uint32_t record, int32_t timeoutMs, MtickReads& reads);
 
   atat::ErrorStore errorStore_;
   std::string resourceName_;
@@ -184,6 +194,8 @@ class ScopeSession : public atat::Session {
   std::shared_ptr<rocout::RoCoSessionInterface> routing_;
   HardwareIsDone hardwareIsDone_;
   std::vector<ChannelReadPointer> readPointers_;
+  // The fetch's resolved parameters, kept between fetches so that each reuses their storage.
+  FetchParameters fetchParameters_;
   RecordTimestampMap recordTimestamps_;
   StateDelegate stateDelegate_;
   amiss::SmartSessionStateTransition transition_;

@@ -50,6 +50,7 @@ void StateDelegate::initiate() {
 void StateDelegate::abort() { hardware_->abortAcquisition(); }
 
 void StateDelegate::fetchVerify(FetchParameters& parameters) {
+  // A copy into the caller's storage, which a caller keeping its parameters reuses.
   parameters = expert(77).resolveFetchParameters();
 }
 
