@@ -30,14 +30,12 @@ constexpr const char* kFile = "TarvixSDI\\tSDIBaseImpl";
 constexpr const char* kComponent = "Tarvix7391";
 constexpr const char* kBadOptionConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x4C)";
 
-constexpr ViAttr kAttrDriverSetup = 1050007;
 constexpr ViAttr kAttrInstrumentModel = 1050512;
 constexpr ViAttr kAttrChannelCount = 1050203;
 constexpr ViAttr kAttrDriverPrefix = 1050302;
 constexpr ViAttr kAttrBitfilePath = 1150375;
 constexpr ViAttr kAttrInputImpedance = 1250103;
 constexpr ViAttr kAttrMaxInputFrequency = 1250006;
-constexpr int32_t kSetupBufferSize = 256;
 constexpr size_t kMaxTagValue = 255;
 
 // A call's IVI status kept by the precedence rule with where it came from.
@@ -97,8 +95,8 @@ void tSDIBaseImpl::getBitfileDirectory(bool extensionBitfile, qvhtl::String& dir
 ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
   qverr::OwnedStatus owned;
   qverr::Status& status = owned.status;
-  ViChar setup[kSetupBufferSize] = {};
-  keepStatus(status, Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kSetupBufferSize, setup),
+  qvhtl::String setup;
+  keepStatus(status, readDriverSetup(vi, setup),
              "Ivi_GetAttributeViString(vi, \"\", ((1000000 + 50000) + 7), 0, sizeof setup, setup)", 2554);
   qvhtl::String model;
   keepStatus(status, getAttributeString(vi, "", kAttrInstrumentModel, model),
@@ -107,7 +105,7 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
   qvslid::DriverSetupParser parser;
   parser.addTag("QVBitfile", status);
   parser.addTag("Bitfile", status);
-  parser.parseSetup(setup, false, status);
+  parser.parseSetup(setup.data(), false, status);
   qvhtl::String extensionName;
   qvhtl::String bitfileName;
   bool hasExtension = false;

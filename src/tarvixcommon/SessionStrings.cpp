@@ -20,26 +20,38 @@ bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
+ViStatus readDriverSetup(ViSession vi, qvhtl::String& setup) {
+  setup.clear();
+  ViChar first[kDriverSetupSize] = {};
+  const ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, first);
+  if (read < 0) return read;
+  const std::string_view text(first, strnlen(first, sizeof(first)));
+  qverr::OwnedStatus growth;
+  // A longer setup fills the buffer and the engine answers the size it needs (sizes stay below the
+  // warning codes): read it again whole, so a later entry is not lost.
+  if (read > kDriverSetupSize && read < kFirstWarning && text.size() == kDriverSetupSize - 1) {
+    if (!setup.resize(static_cast<size_t>(read) - 1, growth.status)) return kErrorAllocation;
+    const ViStatus again = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, read, setup.data());
+    if (again < 0) {
+      setup.clear();
+      return again;
+    }
+    setup.truncate(strnlen(setup.data(), setup.size()));
+    // A setup that grew between the reads answers a size again: the text read stands.
+    return again < kFirstWarning ? 0 : again;
+  }
+  setup.assign(text, growth.status);
+  if (growth.status.code < 0) return kErrorAllocation;
+  return read < kFirstWarning ? 0 : read;
+}
+
 ViStatus getDriverSetupTagValue(ViSession vi, const char* tag, int32_t bufferSize, char* buffer) {
   if (buffer == nullptr) return 0;
   if (bufferSize > 0) buffer[0] = '\0';
-  ViChar first[kDriverSetupSize] = {};
-  ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, first);
-  if (read < 0) return read;
-  std::string_view text(first, strnlen(first, sizeof(first)));
-  // A longer setup fills the buffer and the engine answers the size it needs (sizes stay below the
-  // warning codes): read it again whole, so a later entry is not lost.
-  qvhtl::String whole;
-  if (read > kDriverSetupSize && read < kFirstWarning && text.size() == kDriverSetupSize - 1) {
-    qverr::OwnedStatus growth;
-    if (!whole.resize(static_cast<size_t>(read) - 1, growth.status)) return kErrorAllocation;
-    const ViStatus again = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, read, whole.data());
-    if (again < 0) return again;
-    // A setup that grew between the reads again answers a size: the text read is scanned.
-    read = again > 0 && again < kFirstWarning ? 0 : again;
-    text = std::string_view(whole.data(), strnlen(whole.data(), whole.size()));
-  }
-  const ViStatus answer = read > 0 ? read : 0;
+  qvhtl::String setup;
+  const ViStatus answer = readDriverSetup(vi, setup);
+  if (answer < 0) return answer;
+  const std::string_view text = setup.view();
   const std::string_view name = tag != nullptr ? tag : "";
   // An empty name would match everywhere without moving on.
   if (name.empty() || bufferSize <= 0) return answer;

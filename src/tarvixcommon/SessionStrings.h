@@ -9,6 +9,11 @@
 
 namespace tarvixcommon {
 
+// The session's whole DriverSetup string: read into 256 characters and, when the engine answers
+// with the size a longer string needs, read again at that size. Answers the read's warning, else 0
+// (a size is no warning); a failing read answers its code and leaves the string empty.
+ViStatus readDriverSetup(ViSession vi, qvhtl::String& setup);
+
 // The value of the first "tag:value" entry of the session's DriverSetup string (tag matched
 // with its letter case, anywhere), cut to bufferSize - 1 characters; an empty buffer when there is
 // none. Answers the read's warning, else 0; a failing read answers its code.

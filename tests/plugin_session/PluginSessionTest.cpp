@@ -405,6 +405,19 @@ TEST_F(PluginSessionTest, BitfilePathFromTheDriverSetupAndTheRegistry) {
   EXPECT_EQ(path(), std::string(QV_BITFILE_DIR) + "/7391B/default.yqbitx");
 }
 
+// A DriverSetup longer than the engine's first read keeps its later entries, and the size the
+// engine answers for it is no status of the initialisation.
+TEST_F(PluginSessionTest, ALongDriverSetupKeepsItsLaterEntries) {
+  const std::string bitfile = std::string(QV_BITFILE_DIR) + "/7391/other.yqbitx";
+  const std::string options = "Simulate=1,DriverSetup=Pad:" + std::string(300, 'x') + ";QVBitfile:other.yqbitx";
+  bind(options.c_str());
+  ViStatus result = -1;
+  EXPECT_EQ(path(&result), bitfile);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
+  EXPECT_EQ(text("", 1150375), bitfile);
+}
+
 TEST_F(PluginSessionTest, OutsideTextNamesOneFileOfTheFolder) {
   // The registry is not read for these: a registry without the keys changes nothing.
   qvtest::TempFolder folder;
