@@ -1,11 +1,13 @@
 // The measurement attributes: the settings each channel's measurement libraries are loaded from,
 // and three session-wide reference levels that set their per-channel counterparts.
+#include "plugin/MeasurementAttributes.h"
+
+#include <atomic>
 #include <new>
 
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
-#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 
@@ -69,6 +71,23 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
+std::atomic<uint64_t> gSettingsGeneration{0};
+
+// A written setting makes the channels' loaded settings stale. The attributes are never cached, so
+// the engine calls these on every write, also of a value it already holds.
+ViStatus settingWrittenViReal64(ViSession, ViSession, ViConstString, ViAttr, ViReal64) {
+  raiseMeasurementSettingsGeneration();
+  return 0;
+}
+ViStatus settingWrittenViInt32(ViSession, ViSession, ViConstString, ViAttr, ViInt32) {
+  raiseMeasurementSettingsGeneration();
+  return 0;
+}
+ViStatus settingWrittenViString(ViSession, ViSession, ViConstString, ViAttr, ViConstString) {
+  raiseMeasurementSettingsGeneration();
+  return 0;
+}
+
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
 ViStatus addAttribute(cTarvixBasicImpl& self, ViSession vi, Object* object, Register&& registration) {
@@ -81,16 +100,16 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
   switch (a.kind) {
     case Kind::Real:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeR64(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
+        return o.registerWithDefault(a.name, a.number, nullptr, settingWrittenViReal64, nullptr, 0);
       });
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, nullptr,
+        return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, settingWrittenViInt32,
                                      a.id == 1150016 ? &gRefLevelUnits : nullptr);
       });
     case Kind::Text:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, a.text, nullptr, nullptr);
+        return o.registerWithDefault(a.name, a.text, nullptr, settingWrittenViString);
       });
     case Kind::Composite:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeComposite<tAPIAttributeR64>(vi, a.id, nullptr),
@@ -129,6 +148,10 @@ ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   }
   return chain.result();
 }
+
+uint64_t measurementSettingsGeneration() { return gSettingsGeneration.load(); }
+
+void raiseMeasurementSettingsGeneration() { gSettingsGeneration.fetch_add(1); }
 
 ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
   return setOnAllChannels(vi, 1150038, value);

@@ -12,6 +12,7 @@
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
 #include "plugin/FetchOutputs.h"
+#include "plugin/MeasurementAttributes.h"
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -177,31 +178,76 @@ ViStatus cTarvixBasicImpl::AllocateMeasurementObjects() {
     }
     // Zeroed: the libraries' dirty flags force the first fetch, the snapshot holds no garbage.
     if (m.snapshots.empty()) m.snapshots.assign(static_cast<size_t>(n), tFetchSnapshot{});
+    if (m.loaded.empty()) m.loaded.assign(static_cast<size_t>(n), tLoadedSettings{});
   } catch (const std::bad_alloc&) {
     return kErrorOutOfMemory;
   }
   return 0;
 }
 
+namespace {
+
+// The secondary library mirrors the primary's settings; the statistics mode is the library's own.
+void mirrorSettings(const qvmeas::measSettings& from, qvmeas::measSettings& to) {
+  const int32_t mode = to.statisticsMode;
+  to = from;
+  to.statisticsMode = mode;
+}
+
+// The channel whose last load, under this name, nothing has changed since; null when there is none.
+tLoadedSettings* currentLoad(tMeasurementObjects& m, ViConstString channelName) {
+  if (channelName == nullptr) return nullptr;
+  const uint64_t generation = measurementSettingsGeneration();
+  for (tLoadedSettings& loaded : m.loaded) {
+    if (loaded.valid && loaded.generation == generation && loaded.channels == m.channels &&
+        loaded.name == channelName) {
+      return &loaded;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString channelName) {
   if (!measurements_ || measurements_->libraries.empty()) return recorded(vi, kErrorInternal);
   tMeasurementObjects& m = *measurements_;
+  if (tLoadedSettings* loaded = currentLoad(m, channelName)) {
+    const auto index = static_cast<int32_t>(loaded - m.loaded.data());
+    double range = 0.0;
+    const ViStatus read = Ivi_GetAttributeViReal64(vi, channelName, kAttrVerticalRange, 0, &range);
+    if (read < 0) {
+      loaded->valid = false;
+      return read;
+    }
+    const double hysteresis = loaded->hysteresisPercent * 0.01 * range;
+    m.primary(index).settings.hysteresis = hysteresis;
+    if (m.channels != 1) m.secondary(index).settings.hysteresis = hysteresis;
+    return read;
+  }
+  // Taken before the reads: a write while they run (the correction below) leaves the load stale.
+  const uint64_t generation = measurementSettingsGeneration();
   StatusChain chain;
   int32_t index = 0;
   if (!chain.add(channelIndex(vi, channelName, m.channels, &index))) return chain.result();
+  tLoadedSettings* loaded = channelName != nullptr && static_cast<size_t>(index) < m.loaded.size()
+                                ? &m.loaded[static_cast<size_t>(index)]
+                                : nullptr;
+  if (loaded != nullptr) loaded->valid = false;
   auto real = [&](ViAttr id, double& field) {
     return chain.add(Ivi_GetAttributeViReal64(vi, channelName, id, 0, &field));
   };
   auto integer = [&](ViAttr id, int32_t& field) {
     return chain.add(Ivi_GetAttributeViInt32(vi, channelName, id, 0, &field));
   };
+  int32_t other = 0;
+  double percent = 0.0;
   auto load = [&](qvmeas::measLib& library) {
     qvmeas::measSettings& s = library.settings;
     if (!real(1150038, s.lowRef) || !real(1150039, s.midRef) || !real(1150040, s.highRef) ||
         !integer(1150045, s.percentageMethod) || !integer(1150016, s.refLevelUnits)) {
       return false;
     }
-    int32_t other = 0;
     if (!chain.add(otherChannelIndex(vi, channelName, m.channels, &other))) return false;
     // Of two channels, one cannot be its own other channel: the other one is meant.
     if (m.channels == 2 && other == index) {
@@ -212,7 +258,6 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
       }
     }
     s.otherChannel = &m.primary(other);
-    double percent = 0.0;
     double range = 0.0;
     if (!real(1150019, percent) || !real(kAttrVerticalRange, range)) return false;
     s.hysteresis = percent * 0.01 * range;
@@ -227,7 +272,22 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
            integer(1150036, s.filterOrder) && integer(1150037, s.filterTaps) && integer(1150042, s.firWindow) &&
            real(1150044, s.arrayOffset) && real(1150043, s.arrayGain);
   };
-  if (load(m.primary(index)) && m.channels != 1) load(m.secondary(index));
+  if (!load(m.primary(index))) return chain.result();
+  if (m.channels != 1) mirrorSettings(m.primary(index).settings, m.secondary(index).settings);
+  // A load that warned is made in full again, so that its warning is given again.
+  if (loaded != nullptr && chain.result() == 0) {
+    try {
+      loaded->name = channelName;
+    } catch (const std::bad_alloc&) {
+      // Unrecorded: the next load reads everything again.
+      return chain.result();
+    }
+    loaded->generation = generation;
+    loaded->channels = m.channels;
+    loaded->other = other;
+    loaded->hysteresisPercent = percent;
+    loaded->valid = true;
+  }
   return chain.result();
 }
 
@@ -309,7 +369,13 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
     return chain.result();
   }
   int32_t other = 0;
-  if (!chain.add(otherChannelIndex(vi, name.c_str(), m.channels, &other))) return chain.result();
+  // The load just made knows it, unless a write has changed the settings since.
+  if (const tLoadedSettings* loaded = currentLoad(m, name.c_str());
+      loaded != nullptr && loaded - m.loaded.data() == channelIndex) {
+    other = loaded->other;
+  } else if (!chain.add(otherChannelIndex(vi, name.c_str(), m.channels, &other))) {
+    return chain.result();
+  }
   qvmeas::measLib& otherLibrary = m.primary(other);
   tFetchSnapshot otherKey = key;
   otherKey.channel = other;

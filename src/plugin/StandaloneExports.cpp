@@ -3,6 +3,7 @@
 // forwarders to the auxiliary library's configuration import and export.
 #include "configio/AuxExports.h"
 #include "plugin/ExportFrame.h"
+#include "plugin/MeasurementAttributes.h"
 #include "plugin/TarvixSub.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 
@@ -104,6 +105,8 @@ ViStatus TarvixSub_DirectDMAFetchBinary(ViSession vi, ViConstString channelList,
 
 ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
   return runLocked(vi, [&](StatusChain& chain) {
+    // The measurement settings load again after whatever the import writes.
+    raiseMeasurementSettingsGeneration();
     return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
            chain.add(Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath));
   });
@@ -111,6 +114,8 @@ ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString 
 
 ViStatus TarvixSub_ImportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViConstString configuration) {
   return runLocked(vi, [&](StatusChain& chain) {
+    // The measurement settings load again after whatever the import writes.
+    raiseMeasurementSettingsGeneration();
     return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
            chain.add(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration));
   });
@@ -134,5 +139,9 @@ ViStatus TarvixSub_SaveAttributes(ViSession vi) {
 }
 
 ViStatus TarvixSub_RestoreAttributes(ViSession vi) {
-  return runLocked(vi, [&](StatusChain& chain) { return chain.add(Tarvix7391_aux_RestoreAttributes(vi)); });
+  return runLocked(vi, [&](StatusChain& chain) {
+    // The measurement settings load again after whatever the restore writes.
+    raiseMeasurementSettingsGeneration();
+    return chain.add(Tarvix7391_aux_RestoreAttributes(vi));
+  });
 }

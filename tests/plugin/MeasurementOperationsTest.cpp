@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "EngineCalls.h"
 #include "EngineWrites.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
@@ -177,6 +179,94 @@ TEST_F(MeasurementOperationsTest, SettingsComeFromTheChannelsAttributes) {
     EXPECT_EQ(Ivi_GetAttributeViReal64(vi_, channel, 1150038, 0, &level), 0);
     EXPECT_EQ(level, 20.0) << channel;
   }
+}
+
+TEST_F(MeasurementOperationsTest, SettingsChangedBetweenTwoMeasurementsReachTheSecond) {
+  const auto both = [this](auto check) {
+    for (int32_t library : {0, 2}) check(device_->library(library).settings);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"a channel naming itself as the other is corrected again",
+       [&] { ASSERT_EQ(Ivi_SetAttributeViString(vi_, "0", kOtherChannel, 0, "0"), 0); },
+       [&] { EXPECT_EQ(text("0", kOtherChannel), "1"); }},
+      {"the vertical range, which no measurement attribute notes",
+       [&] { ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1250001, 0, 5.0), 0); },
+       [&] { both([](const qvmeas::measSettings& s) { EXPECT_EQ(s.hysteresis, 2 * 0.01 * 5.0); }); }},
+      {"the sign of a zero, which comparing values would miss",
+       [&] { ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1150044, 0, -0.0), 0); },
+       [&] { both([](const qvmeas::measSettings& s) { EXPECT_TRUE(std::signbit(s.arrayOffset)); }); }},
+      {"reference levels set for every channel",
+       [&] { ASSERT_EQ(TarvixSub_ConfigureRefLevels(vi_, 20.0, 40.0, 80.0), 0); },
+       [&] {
+         both([](const qvmeas::measSettings& s) {
+           EXPECT_EQ(s.lowRef, 20.0);
+           EXPECT_EQ(s.midRef, 40.0);
+           EXPECT_EQ(s.highRef, 80.0);
+         });
+       }},
+      {"a write while the session object is away",
+       [&] {
+         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver, nullptr), 0);
+         ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1150043, 0, 3.0), 0);
+         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+                                          static_cast<cTarvixBase*>(device_)),
+                   0);
+       },
+       [&] { both([](const qvmeas::measSettings& s) { EXPECT_EQ(s.arrayGain, 3.0); }); }},
+  };
+  // A zero the engine holds: an engine that compared the next write with it would drop the -0.
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1150044, 0, 0.0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    measure("0", kMaximum);
+    c.change();
+    measure("0", kMaximum);
+    c.check();
+  }
+  EXPECT_EQ(fetches(), 1u);
+}
+
+TEST_F(MeasurementOperationsTest, UnchangedSettingsAreNotReadAgain) {
+  // The first load writes channel 0's other channel ("0" names itself), which the second notes.
+  measure("0", kMaximum);
+  measure("0", kMaximum);
+  const size_t from = qvivi_test::calls().size();
+  measure("0", kMaximum);
+  // Reads name the session, the channel, then the attribute.
+  auto attribute = [](const std::string& arguments) {
+    const size_t second = arguments.find(',', arguments.find(',') + 1);
+    return std::stol(arguments.substr(second + 1));
+  };
+  size_t settings = 0;
+  size_t ranges = 0;
+  for (qvivi_test::Call read :
+       {qvivi_test::Call::Ivi_GetAttributeViReal64, qvivi_test::Call::Ivi_GetAttributeViInt32,
+        qvivi_test::Call::Ivi_GetAttributeViString}) {
+    for (const std::string& arguments : qvtest::engineCallArguments(read, from)) {
+      const long id = attribute(arguments);
+      settings += id >= 1150016 && id <= 1150045 ? 1 : 0;
+      ranges += id == 1250001 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(settings, 0u);
+  // The hysteresis is in volts of the range, which is read every time.
+  EXPECT_EQ(ranges, 1u);
+}
+
+TEST_F(MeasurementOperationsTest, AFailedLoadOfTheSettingsIsNotKept) {
+  measure("1", kMaximum);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "7"), 0);
+  ViReal64 result = 0.0;
+  const ViStatus first = TarvixSub_FetchMeasurement(vi_, "1", 1.0, kMaximum, &result);
+  EXPECT_LT(first, 0);
+  EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "1", 1.0, kMaximum, &result), first);
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "0"), 0);
+  EXPECT_NEAR(measure("1", kMaximum), kAmplitude, 1e-9);
 }
 
 TEST_F(MeasurementOperationsTest, CompositeLevelWithoutSessionObject) {

@@ -1,0 +1,226 @@
+// The measurement settings of the 7391's plug-in session: whatever changes a setting between two
+// measurements (a write, a reset, an import, a restore, the vertical range, the device) reaches the
+// second one as a first load of the settings would give it. Imports and restores go through the
+// plug-in's forwarders to the auxiliary library.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ClassDriver.h"
+#include "QvIviTestControl.h"
+#include "TarvixSDI/tSDIBaseImpl.h"
+#include "measurements/measSettings.h"
+#include "plugin/MeasurementObjects.h"
+#include "plugin/PluginStatus.h"
+#include "plugin/TarvixSub.h"
+
+QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
+
+namespace {
+
+using qvmeas::measSettings;
+
+constexpr ViInt32 kMaximum = 6;
+constexpr ViAttr kChannelEnabled = 1250005;
+constexpr ViAttr kVerticalRange = 1250001;
+constexpr ViAttr kHysteresisPercent = 1150019;
+constexpr ViAttr kArrayGain = 1150043;
+// Channel 0's libraries: the primary and, of two channels, the secondary.
+constexpr int32_t kPrimary = 0;
+constexpr int32_t kSecondary = 2;
+
+class MeasuringSession : public tarvixsdi::tSDIBaseImpl {
+ public:
+  using tSDIBaseImpl::tSDIBaseImpl;
+  const measSettings& settings(int32_t library) const {
+    return measurements_->libraries.at(static_cast<size_t>(library))->settings;
+  }
+};
+
+// A per-channel measurement attribute, the field of the settings it is loaded into, and a value
+// other than its default that still measures.
+struct Setting {
+  ViAttr id;
+  double value;
+  // The value as a configuration document writes it.
+  const char* json;
+  double measSettings::*real;
+  int32_t measSettings::*integer;
+};
+
+const Setting kSettings[] = {
+    {1150038, 20, "20.0", &measSettings::lowRef, nullptr},
+    {1150039, 40, "40.0", &measSettings::midRef, nullptr},
+    {1150040, 80, "80.0", &measSettings::highRef, nullptr},
+    {1150045, 1, "1", nullptr, &measSettings::percentageMethod},
+    {1150016, 0, "0", nullptr, &measSettings::refLevelUnits},
+    {kHysteresisPercent, 5, "5.0", &measSettings::hysteresis, nullptr},
+    {1150020, 128, "128", nullptr, &measSettings::lastAcqHistogramSize},
+    {1150021, 64, "64", nullptr, &measSettings::voltageHistogramSize},
+    {1150022, -5, "-5.0", &measSettings::voltageHistogramLow, nullptr},
+    {1150023, 5, "5.0", &measSettings::voltageHistogramHigh, nullptr},
+    {1150024, 32, "32", nullptr, &measSettings::timeHistogramSize},
+    {1150025, -1, "-1.0", &measSettings::timeHistogramLowVolts, nullptr},
+    {1150026, 1, "1.0", &measSettings::timeHistogramHighVolts, nullptr},
+    {1150027, -0.001, "-0.001", &measSettings::timeHistogramLowTime, nullptr},
+    {1150028, 0.001, "0.001", &measSettings::timeHistogramHighTime, nullptr},
+    {1150029, 3, "3", nullptr, &measSettings::polyInterpolationOrder},
+    {1150030, 4, "4.0", &measSettings::interpolationSamplingFactor, nullptr},
+    {1150031, 200000, "200000.0", &measSettings::filterCutoffFreq, nullptr},
+    {1150032, 300000, "300000.0", &measSettings::filterCenterFreq, nullptr},
+    {1150041, 500, "500.0", &measSettings::filterWidth, nullptr},
+    {1150033, 0.5, "0.5", &measSettings::filterRipple, nullptr},
+    {1150034, 10, "10.0", &measSettings::filterTransientPercent, nullptr},
+    {1150035, 1, "1", nullptr, &measSettings::filterType},
+    {1150036, 4, "4", nullptr, &measSettings::filterOrder},
+    {1150037, 31, "31", nullptr, &measSettings::filterTaps},
+    {1150042, 409, "409", nullptr, &measSettings::firWindow},
+    {1150044, 0.25, "0.25", &measSettings::arrayOffset, nullptr},
+    {1150043, 3, "3.0", &measSettings::arrayGain, nullptr},
+};
+
+std::string document(const Setting& s) {
+  return std::string(R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1,)") +
+         R"( "timeStamp": "2024-05-06T07:08:09", "session": {"channels": "", "optionString": ""},)" +
+         R"( "generatedBy": {"name": "Tarvix7391_aux.dll", "version": "4.5.5f0"},)" +
+         R"( "devices": [{"modelNumber": 29585}], "attributes": [{"id": )" + std::to_string(s.id) +
+         R"(, "channel": "0", "value": )" + s.json + "}]}";
+}
+
+class MeasurementSettingsTest : public ::testing::Test {
+ protected:
+  MeasurementSettingsTest() {
+    qvivi_test::resetAll();
+    // The auxiliary library renders a saved configuration from values it reads through the
+    // resident plug-in.
+    plugin_ = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(plugin_, nullptr) << ::dlerror();
+    EXPECT_EQ(driver_.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+    vi_ = driver_.session();
+    EXPECT_EQ(MakeMeAScope(vi_, nullptr, 0x7391, 0), 0);
+    delete static_cast<tarvixcommon::cTarvixBase*>(anchorAddress());
+    std::unique_ptr<tarvixsdi::tSDI> client = std::make_unique<tarvixsdi::tSDI>();
+    session_ = new MeasuringSession(client);
+    EXPECT_EQ(
+        Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+                               static_cast<tarvixcommon::cTarvixBase*>(session_)),
+        0);
+    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
+    EXPECT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "0", kChannelEnabled, 1), 0);
+    EXPECT_EQ(TarvixSub_Commit(vi_), 0);
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  }
+  ~MeasurementSettingsTest() override {
+    TarvixSub_IviClose(vi_);
+    driver_.close();
+    if (plugin_ != nullptr) ::dlclose(plugin_);
+  }
+
+  void* anchorAddress() const {
+    ViAddr object = nullptr;
+    Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    return object;
+  }
+  // Channel 0's maximum, which loads its settings.
+  void measure() {
+    ViReal64 result = 0.0;
+    ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &result), 0)
+        << driver_.errorInfo().elaboration;
+  }
+  double range() {
+    ViReal64 volts = 0.0;
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", kVerticalRange, &volts), 0);
+    return volts;
+  }
+  ViStatus set(const Setting& s, double value) {
+    return s.integer != nullptr ? TarvixSub_SetAttributeViInt32(vi_, "0", s.id, static_cast<ViInt32>(value))
+                                : TarvixSub_SetAttributeViReal64(vi_, "0", s.id, value);
+  }
+  // Both libraries of channel 0 hold `loaded` with the setting's field at `value` (the
+  // hysteresis in volts of the channel's range), and nothing else changed.
+  void expectLoaded(const Setting& s, const measSettings& loaded, double value, const char* after) {
+    measSettings expected = loaded;
+    if (s.integer != nullptr) {
+      expected.*s.integer = static_cast<int32_t>(value);
+    } else {
+      expected.*s.real = s.id == kHysteresisPercent ? value * 0.01 * range() : value;
+    }
+    for (int32_t library : {kPrimary, kSecondary}) {
+      EXPECT_TRUE(session_->settings(library).equals(expected))
+          << s.id << " after " << after << ", library " << library;
+    }
+  }
+  ViStatus import(const Setting& s) {
+    const std::string text = document(s);
+    return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(text.size() + 1),
+                                                        text.c_str());
+  }
+
+  void* plugin_ = nullptr;
+  classdriver::ClassDriver driver_;
+  ViSession vi_ = 0;
+  MeasuringSession* session_ = nullptr;
+};
+
+TEST_F(MeasurementSettingsTest, EveryChangeOfASettingReachesTheNextMeasurement) {
+  measure();
+  const measSettings defaults = session_->settings(kPrimary);
+  for (const Setting& s : kSettings) {
+    const double initial = s.integer != nullptr ? defaults.*s.integer : defaults.*s.real;
+    measure();
+    ASSERT_EQ(set(s, s.value), 0) << s.id;
+    measure();
+    expectLoaded(s, defaults, s.value, "a write");
+
+    ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", s.id), 0) << s.id;
+    measure();
+    expectLoaded(s, defaults, s.id == kHysteresisPercent ? 2 : initial, "a reset");
+
+    ASSERT_EQ(import(s), 0) << s.id << " " << driver_.errorInfo().elaboration;
+    measure();
+    expectLoaded(s, defaults, s.value, "an import");
+
+    ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0) << s.id << " " << driver_.errorInfo().elaboration;
+    ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", s.id), 0);
+    measure();
+    ASSERT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << s.id << " " << driver_.errorInfo().elaboration;
+    measure();
+    expectLoaded(s, defaults, s.value, "a restore");
+
+    ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", s.id), 0);
+  }
+}
+
+TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
+  struct Case {
+    const char* what;
+    std::function<ViStatus()> change;
+  };
+  const Case cases[] = {
+      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }},
+      {"a reset", [&] { return TarvixSub_reset(vi_); }},
+      {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }},
+      {"a self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); }},
+  };
+  auto real = [&](ViAttr id) {
+    ViReal64 value = 0.0;
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", id, &value), 0) << id;
+    return value;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kArrayGain, 3.0), 0);
+    measure();
+    ASSERT_EQ(c.change(), 0) << driver_.errorInfo().elaboration;
+    measure();
+    for (int32_t library : {kPrimary, kSecondary}) {
+      EXPECT_EQ(session_->settings(library).arrayGain, real(kArrayGain));
+      EXPECT_EQ(session_->settings(library).hysteresis, real(kHysteresisPercent) * 0.01 * range());
+    }
+  }
+}
+
+}  // namespace
