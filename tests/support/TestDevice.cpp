@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iomanip>
 
+#include "platform/Time.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
-#include "platform/Time.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/RepCapParser.h"
@@ -40,9 +41,19 @@ ViStatus parseList(ViSession vi, ViConstString channelList, tarvixcommon::tScope
 template <class T>
 void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<double>& values) {
   auto* samples = static_cast<T*>(to);
-  for (int32_t k = 0; k < count; ++k) {
-    samples[k] =
-        static_cast<T>(values.empty() ? waveform * 100 + k : values[static_cast<size_t>(k) % values.size()]);
+  if (values.empty()) {
+    for (int32_t k = 0; k < count; ++k) samples[k] = static_cast<T>(static_cast<double>(waveform * 100 + k));
+    return;
+  }
+  // The values repeat: one period converted, then copied forward in doubling runs, so that a long
+  // record costs about a copy, as a device's transfer would.
+  const size_t total = count > 0 ? static_cast<size_t>(count) : 0;
+  const size_t period = std::min(values.size(), total);
+  for (size_t k = 0; k < period; ++k) samples[k] = static_cast<T>(values[k]);
+  for (size_t done = period; done < total;) {
+    const size_t run = std::min(done, total - done);
+    std::memcpy(samples + done, samples, run * sizeof(T));
+    done += run;
   }
 }
 
