@@ -24,7 +24,7 @@ class MoonriseSimulated : public MoonriseHardwareInterface, public qvsdo::Simula
   void setHighPassFilter(uint32_t channel, double frequency) override;
 
  private:
-  int32_t openValue_;
+  [[maybe_unused]] int32_t openValue_;
 };
 
 }  // namespace qv7391API
