@@ -234,18 +234,22 @@ ViStatus tSDI::GetAttributeWithOptionsString(ViConstString channelName, ViAttr i
 
 // ---- session ----
 
-void tSDI::openSequence(bool forceDownload, ViConstString bitfilePath, qverr::Status& status) {
+void tSDI::openSequence(ViConstString resourceName, ViConstString routingDeviceName, bool forceDownload,
+                        ViConstString bitfilePath, TarvixSDI_Handle& handle, qverr::Status& status) {
   if (status.code < 0) return;
   ViInt32 productCode = 0;
   keepStatus(status, Ivi_GetAttributeViInt32(vi_, nullptr, kAttrProductCode, 0, &productCode), 71);
 
   if (Ivi_Simulating(vi_)) {
-    functions_.openSimulatedSession(text(resourceName_), productCode, &handle_, &status);
+    functions_.openSimulatedSession(resourceName, productCode, &handle, &status);
     if (status.code < 0) return;
     char noise[kNoiseBufferSize] = {};
     if (tarvixcommon::getDriverSetupTagValue(vi_, "Noise", kNoiseBufferSize, noise) < 0 || noise[0] == '\0') return;
     // Text that is no number gives 0.
-    keepStatus(status, SetAttributeDouble(kSessionWide, kAttrSimulatedNoise, std::strtod(noise, nullptr) / 100.0), 106);
+    qverr::OwnedStatus set;
+    functions_.setAttributeDouble(handle, kSessionWide, kAttrSimulatedNoise,
+                                  std::strtod(noise, nullptr) / 100.0, &set.status);
+    keepStatus(status, conclude(set.status), 106);
     return;
   }
 
@@ -258,12 +262,12 @@ void tSDI::openSequence(bool forceDownload, ViConstString bitfilePath, qverr::St
           .addStringUsage("kUsageTypeFilePath", bitfilePath != nullptr ? bitfilePath : "");
     }
   }
-  functions_.openSession(text(resourceName_), text(routingDeviceName_), bitfilePath, forceDownload ? 1 : 0,
-                         productCode, &handle_, vi_, &status);
+  functions_.openSession(resourceName, routingDeviceName, bitfilePath, forceDownload ? 1 : 0, productCode,
+                         &handle, vi_, &status);
   if (forceDownload && status.code < 0) {
     // Leaves the device usable while the caller hears of the forced attempt's failure.
     qverr::OwnedStatus scratch;
-    functions_.openSession(text(resourceName_), text(routingDeviceName_), bitfilePath, 0, productCode, &handle_, vi_,
+    functions_.openSession(resourceName, routingDeviceName, bitfilePath, 0, productCode, &handle, vi_,
                            &scratch.status);
   }
 }
@@ -272,11 +276,23 @@ ViStatus tSDI::open(ViSession vi, ViConstString resourceName, ViConstString rout
                     ViConstString bitfilePath) {
   vi_ = vi;
   qverr::OwnedStatus status;
-  resourceName_.assign(resourceName != nullptr ? resourceName : "", status.status);
-  if (status.status.code >= 0) {
-    routingDeviceName_.assign(routingDeviceName != nullptr ? routingDeviceName : "", status.status);
+  qvhtl::String resource;
+  qvhtl::String routing;
+  resource.assign(resourceName != nullptr ? resourceName : "", status.status);
+  if (status.status.code >= 0)
+    routing.assign(routingDeviceName != nullptr ? routingDeviceName : "", status.status);
+  // Into a handle of its own: a failed open leaves the session that is open as it was.
+  TarvixSDI_Handle opened = 0;
+  openSequence(text(resource), text(routing), false, bitfilePath, opened, status.status);
+  if (opened != 0) {
+    if (handle_ != 0) {
+      qverr::OwnedStatus replaced;
+      functions_.closeSession(handle_, &replaced.status);
+    }
+    handle_ = opened;
+    resourceName_ = std::move(resource);
+    routingDeviceName_ = std::move(routing);
   }
-  openSequence(false, bitfilePath, status.status);
   for (int i = 0; i < kRangeTableCount; ++i) readRangeTable(i, status.status);
   return conclude(status.status);
 }
@@ -322,7 +338,8 @@ ViStatus tSDI::reopen(bool forceDownload, int32_t pathLine) {
     functions_.closeSession(handle_, &status.status);
     handle_ = 0;
   }
-  openSequence(forceDownload, text(path), status.status);
+  openSequence(text(resourceName_), text(routingDeviceName_), forceDownload, text(path), handle_,
+               status.status);
   if (!forceDownload) functions_.releaseAllRoutes(handle_, &status.status);
   return conclude(status.status);
 }

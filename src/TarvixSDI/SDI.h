@@ -89,7 +89,8 @@ class tSDI : public tarvixcommon::AttributeHandlerInterface {
   ViStatus GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr id, ViInt32 option,
                                           ViBoolean* value) override;
 
-  // Opens the device session (simulated when the engine says so) and copies its range tables.
+  // Opens the device session (simulated when the engine says so) and copies its range tables. A
+  // session already open and the names stay as they were unless the new one opens.
   virtual ViStatus open(ViSession vi, ViConstString resourceName, ViConstString routingDeviceName,
                         ViConstString bitfilePath);
   virtual ViStatus abort();
@@ -118,7 +119,9 @@ class tSDI : public tarvixcommon::AttributeHandlerInterface {
   TarvixSDI_Handle handle() const { return handle_; }
 
  private:
-  void openSequence(bool forceDownload, ViConstString bitfilePath, qverr::Status& status);
+  // Opens into `handle`, which holds the new session whenever one was opened.
+  void openSequence(ViConstString resourceName, ViConstString routingDeviceName, bool forceDownload,
+                    ViConstString bitfilePath, TarvixSDI_Handle& handle, qverr::Status& status);
   ViStatus reopen(bool forceDownload, int32_t pathLine);
   // The last step of every operation: 0, or the status recorded on the session.
   ViStatus conclude(qverr::Status& status);

@@ -16,6 +16,7 @@
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvslid/utilities/DriverSetupParser.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "qvxlator/LocalRegistry.h"
@@ -38,6 +39,8 @@ constexpr ViAttr kAttrBitfilePath = 1150375;
 constexpr ViAttr kAttrInputImpedance = 1250103;
 constexpr ViAttr kAttrMaxInputFrequency = 1250006;
 constexpr size_t kMaxTagValue = 255;
+constexpr ViStatus kErrorAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
+constexpr int32_t kMessageAlreadyInitialized = 3228;
 
 // A call's IVI status kept by the precedence rule with where it came from.
 void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int32_t line) {
@@ -45,6 +48,12 @@ void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int3
 }
 
 ViStatus conclude(ViSession vi, qverr::Status& status) { return status.code == 0 ? 0 : convertErrorStatus(vi, status); }
+
+ViStatus refuseSecondInit(ViSession vi) {
+  qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0,
+                                                  kMessageAlreadyInitialized);
+  return kErrorAlreadyInitialized;
+}
 
 // A bitfile or model name must stay inside the bitfile folder: one bare name.
 bool isBareName(std::string_view name) {
@@ -144,7 +153,10 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
   return conclude(vi, status);
 }
 
+bool tSDIBaseImpl::initialized() { return client_->handle() != 0 || attributes_.size() != 0; }
+
 ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
+  if (initialized()) return refuseSecondInit(vi);
   qvhtl::String path;
   const ViStatus pathResult = computeBitfilePath(vi, path);
   if (pathResult != 0) recordStatus(vi, pathResult);
@@ -170,6 +182,7 @@ ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
 
 ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
                                              ViConstString bitfilePath) {
+  if (initialized()) return refuseSecondInit(vi);
   StatusChain chain;
   // Codes of calls that record nothing themselves are recorded here.
   auto recorded = [&](ViStatus code) {

@@ -96,6 +96,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   std::unique_ptr<ScopeSysapiInterface> sysapi_;
 
  private:
+  // An initialization opened the device-support session or registered attributes: another one
+  // would collide with what it made.
+  bool initialized();
   // The engine's values invalidated and the defaults applied after the client replaced its session.
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 

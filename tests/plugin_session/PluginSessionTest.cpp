@@ -409,7 +409,8 @@ TEST_F(PluginSessionTest, BitfilePathFromTheDriverSetupAndTheRegistry) {
 // engine answers for it is no status of the initialisation.
 TEST_F(PluginSessionTest, ALongDriverSetupKeepsItsLaterEntries) {
   const std::string bitfile = std::string(QV_BITFILE_DIR) + "/7391/other.yqbitx";
-  const std::string options = "Simulate=1,DriverSetup=Pad:" + std::string(300, 'x') + ";QVBitfile:other.yqbitx";
+  const std::string options =
+      "Simulate=1,DriverSetup=Pad:" + std::string(300, 'x') + ";QVBitfile:other.yqbitx";
   bind(options.c_str());
   ViStatus result = -1;
   EXPECT_EQ(path(&result), bitfile);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@
 #include "qvmxlScopeElaborations/Elaborations.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
+QV_EXTERN_C ViStatus TarvixSub_IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery,
+                                                     ViBoolean reset, ViSession vi,
+                                                     ViConstString bitfilePath);
 
 namespace {
 
@@ -437,6 +441,51 @@ TEST_F(SessionOperationsTest, SelfCalibrationReopensTheDeviceSession) {
   EXPECT_EQ(driver_.errorInfo().primary, kDeviceError);
   accessor.calibration = 0;
   EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), 0);
+}
+
+// A second initialisation is refused before it changes anything: the device session, the user's
+// settings and the auxiliary object stay, and the session acquires and fetches on.
+TEST_F(SessionOperationsTest, ASecondInitIsRefusedAndTheSessionGoesOn) {
+  constexpr ViStatus kAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
+  constexpr ViAttr kPollInterval = 1150100;
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", kPollInterval, 20), 0);
+  constexpr ViAttr kAuxiliaryObject = 1100141;
+  const TarvixSDI_Handle handle = session_->client().handle();
+  ViAddr firstAuxiliary = nullptr;
+  ASSERT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, kAuxiliaryObject, 0, &firstAuxiliary), 0);
+  const struct {
+    const char* name;
+    std::function<ViStatus()> init;
+  } cases[] = {
+      {"TarvixSub_IviInit", [&] { return TarvixSub_IviInit("PXI1Slot2", 0, 1, vi_); }},
+      {"TarvixSub_IviInitWithExtensions",
+       [&] { return TarvixSub_IviInitWithExtensions("PXI1Slot2", 0, 1, vi_, "/x.yqbitx"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sdi_->log.clear();
+    EXPECT_EQ(c.init(), kAlreadyInitialized);
+    expectRecorded(kAlreadyInitialized, 3228);
+    EXPECT_TRUE(sdi_->log.empty());
+    EXPECT_EQ(session_->client().handle(), handle);
+  }
+  ViInt32 poll = 0;
+  EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", kPollInterval, &poll), 0);
+  EXPECT_EQ(poll, 20);
+
+  acquire();
+  ViInt32 complete = -1;
+  EXPECT_EQ(TarvixSub_AcquisitionStatus(vi_, &complete), 0);
+  std::vector<double> samples(2 * 100, NAN);
+  tWaveformInfo info[2] = {};
+  EXPECT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, 100, samples.data(), info), 0)
+      << driver_.errorInfo().elaboration;
+  EXPECT_FALSE(std::isnan(samples.back()));
+  // The auxiliary object is the one the first initialisation made.
+  ViAddr auxiliary = nullptr;
+  EXPECT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, kAuxiliaryObject, 0, &auxiliary), 0);
+  EXPECT_EQ(auxiliary, firstAuxiliary);
+  EXPECT_NE(auxiliary, nullptr);
 }
 
 TEST_F(SessionOperationsTest, CalibrationDatesAndTemperaturesComeFromTheService) {

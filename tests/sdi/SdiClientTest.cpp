@@ -409,6 +409,25 @@ TEST_F(SdiClientTest, ReadsWriteOnlyWhatTheyMay) {
   EXPECT_EQ(reserved, 7);
 }
 
+// An open that fails keeps the session already open.
+TEST_F(SdiClientTest, AFailedOpenKeepsTheOpenSession) {
+  openEngine("Simulate=1");
+  makeClient(false);
+  ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+  const TarvixSDI_Handle first = client_->handle();
+  // The resource is in use by the client's own session.
+  EXPECT_EQ(client_->open(vi_, "Dev1", "", nullptr), static_cast<ViStatus>(0xBFFA402E));
+  EXPECT_EQ(errorInfo().primary, static_cast<ViStatus>(0xBFFA402E));
+  EXPECT_EQ(client_->handle(), first);
+  EXPECT_EQ(client_->commit(), 0);
+  // Another resource replaces the session, and the first is closed.
+  ASSERT_EQ(client_->open(vi_, "Dev2", "", nullptr), 0);
+  EXPECT_NE(client_->handle(), first);
+  qvtest::StatusHolder status;
+  TarvixSDI_Commit(first, status.get());
+  EXPECT_EQ(status.code(), static_cast<int32_t>(0xBFFA1190));
+}
+
 // The reserved read of the handler's view answers 0 for any attribute, without a device call, an
 // error or a write, whether a session is open or not.
 TEST_F(SdiClientTest, TheReservedReadAnswersZeroAndWritesNothing) {
