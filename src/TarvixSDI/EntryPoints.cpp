@@ -1,4 +1,6 @@
 // The three entry points the class driver binds a session with besides the TarvixSub_* table.
+#include <Tarvix7391.h>
+
 #include <memory>
 #include <new>
 

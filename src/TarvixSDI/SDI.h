@@ -10,15 +10,13 @@
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
 #include "plugin/AttributeHandlerInterface.h"
+#include "plugin/WaveformInfo.h"
 
 namespace qverr {
 struct Status;
 }
 namespace qvslid {
 class ChannelParser;
-}
-namespace tarvixcommon {
-struct tWaveformInfo;
 }
 
 namespace tarvixsdi {

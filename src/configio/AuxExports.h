@@ -1,8 +1,8 @@
-// The auxiliary library's exports: a per-session import/export object, and the save, restore,
-// import and export of a session's attribute configuration.
+// The auxiliary library's exports, declared for callers in the public header; here they are given
+// the library's export visibility.
 #pragma once
 
-#include <cstdint>
+#include <Tarvix7391_aux.h>
 
 #include "platform/Export.h"
 
@@ -12,7 +12,6 @@ QV_EXTERN_C int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi,
 QV_EXTERN_C int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char* filePath);
 QV_EXTERN_C int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
                                                                       const char* configuration);
-// With size 0 answers the required size (document length plus one) as a positive value.
 QV_EXTERN_C int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
                                                                       char* configuration);
 QV_EXTERN_C int32_t Tarvix7391_aux_SaveAttributes(uint32_t vi);

@@ -10,17 +10,7 @@
 namespace tarvixcommon {
 
 // Waveform information as the host lays it out: actual samples first.
-struct tHostInfoCluster {
-  int32_t actualSamples;
-  int32_t padding;
-  double absoluteInitialX;
-  double relativeInitialX;
-  double xIncrement;
-  double offset;
-  double gain;
-  double reserved1;
-  double reserved2;
-};
+using tHostInfoCluster = ::TarvixSub_HostInfoCluster;
 static_assert(sizeof(tHostInfoCluster) == 64);
 static_assert(offsetof(tHostInfoCluster, absoluteInitialX) == 8);
 static_assert(offsetof(tHostInfoCluster, xIncrement) == 24);
@@ -34,16 +24,10 @@ inline tHostInfoCluster toHostCluster(const tWaveformInfo& record) {
 }
 
 // t0 and dt at the head of a host waveform cluster.
-struct tTimingPair {
-  double t0;
-  double dt;
-};
+using tTimingPair = ::TarvixSub_TimingPair;
 
 // A waveform cluster: timing and the handle of a one-dimensional sample array (elements at 8).
-struct tHostWaveformCluster {
-  tTimingPair timing;
-  void** samples;
-};
+using tHostWaveformCluster = ::TarvixSub_HostWaveformCluster;
 static_assert(sizeof(tHostWaveformCluster) == 24);
 static_assert(offsetof(tHostWaveformCluster, samples) == 16);
 

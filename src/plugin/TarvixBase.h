@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "ivibinding/IviEngine.h"
+#include "plugin/WaveformInfo.h"
 
 namespace tarvixcommon {
 
-struct tWaveformInfo;
 class iFetchDestination;
 
 // X(kind, name, parameters) for every operation after the destructor, in interface order. `kind`

@@ -1,20 +1,16 @@
-// The plug-in's exports: the class driver reaches every device operation through them.
+// The plug-in's exports: the class driver reaches every device operation through them. Callers
+// declare them from the public header; declaring them here again from the export table makes any
+// difference between the two a compile error, and gives them the library's export visibility.
 #pragma once
+
+#include <Tarvix7391.h>
 
 #include <cstdint>
 
 #include "ivibinding/IviEngine.h"
 #include "platform/Export.h"
 #include "plugin/ExportTable.h"
-
-namespace tarvixcommon {
-struct tWaveformInfo;
-class iFetchDestination;
-struct tHostInfoCluster;
-struct tHostWaveformCluster;
-class iHostWaveform;
-class iHostWaveformCollection;
-}  // namespace tarvixcommon
+#include "plugin/HostData.h"
 
 #define TARVIXSUB_DECLARE(name, params, ...) QV_EXTERN_C ViStatus name params;
 TARVIXSUB_EXPORTS(TARVIXSUB_DECLARE, TARVIXSUB_DECLARE)

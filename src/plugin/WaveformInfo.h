@@ -1,23 +1,15 @@
 // The per-waveform record every fetch fills, and the sample formats a fetch can ask for.
 #pragma once
 
+#include <Tarvix7391.h>
+
 #include <cstddef>
 #include <cstdint>
 
 namespace tarvixcommon {
 
-// Laid out as the device-support library writes it.
-struct tWaveformInfo {
-  double absoluteInitialX;
-  double relativeInitialX;
-  double xIncrement;
-  int32_t actualSamples;
-  int32_t padding;
-  double offset;
-  double gain;
-  double reserved1;
-  double reserved2;
-};
+// The public header's record, laid out as the device-support library writes it.
+using tWaveformInfo = ::TarvixSub_WaveformInfo;
 static_assert(sizeof(tWaveformInfo) == 64);
 static_assert(offsetof(tWaveformInfo, actualSamples) == 24);
 static_assert(offsetof(tWaveformInfo, offset) == 32);

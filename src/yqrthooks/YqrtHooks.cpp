@@ -1,5 +1,9 @@
 #include "yqrthooks/YqrtHooks.h"
 
+// Both libraries that carry the hooks declare them in their public headers.
+#include <Tarvix7391.h>
+#include <Tarvix7391_aux.h>
+
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>

@@ -1,5 +1,5 @@
-/* A C caller of the device-support library: the public header and nothing else. */
-#include "api/TarvixSDI.h"
+/* A C caller of the device-support library: the public header and nothing else, as strict C99. */
+#include <TarvixSDI.h>
 
 static char statusBuffer[4096];
 
@@ -47,6 +47,7 @@ static int contains(const char* text, const char* part) {
 
 int main(void) {
   TarvixSDI_Status status = {0, 0, reallocateStatic, NULL};
+  TarvixSDI_Status bare = {0, 0, NULL, NULL};
   TarvixSDI_Handle handle = 0;
   int32_t averages = 0;
   char text[64];
@@ -54,13 +55,32 @@ int main(void) {
 
   if (sizeof(TarvixSDI_WaveformInfo) != 64) return 1;
   if (TarvixSDI_OpenSimulatedSession("FromC", 0, &handle, &status) != 0 || handle == 0) return 2;
-  if (TarvixSDI_SetAttributeInt32(handle, "", 1150070, 4, &status) != 0) return 3;
-  if (TarvixSDI_GetAttributeInt32(handle, NULL, 1150070, &averages, &status) != 0 || averages != 4) return 4;
-  if (TarvixSDI_SetAttributeString(handle, "", 1150087, "VAL_INTERNAL_TIMEBASE", &status) != 0) return 5;
-  if (TarvixSDI_GetAttributeString(handle, "", 1150087, text, sizeof text, &status) != 0) return 6;
+  if (TarvixSDI_SetAttributeInt32(handle, "", TARVIXSDI_ATTR_RIS_NUM_AVERAGES, 4, &status) != 0) return 3;
+  if (TarvixSDI_GetAttributeInt32(handle, NULL, TARVIXSDI_ATTR_RIS_NUM_AVERAGES, &averages, &status) != 0 ||
+      averages != 4) {
+    return 4;
+  }
+  if (TarvixSDI_SetAttributeString(handle, "", TARVIXSDI_ATTR_SAMP_CLK_TIMEBASE_SRC, "VAL_INTERNAL_TIMEBASE",
+                                   &status) != 0) {
+    return 5;
+  }
+  if (TarvixSDI_GetAttributeString(handle, "", TARVIXSDI_ATTR_SAMP_CLK_TIMEBASE_SRC, text, sizeof text,
+                                   &status) != 0) {
+    return 6;
+  }
+
+  /* A record without a reallocate callback gets the code alone. */
+  if (TarvixSDI_GetAttributeInt32(handle, "", TARVIXSDI_ATTR_RIS_NUM_AVERAGES, NULL, &bare) !=
+          (int32_t)0xBFFA000F ||
+      bare.code != (int32_t)0xBFFA000F || bare.json != NULL || bare.capacity != 0) {
+    return 16;
+  }
 
   /* The error lands in the caller's status, grown through its callback. */
-  if (TarvixSDI_GetAttributeInt32(handle, "", 1150070, NULL, &status) != (int32_t)0xBFFA000F) return 7;
+  if (TarvixSDI_GetAttributeInt32(handle, "", TARVIXSDI_ATTR_RIS_NUM_AVERAGES, NULL, &status) !=
+      (int32_t)0xBFFA000F) {
+    return 7;
+  }
   if (status.code != (int32_t)0xBFFA000F || status.json == NULL) return 8;
   if (!contains(status.json, "\"component\":\"qv7391API\"")) return 9;
   /* A status holding an error stops the chain. */

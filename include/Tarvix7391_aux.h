@@ -1,0 +1,49 @@
+/* The auxiliary library of the 7391 plug-in, libTarvix7391_aux.so, for C and C++ callers: a
+ * per-session import/export object on an IVI session, and the save, restore, import and export of
+ * the session's attribute configuration as JSON documents in files or caller buffers.
+ *
+ * Every function takes the IVI session (vi) first and returns an IVI status: 0 success, negative
+ * errors, with the description recorded in the session's error information (failures of
+ * Tarvix7391_aux_Initialize and Tarvix7391_aux_Close in the engine's error information without a
+ * session). The plug-in calls Tarvix7391_aux_Initialize once when it initialises a session and
+ * Tarvix7391_aux_Close before it closes it; without the object the other six fail with 0xBFFA1190.
+ * Those six take the session's lock, which is recursive: they may be called while it is held.
+ */
+#ifndef TARVIX7391_AUX_H
+#define TARVIX7391_AUX_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int32_t Tarvix7391_aux_Initialize(uint32_t vi);
+int32_t Tarvix7391_aux_Close(uint32_t vi);
+/* File paths are UTF-8. An import sets the document's attributes in the order it lists them. */
+int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath);
+int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char* filePath);
+/* The document is the first `size` bytes of `configuration`. */
+int32_t Tarvix7391_aux_ImportAttributeConfigurationBuffer(uint32_t vi, int32_t size,
+                                                          const char* configuration);
+/* size is the byte count of the caller's buffer. With size 0 writes nothing and answers the required
+ * size (document length plus one) as a positive value; a smaller buffer fails with 0xBFFA87B5 and
+ * stays untouched; otherwise the document and its NUL are copied and the answer is 0. */
+int32_t Tarvix7391_aux_ExportAttributeConfigurationBuffer(uint32_t vi, int32_t size, char* configuration);
+/* Keeps the user-set attributes in the session's object; a restore sets them back. */
+int32_t Tarvix7391_aux_SaveAttributes(uint32_t vi);
+int32_t Tarvix7391_aux_RestoreAttributes(uint32_t vi);
+
+/* The host's graphical run-time: the module (a dlopen handle) whose memory-handle functions the
+ * library calls, or the key of a thread-specific value that holds one for the calling thread
+ * (-1: none). The two hooks do nothing. */
+void SetYQRTModule(void* module);
+void SetYQRTTLSIndex(int32_t index);
+void SetYQRTModuleHook(void);
+void SetYQRTTLSIndexHook(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARVIX7391_AUX_H */
