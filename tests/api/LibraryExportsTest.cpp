@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeclaredFunctions.h"
 #include "ExportedSymbols.h"
 #include "StatusHolder.h"
 #include "api/TarvixSDI.h"
@@ -63,6 +64,9 @@ TEST(LibraryExports, EverySessionFunctionIsFoundByName) {
 
 TEST(LibraryExports, TheDynamicSymbolTableHoldsTheApiAndNothingElse) {
   std::set<std::string> expected(std::begin(kExports), std::end(kExports));
+  // The public header declares the session functions, as the C compiler reads it.
+  EXPECT_EQ(qvtest::declaredFunctions(QV_DECLARED_DIR "/TarvixSDI.txt", "TarvixSDI.h"), expected);
+  // The translator service finds its entry point by name; callers of the library never call it.
   expected.insert("qvxlator_exported_create");
   const std::vector<std::string> exported = qvtest::exportedSymbols(libraryPath());
   EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);

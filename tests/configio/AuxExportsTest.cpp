@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AuxSessionFixture.h"
+#include "DeclaredFunctions.h"
 #include "ExportedSymbols.h"
 #include "FakeWallClock.h"
 #include "RaisedError.h"
@@ -429,6 +430,8 @@ TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {
   const std::vector<std::string> exported = qvtest::exportedSymbols(QV_AUX_LIBRARY);
   EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);
   EXPECT_EQ(exported.size(), expected.size());
+  // The public header declares these and no other, as the C compiler reads it.
+  EXPECT_EQ(qvtest::declaredFunctions(QV_DECLARED_DIR "/Tarvix7391_aux.txt", "Tarvix7391_aux.h"), expected);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The public headers against the libraries: each library exports what its header declares and
-// nothing else, and the attribute identifiers name the attributes the sessions have, with the
-// type, scope and writability their comments give.
+// The public headers against the libraries: the attribute identifiers name the attributes the
+// sessions have, with the type, scope and writability their comments give. (That each library
+// exports what its header declares is checked beside the tests of its exported symbols.)
 #include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "ClassDriver.h"
-#include "DeclaredFunctions.h"
-#include "ExportedSymbols.h"
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
 #include "api/TarvixSDI.h"
@@ -62,44 +60,6 @@ std::vector<Attribute> attributesOf(const std::string& header, const std::string
     attributes.push_back(a);
   }
   return attributes;
-}
-
-// The functions the header declares, as the C compiler read them.
-std::set<std::string> declaredIn(const std::string& header) {
-  const std::string stem = header.substr(0, header.rfind('.'));
-  return qvtest::declaredFunctions(std::string(QV_DECLARED_DIR) + "/" + stem + ".txt", header);
-}
-
-std::set<std::string> exportedFunctions(const char* library) {
-  std::set<std::string> names;
-  for (const std::string& name : qvtest::exportedSymbols(library)) {
-    // C++ template instances that the standard library gives default visibility are not entry points.
-    if (name.rfind("_Z", 0) != 0) names.insert(name);
-  }
-  return names;
-}
-
-TEST(PublicHeaders, EachLibraryExportsWhatItsHeaderDeclares) {
-  struct Case {
-    const char* library;
-    const char* header;
-    std::set<std::string> besides;  // exports that are not the library's API
-  };
-  const Case cases[] = {
-      // The translator service finds its entry point by name; callers of the library never call it.
-      {QV_API_LIBRARY, "TarvixSDI.h", {"qvxlator_exported_create"}},
-      {QV_PLUGIN_LIBRARY, "Tarvix7391.h", {}},
-      {QV_AUX_LIBRARY, "Tarvix7391_aux.h", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.header);
-    std::set<std::string> declared = declaredIn(c.header);
-    ASSERT_FALSE(declared.empty());
-    declared.insert(c.besides.begin(), c.besides.end());
-    EXPECT_EQ(exportedFunctions(c.library), declared);
-  }
-  // 225 TarvixSub_* exports, MakeMeAScope, getDeviceStatus and the four run-time hooks.
-  EXPECT_EQ(declaredIn("Tarvix7391.h").size(), 225u + 6u);
 }
 
 // The plug-in's attributes on a simulated session bound as a class driver binds it.

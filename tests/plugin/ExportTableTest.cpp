@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AuxDouble.h"
+#include "DeclaredFunctions.h"
 #include "ExportedSymbols.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
@@ -126,6 +127,8 @@ TEST(ExportTable, TheLibraryExportsEveryNameAndNoOther) {
   const std::vector<std::string> exported = qvtest::exportedSymbols(QV_PLUGIN_LIBRARY);
   EXPECT_EQ(std::set<std::string>(exported.begin(), exported.end()), expected);
   EXPECT_EQ(exported.size(), expected.size());
+  // The public header declares these and no other, as the C compiler reads it.
+  EXPECT_EQ(qvtest::declaredFunctions(QV_DECLARED_DIR "/Tarvix7391.txt", "Tarvix7391.h"), expected);
 }
 
 // Calls an export with zero and null arguments after the session.
