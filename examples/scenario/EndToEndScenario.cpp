@@ -1,6 +1,9 @@
 #include "scenario/EndToEndScenario.h"
 
 #include <dlfcn.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,14 +58,17 @@ struct Probe {
   double changed;
   const char* text = nullptr;
   const char* changedText = nullptr;
+  const char* coercion = nullptr;  // why the device reads another value than `set`
 };
 
 const Probe kProbes[] = {
     {"TARVIX_ATTR_VERTICAL_COUPLING", "0", kAttrVerticalCoupling, Kind::Int32, 1, 0},
     {"TARVIX_ATTR_TRIGGER_MODIFIER", "", kAttrTriggerModifier, Kind::Int32, 1, 2},
     {"TARVIX_ATTR_FETCH_NUM_RECORDS", "", kAttrFetchNumRecords, Kind::Int64, 1, 2},
-    {"TARVIX_ATTR_TRIGGER_HYSTERESIS", "", kAttrTriggerHysteresis, Kind::Real64, 0.05, 0.1},
-    {"TARVIX_ATTR_MAX_INPUT_FREQUENCY", "1", kAttrMaxInputFrequency, Kind::Real64, 100e6, 20e6},
+    {"TARVIX_ATTR_TRIGGER_HYSTERESIS", "", kAttrTriggerHysteresis, Kind::Real64, 0.05, 0.1, nullptr, nullptr,
+     "an edge trigger has no hysteresis of its own; only a hysteresis trigger uses the value"},
+    {"TARVIX_ATTR_MAX_INPUT_FREQUENCY", "1", kAttrMaxInputFrequency, Kind::Real64, 100e6, 20e6, nullptr,
+     nullptr, "the bandwidth becomes the next filter up"},
     {"TARVIX_ATTR_DITHER_ENABLED", "1", kAttrDitherEnabled, Kind::Boolean, 0, 1},
     {"TARVIX_ATTR_ACQ_ARM_SOURCE", "", kAttrArmSource, Kind::String, 0, 0, "VAL_IMMEDIATE", "VAL_SW_TRIGGER"},
 };
@@ -88,6 +94,14 @@ class Road {
   ViStatus call(const char* name, Args... args) {
     const ViStatus code = driver_.call(name, vi(), args...);
     report_.calls.push_back({name, code, code != 0 ? driver_.errorInfo().elaboration : std::string()});
+    return code;
+  }
+
+  // A call that answers a required size as a positive code.
+  template <class... Args>
+  ViStatus sizeQuery(const char* name, Args... args) {
+    const ViStatus code = call(name, args...);
+    report_.calls.back().size = code > 0;
     return code;
   }
 
@@ -228,8 +242,12 @@ void step2Configure(Road& road, EndToEndReport& report) {
   road.call("TarvixSub_SampleRate", &report.sampleRate);
   road.call("TarvixSub_ActualRecordLength", &report.recordLength);
   for (const Probe& probe : kProbes) {
-    SetAndRead entry{probe.name, probe.channel, static_cast<int32_t>(probe.id),
-                     probe.text != nullptr ? probe.text : number(probe.set), road.read(probe)};
+    SetAndRead entry{probe.name,
+                     probe.channel,
+                     static_cast<int32_t>(probe.id),
+                     probe.text != nullptr ? probe.text : number(probe.set),
+                     road.read(probe),
+                     probe.coercion};
     report.settings.push_back(entry);
   }
 }
@@ -574,7 +592,8 @@ std::string temporaryFile() {
 
 // Asks for the size first, then exports into a buffer of that size.
 std::string exportToBuffer(Road& road, ViStatus& size) {
-  size = road.call("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0}, static_cast<ViChar*>(nullptr));
+  size = road.sizeQuery("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0},
+                        static_cast<ViChar*>(nullptr));
   if (size <= 0) return {};
   std::string document(static_cast<size_t>(size), '\0');
   road.call("TarvixSub_ExportAttributeConfigurationBuffer", size, document.data());
@@ -582,8 +601,33 @@ std::string exportToBuffer(Road& road, ViStatus& size) {
   return document;
 }
 
+// One entry per attribute of the document, its value written as the document writes it.
+std::vector<DocumentEntry> entriesOf(const std::string& document) {
+  rapidjson::Document parsed;
+  if (parsed.Parse(document.c_str()).HasParseError() || !parsed.IsObject()) return {};
+  const auto attributes = parsed.FindMember("attributes");
+  if (attributes == parsed.MemberEnd() || !attributes->value.IsArray()) return {};
+  std::vector<DocumentEntry> entries;
+  for (const rapidjson::Value& attribute : attributes->value.GetArray()) {
+    if (!attribute.IsObject()) return {};
+    const auto name = attribute.FindMember("name");
+    const auto channel = attribute.FindMember("channel");
+    const auto value = attribute.FindMember("value");
+    if (name == attribute.MemberEnd() || !name->value.IsString() || channel == attribute.MemberEnd() ||
+        !channel->value.IsString() || value == attribute.MemberEnd()) {
+      return {};
+    }
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    value->value.Accept(writer);
+    entries.push_back({name->value.GetString(), channel->value.GetString(), text.GetString()});
+  }
+  return entries;
+}
+
 void step7Configuration(Road& road, EndToEndReport& report) {
   report.document = exportToBuffer(road, report.exportSize);
+  report.documentEntries = entriesOf(report.document);
   const std::vector<std::string> exported = road.readAll();
 
   const std::string path = temporaryFile();
@@ -616,8 +660,10 @@ void refusedFetches(Road& road, EndToEndReport& report) {
   tWaveformInfo complexInfo[2] = {};
   report.complexCode = road.refused("TarvixSub_FetchComplex", both, ViReal64{kFetchTimeout}, ViInt32{n},
                                     static_cast<void*>(complex.data()), complexInfo);
+  report.complexElaboration = road.refusal();
   report.commitFetchCode = road.refused("TarvixSub_CommitFetch", both, ViReal64{kFetchTimeout}, ViInt32{n},
                                         complex.data(), complexInfo);
+  report.commitFetchElaboration = road.refusal();
 }
 
 void step8Close(Road& road, EndToEndReport& report) {
@@ -630,6 +676,7 @@ void step8Close(Road& road, EndToEndReport& report) {
   report.auxiliaryObjectAfterClose = object != nullptr || session != nullptr;
   report.exportAfterClose = road.refused("TarvixSub_ExportAttributeConfigurationBuffer", ViInt32{0},
                                          static_cast<ViChar*>(nullptr));
+  report.exportAfterCloseElaboration = road.refusal();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct PluginCall {
   std::string call;
   int32_t code = 0;
   std::string elaboration;  // of a failure or warning
+  bool size = false;        // a positive code is the size the call was asked for, not a warning
 };
 
 // One fetch kind compared with the scaled samples of the same record: binary samples through
@@ -40,6 +41,14 @@ struct SetAndRead {
   int32_t id = 0;
   std::string set;
   std::string read;
+  const char* coercion = nullptr;  // why the device reads another value than the one set
+};
+
+// One attribute of an exported configuration document, its value as the document writes it.
+struct DocumentEntry {
+  std::string name;
+  std::string channel;
+  std::string value;
 };
 
 struct EndToEndReport {
@@ -59,7 +68,9 @@ struct EndToEndReport {
   std::vector<double> reference;  // record 0 of channels 0 and 1, scaled, one after the other
   std::vector<FetchComparison> fetches;
   int32_t complexCode = 0;
+  std::string complexElaboration;
   int32_t commitFetchCode = 0;
+  std::string commitFetchElaboration;
 
   double frequency = 0.0;
   double peakToPeak = 0.0;
@@ -74,6 +85,7 @@ struct EndToEndReport {
 
   int32_t exportSize = 0;
   std::string document;
+  std::vector<DocumentEntry> documentEntries;             // empty when the document does not parse
   std::vector<std::string> changedBackAfterBufferImport;  // attributes that did not read back
   std::vector<std::string> changedBackAfterFileImport;
   std::vector<std::string> changedBackAfterRestore;
@@ -82,12 +94,19 @@ struct EndToEndReport {
   int32_t closeCode = -1;
   bool auxiliaryObjectAfterClose = true;
   int32_t exportAfterClose = 0;
+  std::string exportAfterCloseElaboration;
 
   const PluginCall* firstError() const;
 };
 
 inline constexpr int32_t kEndToEndProduct = 0x7391;
 inline constexpr int64_t kEndToEndRecords = 2;
+
+// The codes of the refusals the scenario provokes on purpose.
+inline constexpr int32_t kRefusedDataType = static_cast<int32_t>(0xBFFA0010);       // complex samples
+inline constexpr int32_t kRefusedNotSupported = static_cast<int32_t>(0xBFFA0011);   // committed fetch
+inline constexpr int32_t kRefusedTriggerSource = static_cast<int32_t>(0xBFFA4076);  // immediate, digital
+inline constexpr int32_t kRefusedNoSession = static_cast<int32_t>(0xBFFA1190);      // export after close
 
 // The steps on the plug-in scenario's session, in its order.
 // After initialization: the auxiliary object exists.

@@ -19,10 +19,13 @@ struct Measured {
   int channel;
   ViInt32 function;
   const char* name;
+  const char* unit;
 };
 constexpr Measured kMeasurements[] = {
-    {0, 2, "frequency"}, {0, 5, "peak to peak"}, {0, 4, "RMS"}, {0, 1008, "FFT frequency"},
-    {1, 2, "frequency"}, {1, 5, "peak to peak"}, {1, 4, "RMS"},
+    {0, 2, "frequency", "Hz"}, {0, 5, "peak to peak", "V"},
+    {0, 4, "RMS", "V"},        {0, 1008, "FFT frequency", "Hz"},
+    {1, 2, "frequency", "Hz"}, {1, 5, "peak to peak", "V"},
+    {1, 4, "RMS", "V"},
 };
 
 // The engine's elaborations are in code page 1252; the terminal reads UTF-8.
@@ -136,7 +139,7 @@ PluginReport runPlugin() {
     }
   }
   for (const Measured& m : kMeasurements) {
-    PluginMeasurement measurement{m.channel, m.function, m.name, 0.0};
+    PluginMeasurement measurement{m.channel, m.function, m.name, m.unit, 0.0};
     const char* channel = m.channel == 0 ? "0" : "1";
     if (step("TarvixSub_FetchMeasurement", [&] {
           return driver.call("TarvixSub_FetchMeasurement", vi, channel, kFetchTimeoutSeconds, m.function,

@@ -26,6 +26,7 @@ struct PluginMeasurement {
   int channel = 0;
   int32_t function = 0;
   const char* name = "";
+  const char* unit = "";
   double value = 0.0;
 };
 
@@ -52,6 +53,8 @@ inline constexpr double kPluginRange = 1.0;
 inline constexpr double kPluginSampleRate = 1e9;
 inline constexpr int32_t kPluginRecordLength = 1000;
 inline constexpr const char* kPluginBadChannels = "0,5";
+inline constexpr int32_t kRefusedChannelList =
+    static_cast<int32_t>(0xBFFA0020);  // a channel not on the device
 
 struct PluginSetUp {
   bool initialized = false;  // the plug-in bound and initialized
