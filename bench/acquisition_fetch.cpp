@@ -1,5 +1,6 @@
 // Fetching records from the emulated acquisition block through the engine into a consumer that
-// keeps nothing, next to the same request streamed through the FIFO wrapper directly.
+// copies the bytes into a record's room, next to the same request streamed through the FIFO
+// wrapper directly into the same room, and a memcpy of the record.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,13 +26,15 @@ namespace {
 
 constexpr uint64_t kBytesPerTime = 4;  // two channels of 16 bits
 
-class NullConsumer : public qvmrecacq::DataConsumerStrategyInterface {
+class KeepingConsumer : public qvmrecacq::DataConsumerStrategyInterface {
  public:
+  explicit KeepingConsumer(uint64_t recordBytes) : record(recordBytes) {}
   uint64_t consume(const uint8_t* data, uint64_t length, uint64_t) override {
-    benchmark::DoNotOptimize(data);
+    record.keep(data, length);
     ++chunks;
     return length;
   }
+  qvbench::RecordDestination record;
   uint64_t chunks = 0;
 };
 
@@ -53,7 +56,7 @@ struct Acquired {
     instructionFifo = qvfpga_test::findResource(rig.session(), "reg.host instruction fifo 0");
     // The block makes a request's bytes once and keeps them for the next request of the same data:
     // made here, so that the loops time fetches, not that first making.
-    NullConsumer warmUp;
+    KeepingConsumer warmUp(bytes);
     qvmrecacq::FetchChunk chunk;
     binding->engine()->requestRecordData(0, 0, times, {});
     binding->engine()->readRequestIntoConsumer(-1, &warmUp, &chunk);
@@ -73,13 +76,14 @@ void BM_FetchIntoConsumer(benchmark::State& state) {
   const auto bytes = static_cast<uint64_t>(state.range(1));
   Acquired a(bytes, depth);
   qvmrecacq::HWControl& engine = *a.binding->engine();
-  NullConsumer consumer;
+  KeepingConsumer consumer(bytes);
   qvmrecacq::FetchChunk chunk;
   const long allocations = qvtest::allocationCount();
   const uint64_t transfers = a.busTransfers();
   for (auto _ : state) {
     engine.requestRecordData(0, 0, a.times, {});
     engine.readRequestIntoConsumer(-1, &consumer, &chunk);
+    benchmark::DoNotOptimize(consumer.record.data());
   }
   const double chunks = static_cast<double>(consumer.chunks);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -87,8 +91,8 @@ void BM_FetchIntoConsumer(benchmark::State& state) {
   state.counters["bus_transfers_per_chunk"] = static_cast<double>(a.busTransfers() - transfers) / chunks;
 }
 
-// Baseline: the same request written through the command control and its bytes acquired and
-// released on the FIFO wrapper, with no waits, status or bookkeeping.
+// Baseline: the same request written through the command control and its bytes acquired, copied
+// into a record's room and released on the FIFO wrapper, with no waits, status or bookkeeping.
 void BM_PlainFetch(benchmark::State& state) {
   const auto depth = static_cast<uint64_t>(state.range(0));
   const auto bytes = static_cast<uint64_t>(state.range(1));
@@ -101,6 +105,7 @@ void BM_PlainFetch(benchmark::State& state) {
   qvisl::FifoFpgaHw<uint8_t> fifo(a.rig.session(), qvfpga_test::acquisitionFetchFifo(a.rig.session()));
   qvisl::FifoFpgaHw<uint64_t> status(a.rig.session(), qvfpga_test::acquisitionStatusFifo(a.rig.session()));
   const uint64_t units = traits.memoryUnitsPerTime;
+  qvbench::RecordDestination record(bytes);
   for (auto _ : state) {
     control.writeFetchRequest({0, 0, a.times * units, 0, 0, 0, 0}, st);
     uint64_t left = bytes;
@@ -109,7 +114,7 @@ void BM_PlainFetch(benchmark::State& state) {
       size_t got = 0;
       size_t remaining = 0;
       fifo.acquireReadElements(&data, std::min(left, depth), 0, &got, &remaining, st);
-      benchmark::DoNotOptimize(data);
+      record.keep(data, got);
       fifo.releaseElements(got, st);
       left -= got;
       if (st.code != 0 || got == 0) break;
@@ -117,6 +122,7 @@ void BM_PlainFetch(benchmark::State& state) {
     uint64_t answer[2];
     size_t remaining = 0;
     status.read(answer, 2, 0, &remaining, st);
+    benchmark::DoNotOptimize(record.data());
   }
   if (st.code != 0) state.SkipWithError("plain fetch failed");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -142,7 +148,7 @@ BENCHMARK(BM_FetchIntoConsumerBaselineMemcpy)
 
 // The fetch road's second row: the same record fetched into the double consumer of a
 // two-channel group, beside the plain scaled loop over a copy of the record's codes and the fetch
-// into the null consumer above.
+// into the keeping consumer above.
 constexpr double kGain[] = {3.0e-5, 6.0e-5};
 constexpr double kOffset[] = {0.0, -0.01};
 

@@ -47,7 +47,7 @@ void BM_ampPhaseSpectrum(benchmark::State& state) {
     benchmark::DoNotOptimize(amp.data());
     benchmark::DoNotOptimize(phase.data());
   }
-  perItem(state, 1, "s_per_transform");
+  perItem(state, 1, "time_per_transform");
 }
 BENCHMARK(BM_ampPhaseSpectrum)->RangeMultiplier(4)->Range(1 << 10, 1 << 22)->Unit(benchmark::kMicrosecond);
 
@@ -68,7 +68,7 @@ void BM_realFft(benchmark::State& state) {
     qvmeas::realFft(work.data(), n, m);
     benchmark::DoNotOptimize(work.data());
   }
-  perItem(state, 1, "s_per_transform");
+  perItem(state, 1, "time_per_transform");
 }
 BENCHMARK(BM_realFft)->Apply(realFftSizes);
 
@@ -174,7 +174,7 @@ void fftwSpectrum(benchmark::State& state, unsigned flags) {
     benchmark::DoNotOptimize(phase.data());
   }
   fftw_destroy_plan(plan);
-  perItem(state, 1, "s_per_transform");
+  perItem(state, 1, "time_per_transform");
 }
 
 void BM_ampPhaseSpectrumBaselineFftwEstimate(benchmark::State& state) { fftwSpectrum(state, FFTW_ESTIMATE); }
@@ -200,7 +200,7 @@ void fftwTransform(benchmark::State& state, unsigned flags) {
     benchmark::DoNotOptimize(b.out);
   }
   fftw_destroy_plan(plan);
-  perItem(state, 1, "s_per_transform");
+  perItem(state, 1, "time_per_transform");
 }
 
 void BM_realFftBaselineFftwEstimate(benchmark::State& state) { fftwTransform(state, FFTW_ESTIMATE); }

@@ -1,5 +1,6 @@
 // The fetch cache against plain loops over the same buffers: a store of two channels, each read
-// conversion, and a scaled fetch through a session's export against a bare copy.
+// conversion; and TarvixSub_Fetch's frame around the tests' device, whose fetch writes known
+// samples (not the plug-in's fetch), against a bare copy of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,8 +21,8 @@ constexpr int32_t kSamples = 300000;
 constexpr uint32_t kChannels[2] = {0, 1};
 
 void countSamples(benchmark::State& state, int64_t samples) {
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(static_cast<double>(samples) * 1e-9,
+  state.counters["time_per_sample"] =
+      benchmark::Counter(static_cast<double>(samples),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -138,7 +139,8 @@ BENCHMARK(BM_CacheReadBaseline)->DenseRange(0, 5);
 
 constexpr int32_t kFetchSamples = 1000000;
 
-void BM_ExportFetch(benchmark::State& state) {
+// The export's frame, channel list and flat destination around the test device's fetch.
+void BM_TestDeviceFetchThroughExport(benchmark::State& state) {
   static qvbench::DeviceSession session;
   std::vector<double> data(kFetchSamples);
   tWaveformInfo info[1] = {};
@@ -149,10 +151,10 @@ void BM_ExportFetch(benchmark::State& state) {
   }
   countSamples(state, kFetchSamples);
 }
-BENCHMARK(BM_ExportFetch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestDeviceFetchThroughExport)->Unit(benchmark::kMicrosecond);
 
 // The bytes such a fetch hands over, copied.
-void BM_ExportFetchBaseline(benchmark::State& state) {
+void BM_TestDeviceFetchThroughExportBaseline(benchmark::State& state) {
   std::vector<double> from(kFetchSamples, 1.0);
   std::vector<double> data(kFetchSamples);
   for (auto _ : state) {
@@ -161,6 +163,6 @@ void BM_ExportFetchBaseline(benchmark::State& state) {
   }
   countSamples(state, kFetchSamples);
 }
-BENCHMARK(BM_ExportFetchBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestDeviceFetchThroughExportBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

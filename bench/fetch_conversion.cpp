@@ -52,9 +52,10 @@ void report(benchmark::State& state, const Road<T>& road) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(samples));
   // Bytes read from the FIFO and written to the caller's buffers.
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * samples * (2 + sizeof(T))));
-  state.counters["of_device_rate"] =
+  // Time taken per second of the device's data: below 1 s the conversion keeps pace with the device.
+  state.counters["time_per_device_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * samples / kDeviceSamplesPerSecond,
-                         benchmark::Counter::kIsRate);
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 template <class T, class M>

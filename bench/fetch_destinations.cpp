@@ -177,8 +177,8 @@ void BM_WaveformTimingFill(benchmark::State& state) {
   for (int32_t i = 0; i < kTimedWaveforms; ++i)
     records[i] = {1.0 + i, 0.5 + i, 1e-9, 1, 0, 0.0, 1.0, 0.0, 0.0};
   for (auto _ : state) destination.finish(0);
-  state.counters["us_per_waveform"] =
-      benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
+  state.counters["time_per_waveform"] =
+      benchmark::Counter(static_cast<double>(kTimedWaveforms),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   DSDisposeHandle(info);
 }
@@ -204,8 +204,8 @@ void BM_WaveformTimingFillBaseline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(clusters.data());
   }
-  state.counters["us_per_waveform"] =
-      benchmark::Counter(static_cast<double>(kTimedWaveforms) * 1e-6,
+  state.counters["time_per_waveform"] =
+      benchmark::Counter(static_cast<double>(kTimedWaveforms),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaveformTimingFillBaseline)->Arg(kTimeRelative)->Arg(kTimeAbsolute);

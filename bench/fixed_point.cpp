@@ -33,7 +33,7 @@ std::vector<uint64_t> timestampWords() {
 
 void perRecord(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kRecords);
-  state.counters["ns_per_record"] = benchmark::Counter(
+  state.counters["time_per_record"] = benchmark::Counter(
       double(state.iterations()) * kRecords, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -106,7 +106,7 @@ constexpr size_t kValues = 4096;
 
 void perValue(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kValues);
-  state.counters["ns_per_value"] = benchmark::Counter(
+  state.counters["time_per_value"] = benchmark::Counter(
       double(state.iterations()) * kValues, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

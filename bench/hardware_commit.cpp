@@ -21,6 +21,7 @@ constexpr const char* kPath = "/dev/qv7391-0";
 struct Board : qvtest::BoardRig {
   Board() {
     qv7391u_test::resetAll();
+    qv7391u_test::setLogging(false);
     qv7391u_test::addDevice(kPath);
     reg(502, 0x8404) = (1u << 9) | (1u << 13);
     reg(502, 0x840C) = 1;

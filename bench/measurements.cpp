@@ -37,7 +37,7 @@ struct Record {
 };
 
 void perSample(benchmark::State& state) {
-  state.counters["ns_per_sample"] = benchmark::Counter(
+  state.counters["time_per_sample"] = benchmark::Counter(
       double(state.iterations()) * kSamples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -184,7 +184,7 @@ void BM_spectrumFetch(benchmark::State& state) {
     r.lib.fetchArray(4003, static_cast<uint32_t>(out.size()), out.data(), &count, &x0, &dx);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["s_per_record"] = benchmark::Counter(
+  state.counters["time_per_record"] = benchmark::Counter(
       double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_spectrumFetch)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -217,7 +217,7 @@ void BM_spectrumFetchBaseline(benchmark::State& state) {
   fftw_destroy_plan(plan);
   fftw_free(spectrum);
   fftw_free(in);
-  state.counters["s_per_record"] = benchmark::Counter(
+  state.counters["time_per_record"] = benchmark::Counter(
       double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_spectrumFetchBaseline)->Arg(1000)->Arg(65536)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // Host cost of the real board's fetch of one record from the emulated acquisition block (timestamp
 // buffer, enabled-channel read, channel selection, timing) next to the acquisition binding's own
-// fetch of the same record.
+// fetch of the same record and a memcpy of it; the consumer copies the bytes into a record's room.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,18 +33,23 @@ namespace {
 
 constexpr uint64_t kBytesPerTime = 4;  // two channels of 16 bits
 
-class NullConsumer : public qvsdo::DataConsumerInterface {
+class KeepingConsumer : public qvsdo::DataConsumerInterface {
  public:
-  void setDestination(void* const*, uint64_t, uint64_t) override { samples = 0; }
+  explicit KeepingConsumer(uint64_t recordBytes) : record(recordBytes) {}
+  void setDestination(void* const*, uint64_t, uint64_t) override {
+    samples = 0;
+    record.restart();
+  }
   void getConsumedCounts(uint64_t& channels, uint64_t& converted) const override {
     channels = 2;
     converted = samples;
   }
   uint64_t consume(const uint8_t* data, uint64_t length, uint64_t) override {
-    benchmark::DoNotOptimize(data);
+    record.keep(data, length);
     samples += length / kBytesPerTime;
     return length / kBytesPerTime;
   }
+  qvbench::RecordDestination record;
   uint64_t samples = 0;
 };
 
@@ -97,7 +102,7 @@ void BM_BoardFetch(benchmark::State& state) {
   void* const buffers[2] = {first.data(), second.data()};
   qvsdo::WaveformInfo infos[2];
   qvsdo::WaveformInfo* const infoPointers[2] = {&infos[0], &infos[1]};
-  NullConsumer consumer;
+  KeepingConsumer consumer(bytes);
   // The first fetch makes the block's bytes of the record, which later ones copy (the stand-in's
   // work, outside the loop).
   qvsdo::FetchItem warmUp(0, parameters, &readPointers, 0x3, buffers, infoPointers, nullptr, &consumer);
@@ -106,6 +111,7 @@ void BM_BoardFetch(benchmark::State& state) {
     qvsdo::FetchItem item(0, parameters, &readPointers, 0x3, buffers, infoPointers, nullptr, &consumer);
     board->fetch(item, -1);
     benchmark::DoNotOptimize(infos[0].startTime);
+    benchmark::DoNotOptimize(consumer.record.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -123,7 +129,7 @@ void BM_BoardFetchBaseline(benchmark::State& state) {
   binding.configure(1, times, 0, 0, true, nullptr, nullptr);
   binding.initiate();
   qvfpga_test::completeRecord(world.rig.session());
-  NullConsumer consumer;
+  KeepingConsumer consumer(bytes);
   uint64_t stamps[4] = {};
   uint64_t firstSampleOfWarmUp = 0;
   uint64_t copiedOfWarmUp = 0;
@@ -133,6 +139,7 @@ void BM_BoardFetchBaseline(benchmark::State& state) {
     uint64_t copied = 0;
     binding.fetch(0, 0, times, -1, 0, &consumer, &firstSample, stamps, 4, 4, &copied);
     benchmark::DoNotOptimize(firstSample);
+    benchmark::DoNotOptimize(consumer.record.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }

@@ -1,18 +1,23 @@
 // The loaded plug-in, driven through the class driver on the plug-in scenario's simulated
 // session: TarvixSub_Fetch of 2 channels x 1 M scaled samples beside the device-support library's
-// TarvixSDI_Fetch of the same data into the same buffer; and the scenario's configuration exported
-// and imported through the plug-in beside rendering and parsing the same document alone.
+// TarvixSDI_Fetch of the same data into the same buffer, the simulated board's generation of that
+// record alone (the device's share of both) and a memcpy of its bytes; and the scenario's
+// configuration exported and imported through the plug-in beside rendering and parsing the same
+// document alone. The engine stand-in's call log is off: it would take most of the time.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <rapidjson/document.h>
 #include <string>
 #include <vector>
 
 #include "ClassDriver.h"
 #include "ConfigurationBaselines.h"
+#include "MemcpyBaseline.h"
+#include "QvIviTestControl.h"
+#include "SimulatedWaveforms.h"
 #include "api/TarvixSDI.h"
 #include "impexp/importexport/IviAttributeInterface.h"
 #include "plugin/WaveformInfo.h"
@@ -30,6 +35,7 @@ constexpr TarvixSDI_Handle kHandlesTried = 64;
 struct Scenario {
   explicit Scenario(ViInt32 recordLength) {
     ::setenv("QV_REGISTRY_FILE", QV_BUILD_REGISTRY_FILE, 0);
+    qvivi_test::setLogging(false);
     if (!qvdemo::openConfigureAcquire(driver, report, recordLength).acquired) {
       const qvdemo::CallResult& last = report.calls.back();
       failure = last.call + " " + std::to_string(last.code) + ": " + last.json;
@@ -64,6 +70,29 @@ struct FetchSetup : Scenario {
   }
   ViStatus fetch() { return call("TarvixSub_Fetch", "0,1", kTimeout, kSamples, samples.data(), info); }
 
+  // The library the plug-in loaded, not a copy of our own: the session lives there.
+  template <class F>
+  F* deviceSupport(F*, const char* name) {
+    return reinterpret_cast<F*>(driver.symbol(name));
+  }
+
+  // The plug-in's device session: the one open handle (not always the first one handed out), which
+  // fetches the plug-in's samples, sample for sample. 0 when none does.
+  TarvixSDI_Handle deviceSession() {
+    auto* sdiFetch = deviceSupport(&TarvixSDI_Fetch, "TarvixSDI_Fetch");
+    if (sdiFetch == nullptr) return 0;
+    const std::vector<double> throughPlugin = samples;
+    void* buffers[2] = {samples.data(), samples.data() + kSamples};
+    qvsdo::WaveformInfo infos[2] = {};
+    qvsdo::WaveformInfo* infoPointers[2] = {&infos[0], &infos[1]};
+    std::memset(samples.data(), 0, samples.size() * sizeof(double));
+    TarvixSDI_Handle handle = 0;
+    for (TarvixSDI_Handle candidate = 1; candidate <= kHandlesTried && handle == 0; ++candidate) {
+      if (sdiFetch(candidate, kTimeout, buffers, infoPointers, nullptr) == 0) handle = candidate;
+    }
+    return samples == throughPlugin ? handle : 0;
+  }
+
   std::vector<double> samples;
   tarvixcommon::tWaveformInfo info[2] = {};
 };
@@ -87,28 +116,20 @@ BENCHMARK(BM_PluginFetch)->Unit(benchmark::kMicrosecond);
 
 void BM_PluginFetchBaselineSDIFetch(benchmark::State& state) {
   FetchSetup s;
-  // The library the plug-in loaded, not a copy of our own: the session lives there.
-  auto* fetch = reinterpret_cast<decltype(&TarvixSDI_Fetch)>(s.driver.symbol("TarvixSDI_Fetch"));
+  auto* fetch = s.deviceSupport(&TarvixSDI_Fetch, "TarvixSDI_Fetch");
   if (s.failure.empty() && fetch == nullptr) s.failure = "TarvixSDI_Fetch not found";
   if (!s.failure.empty()) {
     state.SkipWithError(s.failure.c_str());
     return;
   }
-  const std::vector<double> throughPlugin = s.samples;
-  void* buffers[2] = {s.samples.data(), s.samples.data() + kSamples};
-  qvsdo::WaveformInfo infos[2] = {};
-  qvsdo::WaveformInfo* infoPointers[2] = {&infos[0], &infos[1]};
-  std::memset(s.samples.data(), 0, s.samples.size() * sizeof(double));
-  // The plug-in's device session: the one open handle (not always the first one handed out), which
-  // fetches the plug-in's samples, sample for sample.
-  TarvixSDI_Handle handle = 0;
-  for (TarvixSDI_Handle candidate = 1; candidate <= kHandlesTried && handle == 0; ++candidate) {
-    if (fetch(candidate, kTimeout, buffers, infoPointers, nullptr) == 0) handle = candidate;
-  }
-  if (handle == 0 || s.samples != throughPlugin) {
+  const TarvixSDI_Handle handle = s.deviceSession();
+  if (handle == 0) {
     state.SkipWithError("TarvixSDI_Fetch did not fetch the plug-in's samples");
     return;
   }
+  void* buffers[2] = {s.samples.data(), s.samples.data() + kSamples};
+  qvsdo::WaveformInfo infos[2] = {};
+  qvsdo::WaveformInfo* infoPointers[2] = {&infos[0], &infos[1]};
   for (auto _ : state) {
     benchmark::DoNotOptimize(fetch(handle, kTimeout, buffers, infoPointers, nullptr));
     benchmark::DoNotOptimize(s.samples.data());
@@ -116,6 +137,29 @@ void BM_PluginFetchBaselineSDIFetch(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * kSamples * 8);
 }
 BENCHMARK(BM_PluginFetchBaselineSDIFetch)->Unit(benchmark::kMicrosecond);
+
+// The simulated board making the same record with the session's settings: the share of both
+// fetches above that is the simulated device's, not the driver's.
+void BM_PluginFetchBaselineGeneration(benchmark::State& state) {
+  FetchSetup s;
+  auto* getDouble = s.deviceSupport(&TarvixSDI_GetAttributeDouble, "TarvixSDI_GetAttributeDouble");
+  auto* getInt32 = s.deviceSupport(&TarvixSDI_GetAttributeInt32, "TarvixSDI_GetAttributeInt32");
+  const TarvixSDI_Handle handle =
+      s.failure.empty() && getDouble != nullptr && getInt32 != nullptr ? s.deviceSession() : 0;
+  qvbench::WaveformSettings settings;
+  if (handle == 0 || !qvbench::readWaveformSettings(getDouble, getInt32, handle, settings)) {
+    state.SkipWithError(s.failure.empty() ? "the device session's waveform settings not read"
+                                          : s.failure.c_str());
+    return;
+  }
+  qvbench::generationOfTheRecord(state, kSamples, 0b11, settings);
+}
+BENCHMARK(BM_PluginFetchBaselineGeneration)->Unit(benchmark::kMicrosecond);
+
+void BM_PluginFetchBaselineMemcpy(benchmark::State& state) { qvbench::memcpyOfTheRecord(state); }
+BENCHMARK(BM_PluginFetchBaselineMemcpy)
+    ->Arg(int64_t{2} * kSamples * sizeof(double))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PluginExportImport(benchmark::State& state) {
   Scenario s(qvdemo::kPluginRecordLength);

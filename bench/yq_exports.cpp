@@ -37,8 +37,8 @@ Session& session() {
 }
 
 void perWaveform(benchmark::State& state) {
-  state.counters["us_per_waveform"] = benchmark::Counter(
-      kWaveforms * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_waveform"] = benchmark::Counter(
+      kWaveforms, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The eight parallel outputs of every waveform.
