@@ -279,6 +279,22 @@ int dynamicBody(lua_State* L) {
 
 // ---- C++ side ----
 
+int collectBody(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}
+
+// A translator lives as long as its session, which may be the whole process: each description's
+// garbage is collected before the call returns, so that between calls the state holds its scripts
+// and nothing else. Protected, as a finalizer may fail; such a failure leaves the garbage to the
+// next collection.
+struct CollectOnReturn {
+  lua_State* L;
+  ~CollectOnReturn() {
+    if (lua_cpcall(L, collectBody, nullptr) != 0) lua_pop(L, 1);
+  }
+};
+
 void releaseResult(lua_State* L) {
   // Only an existing entry is cleared: that allocates nothing, so nothing can fail out here.
   lua_pushlightuserdata(L, resultKey());
@@ -409,6 +425,7 @@ char* qvxlatorlua_getStaticDesc(qvxlator_Translator* translator, int32_t code, u
   qvxlatorlua_Translator* record = asLua(translator);
   std::lock_guard<std::mutex> guard(record->lock);
   lua_State* L = record->state;
+  const CollectOnReturn collect{L};
   StaticArgs args{code, qvxlator_languageOf(languageAndHints), qvxlator_adeOf(languageAndHints), {}};
   const int rc = lua_cpcall(L, staticBody, &args);
   if (rc != 0) {
@@ -429,6 +446,7 @@ char* qvxlatorlua_getDynamicDesc(qvxlator_Translator* translator, const char* er
   qvxlatorlua_Translator* record = asLua(translator);
   std::lock_guard<std::mutex> guard(record->lock);
   lua_State* L = record->state;
+  const CollectOnReturn collect{L};
   DynamicArgs args{
       errorJson, qvxlator_languageOf(languageAndHints), qvxlator_adeOf(languageAndHints), format, {}};
   const int rc = lua_cpcall(L, dynamicBody, &args);

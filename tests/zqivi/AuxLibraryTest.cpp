@@ -46,6 +46,43 @@ TEST(AuxLibrary, RendersWithThePlugInsMessagesWithoutTheService) {
   Ivi_Dispose(vi);
 }
 
+// Reports reuse one translator: each text, and each failure, is what a translator made for that
+// report alone gives, whatever came before it.
+TEST(AuxLibrary, ReportsTranslateAsAFreshTranslatorDoes) {
+  const struct {
+    int32_t code;
+    const char* constant;
+    uint32_t attribute;  // 0: no usage
+    uint32_t language;   // 9 has no code page: the translation fails
+  } cases[] = {
+      {static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson", 1250001, 0},
+      {static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson", 1250001, 3},
+      {static_cast<int32_t>(0xBFFA87B7), "errors::invalidSchema", 0, 1},
+      {static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson", 1250001, 9},
+      {static_cast<int32_t>(0xBFFA87B6), "kErrorInvalidJson", 1250002, 2},
+      {static_cast<int32_t>(0xBFFA87B7), "errors::invalidSchema", 0, 0},
+  };
+  zqivi::MxlWrapper mxl;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      StatusHolder described;
+      qverr_JsonCursor root = zqivi::describeError(described.status, c.code, c.constant, "impexp/Parser", 3);
+      if (c.attribute != 0) root.addUInt32Usage("kUsageTypeAttributeId", c.attribute);
+      qvhtl::String fresh;
+      StatusHolder freshResult;
+      qvmxl::translateStatus(described.status, c.language, 0x4000000A, fresh, freshResult.status);
+      qvhtl::String reused;
+      StatusHolder reusedResult;
+      mxl.translate(described.status, static_cast<int32_t>(c.language), 0x4000000A, reused,
+                    reusedResult.status);
+      if (c.attribute != 0 && c.language != 9) EXPECT_FALSE(fresh.empty());
+      EXPECT_EQ(std::string(reused.view()), std::string(fresh.view())) << c.constant << " " << c.language;
+      EXPECT_EQ(reusedResult.code(), freshResult.code()) << c.language;
+      EXPECT_EQ(c.language == 9, reusedResult.code() < 0) << reusedResult.json();
+    }
+  }
+}
+
 TEST(AuxLibrary, SharedCodeNamesTheLibrary) {
   // A language without a code page fails inside the translation client.
   StatusHolder described;
