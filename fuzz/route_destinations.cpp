@@ -1,11 +1,12 @@
 // Terminal lists and names through the route setting on a simulated routing session: qualified
 // names keep their shape, and a commit makes exactly one route per new wanted destination.
 // Input: source, first list and second list, separated by line feeds.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Utf8.h"
 #include "qvsdo/TerminalNames.h"
@@ -20,26 +21,34 @@ void require(bool ok) {
 
 constexpr std::string_view kWhiteSpace = "\t\n\v\f\r ";
 
-std::string bare(std::string_view text) {
+std::string_view bare(std::string_view text) {
   const size_t first = text.find_first_not_of(kWhiteSpace);
   if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 std::string checkedQualify(std::string_view name) {
   const std::string result = qvsdo::qualifyTerminalName("Dev1", name);
-  const std::string trimmed = bare(name);
+  const std::string_view trimmed = bare(name);
   require(result.empty() == trimmed.empty());
   require(result.ends_with(trimmed));
   if (!result.empty()) require(result.front() == '/');
-  const bool path = trimmed.size() >= 4 && trimmed[0] == '/' && trimmed.find('/', 1) != std::string::npos;
-  require(result == (path || trimmed.empty() ? trimmed : "/Dev1/" + trimmed));
+  const bool path =
+      trimmed.size() >= 4 && trimmed[0] == '/' && trimmed.find('/', 1) != std::string_view::npos;
+  if (path || trimmed.empty()) {
+    require(result == trimmed);
+  } else {
+    constexpr std::string_view kDevice = "/Dev1/";
+    require(result.size() == kDevice.size() + trimmed.size() && result.starts_with(kDevice));
+  }
   return result;
 }
 
 // A name's case-folded code points: two names are the same destination when these are equal.
 std::u32string foldedKey(std::string_view name) {
   std::u32string key;
+  // A byte is at least one code point; folding seldom adds any.
+  key.reserve(name.size());
   const char* cursor = name.data();
   const char* const end = name.data() + name.size();
   while (cursor < end) {
@@ -50,23 +59,26 @@ std::u32string foldedKey(std::string_view name) {
   return key;
 }
 
-// The wanted destinations, worked out piece by piece without the route setting: their folded keys.
-std::set<std::u32string> wanted(std::string_view list) {
-  std::set<std::u32string> names;
+// The wanted destinations, worked out piece by piece without the route setting: their folded keys,
+// sorted and each once.
+std::vector<std::u32string> wanted(std::string_view list) {
+  std::vector<std::u32string> names;
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
     if (comma == std::string_view::npos) comma = list.size();
     const std::string name = checkedQualify(list.substr(start, comma - start));
-    if (!name.empty()) names.insert(foldedKey(name));
+    if (!name.empty()) names.push_back(foldedKey(name));
     start = comma + 1;
   }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 
-size_t newCount(const std::set<std::u32string>& now, const std::set<std::u32string>& before) {
+size_t newCount(const std::vector<std::u32string>& now, const std::vector<std::u32string>& before) {
   size_t count = 0;
-  for (const std::u32string& n : now) count += before.count(n) == 0 ? 1 : 0;
+  for (const std::u32string& n : now) count += std::binary_search(before.begin(), before.end(), n) ? 0 : 1;
   return count;
 }
 
@@ -83,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       second == std::string_view::npos ? std::string_view{} : input.substr(second + 1);
 
   const bool routing = !checkedQualify(source).empty();
-  const std::set<std::u32string> wanted1 = wanted(list1);
-  const std::set<std::u32string> wanted2 = wanted(list2);
+  const std::vector<std::u32string> wanted1 = wanted(list1);
+  const std::vector<std::u32string> wanted2 = wanted(list2);
 
   rocout::RoCoSessionNull session;
   uint32_t made = 0;
