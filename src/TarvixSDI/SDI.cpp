@@ -15,6 +15,7 @@
 #include "platform/HtlVector.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/WaveformInfo.h"
+#include "qvmxl/StatusCodeMapping.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvslid/grammar/ChannelParser.h"
 #include "qvslid/utilities/IviErrors.h"
@@ -38,6 +39,7 @@ constexpr ViAttr kAttrFetchDataType = 1150502;
 constexpr ViAttr kAttrFetchWaveforms = 1150503;
 constexpr ViAttr kAttrAcquisitionStatus = 1150504;
 constexpr int32_t kNoiseBufferSize = 256;
+constexpr ViInt32 kReadDefault = 2;
 
 // An IVI status of a call that records nothing itself, kept by the precedence rule with where it
 // happened.
@@ -195,6 +197,15 @@ ViStatus tSDI::GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr 
   functions_.getAttributeWithOptionsBoolean(handle_, channelName, id, option, &read, &status.status);
   if (status.status.code >= 0 && value != nullptr) *value = read != 0 ? 1 : 0;
   return conclude(status.status);
+}
+
+bool tSDI::hasAttribute(ViConstString channelName, ViAttr id) {
+  qverr::OwnedStatus status;
+  ViInt32 value = 0;
+  // The library looks the attribute up before its type and the option: any other answer means it
+  // is there.
+  functions_.getAttributeWithOptionsInt32(handle_, channelName, id, kReadDefault, &value, &status.status);
+  return qvmxl::mapStatusCode(status.status.code) != tarvixcommon::kErrorInvalidAttribute;
 }
 
 ViStatus tSDI::GetAttributeWithOptionsString(ViConstString channelName, ViAttr id, ViInt32 option,

@@ -86,6 +86,8 @@ class tSDI : public tarvixcommon::AttributeHandlerInterface {
                                          ViChar* buffer, tarvixcommon::tValueSink sink) override;
   ViStatus GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr id, ViInt32 option,
                                           ViBoolean* value) override;
+  // False only when the device-support session does not have the attribute.
+  bool hasAttribute(ViConstString channelName, ViAttr id) override;
 
   // Opens the device session (simulated when the engine says so) and copies its range tables. A
   // session already open and the names stay as they were unless the new one opens.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/SessionStrings.h"
@@ -46,6 +47,10 @@ ViStatus firstWarning(std::initializer_list<ViStatus> codes) {
 ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 option) {
   if (option != 0) return refuse(vi, tarvixcommon::kErrorInvalidValue);
   if (!sysapi_) return refuse(vi, tarvixcommon::kErrorInvalidSession);
+  // The new device-support session starts from the library's defaults: the configuration goes over.
+  tarvixcommon::tConfigurationSnapshot configuration;
+  const ViStatus captured = recorded(vi, configuration.capture(vi, attributes_));
+  if (captured < 0) return captured;
   const ViStatus closed = recorded(vi, client_->close());
   if (closed < 0) return closed;
   // The device-support session is reopened whatever the calibration gives.
@@ -58,9 +63,21 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
       recorded(vi, client_->open(vi, resourceName_.data(), routingDeviceName_.data(), path.data()));
   if (opened < 0) return opened;
   recorded(vi, calibrated);
+  // A failure of the way back is returned; the calibration stays done.
+  const ViStatus restored = recorded(vi, restoreConfiguration(vi, configuration));
   if (calibrated < 0) return calibrated;
-  const ViStatus warning = firstWarning({closed, pathRead, opened});
+  if (restored < 0) return restored;
+  const ViStatus warning = firstWarning({captured, closed, pathRead, opened, restored});
   return warning != 0 ? warning : calibrated;
+}
+
+ViStatus tSDIBaseImpl::restoreConfiguration(ViSession vi,
+                                            tarvixcommon::tConfigurationSnapshot& configuration) {
+  tarvixcommon::StatusChain chain;
+  // Values the engine holds from the old session are read again from the new one.
+  chain.add(Ivi_InvalidateAllAttributes(vi)) && chain.add(configuration.restore(vi)) &&
+      chain.add(client_->commit());
+  return chain.result();
 }
 
 ViStatus tSDIBaseImpl::CalFetchDate(ViSession vi, ViInt32 calType, ViInt32* year, ViInt32* month,

@@ -17,6 +17,9 @@
 namespace qverr {
 struct Status;
 }
+namespace tarvixcommon {
+class tConfigurationSnapshot;
+}
 
 namespace tarvixsdi {
 
@@ -99,6 +102,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // An initialization opened the device-support session or registered attributes: another one
   // would collide with what it made.
   bool initialized();
+  // A configuration taken from the device-support session the client replaced written to the new
+  // one, which is then committed.
+  ViStatus restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration);
   // The engine's values invalidated and the defaults applied after the client replaced its session.
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 

@@ -104,6 +104,13 @@ ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr 
   return callHandler(vi, [&](AttributeHandlerInterface& h) { return h.ResetAttribute(channelName, id); });
 }
 
+bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id) {
+  ViAddr handler = nullptr;
+  if (Ivi_GetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, 0, &handler) < 0 || handler == nullptr)
+    return true;
+  return static_cast<AttributeHandlerInterface*>(handler)->hasAttribute(channelName, id);
+}
+
 template <class T>
 ViStatus getChannelAttributeWithOptions(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 option,
                                         T* value) {

@@ -53,6 +53,7 @@ class ScriptedSdi : public tSDI {
  public:
   ViStatus SetAttributeBoolean(ViConstString channel, ViAttr id, ViBoolean value) override {
     log.push_back("set " + std::string(channel) + " " + std::to_string(id) + "=" + std::to_string(value));
+    if (auto f = failures.find(id); f != failures.end()) return f->second;
     return tSDI::SetAttributeBoolean(channel, id, value);
   }
   ViStatus GetAttributeDouble(ViConstString channel, ViAttr id, ViReal64* value) override {
@@ -431,16 +432,75 @@ TEST_F(SessionOperationsTest, SelfCalibrationReopensTheDeviceSession) {
   EXPECT_NE(session_->client().handle(), 0u);
   EXPECT_EQ(driver_.errorInfo().primary, kInvalidValue);
 
+  // The user's configuration: a range of 1 V on both channels, the horizontal settings and an
+  // edge trigger.
+  constexpr double kRange = 1.0;
+  ASSERT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", kRange, 0.0, 1, 1.0, 1), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1e9, 1000, 50.0, 1, 1), 0);
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, 1, 1, 0.0, 0.0), 0);
+  ViInt32 length = 0;
+  ASSERT_EQ(TarvixSub_ActualRecordLength(vi_, &length), 0);
+  ASSERT_GT(length, 0);
+  sdi_->log.clear();
+
+  // A failed calibration still reopens; every calibration moves the configuration over and commits.
   ScriptedAccessor& accessor = session_->script();
-  accessor.calibration = kDeviceError;
-  const TarvixSDI_Handle before = session_->client().handle();
+  for (ViStatus calibration : {kDeviceError, ViStatus{0}}) {
+    SCOPED_TRACE(calibration);
+    accessor.calibration = calibration;
+    const TarvixSDI_Handle before = session_->client().handle();
+    sdi_->log.clear();
+    EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), calibration) << driver_.errorInfo().elaboration;
+    ASSERT_GE(sdi_->log.size(), 3u);
+    EXPECT_EQ(sdi_->log[0], "close");
+    EXPECT_EQ(sdi_->log[1], "open");
+    EXPECT_EQ(sdi_->log.back(), "commit");
+    EXPECT_NE(session_->client().handle(), 0u);
+    EXPECT_NE(session_->client().handle(), before);
+    EXPECT_EQ(driver_.errorInfo().primary, calibration);
+  }
+
+  // Without configuring again.
+  for (const char* channel : {"0", "1"}) {
+    SCOPED_TRACE(channel);
+    ViReal64 range = 0.0;
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, channel, 1250001, &range), 0);
+    EXPECT_EQ(range, kRange);
+    EXPECT_TRUE(Ivi_AttributeWasSetByUser(vi_, channel, 1250001));
+    ViBoolean enabled = 0;
+    EXPECT_EQ(TarvixSub_GetAttributeViBoolean(vi_, channel, kChannelEnabled, &enabled), 0);
+    EXPECT_EQ(enabled, 1);
+  }
+  // The device session holds the trigger the engine shows.
+  ViChar source[16] = {};
+  EXPECT_EQ(sdi_->tSDI::GetAttributeWithOptionsString("", 1250013, 1, sizeof source, source, nullptr), 0);
+  EXPECT_STREQ(source, "0");
+  ViInt32 after = 0;
+  EXPECT_EQ(TarvixSub_ActualRecordLength(vi_, &after), 0);
+  EXPECT_EQ(after, length);
+
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0) << driver_.errorInfo().elaboration;
+  std::vector<double> samples(2 * static_cast<size_t>(length), NAN);
+  tWaveformInfo info[2] = {};
+  ASSERT_EQ(TarvixSub_Fetch(vi_, "0,1", 5.0, length, samples.data(), info), 0)
+      << driver_.errorInfo().elaboration;
+  for (const tWaveformInfo& waveform : info) EXPECT_EQ(waveform.actualSamples, length);
+  for (double sample : samples) ASSERT_LE(std::fabs(sample), kRange / 2) << sample;
+}
+
+// A write the new device session refuses ends the way back: its error is recorded and returned,
+// and the calibration stays done with the session open.
+TEST_F(SessionOperationsTest, AFailedReturnOfTheConfigurationIsReturned) {
+  ScriptedAccessor& accessor = session_->script();
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+  sdi_->failures[kChannelEnabled] = kDeviceError;
   EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), kDeviceError);
-  EXPECT_EQ(sdi_->log, (std::vector<std::string>{"close", "open"}));
-  EXPECT_NE(session_->client().handle(), 0u);
-  EXPECT_NE(session_->client().handle(), before);
   EXPECT_EQ(driver_.errorInfo().primary, kDeviceError);
-  accessor.calibration = 0;
-  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), 0);
+  EXPECT_EQ(accessor.calls, 1);
+  EXPECT_NE(session_->client().handle(), 0u);
+  sdi_->failures.clear();
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+  EXPECT_EQ(TarvixSub_Commit(vi_), 0);
 }
 
 // A second initialisation is refused before it changes anything: the device session, the user's

@@ -428,6 +428,23 @@ TEST_F(SdiClientTest, AFailedOpenKeepsTheOpenSession) {
   EXPECT_EQ(status.code(), static_cast<int32_t>(0xBFFA1190));
 }
 
+// The question whether the device keeps an attribute is answered quietly, for any value type.
+TEST_F(SdiClientTest, TheDeviceTellsWhichAttributesItKeeps) {
+  openEngine("Simulate=1");
+  makeClient(false);
+  ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+  const struct {
+    const char* channel;
+    ViAttr id;
+    bool kept;
+  } cases[] = {{"0", 1250001, true}, {"1", 1250005, true},  {"", 1150001, true}, {"", 1250013, true},
+               {"", 1150301, false}, {"0", 1150303, false}, {"", 1, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(client_->hasAttribute(c.channel, c.id), c.kept) << c.id;
+    EXPECT_EQ(errorInfo().primary, 0) << c.id;
+  }
+}
+
 // The reserved read of the handler's view answers 0 for any attribute, without a device call, an
 // error or a write, whether a session is open or not.
 TEST_F(SdiClientTest, TheReservedReadAnswersZeroAndWritesNothing) {

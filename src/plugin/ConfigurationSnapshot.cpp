@@ -1,0 +1,254 @@
+#include "plugin/ConfigurationSnapshot.h"
+
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "plugin/APIAttributeDecorators.h"
+#include "plugin/APIAttributeGeneric.h"
+#include "plugin/APIAttributeString.h"
+#include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/PluginStatus.h"
+#include "tarvixcommon/SessionStrings.h"
+
+namespace tarvixcommon {
+
+namespace {
+
+// Not supported, not readable, not writable, or kept from the user.
+constexpr ViInt32 kSkippedFlags = 0x1F;
+constexpr ViInt32 kReadDesired = 1;
+constexpr ViInt32 kOptionUser = 1;
+constexpr ViInt32 kOptionNone = 0;
+constexpr ViStatus kFirstWarning = 0x3FFA0000;
+constexpr ViInt32 kTextSize = 256;
+// A text that keeps growing between a size answer and the next read is read this often at most.
+constexpr int kTextReads = 4;
+
+template <class T>
+struct Typed;
+template <>
+struct Typed<ViInt32> {
+  using Object = iAPIAttributeGeneric<ViInt32>;
+  static constexpr ViInt32 code = 1;
+  static constexpr auto handlerRead = &readViInt32Callback;
+  static constexpr auto engineRead = &Ivi_GetAttributeViInt32;
+};
+template <>
+struct Typed<ViInt64> {
+  using Object = iAPIAttributeGeneric<ViInt64>;
+  static constexpr ViInt32 code = 2;
+  static constexpr auto handlerRead = &readViInt64Callback;
+  static constexpr auto engineRead = &Ivi_GetAttributeViInt64;
+};
+template <>
+struct Typed<ViReal64> {
+  using Object = iAPIAttributeGeneric<ViReal64>;
+  static constexpr ViInt32 code = 4;
+  static constexpr auto handlerRead = &readViReal64Callback;
+  static constexpr auto engineRead = &Ivi_GetAttributeViReal64;
+};
+template <>
+struct Typed<ViBoolean> {
+  using Object = iAPIAttributeGeneric<ViBoolean>;
+  static constexpr ViInt32 code = 13;
+  static constexpr auto handlerRead = &readViBooleanCallback;
+  static constexpr auto engineRead = &Ivi_GetAttributeViBoolean;
+};
+template <>
+struct Typed<std::string> {
+  using Object = tAPIAttributeString;
+  static constexpr ViInt32 code = 5;
+  static constexpr auto handlerRead = &readViStringCallback;
+};
+
+// The desired value through the attribute handler, or the engine's value.
+template <class T>
+ViStatus readValue(ViSession vi, ViConstString name, ViAttr id, bool served, T& value) {
+  if (served) return getChannelAttributeWithOptions<T>(vi, name, id, kReadDesired, &value);
+  return Typed<T>::engineRead(vi, name, id, 0, &value);
+}
+
+template <>
+ViStatus readValue<std::string>(ViSession vi, ViConstString name, ViAttr id, bool served,
+                                std::string& value) {
+  if (!served) {
+    qvhtl::String text;
+    const ViStatus status = getAttributeString(vi, name, id, text);
+    if (status >= 0) value.assign(text.view());
+    return status;
+  }
+  std::string buffer(kTextSize, '\0');
+  ViStatus status = 0;
+  for (int read = 0; read < kTextReads; ++read) {
+    const ViInt32 size = static_cast<ViInt32>(buffer.size());
+    status = getChannelAttributeWithOptions(vi, name, id, kReadDesired, size, buffer.data());
+    if (status < 0) return status;
+    // A longer text answers the size it needs.
+    if (status <= size || status >= kFirstWarning) break;
+    buffer.assign(static_cast<size_t>(status), '\0');
+  }
+  value.assign(buffer.c_str());
+  return status > 0 && status < kFirstWarning ? 0 : status;
+}
+
+template <class T>
+ViStatus writeValue(iAPIAttribute& object, ViConstString name, const T& value, ViInt32 optionFlags) {
+  return static_cast<typename Typed<T>::Object&>(object).setValue(name, value, optionFlags);
+}
+
+template <>
+ViStatus writeValue<std::string>(iAPIAttribute& object, ViConstString name, const std::string& value,
+                                 ViInt32 optionFlags) {
+  return static_cast<tAPIAttributeString&>(object).setValue(name, value.c_str(), optionFlags);
+}
+
+// Takes the session's error information out for a scope and puts it back after it; what the scope
+// recorded stays only where overwrite off would have let it.
+class KeptErrorInformation {
+ public:
+  explicit KeptErrorInformation(ViSession vi) : vi_(vi) {
+    Ivi_GetErrorInfo(vi_, &primary_, &secondary_, text_);
+  }
+  KeptErrorInformation(const KeptErrorInformation&) = delete;
+  KeptErrorInformation& operator=(const KeptErrorInformation&) = delete;
+  ~KeptErrorInformation() {
+    if (primary_ == 0) return;
+    ViStatus primary = 0;
+    ViStatus secondary = 0;
+    ViChar text[kTextSize] = {};
+    Ivi_GetErrorInfo(vi_, &primary, &secondary, text);
+    Ivi_SetErrorInfo(vi_, 1, primary_, secondary_, text_);
+    if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, text);
+  }
+
+ private:
+  ViSession vi_;
+  ViStatus primary_ = 0;
+  ViStatus secondary_ = 0;
+  ViChar text_[kTextSize] = {};
+};
+
+ViStatus outOfMemory(ViSession vi) {
+  recordStatus(vi, kErrorOutOfMemory);
+  return kErrorOutOfMemory;
+}
+
+}  // namespace
+
+template <class T>
+ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& object) {
+  if (dynamic_cast<typename Typed<T>::Object*>(&object) == nullptr) return 0;
+  const ViAttr id = object.getId();
+  StatusChain chain;
+  ViAddr read = nullptr;
+  ViAddr write = nullptr;
+  if (!chain.add(Ivi_GetAttrCallback(vi, id, Typed<T>::code, qvivi::kCallbackRead, &read)) ||
+      !chain.add(Ivi_GetAttrCallback(vi, id, Typed<T>::code, qvivi::kCallbackWrite, &write))) {
+    return chain.result();
+  }
+  // A value that read callbacks of its own compute is no setting.
+  if (read != nullptr && read != reinterpret_cast<ViAddr>(Typed<T>::handlerRead)) return chain.result();
+  ViConstString repCap = nullptr;
+  if (!chain.add(Ivi_GetAttributeRepCapName(vi, id, &repCap))) return chain.result();
+  const bool repeated = repCap != nullptr && repCap[0] != '\0';
+  auto take = [&](ViConstString name) {
+    // The device may not have every attribute the driver registers for it.
+    if (read != nullptr && !handlerHasAttribute(vi, name, id)) return ViStatus{0};
+    T value{};
+    const ViStatus status = readValue(vi, name, id, read != nullptr, value);
+    if (status < 0) return status;
+    entries_.push_back(Entry{&object, repeated ? name : "", repeated, read != nullptr,
+                             read == nullptr && write != nullptr,
+                             Ivi_AttributeWasSetByUser(vi, name, id) != 0, Value(std::move(value))});
+    return status;
+  };
+  if (!repeated) {
+    chain.add(take(nullptr));
+    return chain.result();
+  }
+  for (ViInt32 index = 1;; ++index) {
+    ViConstString name = nullptr;
+    if (!chain.add(Ivi_GetNthRepCapName(vi, repCap, index, &name)) || name == nullptr) break;
+    if (!chain.add(take(name))) break;
+  }
+  return chain.result();
+}
+
+ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attributes) {
+  entries_.clear();
+  ViStatus result = 0;
+  try {
+    result = attributes.forEach([&](iAPIAttribute& object) -> ViStatus {
+      // Its parts are kept; writing it would write them again.
+      if (dynamic_cast<tAPIAttributeComposite<tAPIAttributeR64>*>(&object) != nullptr) return 0;
+      StatusChain chain;
+      ViInt32 flags = 0;
+      ViInt32 type = 0;
+      if (!chain.add(Ivi_GetAttributeFlags(vi, object.getId(), &flags)) || (flags & kSkippedFlags) != 0 ||
+          !chain.add(Ivi_GetAttributeType(vi, object.getId(), &type))) {
+        return chain.result();
+      }
+      switch (type) {
+        case Typed<ViInt32>::code:
+          chain.add(captureObject<ViInt32>(vi, object));
+          break;
+        case Typed<ViInt64>::code:
+          chain.add(captureObject<ViInt64>(vi, object));
+          break;
+        case Typed<ViReal64>::code:
+          chain.add(captureObject<ViReal64>(vi, object));
+          break;
+        case Typed<ViBoolean>::code:
+          chain.add(captureObject<ViBoolean>(vi, object));
+          break;
+        case Typed<std::string>::code:
+          chain.add(captureObject<std::string>(vi, object));
+          break;
+        default:  // sessions and addresses are the driver's
+          break;
+      }
+      return chain.result();
+    });
+  } catch (const std::bad_alloc&) {
+    result = outOfMemory(vi);
+  }
+  if (result < 0) entries_.clear();
+  return result;
+}
+
+ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) {
+  const ViConstString name = entry.repeated ? entry.instance.c_str() : nullptr;
+  return std::visit(
+      [&](const auto& saved) -> ViStatus {
+        using T = std::decay_t<decltype(saved)>;
+        StatusChain chain;
+        bool write = entry.setByUser || entry.mirrored;
+        if (!write) {
+          T now{};
+          if (!chain.add(readValue(vi, name, entry.object->getId(), entry.served, now)))
+            return chain.result();
+          // Exact: a NaN is written again.
+          write = !(now == saved);
+        }
+        if (write)
+          chain.add(writeValue(*entry.object, name, saved, entry.setByUser ? kOptionUser : kOptionNone));
+        return chain.result();
+      },
+      entry.value);
+}
+
+ViStatus tConfigurationSnapshot::restore(ViSession vi) {
+  KeptErrorInformation kept(vi);
+  StatusChain chain;
+  try {
+    for (const Entry& entry : entries_) {
+      if (!chain.add(restoreEntry(vi, entry))) break;
+    }
+  } catch (const std::bad_alloc&) {
+    chain.add(outOfMemory(vi));
+  }
+  return chain.result();
+}
+
+}  // namespace tarvixcommon

@@ -1,0 +1,50 @@
+// The session's configuration as its attribute objects reach it: every attribute the user may read
+// and write, instance by instance, with its value and whether the user set it. Taken before an
+// operation that may lose the configuration and written back through the engine's sets, so that
+// every attribute's write callback runs as for a set of the user's.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "plugin/APIAttributeMap.h"
+
+namespace tarvixcommon {
+
+class tConfigurationSnapshot {
+ public:
+  // Reads every instance: the desired value of an attribute the device keeps, the engine's value of
+  // one the engine keeps. Attributes computed from others are left out. The first failing read ends
+  // the capture with its status and keeps nothing.
+  ViStatus capture(ViSession vi, APIAttributeMap& attributes);
+  // Writes back, in capture order: every instance the user had set, as the user's again; every
+  // other instance whose value now reads differently, or whose value only the engine keeps for the
+  // device, as the driver's. The first failing write ends it. The session's error information
+  // stays as it was before the call, with a failure of the call recorded after it.
+  ViStatus restore(ViSession vi);
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  using Value = std::variant<ViInt32, ViInt64, ViReal64, ViBoolean, std::string>;
+  struct Entry {
+    iAPIAttribute* object;
+    // Empty for a session-wide attribute, which is addressed with a null name.
+    std::string instance;
+    bool repeated;
+    // Read through the attribute handler; otherwise through the engine.
+    bool served;
+    // The engine holds the value and passes each write to the device.
+    bool mirrored;
+    bool setByUser;
+    Value value;
+  };
+
+  template <class T>
+  ViStatus captureObject(ViSession vi, iAPIAttribute& object);
+  ViStatus restoreEntry(ViSession vi, const Entry& entry);
+
+  std::vector<Entry> entries_;
+};
+
+}  // namespace tarvixcommon
