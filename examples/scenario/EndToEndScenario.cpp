@@ -1,5 +1,6 @@
 #include "scenario/EndToEndScenario.h"
 
+#include <Tarvix7391.h>
 #include <dlfcn.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -27,17 +28,12 @@ namespace {
 
 using tarvixcommon::tWaveformInfo;
 
+// The plug-in's hidden attributes that hold its session objects; a framework never sets them.
 constexpr ViAttr kAttrImportExportObject = 1100141;
 constexpr ViAttr kAttrSessionObject = 1100111;
-constexpr ViAttr kAttrVerticalRange = 1250001;
-constexpr ViAttr kAttrVerticalCoupling = 1250003;
-constexpr ViAttr kAttrMaxInputFrequency = 1250006;
-constexpr ViAttr kAttrDitherEnabled = 1150319;
-constexpr ViAttr kAttrTriggerHysteresis = 1150006;
-constexpr ViAttr kAttrTriggerModifier = 1250102;
-constexpr ViAttr kAttrArmSource = 1150053;
-constexpr ViAttr kAttrFetchNumRecords = 1150080;
-constexpr ViAttr kAttrFetchRecordNumber = 1150079;
+
+// The exported signal whose terminal the scenario sets: the reference trigger.
+constexpr ViInt32 kSignalReferenceTrigger = 1;
 
 constexpr ViInt32 kMeasureFrequency = 2;
 constexpr ViInt32 kMeasurePeakToPeak = 5;
@@ -51,8 +47,8 @@ enum class Kind { Int32, Int64, Real64, String, Boolean };
 // to before each import.
 struct Probe {
   const char* name;
-  const char* channel;
   ViAttr id;
+  const char* channel;
   Kind kind;
   double set;
   double changed;
@@ -61,17 +57,26 @@ struct Probe {
   const char* coercion = nullptr;  // why the device reads another value than `set`
 };
 
+// An identifier with its name as the header spells it.
+#define QVDEMO_NAME(id) #id
+#define QVDEMO_NAMED(id) QVDEMO_NAME(id), id
+
 const Probe kProbes[] = {
-    {"TARVIX_ATTR_VERTICAL_COUPLING", "0", kAttrVerticalCoupling, Kind::Int32, 1, 0},
-    {"TARVIX_ATTR_TRIGGER_MODIFIER", "", kAttrTriggerModifier, Kind::Int32, 1, 2},
-    {"TARVIX_ATTR_FETCH_NUM_RECORDS", "", kAttrFetchNumRecords, Kind::Int64, 1, 2},
-    {"TARVIX_ATTR_TRIGGER_HYSTERESIS", "", kAttrTriggerHysteresis, Kind::Real64, 0.05, 0.1, nullptr, nullptr,
+    {QVDEMO_NAMED(TARVIX_ATTR_VERTICAL_COUPLING), "0", Kind::Int32, TARVIX_VAL_DC, TARVIX_VAL_AC},
+    {QVDEMO_NAMED(TARVIX_ATTR_TRIGGER_MODIFIER), "", Kind::Int32, TARVIX_VAL_NO_TRIGGER_MOD, TARVIX_VAL_AUTO},
+    {QVDEMO_NAMED(TARVIX_ATTR_FETCH_NUM_RECORDS), "", Kind::Int64, 1, 2},
+    {QVDEMO_NAMED(TARVIX_ATTR_TRIGGER_HYSTERESIS), "", Kind::Real64, 0.05, 0.1, nullptr, nullptr,
      "an edge trigger has no hysteresis of its own; only a hysteresis trigger uses the value"},
-    {"TARVIX_ATTR_MAX_INPUT_FREQUENCY", "1", kAttrMaxInputFrequency, Kind::Real64, 100e6, 20e6, nullptr,
-     nullptr, "the bandwidth becomes the next filter up"},
-    {"TARVIX_ATTR_DITHER_ENABLED", "1", kAttrDitherEnabled, Kind::Boolean, 0, 1},
-    {"TARVIX_ATTR_ACQ_ARM_SOURCE", "", kAttrArmSource, Kind::String, 0, 0, "VAL_IMMEDIATE", "VAL_SW_TRIGGER"},
+    {QVDEMO_NAMED(TARVIX_ATTR_MAX_INPUT_FREQUENCY), "1", Kind::Real64, 100e6, 20e6, nullptr, nullptr,
+     "the bandwidth becomes the next filter up"},
+    {QVDEMO_NAMED(TARVIX_ATTR_DITHER_ENABLED), "1", Kind::Boolean, 0, 1},
+    {QVDEMO_NAMED(TARVIX_ATTR_ACQ_ARM_SOURCE), "", Kind::String, 0, 0, "VAL_IMMEDIATE", "VAL_SW_TRIGGER"},
 };
+
+constexpr const char* kRangeName = QVDEMO_NAME(TARVIX_ATTR_VERTICAL_RANGE);
+
+#undef QVDEMO_NAMED
+#undef QVDEMO_NAME
 
 // The range of channel 0, set through the vertical configuration, is changed with the probes.
 constexpr double kChangedRange = 2.0;
@@ -171,7 +176,7 @@ class Road {
   std::vector<std::string> readAll() {
     std::vector<std::string> values;
     for (const Probe& probe : kProbes) values.push_back(read(probe));
-    values.push_back(number(readReal("0", kAttrVerticalRange)));
+    values.push_back(number(readReal("0", TARVIX_ATTR_VERTICAL_RANGE)));
     return values;
   }
 
@@ -181,8 +186,8 @@ class Road {
       const ViStatus code = set(probe, true);
       if (first == 0 && code < 0) first = code;
     }
-    const ViStatus code = call("TarvixSub_SetAttributeViReal64", static_cast<ViConstString>("0"), kAttrVerticalRange,
-                               ViReal64{kChangedRange});
+    const ViStatus code = call("TarvixSub_SetAttributeViReal64", static_cast<ViConstString>("0"),
+                               ViAttr{TARVIX_ATTR_VERTICAL_RANGE}, ViReal64{kChangedRange});
     return first != 0 ? first : code;
   }
 
@@ -191,13 +196,13 @@ class Road {
   // does not hold it and an import leaves the immediate trigger, under which the hysteresis reads
   // differently.
   std::vector<std::string> differing(const std::vector<std::string>& before) {
-    call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
-         ViReal64{0.0}, ViReal64{0.0});
+    call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0},
+         ViInt32{TARVIX_VAL_POSITIVE}, ViInt32{TARVIX_VAL_DC}, ViReal64{0.0}, ViReal64{0.0});
     const std::vector<std::string> now = readAll();
     std::vector<std::string> names;
     for (size_t i = 0; i < now.size(); ++i) {
       if (now[i] == before[i]) continue;
-      names.push_back(i < std::size(kProbes) ? kProbes[i].name : "TARVIX_ATTR_VERTICAL_RANGE");
+      names.push_back(i < std::size(kProbes) ? kProbes[i].name : kRangeName);
       names.back() += " " + before[i] + " -> " + now[i];
     }
     return names;
@@ -225,20 +230,21 @@ double oneSampleOfSine(const EndToEndReport& report) {
 }
 
 void configureTrigger(Road& road) {
-  road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0}, ViInt32{1}, ViInt32{1},
-            ViReal64{0.0}, ViReal64{0.0});
+  road.call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0},
+            ViInt32{TARVIX_VAL_POSITIVE}, ViInt32{TARVIX_VAL_DC}, ViReal64{0.0}, ViReal64{0.0});
 }
 
 // Beyond the plug-in scenario's vertical, horizontal and trigger configuration: two records and
 // one typed set of each exportable type, committed and read back.
 void step2Configure(Road& road, EndToEndReport& report) {
-  road.call("TarvixSub_ExportSignal", ViInt32{1}, uint64_t{0}, static_cast<ViConstString>("VAL_PFI_0"));
+  road.call("TarvixSub_ExportSignal", kSignalReferenceTrigger, uint64_t{0},
+            static_cast<ViConstString>("VAL_PFI_0"));
   road.call("TarvixSub_ConfigureNumberOfRecords", static_cast<ViConstString>(""), ViInt32{1},
             ViInt64{kEndToEndRecords});
   for (const Probe& probe : kProbes) road.set(probe, false);
   road.call("TarvixSub_Commit");
 
-  report.range = road.readReal("0", kAttrVerticalRange);
+  report.range = road.readReal("0", TARVIX_ATTR_VERTICAL_RANGE);
   road.call("TarvixSub_SampleRate", &report.sampleRate);
   road.call("TarvixSub_ActualRecordLength", &report.recordLength);
   for (const Probe& probe : kProbes) {
@@ -319,9 +325,10 @@ void fetchAsHost(Road& road, EndToEndReport& report) {
     ViReal64 absoluteX = 0.0, relativeX = 0.0, increment = 0.0, offset = 0.0, gain = 0.0, reserved1 = 0.0,
              reserved2 = 0.0;
     FetchComparison entry{"TarvixSub_YQGenericFetch"};
-    entry.code = road.call("TarvixSub_YQGenericFetch", static_cast<ViConstString>("0"), ViReal64{kFetchTimeout},
-                           ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled}, &actual, &absoluteX, &relativeX,
-                           &increment, &offset, &gain, &reserved1, &reserved2, static_cast<void*>(data.data()));
+    entry.code =
+        road.call("TarvixSub_YQGenericFetch", static_cast<ViConstString>("0"), ViReal64{kFetchTimeout},
+                  ViInt32{n}, ViInt32{TARVIX_VAL_FETCH_REAL64}, &actual, &absoluteX, &relativeX, &increment,
+                  &offset, &gain, &reserved1, &reserved2, static_cast<void*>(data.data()));
     entry.samples = actual;
     entry.deviation = deviation(data.data(), reference, std::min(actual, n), 1.0, 0.0);
     report.fetches.push_back(entry);
@@ -330,9 +337,9 @@ void fetchAsHost(Road& road, EndToEndReport& report) {
     tarvixcommon::tHostInfoCluster info{};
     tarvixcommon::tHostWaveformCluster cluster{{}, runtime.handle(8)};
     FetchComparison entry{"TarvixSub_YQGenericFetchCluster"};
-    entry.code = road.call("TarvixSub_YQGenericFetchCluster", static_cast<ViConstString>("1"),
-                           ViReal64{kFetchTimeout}, ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled}, uint64_t{0}, &info,
-                           &cluster);
+    entry.code =
+        road.call("TarvixSub_YQGenericFetchCluster", static_cast<ViConstString>("1"), ViReal64{kFetchTimeout},
+                  ViInt32{n}, ViInt32{TARVIX_VAL_FETCH_REAL64}, uint64_t{0}, &info, &cluster);
     entry.samples = info.actualSamples;
     if (entry.code >= 0 && HostRuntime::dimension(cluster.samples, 0) == n) {
       entry.deviation = deviation(HostRuntime::at<double>(cluster.samples, 8), reference + n, n, 1.0, 0.0);
@@ -345,8 +352,8 @@ void fetchAsHost(Road& road, EndToEndReport& report) {
     void** info = runtime.handle(8);
     void** data = runtime.handle(8);
     FetchComparison entry{"TarvixSub_YQGenericMultiFetchSelfAlloc"};
-    entry.code = road.call("TarvixSub_YQGenericMultiFetchSelfAlloc", both, ViReal64{kFetchTimeout}, ViInt32{n},
-                           ViInt32{tarvixcommon::kFetchScaled}, info, data);
+    entry.code = road.call("TarvixSub_YQGenericMultiFetchSelfAlloc", both, ViReal64{kFetchTimeout},
+                           ViInt32{n}, ViInt32{TARVIX_VAL_FETCH_REAL64}, info, data);
     if (entry.code >= 0 && HostRuntime::dimension(data, 0) == 2 && HostRuntime::dimension(data, 1) == n &&
         HostRuntime::dimension(info, 0) == 2) {
       entry.samples = HostRuntime::at<tarvixcommon::tHostInfoCluster>(info, 8)[1].actualSamples;
@@ -364,7 +371,7 @@ void fetchAsHost(Road& road, EndToEndReport& report) {
              reserved2[2] = {};
     FetchComparison entry{"TarvixSub_YQGenericMultiFetchWDT"};
     entry.code = road.call("TarvixSub_YQGenericMultiFetchWDT", both, ViReal64{kFetchTimeout}, ViInt32{n},
-                           ViInt32{tarvixcommon::kFetchScaled}, &actual[0], &absoluteX[0], &relativeX[0],
+                           ViInt32{TARVIX_VAL_FETCH_REAL64}, &actual[0], &absoluteX[0], &relativeX[0],
                            &increment[0], &offset[0], &gain[0], &reserved1[0], &reserved2[0],
                            static_cast<tarvixcommon::iHostWaveformCollection*>(&collection));
     entry.samples = actual[1];
@@ -405,7 +412,7 @@ void step4Fetch(Road& road, EndToEndReport& report) {
     std::vector<double> cached(2 * static_cast<size_t>(n), -1.0);
     tWaveformInfo cachedInfo[2] = {};
     FetchComparison entry{"TarvixSub_CachedFetch"};
-    entry.code = road.call("TarvixSub_CachedFetch", both, ViInt32{n}, ViInt32{tarvixcommon::kFetchScaled},
+    entry.code = road.call("TarvixSub_CachedFetch", both, ViInt32{n}, ViInt32{TARVIX_VAL_FETCH_REAL64},
                            static_cast<void*>(cached.data()), cachedInfo);
     entry.samples = cachedInfo[0].actualSamples;
     entry.deviation = deviation(cached.data(), reference, 2 * n, 1.0, 0.0);
@@ -554,9 +561,10 @@ void step5Measure(Road& road, EndToEndReport& report) {
   report.secondMeasurementSame = again == report.frequency;
 
   // From the first record: the multi-waveform fetch left the record number at the second one.
-  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchRecordNumber, ViInt64{0});
-  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords,
-            ViInt64{kEndToEndRecords});
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),
+            ViAttr{TARVIX_ATTR_FETCH_RECORD_NUMBER}, ViInt64{0});
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),
+            ViAttr{TARVIX_ATTR_FETCH_NUM_RECORDS}, ViInt64{kEndToEndRecords});
   // The statistics so far hold the frequencies measured above.
   road.call("TarvixSub_ClearWaveformMeasurementStats", channel, kMeasureFrequency);
   // One entry per waveform in every output; the last holds the statistics over both records.
@@ -570,12 +578,14 @@ void step5Measure(Road& road, EndToEndReport& report) {
             &mean[0], &stdDev[0], &minimum[0], &maximum[0], &count[0]);
   report.statsMean = mean[kEndToEndRecords - 1];
   report.statsCount = count[kEndToEndRecords - 1];
-  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""), kAttrFetchNumRecords, ViInt64{1});
+  road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),
+            ViAttr{TARVIX_ATTR_FETCH_NUM_RECORDS}, ViInt64{1});
 }
 
 void step6Error(Road& road, EndToEndReport& report) {
-  report.triggerSourceCode = road.refused("TarvixSub_ConfigureTriggerSource", static_cast<ViConstString>("VAL_IMMEDIATE"),
-                                          ViInt32{1002}, ViReal64{0.0}, ViReal64{0.0});
+  report.triggerSourceCode =
+      road.refused("TarvixSub_ConfigureTriggerSource", static_cast<ViConstString>("VAL_IMMEDIATE"),
+                   ViInt32{TARVIX_VAL_DIGITAL_TRIGGER}, ViReal64{0.0}, ViReal64{0.0});
   report.triggerSourceElaboration = road.refusal();
   // The refused source stays desired until the trigger is configured again.
   configureTrigger(road);

@@ -1,5 +1,6 @@
 #include "PluginScenario.h"
 
+#include <Tarvix7391.h>
 #include <iconv.h>
 
 #include <functional>
@@ -10,8 +11,6 @@ namespace qvdemo {
 
 namespace {
 
-constexpr ViAttr kAttrLanguage = 1199999;
-constexpr ViAttr kAttrVerticalRange = 1250001;
 constexpr ViInt32 kLanguageGerman = 2;
 constexpr ViReal64 kFetchTimeoutSeconds = 5.0;
 
@@ -85,18 +84,20 @@ PluginSetUp openConfigureAcquire(classdriver::ClassDriver& driver, PluginReport&
   if (setUp.initialized) endToEndInitialized(driver, report.endToEnd);
 
   step("TarvixSub_ConfigureVertical", [&] {
-    return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{1}, 1.0,
-                       ViBoolean{1});
+    return driver.call("TarvixSub_ConfigureVertical", vi, "0,1", kPluginRange, 0.0, ViInt32{TARVIX_VAL_DC},
+                       1.0, ViBoolean{1});
   });
   step("TarvixSub_ConfigureHorizontalTiming", [&] {
     return driver.call("TarvixSub_ConfigureHorizontalTiming", vi, kPluginSampleRate, recordLength,
                        50.0, ViInt32{1}, ViBoolean{1});
   });
   step("TarvixSub_ConfigureTriggerEdge", [&] {
-    return driver.call("TarvixSub_ConfigureTriggerEdge", vi, "0", 0.0, ViInt32{1}, ViInt32{1}, 0.0, 0.0);
+    return driver.call("TarvixSub_ConfigureTriggerEdge", vi, "0", 0.0, ViInt32{TARVIX_VAL_POSITIVE},
+                       ViInt32{TARVIX_VAL_DC}, 0.0, 0.0);
   });
   step("TarvixSub_GetAttributeViReal64", [&] {
-    return driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kAttrVerticalRange, &report.range);
+    return driver.call("TarvixSub_GetAttributeViReal64", vi, "0", ViAttr{TARVIX_ATTR_VERTICAL_RANGE},
+                       &report.range);
   });
   step("TarvixSub_SampleRate", [&] { return driver.call("TarvixSub_SampleRate", vi, &report.sampleRate); });
   step("TarvixSub_ActualRecordLength",
@@ -155,11 +156,11 @@ PluginReport runPlugin() {
   // The refused channel list, whatever the good steps did, once per language.
   if (initialized) {
     report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
-                                        0.0, ViInt32{1}, 1.0, ViBoolean{1});
+                                        0.0, ViInt32{TARVIX_VAL_DC}, 1.0, ViBoolean{1});
     report.englishElaboration = fromCodePage1252(driver.errorInfo().elaboration);
-    if (Ivi_SetAttributeViInt32(vi, "", kAttrLanguage, 0, kLanguageGerman) >= 0) {
+    if (Ivi_SetAttributeViInt32(vi, "", TARVIX_ATTR_LANGUAGE_INDEX, 0, kLanguageGerman) >= 0) {
       report.germanCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
-                                      0.0, ViInt32{1}, 1.0, ViBoolean{1});
+                                      0.0, ViInt32{TARVIX_VAL_DC}, 1.0, ViBoolean{1});
       report.germanElaboration = fromCodePage1252(driver.errorInfo().elaboration);
     }
   }

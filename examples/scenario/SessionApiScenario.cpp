@@ -75,58 +75,65 @@ SessionApiReport runSessionApi() {
 
   for (const char* channel : kChannels) {
     calls.run("TarvixSDI_SetAttributeBoolean (enabled)", [&](TarvixSDI_Status* s) {
-      return TarvixSDI_SetAttributeBoolean(handle, channel, 1250005, 1, s);
+      return TarvixSDI_SetAttributeBoolean(handle, channel, TARVIXSDI_ATTR_CHANNEL_ENABLED, 1, s);
     });
     calls.run("TarvixSDI_SetAttributeBoolean (fetched)", [&](TarvixSDI_Status* s) {
-      return TarvixSDI_SetAttributeBoolean(handle, channel, 1150501, 1, s);
+      return TarvixSDI_SetAttributeBoolean(handle, channel, TARVIXSDI_ATTR_FETCH_CHANNEL, 1, s);
     });
     calls.run("TarvixSDI_SetAttributeDouble (range)", [&](TarvixSDI_Status* s) {
-      return TarvixSDI_SetAttributeDouble(handle, channel, 1250001, kSessionRange, s);
+      return TarvixSDI_SetAttributeDouble(handle, channel, TARVIXSDI_ATTR_VERTICAL_RANGE, kSessionRange, s);
     });
     calls.run("TarvixSDI_SetAttributeDouble (offset)", [&](TarvixSDI_Status* s) {
-      return TarvixSDI_SetAttributeDouble(handle, channel, 1250002, kSessionOffset, s);
+      return TarvixSDI_SetAttributeDouble(handle, channel, TARVIXSDI_ATTR_VERTICAL_OFFSET, kSessionOffset, s);
     });
   }
   calls.run("TarvixSDI_SetAttributeInt64 (record length)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeInt64(handle, "", 1250009, kSessionRecordLength, s);
+    return TarvixSDI_SetAttributeInt64(handle, "", TARVIXSDI_ATTR_HORZ_MIN_NUM_PTS, kSessionRecordLength, s);
   });
   calls.run("TarvixSDI_SetAttributeDouble (sample rate)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeDouble(handle, "", 1150009, kSessionSampleRate, s);
+    return TarvixSDI_SetAttributeDouble(handle, "", TARVIXSDI_ATTR_MIN_SAMPLE_RATE, kSessionSampleRate, s);
   });
-  calls.run("TarvixSDI_SetAttributeInt32 (edge trigger)",
-            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt32(handle, "", 1250012, 1, s); });
-  calls.run("TarvixSDI_SetAttributeString (trigger source)",
-            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeString(handle, "", 1250013, "0", s); });
+  calls.run("TarvixSDI_SetAttributeInt32 (edge trigger)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt32(handle, "", TARVIXSDI_ATTR_TRIGGER_TYPE, TARVIXSDI_VAL_EDGE_TRIGGER,
+                                       s);
+  });
+  calls.run("TarvixSDI_SetAttributeString (trigger source)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeString(handle, "", TARVIXSDI_ATTR_TRIGGER_SOURCE, "0", s);
+  });
   calls.run("TarvixSDI_SetAttributeDouble (trigger level)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeDouble(handle, "", 1250017, kSessionTriggerLevel, s);
+    return TarvixSDI_SetAttributeDouble(handle, "", TARVIXSDI_ATTR_TRIGGER_LEVEL, kSessionTriggerLevel, s);
   });
   // One record of every sample, as scaled doubles.
-  calls.run("TarvixSDI_SetAttributeInt64 (records)",
-            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt64(handle, "", 1150001, 1, s); });
-  calls.run("TarvixSDI_SetAttributeInt64 (fetch samples)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_SetAttributeInt64(handle, "", 1150500, kSessionRecordLength, s);
+  calls.run("TarvixSDI_SetAttributeInt64 (records)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt64(handle, "", TARVIXSDI_ATTR_HORZ_NUM_RECORDS, 1, s);
   });
-  calls.run("TarvixSDI_SetAttributeInt32 (scaled doubles)",
-            [&](TarvixSDI_Status* s) { return TarvixSDI_SetAttributeInt32(handle, "", 1150502, 8, s); });
+  calls.run("TarvixSDI_SetAttributeInt64 (fetch samples)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt64(handle, "", TARVIXSDI_ATTR_FETCH_NUM_SAMPLES, kSessionRecordLength, s);
+  });
+  calls.run("TarvixSDI_SetAttributeInt32 (scaled doubles)", [&](TarvixSDI_Status* s) {
+    return TarvixSDI_SetAttributeInt32(handle, "", TARVIXSDI_ATTR_FETCH_DATA_TYPE, TARVIXSDI_VAL_FETCH_DOUBLE,
+                                       s);
+  });
   calls.run("TarvixSDI_Commit", [&](TarvixSDI_Status* s) { return TarvixSDI_Commit(handle, s); });
 
   calls.run("TarvixSDI_GetAttributeDouble (range)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeDouble(handle, "0", 1250001, &report.range, s);
+    return TarvixSDI_GetAttributeDouble(handle, "0", TARVIXSDI_ATTR_VERTICAL_RANGE, &report.range, s);
   });
   calls.run("TarvixSDI_GetAttributeDouble (offset)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeDouble(handle, "0", 1250002, &report.offset, s);
+    return TarvixSDI_GetAttributeDouble(handle, "0", TARVIXSDI_ATTR_VERTICAL_OFFSET, &report.offset, s);
   });
   calls.run("TarvixSDI_GetAttributeDouble (trigger level)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeDouble(handle, "", 1250017, &report.triggerLevel, s);
+    return TarvixSDI_GetAttributeDouble(handle, "", TARVIXSDI_ATTR_TRIGGER_LEVEL, &report.triggerLevel, s);
   });
   calls.run("TarvixSDI_GetAttributeDouble (actual sample rate)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeDouble(handle, "", 1250010, &report.sampleRate, s);
+    return TarvixSDI_GetAttributeDouble(handle, "", TARVIXSDI_ATTR_HORZ_SAMPLE_RATE, &report.sampleRate, s);
   });
   calls.run("TarvixSDI_GetAttributeInt64 (actual record length)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeInt64(handle, "", 1250008, &report.recordLength, s);
+    return TarvixSDI_GetAttributeInt64(handle, "", TARVIXSDI_ATTR_HORZ_RECORD_LENGTH, &report.recordLength,
+                                       s);
   });
   calls.run("TarvixSDI_GetAttributeDouble (noise level)", [&](TarvixSDI_Status* s) {
-    return TarvixSDI_GetAttributeDouble(handle, "", 1100124, &report.noiseLevel, s);
+    return TarvixSDI_GetAttributeDouble(handle, "", TARVIXSDI_ATTR_SIMULATED_NOISE, &report.noiseLevel, s);
   });
 
   calls.run("TarvixSDI_Initiate", [&](TarvixSDI_Status* s) { return TarvixSDI_Initiate(handle, s); });

@@ -1,4 +1,5 @@
 // The whole stack through the class driver and the loaded plug-in on a simulated device.
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -32,7 +33,8 @@ TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
   EXPECT_GE(report().range, qvdemo::kPluginRange);
   // Whole values read back as set; the edge trigger's hysteresis and the bandwidth are coerced.
   for (const qvdemo::SetAndRead& setting : report().settings) {
-    if (setting.id == 1150006 || setting.id == 1250006) continue;
+    if (setting.id == TARVIX_ATTR_TRIGGER_HYSTERESIS || setting.id == TARVIX_ATTR_MAX_INPUT_FREQUENCY)
+      continue;
     EXPECT_EQ(setting.read, setting.set) << setting.name << " on \"" << setting.channel << "\"";
   }
   EXPECT_EQ(report().acquisitionStatus, 1);
@@ -107,8 +109,9 @@ TEST_F(EndToEnd, TheConfigurationDocumentRoundTrips) {
   for (const qvdemo::SetAndRead& setting : report().settings) {
     EXPECT_EQ(listed.count({setting.id, setting.channel}), 1u) << setting.name;
   }
-  EXPECT_EQ(listed.count({1250001, "0"}), 1u);  // the range, through the vertical configuration
-  EXPECT_EQ(listed.count({1250001, "1"}), 1u);
+  // The range, through the vertical configuration.
+  EXPECT_EQ(listed.count({TARVIX_ATTR_VERTICAL_RANGE, "0"}), 1u);
+  EXPECT_EQ(listed.count({TARVIX_ATTR_VERTICAL_RANGE, "1"}), 1u);
 
   EXPECT_TRUE(report().changedBackAfterBufferImport.empty()) << report().changedBackAfterBufferImport.front() << "\n" << text;
   EXPECT_TRUE(report().changedBackAfterFileImport.empty()) << report().changedBackAfterFileImport.front();
