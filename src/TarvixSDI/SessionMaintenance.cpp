@@ -6,6 +6,7 @@
 
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "plugin/ConfigurationSnapshot.h"
+#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/SessionStrings.h"
@@ -74,6 +75,7 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
 ViStatus tSDIBaseImpl::restoreConfiguration(ViSession vi,
                                             tarvixcommon::tConfigurationSnapshot& configuration) {
   tarvixcommon::StatusChain chain;
+  tarvixcommon::raiseMeasurementSettingsGeneration();
   // Values the engine holds from the old session are read again from the new one.
   chain.add(Ivi_InvalidateAllAttributes(vi)) && chain.add(configuration.restore(vi)) &&
       chain.add(client_->commit());
