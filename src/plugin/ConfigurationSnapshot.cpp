@@ -103,38 +103,26 @@ ViStatus writeValue<std::string>(iAPIAttribute& object, ViConstString name, cons
   return static_cast<tAPIAttributeString&>(object).setValue(name, value.c_str(), optionFlags);
 }
 
-// Takes the session's error information out for a scope and puts it back after it; what the scope
-// recorded stays only where overwrite off would have let it.
-class KeptErrorInformation {
- public:
-  explicit KeptErrorInformation(ViSession vi) : vi_(vi) {
-    Ivi_GetErrorInfo(vi_, &primary_, &secondary_, text_);
-  }
-  KeptErrorInformation(const KeptErrorInformation&) = delete;
-  KeptErrorInformation& operator=(const KeptErrorInformation&) = delete;
-  ~KeptErrorInformation() {
-    if (primary_ == 0) return;
-    ViStatus primary = 0;
-    ViStatus secondary = 0;
-    ViChar text[kTextSize] = {};
-    Ivi_GetErrorInfo(vi_, &primary, &secondary, text);
-    Ivi_SetErrorInfo(vi_, 1, primary_, secondary_, text_);
-    if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, text);
-  }
-
- private:
-  ViSession vi_;
-  ViStatus primary_ = 0;
-  ViStatus secondary_ = 0;
-  ViChar text_[kTextSize] = {};
-};
-
 ViStatus outOfMemory(ViSession vi) {
   recordStatus(vi, kErrorOutOfMemory);
   return kErrorOutOfMemory;
 }
 
 }  // namespace
+
+tKeptErrorInformation::tKeptErrorInformation(ViSession vi) : vi_(vi) {
+  Ivi_GetErrorInfo(vi_, &primary_, &secondary_, elaboration_);
+}
+
+tKeptErrorInformation::~tKeptErrorInformation() {
+  if (primary_ == 0) return;
+  ViStatus primary = 0;
+  ViStatus secondary = 0;
+  ViChar elaboration[sizeof elaboration_] = {};
+  Ivi_GetErrorInfo(vi_, &primary, &secondary, elaboration);
+  Ivi_SetErrorInfo(vi_, 1, primary_, secondary_, elaboration_);
+  if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, elaboration);
+}
 
 template <class T>
 ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& object) {
@@ -239,7 +227,7 @@ ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) 
 }
 
 ViStatus tConfigurationSnapshot::restore(ViSession vi) {
-  KeptErrorInformation kept(vi);
+  tKeptErrorInformation kept(vi);
   StatusChain chain;
   try {
     for (const Entry& entry : entries_) {

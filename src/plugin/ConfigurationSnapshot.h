@@ -12,6 +12,23 @@
 
 namespace tarvixcommon {
 
+// Takes the session's error information out for a scope and puts it back after it, so that a write
+// callback that clears it on success does not lose an earlier error; what the scope recorded itself
+// stays only where overwrite off would have let it.
+class tKeptErrorInformation {
+ public:
+  explicit tKeptErrorInformation(ViSession vi);
+  tKeptErrorInformation(const tKeptErrorInformation&) = delete;
+  tKeptErrorInformation& operator=(const tKeptErrorInformation&) = delete;
+  ~tKeptErrorInformation();
+
+ private:
+  ViSession vi_;
+  ViStatus primary_ = 0;
+  ViStatus secondary_ = 0;
+  ViChar elaboration_[256] = {};
+};
+
 class tConfigurationSnapshot {
  public:
   // Reads every instance: the desired value of an attribute the device keeps, the engine's value of

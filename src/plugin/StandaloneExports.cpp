@@ -1,9 +1,12 @@
 // The exports that call no operation of the session object: the reference-level shortcut, the
 // questions the engine answers, the unsupported min-max fetch, the guarded direct transfer and the
-// forwarders to the auxiliary library's configuration import and export.
+// forwarders to the auxiliary library's configuration import and export, which keep the session's
+// configuration when an import or restore fails.
 #include "configio/AuxExports.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/MeasurementAttributes.h"
+#include "plugin/TarvixBasicImpl.h"
 #include "plugin/TarvixSub.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 
@@ -17,6 +20,28 @@ constexpr ViInt32 kInvalidWaveformElement = 1;
 ViStatus nullAddress(ViSession vi) {
   recordStatus(vi, kErrorNullPointer);
   return kErrorNullPointer;
+}
+
+// Applies a configuration document, after a reset of all attributes when `resetFirst`. When that
+// fails the session goes back to the configuration it held before the call, and the failure, with
+// its error information, is the result.
+template <class Apply>
+bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& apply) {
+  tConfigurationSnapshot before;
+  cTarvixBase* object = findSessionObject(vi, chain);
+  if (object == nullptr) return false;
+  auto* session = dynamic_cast<cTarvixBasicImpl*>(object);
+  if (session != nullptr && !chain.add(before.capture(vi, session->attributes()))) return false;
+  StatusChain applied;
+  if ((!resetFirst || applied.add(TarvixSub_ResetAllAttributes(vi))) && applied.add(apply())) {
+    return chain.add(applied.result());
+  }
+  {
+    // Entries applied before the failure go with the reset; what was there comes back.
+    tKeptErrorInformation kept(vi);
+    if (TarvixSub_ResetAllAttributes(vi) >= 0) before.restore(vi);
+  }
+  return chain.add(applied.result());
 }
 
 }  // namespace
@@ -107,8 +132,8 @@ ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString 
   return runLocked(vi, [&](StatusChain& chain) {
     // The measurement settings load again after whatever the import writes.
     raiseMeasurementSettingsGeneration();
-    return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
-           chain.add(Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath));
+    return applyOrKeep(vi, chain, true,
+                       [&] { return Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath); });
   });
 }
 
@@ -116,8 +141,9 @@ ViStatus TarvixSub_ImportAttributeConfigurationBuffer(ViSession vi, ViInt32 size
   return runLocked(vi, [&](StatusChain& chain) {
     // The measurement settings load again after whatever the import writes.
     raiseMeasurementSettingsGeneration();
-    return chain.add(TarvixSub_ResetAllAttributes(vi)) &&
-           chain.add(Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration));
+    return applyOrKeep(vi, chain, true, [&] {
+      return Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration);
+    });
   });
 }
 
@@ -142,6 +168,6 @@ ViStatus TarvixSub_RestoreAttributes(ViSession vi) {
   return runLocked(vi, [&](StatusChain& chain) {
     // The measurement settings load again after whatever the restore writes.
     raiseMeasurementSettingsGeneration();
-    return chain.add(Tarvix7391_aux_RestoreAttributes(vi));
+    return applyOrKeep(vi, chain, false, [&] { return Tarvix7391_aux_RestoreAttributes(vi); });
   });
 }

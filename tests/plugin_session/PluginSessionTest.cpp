@@ -1,8 +1,10 @@
 // The 7391's plug-in session: engine sessions opened by the class-driver stand-in, the plug-in's
 // entry points called in the test program.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -661,4 +663,126 @@ TEST_F(PluginSessionTest, AResetOfAllAttributesLeavesATriggerThatVerifies) {
   ViInt32 type = 0;
   EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", 1250012, &type), 0);
   EXPECT_EQ(type, 6);
+}
+
+namespace {
+
+// The desired value and the user's mark of each setting a configuration is made of, as text.
+std::vector<std::string> configurationOf(ViSession vi) {
+  const std::pair<const char*, ViAttr> settings[] = {
+      {"0", 1250001}, {"1", 1250001}, {"0", 1250002}, {"1", 1250002}, {"0", 1250003}, {"0", 1250004},
+      {"0", 1250005}, {"1", 1250005}, {"", 1250009},  {"", 1250011},  {"", 1150009},  {"", 1250007},
+      {"", 1150001},  {"", 1150004},  {"", 1250013},  {"", 1250012},  {"", 1250017},  {"", 1250018},
+      {"", 1250014},  {"", 1250015},  {"", 1250016},  {"", 1150006},  {"", 1150100}};
+  std::vector<std::string> lines;
+  for (const auto& [channel, id] : settings) {
+    ViInt32 type = 0;
+    EXPECT_EQ(Ivi_GetAttributeType(vi, id, &type), 0) << id;
+    std::string value;
+    ViStatus read = 0;
+    if (type == qvivi::kTypeViReal64) {
+      ViReal64 number = 0.0;
+      read = TarvixSub_GetAttributeWithOptionsViReal64(vi, channel, id, 1, &number);
+      value = std::to_string(number);
+    } else if (type == qvivi::kTypeViInt64) {
+      ViInt64 number = 0;
+      read = TarvixSub_GetAttributeWithOptionsViInt64(vi, channel, id, 1, &number);
+      value = std::to_string(number);
+    } else if (type == qvivi::kTypeViInt32) {
+      ViInt32 number = 0;
+      read = TarvixSub_GetAttributeWithOptionsViInt32(vi, channel, id, 1, &number);
+      value = std::to_string(number);
+    } else if (type == qvivi::kTypeViBoolean) {
+      ViBoolean flag = 0;
+      read = TarvixSub_GetAttributeWithOptionsViBoolean(vi, channel, id, 1, &flag);
+      value = std::to_string(flag);
+    } else {
+      ViChar text[256] = {};
+      read = TarvixSub_GetAttributeWithOptionsViString(vi, channel, id, 1, sizeof text, text);
+      value = text;
+    }
+    EXPECT_EQ(read, 0) << id;
+    lines.push_back(std::to_string(id) + "/" + channel + " = " + value +
+                    (Ivi_AttributeWasSetByUser(vi, channel, id) ? " (user)" : ""));
+  }
+  return lines;
+}
+
+std::string documentWith(const std::string& attributes) {
+  return R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1, "timeStamp": "2024-05-06T07:08:09",)"
+         R"( "session": {"channels": "", "optionString": ""},)"
+         R"( "generatedBy": {"name": "Tarvix7391_aux.dll", "version": "4.5.5f0"},)"
+         R"( "devices": [{"modelNumber": 29585}], "attributes": [)" +
+         attributes + "]}";
+}
+
+}  // namespace
+
+// An import or restore that fails leaves the configuration the session held before the call: the
+// values, the user's marks and what the configure operations set as the driver's; its error is the
+// result and the session's error information.
+TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
+  // The auxiliary library reads the values it saves through the resident plug-in.
+  std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
+                                               &::dlclose);
+  ASSERT_NE(plugin, nullptr) << ::dlerror();
+  init("Simulate=1,RangeCheck=1");
+  ASSERT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", 1.0, 0.0, 1, 1.0, 1), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1e9, 2000, 30.0, 1, 1), 0);
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.25, 0, 1, 0.0, 0.0), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", 1150100, 20), 0);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0) << driver_.errorInfo().elaboration;
+  const std::vector<std::string> before = configurationOf(vi_);
+
+  qvtest::TempFolder folder;
+  const std::string absent = (folder.path() / "absent.json").string();
+  const std::string unknownChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                                  R"({"id": 1250001, "channel": "7", "value": 2.0})");
+  const std::string refusedValue = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                                R"({"id": 1150100, "channel": "", "value": 40000})");
+  const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus expected;
+  } cases[] = {
+      {"an absent file", [&] { return TarvixSub_ImportAttributeConfigurationFile(vi_, absent.c_str()); },
+       static_cast<ViStatus>(0xBFFA0003)},
+      {"a channel the session does not have",
+       [&] {
+         return TarvixSub_ImportAttributeConfigurationBuffer(
+             vi_, static_cast<ViInt32>(unknownChannel.size() + 1), unknownChannel.c_str());
+       },
+       static_cast<ViStatus>(0xBFFA0020)},
+      {"a value refused while it is applied",
+       [&] {
+         return TarvixSub_ImportAttributeConfigurationBuffer(
+             vi_, static_cast<ViInt32>(refusedValue.size() + 1), refusedValue.c_str());
+       },
+       kRefused},
+      {"a restore refused while it is applied",
+       [&] {
+         qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, kRefused);
+         return TarvixSub_RestoreAttributes(vi_);
+       },
+       kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(c.call(), c.expected);
+    EXPECT_EQ(driver_.errorInfo().primary, c.expected);
+    EXPECT_EQ(configurationOf(vi_), before);
+  }
+  // A document that applies keeps today's reset first.
+  const std::string applies = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125})");
+  ASSERT_EQ(TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(applies.size() + 1),
+                                                         applies.c_str()),
+            0)
+      << driver_.errorInfo().elaboration;
+  ViReal64 offset = 0.0;
+  EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViReal64(vi_, "0", 1250002, 1, &offset), 0);
+  EXPECT_EQ(offset, 0.125);
+  EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, "0", 1250001));
+  EXPECT_EQ(text("", 1250013), "VAL_IMMEDIATE");
 }
