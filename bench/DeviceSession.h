@@ -8,6 +8,7 @@
 
 #include "QvIviTestControl.h"
 #include "TestDevice.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "yqrthooks/YqrtHooks.h"
 
@@ -19,8 +20,8 @@ struct DeviceSession {
     qvivi_test::setLogging(false);
     Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
     Ivi_BuildChannelTable(vi, "0,1", 0, nullptr);
-    Ivi_AddAttributeViAddr(vi, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+    Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_CPP_CLASS_PTR, "PTR", nullptr, 0x18, nullptr, nullptr);
+    Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                            static_cast<tarvixcommon::cTarvixBase*>(&device));
   }
   ViSession vi = 0;

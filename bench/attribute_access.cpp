@@ -9,6 +9,7 @@
 
 #include "QvIviTestControl.h"
 #include "TestDevice.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeMap.h"
 #include "plugin/PluginStatus.h"
@@ -28,8 +29,8 @@ struct Session {
     Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
     Ivi_BuildChannelTable(vi, "0,1", 0, nullptr);
     qvivi_test::setInherentInt32(vi, 1050203, 2);
-    Ivi_AddAttributeViAddr(vi, kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, kOptionDriver,
+    Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_CPP_CLASS_PTR, "PTR", nullptr, 0x18, nullptr, nullptr);
+    Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver,
                            static_cast<cTarvixBase*>(&device));
     Ivi_AddAttributeViReal64(vi, kChannelReal, "CH", 1.0, 0x4420, nullptr, nullptr, nullptr, 0);
     Ivi_AddAttributeViReal64(vi, kSessionReal, "SES", 1.0, 0x4020, nullptr, nullptr, nullptr, 0);

@@ -4,6 +4,7 @@
 
 #include "QvIviTestControl.h"
 #include "TestDevice.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 
@@ -14,8 +15,8 @@ struct Session {
   Session() {
     qvivi_test::setLogging(false);
     Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi);
-    Ivi_AddAttributeViAddr(vi, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr);
-    Ivi_SetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+    Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_CPP_CLASS_PTR, "PTR", nullptr, 0x18, nullptr, nullptr);
+    Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                            static_cast<tarvixcommon::cTarvixBase*>(&device));
   }
   ViSession vi = 0;

@@ -1,6 +1,7 @@
 // Measurements through the plug-in session against the measurement library called directly on the
 // same data: a repeated scalar measurement of one 100 k-sample record, and an array measurement
 // over 100 records.
+#include <Tarvix7391.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,9 +40,9 @@ struct Session : qvbench::DeviceSession {
     using E = qvtest::EngineAttribute;
     qvtest::addEngineAttributes(vi, {{1250101, E::Int32, false},
                                      {1150077, E::Int32, false},
-                                     {tarvixcommon::kAttrFetchOffset, E::Int64, false},
-                                     {tarvixcommon::kAttrFetchRecordNumber, E::Int64, false},
-                                     {tarvixcommon::kAttrFetchNumRecords, E::Int64, false},
+                                     {TARVIX_ATTR_FETCH_OFFSET, E::Int64, false},
+                                     {TARVIX_ATTR_FETCH_RECORD_NUMBER, E::Int64, false},
+                                     {TARVIX_ATTR_FETCH_NUM_RECORDS, E::Int64, false},
                                      {kFetchMeasNumSamples, E::Int64, false},
                                      {1150001, E::Int64, false},
                                      {1250008, E::Int64, false},
@@ -50,7 +51,7 @@ struct Session : qvbench::DeviceSession {
     device.setChannelCount(2);
     device.RegisterMeasurementAttributes(vi);
     Ivi_SetAttributeViInt64(vi, nullptr, kFetchMeasNumSamples, 0, samples);
-    Ivi_SetAttributeViInt64(vi, nullptr, tarvixcommon::kAttrFetchNumRecords, 0, records);
+    Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, records);
     Ivi_SetAttributeViReal64(vi, nullptr, 1250010, 0, 1000.0);
     Ivi_SetAttributeViReal64(vi, "0", 1250001, 0, 2.0);
     device.fetchRecords = records;

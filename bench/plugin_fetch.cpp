@@ -15,6 +15,7 @@
 #include "SimulatedWaveforms.h"
 #include "TarvixSDI/SDI.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/FetchDestination.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
@@ -48,10 +49,10 @@ void bindMadeWaveformSession(ViSession vi) {
   auto* object = new tarvixsdi::tSDIBaseImpl(client);
   Ivi_AddAttributeViInt32(vi, 1100103, "TARVIX_ATTR_DAQ_DEVICE_ID", 0, 0x18, nullptr, nullptr, nullptr);
   Ivi_AddAttributeViInt32(vi, 1100105, "TARVIX_ATTR_PRODUCT_CODE", 0x7391, 0x4, nullptr, nullptr, nullptr);
-  Ivi_AddAttributeViAddr(vi, tarvixcommon::kAttrSessionObject, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
-                         nullptr, nullptr);
+  Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_CPP_CLASS_PTR), nullptr, 0x18, nullptr,
+                         nullptr);
   // TarvixSub_IviClose deletes it.
-  Ivi_SetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+  Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                          static_cast<tarvixcommon::cTarvixBase*>(object));
 }
 
@@ -67,7 +68,7 @@ struct Session {
     }
     TarvixSub_IviInitWithExtensions("BenchDev", 0, 0, vi, "/nonexistent/default.yqbitx");
     ViAddr object = nullptr;
-    Ivi_GetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
     session = dynamic_cast<tarvixsdi::tSDIBaseImpl*>(static_cast<tarvixcommon::cTarvixBase*>(object));
     TarvixSub_SetAttributeViBoolean(vi, "0,1", kChannelEnabled, 1);
     TarvixSub_SetAttributeViInt64(vi, "", kMinNumPoints, kSamples);

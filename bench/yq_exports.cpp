@@ -2,6 +2,7 @@
 // records of 2 channels of 10 k scaled samples through the test device, into a self-allocated
 // two-dimensional host array and into a host waveform collection, next to
 // TarvixSub_FetchMultiWaveform into caller memory. Reported per waveform.
+#include <Tarvix7391.h>
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,7 +25,8 @@ using qvbench::loadRuntime;
 // The test device delivers 100 records per channel; the fetch attributes are the engine's 64-bit ones.
 struct Session : qvbench::DeviceSession {
   Session() {
-    for (ViAttr id : {kAttrFetchOffset, kAttrFetchRecordNumber, kAttrFetchNumRecords}) {
+    for (ViAttr id :
+         {TARVIX_ATTR_FETCH_OFFSET, TARVIX_ATTR_FETCH_RECORD_NUMBER, TARVIX_ATTR_FETCH_NUM_RECORDS}) {
       Ivi_AddAttributeViInt64(vi, id, "FETCH", 0, 0, nullptr, nullptr, nullptr);
     }
     device.fetchRecords = kRecords;

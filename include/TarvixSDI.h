@@ -192,6 +192,9 @@ void TarvixSDI_clearLastError(TarvixSDI_Handle handle);
 #define TARVIXSDI_ATTR_MAX_INPUT_FREQUENCY 1250006 /* double, per channel: bandwidth in hertz */
 #define TARVIXSDI_ATTR_HIGH_PASS_FILTER_FREQUENCY 1150377 /* double, per channel: hertz, 0 for none */
 #define TARVIXSDI_ATTR_INTERLEAVING_OFFSET_CORRECTION_ENABLED 1150376 /* bool, per channel */
+/* The actual input range against the nominal one: its gain, and its centre's offset in codes. */
+#define TARVIXSDI_ATTR_NORMALIZATION_GAIN 1150507 /* double, per channel, read-only: factor */
+#define TARVIXSDI_ATTR_NORMALIZATION_OFFSET 1150508 /* double, per channel, read-only: codes */
 /* Volts of a raw code: code x gain + offset. */
 #define TARVIXSDI_ATTR_SCALING_GAIN 1150509 /* double, per channel, read-only: volts per code */
 #define TARVIXSDI_ATTR_SCALING_OFFSET 1150510 /* double, per channel, read-only: volts */

@@ -6,11 +6,11 @@
 
 #include "TarvixSDI/SDI.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "platform/Export.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 
-using tarvixcommon::kAttrSessionObject;
 using tarvixcommon::kErrorInvalidSession;
 using tarvixcommon::kErrorOutOfMemory;
 using tarvixcommon::recordStatus;
@@ -18,8 +18,6 @@ using tarvixcommon::StatusChain;
 
 namespace {
 
-constexpr ViAttr kAttrDeviceId = 1100103;
-constexpr ViAttr kAttrProductCode = 1100105;
 constexpr ViInt32 kFlagsHidden = 0x18;
 constexpr ViInt32 kFlagsNotWritable = 0x4;
 constexpr ViInt32 kDeviceStatusBit = 0x10;
@@ -37,13 +35,13 @@ ViStatus makeSession(ViSession vi, ViInt32 productCode) {
   }
   // A failure leaves the attributes already added; the objects go.
   StatusChain chain;
-  if (!chain.add(Ivi_AddAttributeViInt32(vi, kAttrDeviceId, "TARVIX_ATTR_DAQ_DEVICE_ID", 0, kFlagsHidden, nullptr,
-                                         nullptr, nullptr)) ||
-      !chain.add(Ivi_AddAttributeViInt32(vi, kAttrProductCode, "TARVIX_ATTR_PRODUCT_CODE", productCode,
+  if (!chain.add(Ivi_AddAttributeViInt32(vi, TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_DAQ_DEVICE_ID), 0,
+                                         kFlagsHidden, nullptr, nullptr, nullptr)) ||
+      !chain.add(Ivi_AddAttributeViInt32(vi, TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_PRODUCT_CODE), productCode,
                                          kFlagsNotWritable, nullptr, nullptr, nullptr)) ||
-      !chain.add(Ivi_AddAttributeViAddr(vi, kAttrSessionObject, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, kFlagsHidden,
-                                        nullptr, nullptr)) ||
-      !chain.add(Ivi_SetAttributeViAddr(vi, nullptr, kAttrSessionObject, tarvixcommon::kOptionDriver,
+      !chain.add(Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_CPP_CLASS_PTR), nullptr,
+                                        kFlagsHidden, nullptr, nullptr)) ||
+      !chain.add(Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                                         static_cast<tarvixcommon::cTarvixBase*>(session.get())))) {
     return chain.result();
   }

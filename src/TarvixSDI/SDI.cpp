@@ -1,5 +1,6 @@
 #include "TarvixSDI/SDI.h"
 
+#include <Tarvix7391.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -31,13 +32,6 @@ constexpr const char* kFile = "TarvixSDI\\SDI";
 constexpr const char* kComponent = "Tarvix7391";
 constexpr const char* kSessionWide = "";
 
-constexpr ViAttr kAttrProductCode = 1100105;
-constexpr ViAttr kAttrSimulatedNoise = 1100124;
-constexpr ViAttr kAttrBitfilePath = 1150375;
-constexpr ViAttr kAttrFetchSamples = 1150500;
-constexpr ViAttr kAttrFetchDataType = 1150502;
-constexpr ViAttr kAttrFetchWaveforms = 1150503;
-constexpr ViAttr kAttrAcquisitionStatus = 1150504;
 constexpr int32_t kNoiseBufferSize = 256;
 constexpr ViInt32 kReadDefault = 2;
 
@@ -249,7 +243,7 @@ void tSDI::openSequence(ViConstString resourceName, ViConstString routingDeviceN
                         ViConstString bitfilePath, TarvixSDI_Handle& handle, qverr::Status& status) {
   if (status.code < 0) return;
   ViInt32 productCode = 0;
-  keepStatus(status, Ivi_GetAttributeViInt32(vi_, nullptr, kAttrProductCode, 0, &productCode), 71);
+  keepStatus(status, Ivi_GetAttributeViInt32(vi_, nullptr, TARVIX_ATTR_PRODUCT_CODE, 0, &productCode), 71);
 
   if (Ivi_Simulating(vi_)) {
     functions_.openSimulatedSession(resourceName, productCode, &handle, &status);
@@ -258,7 +252,7 @@ void tSDI::openSequence(ViConstString resourceName, ViConstString routingDeviceN
     if (tarvixcommon::getDriverSetupTagValue(vi_, "Noise", kNoiseBufferSize, noise) < 0 || noise[0] == '\0') return;
     // Text that is no number gives 0.
     qverr::OwnedStatus set;
-    functions_.setAttributeDouble(handle, kSessionWide, kAttrSimulatedNoise,
+    functions_.setAttributeDouble(handle, kSessionWide, TARVIXSDI_ATTR_SIMULATED_NOISE,
                                   std::strtod(noise, nullptr) / 100.0, &set.status);
     keepStatus(status, conclude(set.status), 106);
     return;
@@ -339,7 +333,7 @@ void tSDI::readRangeTable(int index, qverr::Status& status) {
 ViStatus tSDI::reopen(bool forceDownload, int32_t pathLine) {
   qverr::OwnedStatus status;
   qvhtl::String path;
-  const ViStatus read = tarvixcommon::getAttributeString(vi_, nullptr, kAttrBitfilePath, path);
+  const ViStatus read = tarvixcommon::getAttributeString(vi_, nullptr, TARVIX_ATTR_FPGA_BITFILE_PATH, path);
   if (qverr_codeWouldStore(status.status.code, read)) {
     qverr_storeError(status.status, read,
                       "tarvixcommon::getAttributeString(_vi, (0), ((1000000 + 150000) + 375L), bitfilePath)", kFile,
@@ -388,7 +382,8 @@ ViStatus tSDI::initiate() {
 ViStatus tSDI::getAcquisitionStatus(ViInt32* value) {
   qverr::OwnedStatus status;
   ViInt32 read = 0;
-  functions_.getAttributeInt32(handle_, kSessionWide, kAttrAcquisitionStatus, &read, &status.status);
+  functions_.getAttributeInt32(handle_, kSessionWide, TARVIXSDI_ATTR_ACQUISITION_STATUS, &read,
+                               &status.status);
   if (value != nullptr) *value = read;
   return conclude(status.status);
 }
@@ -408,10 +403,13 @@ ViStatus tSDI::fetch(const qvslid::ChannelParser& channels, ViReal64 timeoutSeco
   qvhtl::Vector<uint32_t> ascending;
   if (ascending.append(listed.view(), status.status)) std::stable_sort(ascending.begin(), ascending.end());
 
-  functions_.setAttributeInt64(handle_, kSessionWide, kAttrFetchSamples, samplesPerWaveform, &status.status);
-  functions_.setAttributeInt32(handle_, kSessionWide, kAttrFetchDataType, dataType, &status.status);
+  functions_.setAttributeInt64(handle_, kSessionWide, TARVIXSDI_ATTR_FETCH_NUM_SAMPLES, samplesPerWaveform,
+                               &status.status);
+  functions_.setAttributeInt32(handle_, kSessionWide, TARVIXSDI_ATTR_FETCH_DATA_TYPE, dataType,
+                               &status.status);
   int64_t waveforms = 0;
-  functions_.getAttributeInt64(handle_, kSessionWide, kAttrFetchWaveforms, &waveforms, &status.status);
+  functions_.getAttributeInt64(handle_, kSessionWide, TARVIXSDI_ATTR_FETCH_NUM_WAVEFORMS, &waveforms,
+                               &status.status);
 
   const size_t n = listed.size();
   if (status.status.code >= 0 && waveforms > 0 && n > 0 && (data == nullptr || infos == nullptr)) {
@@ -435,7 +433,7 @@ ViStatus tSDI::fetch(const qvslid::ChannelParser& channels, ViReal64 timeoutSeco
   if (status.status.code < 0) {
     // A refused data type would stay desired and fail the verification of every later call.
     qverr::OwnedStatus reset;
-    functions_.resetAttribute(handle_, kSessionWide, kAttrFetchDataType, &reset.status);
+    functions_.resetAttribute(handle_, kSessionWide, TARVIXSDI_ATTR_FETCH_DATA_TYPE, &reset.status);
   }
   return conclude(status.status);
 }

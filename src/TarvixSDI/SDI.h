@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "api/TarvixSDI.h"
+#include "ivibinding/DriverAttributes.h"
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
 #include "plugin/AttributeHandlerInterface.h"
@@ -52,7 +53,12 @@ const SdiFunctions& deviceSupportFunctions();
 
 // Device-support attributes whose addresses of IVI range tables the client copies at open, in
 // the order of rangeTable's index.
-inline constexpr ViAttr kRangeTableAttributes[] = {1150446, 1150514, 1150448, 1150515, 1150447, 1150449};
+inline constexpr ViAttr kRangeTableAttributes[] = {TARVIXSDI_ATTR_RANGE_TABLE_HIGH_IMPEDANCE_RANGES,
+                                                   TARVIXSDI_ATTR_RANGE_TABLE_OTHER_IMPEDANCE_RANGES,
+                                                   TARVIXSDI_ATTR_RANGE_TABLE_HIGH_IMPEDANCE_THRESHOLDS,
+                                                   TARVIXSDI_ATTR_RANGE_TABLE_OTHER_IMPEDANCE_THRESHOLDS,
+                                                   TARVIXSDI_ATTR_RANGE_TABLE_SAMPLE_RATES,
+                                                   TARVIXSDI_ATTR_RANGE_TABLE_RECORD_LENGTHS};
 inline constexpr int kRangeTableCount = 6;
 
 class tSDI : public tarvixcommon::AttributeHandlerInterface {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "platform/Time.h"
 #include "plugin/PluginStatus.h"
 
@@ -12,9 +13,6 @@ using tarvixcommon::recordStatus;
 using tarvixcommon::StatusChain;
 
 namespace {
-
-constexpr ViAttr kAttrTickCount = 1150511;
-constexpr ViAttr kAttrTickPeriod = 1150512;
 
 // 100-ns intervals from 1904-01-01 to 1970-01-01, the wall clock's origin.
 constexpr int64_t kIntervalsFrom1904To1970 = 20828448000000000;
@@ -64,9 +62,13 @@ ViStatus tSDIBaseImpl::InitiateAcquisition(ViSession) {
 
 ViStatus tSDIBaseImpl::captureStartTimestamp() {
   double period = 0.0;
-  if (const ViStatus read = client_->GetAttributeDouble("", kAttrTickPeriod, &period); read != 0) return read;
+  if (const ViStatus read = client_->GetAttributeDouble("", TARVIXSDI_ATTR_SAMPLE_CLOCK_PERIOD, &period);
+      read != 0)
+    return read;
   ViInt64 ticks = 0;
-  if (const ViStatus read = client_->GetAttributeInt64("", kAttrTickCount, &ticks); read != 0) return read;
+  if (const ViStatus read = client_->GetAttributeInt64("", TARVIXSDI_ATTR_DATAPATH_COUNTER, &ticks);
+      read != 0)
+    return read;
 
   const uint64_t t = intervalsSince1904();
   const uint64_t seconds = t / kIntervalsPerSecond;

@@ -1,9 +1,12 @@
 // Engine callbacks of the session's own attributes, beside the generic ones of the handler.
+#include <Tarvix7391.h>
+
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TarvixSDI/utilities/ErrorConverter.h"
 #include "errors/Exception.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
 #include "qvslid/utilities/IviErrors.h"
@@ -13,8 +16,6 @@ namespace tarvixsdi {
 
 namespace {
 
-constexpr ViAttr kAttrMinSampleRate = 1150009;
-constexpr ViAttr kAttrTimePerRecord = 1250007;
 constexpr ViStatus kErrorAttrNotReadable = static_cast<ViStatus>(0xBFFA0012);
 
 // The minimum sample rate and the time per record exclude each other: the user's value of the
@@ -23,7 +24,7 @@ ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, V
                         ViAttr other) {
   tarvixcommon::StatusChain chain;
   ViAddr object = nullptr;
-  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, 0, &object))) {
+  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object))) {
     return chain.result();
   }
   if (object != nullptr && Ivi_AttributeWasSetByUser(vi, channelName, other) != 0) {
@@ -60,11 +61,11 @@ ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelNam
 }
 
 ViStatus writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
-  return writeExcluding(vi, io, channelName, id, value, kAttrTimePerRecord);
+  return writeExcluding(vi, io, channelName, id, value, TARVIX_ATTR_HORZ_TIME_PER_RECORD);
 }
 
 ViStatus writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
-  return writeExcluding(vi, io, channelName, id, value, kAttrMinSampleRate);
+  return writeExcluding(vi, io, channelName, id, value, TARVIX_ATTR_MIN_SAMPLE_RATE);
 }
 
 ViStatus readUnsupportedDelay(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64*) {

@@ -1,5 +1,7 @@
 // Fetch operations of the plug-in session: the one fetch worker behind every fetch, the number of
 // waveforms, the fetch cache, the start time stamp and the channels' coefficients.
+#include <Tarvix7391.h>
+
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -28,16 +30,6 @@ constexpr int32_t kMessageBufferTooSmall = 3220;
 constexpr int32_t kMessageNullCount = 3221;
 constexpr int32_t kMessageNullCoefficients = 3222;
 
-constexpr ViAttr kAttrChannelCount = 1050203;
-constexpr ViAttr kAttrChannelEnabled = 1250005;
-constexpr ViAttr kAttrFetchRecordNumber = 1150079;
-constexpr ViAttr kAttrFetchNumRecords = 1150080;
-constexpr ViAttr kAttrFetchChannel = 1150501;
-constexpr ViAttr kAttrFetchWaveforms = 1150503;
-constexpr ViAttr kAttrNormalizationOffset = 1150507;
-constexpr ViAttr kAttrNormalizationGain = 1150508;
-constexpr ViAttr kAttrScalingOffset = 1150509;
-constexpr ViAttr kAttrScalingGain = 1150510;
 // Doubles of one coefficient record; the last two are the caller's.
 constexpr size_t kCoefficientRecord = 4;
 
@@ -58,13 +50,13 @@ bool isBlank(ViConstString list) {
 
 ViStatus tSDIBaseImpl::selectFetchChannels(ViSession vi, const qvhtl::Vector<uint32_t>& listed) {
   ViInt32 count = 0;
-  Ivi_GetAttributeViInt32(vi, nullptr, kAttrChannelCount, 0, &count);
+  Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrChannelCount, 0, &count);
   StatusChain chain;
   for (ViInt32 i = 0; i < count; ++i) {
     bool selected = false;
     for (uint32_t position : listed) selected = selected || position == static_cast<uint32_t>(i);
-    if (!chain.add(
-            client_->SetAttributeBoolean(std::to_string(i).c_str(), kAttrFetchChannel, selected ? 1 : 0))) {
+    if (!chain.add(client_->SetAttributeBoolean(std::to_string(i).c_str(), TARVIXSDI_ATTR_FETCH_CHANNEL,
+                                                selected ? 1 : 0))) {
       break;
     }
   }
@@ -90,17 +82,18 @@ ViStatus tSDIBaseImpl::FetchToDestination(ViSession vi, ViConstString channelLis
   }
   for (auto name = parser.grammar().begin(); name != parser.grammar().end(); ++name) {
     ViBoolean enabled = 0;
-    if (!chain.add(Ivi_GetAttributeViBoolean(vi, *name, kAttrChannelEnabled, 0, &enabled)))
+    if (!chain.add(Ivi_GetAttributeViBoolean(vi, *name, TARVIX_ATTR_CHANNEL_ENABLED, 0, &enabled)))
       return chain.result();
     if (enabled == 0) return report(vi, kErrorChannelNotEnabled, kMessageChannelDisabled);
   }
   if (!chain.add(selectFetchChannels(vi, listed))) return chain.result();
   ViInt64 waveforms = 0;
-  if (!chain.add(client_->GetAttributeInt64("", kAttrFetchWaveforms, &waveforms))) return chain.result();
-  ViInt64 records = 0;
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, &records)))
+  if (!chain.add(client_->GetAttributeInt64("", TARVIXSDI_ATTR_FETCH_NUM_WAVEFORMS, &waveforms)))
     return chain.result();
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, &records)))
+  ViInt64 records = 0;
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records)))
+    return chain.result();
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, &records)))
     return chain.result();
 
   tarvixcommon::tSamplePointers pointers;
@@ -136,7 +129,8 @@ ViStatus tSDIBaseImpl::ActualNumWfms(ViSession vi, ViConstString channelList, Vi
   if (!chain.add(parser.parse(channelList))) return chain.result();
   if (!chain.add(selectFetchChannels(vi, parser.grammar().indices()))) return chain.result();
   ViInt64 waveforms = 0;
-  if (!chain.add(client_->GetAttributeInt64("", kAttrFetchWaveforms, &waveforms))) return chain.result();
+  if (!chain.add(client_->GetAttributeInt64("", TARVIXSDI_ATTR_FETCH_NUM_WAVEFORMS, &waveforms)))
+    return chain.result();
   *numWfms = static_cast<ViInt32>(waveforms);
   return chain.result();
 }
@@ -162,15 +156,15 @@ ViStatus tSDIBaseImpl::RequestPrivilege(ViSession, ViInt32 value) {
 
 ViStatus tSDIBaseImpl::GetScalingCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,
                                               ViReal64* coefficients, ViInt32* count) {
-  return getChannelCoefficients(vi, channelList, bufferSize, coefficients, count, kAttrScalingGain,
-                                kAttrScalingOffset);
+  return getChannelCoefficients(vi, channelList, bufferSize, coefficients, count,
+                                TARVIXSDI_ATTR_SCALING_OFFSET, TARVIXSDI_ATTR_SCALING_GAIN);
 }
 
 ViStatus tSDIBaseImpl::GetNormalizationCoefficients(ViSession vi, ViConstString channelList,
                                                     ViInt32 bufferSize, ViReal64* coefficients,
                                                     ViInt32* count) {
-  return getChannelCoefficients(vi, channelList, bufferSize, coefficients, count, kAttrNormalizationGain,
-                                kAttrNormalizationOffset);
+  return getChannelCoefficients(vi, channelList, bufferSize, coefficients, count,
+                                TARVIXSDI_ATTR_NORMALIZATION_OFFSET, TARVIXSDI_ATTR_NORMALIZATION_GAIN);
 }
 
 ViStatus tSDIBaseImpl::getChannelCoefficients(ViSession vi, ViConstString channelList, ViInt32 bufferSize,

@@ -1,6 +1,8 @@
 // Calibration, self-test and probe compensation of the plug-in session. Calibration and self-test
 // run in the system-configuration service; the device-support session is closed around a
 // self-calibration and reset before a self-test.
+#include <Tarvix7391.h>
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -20,8 +22,6 @@ namespace {
 constexpr int32_t kMessageNullOutput = 3221;
 constexpr int32_t kMessageNullSelfTestResult = 3100;
 constexpr int32_t kMessageNullSelfTestMessage = 3101;
-constexpr ViAttr kAttrBitfilePath = 1150375;
-constexpr ViAttr kAttrProbeCompensation = 1150066;
 constexpr ViInt32 kLastSelfCalibration = 0;
 constexpr ViInt32 kLastExternalCalibration = 1;
 
@@ -58,7 +58,7 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   const ViStatus calibrated = sysapi_->selfCalibrate(vi);
   qvhtl::String path;
   const ViStatus pathRead =
-      recorded(vi, tarvixcommon::getAttributeString(vi, nullptr, kAttrBitfilePath, path));
+      recorded(vi, tarvixcommon::getAttributeString(vi, nullptr, TARVIX_ATTR_FPGA_BITFILE_PATH, path));
   if (pathRead < 0) return pathRead;
   const ViStatus opened =
       recorded(vi, client_->open(vi, resourceName_.data(), routingDeviceName_.data(), path.data()));
@@ -153,7 +153,7 @@ ViStatus switchProbeCompensation(ViSession vi, ViBoolean on) {
   tarvixcommon::SessionLock lock(vi);
   ViStatus result = lock.status();
   if (result >= 0) {
-    const ViStatus set = Ivi_SetAttributeViBoolean(vi, nullptr, kAttrProbeCompensation, 0, on);
+    const ViStatus set = Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_IS_PROBE_COMP_ON, 0, on);
     if (set < 0 || (set > 0 && result == 0)) result = set;
   }
   return result;

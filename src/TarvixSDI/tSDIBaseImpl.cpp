@@ -1,5 +1,7 @@
 #include "TarvixSDI/tSDIBaseImpl.h"
 
+#include <Tarvix7391.h>
+
 #include <new>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "errors/Exception.h"
 #include "errors/Json.h"
 #include "errors/Status.h"
+#include "ivibinding/DriverAttributes.h"
 #include "platform/Registry.h"
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
@@ -32,12 +35,6 @@ constexpr const char* kFile = "TarvixSDI\\tSDIBaseImpl";
 constexpr const char* kComponent = "Tarvix7391";
 constexpr const char* kBadOptionConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x4C)";
 
-constexpr ViAttr kAttrInstrumentModel = 1050512;
-constexpr ViAttr kAttrChannelCount = 1050203;
-constexpr ViAttr kAttrDriverPrefix = 1050302;
-constexpr ViAttr kAttrBitfilePath = 1150375;
-constexpr ViAttr kAttrInputImpedance = 1250103;
-constexpr ViAttr kAttrMaxInputFrequency = 1250006;
 constexpr size_t kMaxTagValue = 255;
 constexpr ViStatus kErrorAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
 constexpr int32_t kMessageAlreadyInitialized = 3228;
@@ -109,7 +106,7 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
   keepStatus(status, readDriverSetup(vi, setup),
              "Ivi_GetAttributeViString(vi, \"\", ((1000000 + 50000) + 7), 0, sizeof setup, setup)", 2554);
   qvhtl::String model;
-  keepStatus(status, getAttributeString(vi, "", kAttrInstrumentModel, model),
+  keepStatus(status, getAttributeString(vi, "", qvivi::kAttrInstrumentModel, model),
              "tarvixcommon::getAttributeString(vi, \"\", ((1000000 + 50000) + 512), modelName)", 2555);
 
   qvslid::DriverSetupParser parser;
@@ -196,7 +193,7 @@ ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoole
     return chain.result();
   }
 
-  auto* pathAttribute = new (std::nothrow) tAPIAttributeString(vi, kAttrBitfilePath, nullptr);
+  auto* pathAttribute = new (std::nothrow) tAPIAttributeString(vi, TARVIX_ATTR_FPGA_BITFILE_PATH, nullptr);
   if (!chain.add(AddAPIAttribute(vi, pathAttribute))) return chain.result();
   if (!chain.add(pathAttribute->registerWithDefault("TARVIX_ATTR_FPGA_BITFILE_PATH", bitfilePath, nullptr,
                                                     nullptr))) {
@@ -205,7 +202,8 @@ ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoole
   if (!chain.add(pathAttribute->addFlags(0x10))) return chain.result();
 
   ViInt32 channels = 0;
-  if (!recorded(client_->GetAttributeInt32("", kAttrChannelCount, &channels))) return chain.result();
+  if (!recorded(client_->GetAttributeInt32("", TARVIXSDI_ATTR_CHANNEL_COUNT, &channels)))
+    return chain.result();
   highImpedanceRanges_ = client_->rangeTable(0);       // 1150446
   otherImpedanceRanges_ = client_->rangeTable(1);      // 1150514
   sampleRates_ = client_->rangeTable(4);               // 1150447
@@ -219,7 +217,8 @@ ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoole
   if (!chain.add(installAttributeHandler(vi, client_.get()))) return chain.result();
   if (!chain.add(reset != 0 ? this->reset(vi) : ApplyInitialState(vi))) return chain.result();
 
-  const ViStatus impedance = Ivi_GetAttributeViReal64(vi, "0", kAttrInputImpedance, 0, &inputImpedance_);
+  const ViStatus impedance =
+      Ivi_GetAttributeViReal64(vi, "0", TARVIX_ATTR_INPUT_IMPEDANCE, 0, &inputImpedance_);
   if (impedance < 0 || (impedance > 0 && chain.result() == 0)) recordStatus(vi, impedance);
   chain.add(impedance);
   return chain.result();
@@ -245,7 +244,8 @@ ViStatus tSDIBaseImpl::afterNewDeviceSession(ViSession vi, ViStatus replaced) {
 
 ViStatus tSDIBaseImpl::ApplyInitialState(ViSession vi) {
   StatusChain chain;
-  if (!chain.add(Ivi_InvalidateAttribute(vi, nullptr, kAttrDriverPrefix))) return chain.result();
+  if (!chain.add(Ivi_InvalidateAttribute(vi, nullptr, qvivi::kAttrSpecificDriverPrefix)))
+    return chain.result();
   chain.add(ResetAllAttributes(vi));
   return chain.result();
 }
@@ -254,9 +254,10 @@ ViStatus tSDIBaseImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, 
                                          ViReal64* peakToPeak, ViReal64* probeAttenuations) {
   StatusChain chain;
   ViAddr object = nullptr;
-  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &object))) return chain.result();
+  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object)))
+    return chain.result();
   auto* session = static_cast<cTarvixBase*>(object);
-  if (session != nullptr && !chain.add(session->ResetAttribute(vi, "", kAttrMaxInputFrequency))) {
+  if (session != nullptr && !chain.add(session->ResetAttribute(vi, "", TARVIX_ATTR_MAX_INPUT_FREQUENCY))) {
     return chain.result();
   }
   chain.add(cTarvixBasicImpl::AutoSetupVertical(vi, triggerChannel, triggerLevel, peakToPeak, probeAttenuations));

@@ -1,6 +1,8 @@
 // Each export is a frame over one worker of the session's import/export object.
 #include "configio/AuxExports.h"
 
+#include <Tarvix7391.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,9 +15,6 @@
 #include "zqivi/IviWrapper.h"
 
 namespace {
-
-constexpr ViAttr kLanguageIndex = 1199999;
-constexpr ViAttr kProductCode = 1100105;
 
 // Initialize and Close run without the session lock; their failures go to handle 0.
 template <class Work>
@@ -37,14 +36,14 @@ int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
     auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
     ViInt32 language = 0;
     try {
-      wrapper->getAttributeViInt32("", kLanguageIndex, 0, &language, 0);
+      wrapper->getAttributeViInt32("", TARVIX_ATTR_LANGUAGE_INDEX, 0, &language, 0);
     } catch (const qverr::Exception&) {
       // A framework that does not register the language gets English, as from every other reader.
       language = 0;
     }
     std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
     ViInt32 modelNumber = 0;
-    wrapper->getAttributeViInt32("", kProductCode, 0, &modelNumber, 0);
+    wrapper->getAttributeViInt32("", TARVIX_ATTR_PRODUCT_CODE, 0, &modelNumber, 0);
     // Owned through the session's hidden attribute from here on, until Close.
     new impexp_auxTemplate::ImportExportSession(wrapper.release(), std::move(reader), language, "",
                                                 std::move(options), modelNumber);

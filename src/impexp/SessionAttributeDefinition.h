@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
+#include "ivibinding/DriverAttributes.h"
+
 namespace impexp_auxTemplate {
 
 struct SessionAttributeDefinition {
-  // TARVIX_ATTR_AUX_SESSION_PTR.
-  static constexpr int32_t kId = 1100141;
+  static constexpr int32_t kId = TARVIX_ATTR_AUX_SESSION_PTR;
   // The literal text the attribute is registered under and checked against.
   static constexpr const char* kName = "((1000000 + 100000) + 141L)";
 };

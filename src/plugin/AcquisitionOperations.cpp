@@ -1,6 +1,8 @@
 // Acquisition bodies of the generic implementation: acquisition type, sample mode, software
 // trigger and the waits. Waits poll on the caller's thread against the platform's millisecond
 // clock.
+#include <Tarvix7391.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,12 +18,6 @@
 namespace tarvixcommon {
 
 namespace {
-
-constexpr ViAttr kAttrSampleMode = 1250106;
-constexpr ViAttr kAttrMinSampleRate = 1150009;
-constexpr ViAttr kAttrMaxRealTimeSamplingRate = 1150073;
-constexpr ViAttr kAttrPollInterval = 1150100;
-constexpr ViAttr kAttrPointsDone = 1150082;
 
 constexpr ViInt32 kAcquisitionComplete = 1;
 constexpr ViInt32 kReferenceTrigger = 2;
@@ -49,13 +45,14 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisition(ViSession vi, ViInt32 acquisitio
 }
 
 ViStatus cTarvixBasicImpl::ConfigureAcquisitionType(ViSession vi, ViInt32 acquisitionType) {
-  const ViStatus status = Ivi_SetAttributeViInt32(vi, nullptr, kAttrAcquisitionType, 0, acquisitionType);
+  const ViStatus status =
+      Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, acquisitionType);
   return status < 0 ? recordWithElaboration(vi, status, 3103, 2) : 0;
 }
 
 ViStatus cTarvixBasicImpl::SampleMode(ViSession vi, ViInt32* sampleMode) {
   if (sampleMode == nullptr) return recordWithElaboration(vi, kErrorNullPointer, 3102, 2);
-  return Ivi_GetAttributeViInt32(vi, nullptr, kAttrSampleMode, 0, sampleMode);
+  return Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_SAMPLE_MODE, 0, sampleMode);
 }
 
 ViStatus cTarvixBasicImpl::SendSWTrigger(ViSession vi) {
@@ -83,7 +80,8 @@ ViStatus cTarvixBasicImpl::WaitForAcquisitionToFinish(ViSession vi, ViInt32 time
 ViStatus cTarvixBasicImpl::CompleteAcquisition(ViSession vi) {
   StatusChain chain;
   ViInt32 mode = 0;
-  if (!chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrSampleMode, 0, &mode))) return chain.result();
+  if (!chain.add(Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_SAMPLE_MODE, 0, &mode)))
+    return chain.result();
   if (mode != 0) {
     chain.add(Abort(vi));
     return chain.result();
@@ -91,8 +89,8 @@ ViStatus cTarvixBasicImpl::CompleteAcquisition(ViSession vi) {
   ViReal64 rate = 0.0;
   ViInt64 length = 0;
   if (!chain.add(SendSoftwareTriggerEdge(vi, kReferenceTrigger)) ||
-      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrHorzSampleRate, 0, &rate)) ||
-      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrHorzRecordLength, 0, &length))) {
+      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate)) ||
+      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length))) {
     return chain.result();
   }
   // Ten record times, taken as milliseconds; a rate that is no positive number gives no estimate.
@@ -112,12 +110,13 @@ ViStatus waitForAcquiredPoints(ViSession vi, ViInt32 timeoutMilliseconds, ViReal
   ViReal64 maxRealTimeRate = 0.0;
   ViInt32 pollInterval = 0;
   ViInt64 records = 0;
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrHorzMinNumPts, 0, &points)) ||
-      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrMinSampleRate, 0, &minRate)) ||
-      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrMaxRealTimeSamplingRate, 0, &maxRealTimeRate)) ||
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, &points)) ||
+      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_MIN_SAMPLE_RATE, 0, &minRate)) ||
+      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_MAX_REAL_TIME_SAMPLING_RATE, 0,
+                                          &maxRealTimeRate)) ||
       (minRate > maxRealTimeRate &&
-       !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrPollInterval, 0, &pollInterval))) ||
-      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, &records))) {
+       !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_POLL_INTERVAL, 0, &pollInterval))) ||
+      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, &records))) {
     return chain.result();
   }
   if (timeoutMilliseconds == 0) return chain.result();
@@ -127,7 +126,7 @@ ViStatus waitForAcquiredPoints(ViSession vi, ViInt32 timeoutMilliseconds, ViReal
   if (target == 0.0) target = 1.0;
   ViReal64 pointsDone = 0.0;
   if (status != kAcquisitionComplete &&
-      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrPointsDone, 0, &pointsDone))) {
+      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_POINTS_DONE, 0, &pointsDone))) {
     return chain.result();
   }
   // Never a zero sleep: the wait holds the session lock and must let the clock move.
@@ -149,7 +148,7 @@ ViStatus waitForAcquiredPoints(ViSession vi, ViInt32 timeoutMilliseconds, ViReal
     }
     qvapal_sleepMs(static_cast<uint64_t>(sleep));
     if (!chain.add(TarvixSub_AcquisitionStatus(vi, &status)) ||
-        !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrPointsDone, 0, &pointsDone))) {
+        !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_POINTS_DONE, 0, &pointsDone))) {
       return chain.result();
     }
   }

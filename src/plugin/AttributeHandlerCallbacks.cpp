@@ -1,5 +1,6 @@
 #include "plugin/AttributeHandlerCallbacks.h"
 
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 
 namespace tarvixcommon {
@@ -11,7 +12,7 @@ constexpr ViInt32 kHandlerFlags = 0x18;
 // The session's handler; null with the status when there is none (an empty anchor is recorded).
 AttributeHandlerInterface* findHandler(ViSession vi, ViStatus& status) {
   ViAddr handler = nullptr;
-  status = Ivi_GetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, 0, &handler);
+  status = Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler);
   if (status < 0) return nullptr;
   if (handler == nullptr) {
     recordStatus(vi, kErrorInternal);
@@ -68,10 +69,10 @@ struct Reads<ViBoolean> {
 }  // namespace
 
 ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handler) {
-  ViStatus status = Ivi_AddAttributeViAddr(vi, kAttrAttributeHandler, "TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR",
+  ViStatus status = Ivi_AddAttributeViAddr(vi, TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR),
                                            nullptr, kHandlerFlags, nullptr, nullptr);
   if (status < 0) return status;
-  status = Ivi_SetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, kOptionDriver, handler);
+  status = Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, kOptionDriver, handler);
   return status < 0 ? status : 0;
 }
 
@@ -106,7 +107,8 @@ ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr 
 
 bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id) {
   ViAddr handler = nullptr;
-  if (Ivi_GetAttributeViAddr(vi, nullptr, kAttrAttributeHandler, 0, &handler) < 0 || handler == nullptr)
+  if (Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler) < 0 ||
+      handler == nullptr)
     return true;
   return static_cast<AttributeHandlerInterface*>(handler)->hasAttribute(channelName, id);
 }

@@ -1,6 +1,8 @@
 // Auto-setup of the generic implementation: a vertical range per channel from min/max
 // measurements, then a trigger channel and a timing from the FFT frequency of that channel. Every
 // step goes through the session's own operations, so a device changes the search by overriding them.
+#include <Tarvix7391.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,15 +19,6 @@
 namespace tarvixcommon {
 
 namespace {
-
-constexpr ViAttr kAttrProbeAttenuation = 1250004;
-constexpr ViAttr kAttrMaxInputFrequency = 1250006;
-constexpr ViAttr kAttrVerticalCoupling = 1250003;
-constexpr ViAttr kAttrInputImpedance = 1250103;
-constexpr ViAttr kAttrMaxRealTimeSamplingRate = 1150073;
-constexpr ViAttr kAttrRisNumAverages = 1150070;
-constexpr ViAttr kAttrRisMethod = 1150071;
-constexpr ViAttr kAttrRisInAutoSetupEnable = 1150106;
 
 constexpr ViStatus kWarningNoSignalFound = static_cast<ViStatus>(0x3FFA4004);
 constexpr ViInt32 kMeasureMaximum = 6;
@@ -140,7 +133,7 @@ ViStatus cTarvixBasicImpl::AutoSetup(ViSession vi) {
   for (ViInt32 i = 0; i < channelCount_; ++i) {
     ViConstString name = nullptr;
     if (!chain.add(channelName(vi, i, &name)) ||
-        !chain.add(GetAttributeViReal64(vi, name, kAttrProbeAttenuation, &probeAttenuations[i]))) {
+        !chain.add(GetAttributeViReal64(vi, name, TARVIX_ATTR_PROBE_ATTENUATION, &probeAttenuations[i]))) {
       return chain.result();
     }
   }
@@ -168,8 +161,8 @@ ViStatus cTarvixBasicImpl::PrepareAutoSetup(ViSession vi) {
   chain.add(ConfigureAcquisition(vi, 0)) && chain.add(ExportSignal(vi, 1, kNoSource)) &&
       chain.add(ConfigureClock(vi, kNoSource, kNoSource, kNoSource, 0)) &&
       chain.add(ConfigureTriggerImmediate(vi)) &&
-      chain.add(Ivi_InvalidateAttribute(vi, nullptr, kAttrHorzNumRecords)) &&
-      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, 1));
+      chain.add(Ivi_InvalidateAttribute(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS)) &&
+      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, 1));
   return chain.result();
 }
 
@@ -181,9 +174,10 @@ ViStatus cTarvixBasicImpl::GetAutoSetupChannelInfo(ViSession vi, tAutoSetupChann
     tAutoSetupChannelInfo& record = records[i];
     ViConstString name = nullptr;
     if (!chain.add(channelName(vi, i, &name)) ||
-        !chain.add(Ivi_GetAttributeViReal64(vi, name, kAttrInputImpedance, 0, &record.inputImpedance)) ||
-        !chain.add(Ivi_GetAttributeViInt32(vi, name, kAttrVerticalCoupling, 0, &record.coupling)) ||
-        !chain.add(Ivi_GetAttributeViBoolean(vi, name, kAttrChannelEnabled, 0, &record.enabled))) {
+        !chain.add(
+            Ivi_GetAttributeViReal64(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE, 0, &record.inputImpedance)) ||
+        !chain.add(Ivi_GetAttributeViInt32(vi, name, TARVIX_ATTR_VERTICAL_COUPLING, 0, &record.coupling)) ||
+        !chain.add(Ivi_GetAttributeViBoolean(vi, name, TARVIX_ATTR_CHANNEL_ENABLED, 0, &record.enabled))) {
       return chain.result();
     }
     if (record.inputImpedance == highImpedance) {
@@ -214,7 +208,7 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
   StatusChain chain;
   ViBoolean ris = 0;
   if (!chain.add(GetAutoSetupChannelInfo(vi, records.get())) ||
-      !chain.add(Ivi_GetAttributeViBoolean(vi, nullptr, kAttrRisInAutoSetupEnable, 0, &ris))) {
+      !chain.add(Ivi_GetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_RIS_IN_AUTO_SETUP_ENABLE, 0, &ris))) {
     return chain.result();
   }
   for (ViInt32 i = 0; i < n; ++i) {
@@ -230,7 +224,7 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
     r.smallestRange = first * r.probeAttenuation;
     if (r.enabled == 0) {
       if (r.inputImpedance != kHighImpedance) {
-        if (!chain.add(ResetAttribute(vi, name, kAttrInputImpedance))) return chain.result();
+        if (!chain.add(ResetAttribute(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE))) return chain.result();
         r.inputImpedance = GetHighInputImpedance();
         r.rangeTable = highImpedanceRanges_;
         r.thresholdTable = highImpedanceThresholds_;
@@ -239,7 +233,7 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
     }
     if (!chain.add(
             ConfigureVertical(vi, name, r.currentRange, 0.0, r.coupling, r.probeAttenuation, r.enabled)) ||
-        !chain.add(SetAttributeViReal64(vi, name, kAttrMaxInputFrequency, ris != 0 ? -1.0 : 0.0)) ||
+        !chain.add(SetAttributeViReal64(vi, name, TARVIX_ATTR_MAX_INPUT_FREQUENCY, ris != 0 ? -1.0 : 0.0)) ||
         !chain.add(ClearWaveformProcessing(vi, name))) {
       return chain.result();
     }
@@ -362,8 +356,9 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
   ViInt32 lengths = 0;
   ViInt32 shortest = 0;
   ViInt32 longest = 0;
-  if (!chain.add(Ivi_GetAttributeViBoolean(vi, nullptr, kAttrRisInAutoSetupEnable, 0, &ris)) ||
-      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, kAttrMaxRealTimeSamplingRate, 0, &realTimeLimit)) ||
+  if (!chain.add(Ivi_GetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_RIS_IN_AUTO_SETUP_ENABLE, 0, &ris)) ||
+      !chain.add(Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_MAX_REAL_TIME_SAMPLING_RATE, 0,
+                                          &realTimeLimit)) ||
       !chain.add(firstAndLastReal(sampleRates_, &lowestRate, &highestRate)) ||
       !chain.add(Ivi_GetRangeTableNumEntries(recordLengths_, &lengths)) ||
       !chain.add(
@@ -375,8 +370,8 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
   const ViBoolean enforceRealTime = ris != 0 ? 0 : 1;
   if (ris == 0) {
     highestRate = realTimeLimit;
-  } else if (!chain.add(Ivi_SetAttributeViInt32(vi, nullptr, kAttrRisNumAverages, 0, 4)) ||
-             !chain.add(Ivi_SetAttributeViInt32(vi, nullptr, kAttrRisMethod, 0, 1))) {
+  } else if (!chain.add(Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_RIS_NUM_AVERAGES, 0, 4)) ||
+             !chain.add(Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_RIS_METHOD, 0, 1))) {
     return chain.result();
   }
 
@@ -396,7 +391,7 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
     for (ViInt32 i = channelCount_ - 1; i >= 0; --i) {
       ViConstString name = nullptr;
       if (!chain.add(channelName(vi, i, &name)) ||
-          !chain.add(Ivi_SetAttributeViBoolean(vi, name, kAttrChannelEnabled, 0, 1))) {
+          !chain.add(Ivi_SetAttributeViBoolean(vi, name, TARVIX_ATTR_CHANNEL_ENABLED, 0, 1))) {
         return chain.result();
       }
     }

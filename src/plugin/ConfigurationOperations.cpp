@@ -1,5 +1,7 @@
 // Configuration bodies of the generic implementation: each writes IVI attributes of the session in
 // a fixed order.
+#include <Tarvix7391.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/ConfigurationSteps.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/PluginStatus.h"
@@ -18,39 +21,6 @@
 namespace tarvixcommon {
 
 namespace {
-
-constexpr ViAttr kAttrVerticalRange = 1250001;
-constexpr ViAttr kAttrVerticalOffset = 1250002;
-constexpr ViAttr kAttrVerticalCoupling = 1250003;
-constexpr ViAttr kAttrProbeAttenuation = 1250004;
-constexpr ViAttr kAttrMaxInputFrequency = 1250006;
-constexpr ViAttr kAttrInputImpedance = 1250103;
-constexpr ViAttr kAttrHorzEnforceRealtime = 1150004;
-constexpr ViAttr kAttrMinSampleRate = 1150009;
-constexpr ViAttr kAttrAllowMoreRecordsThanMemory = 1150068;
-constexpr ViAttr kAttrNumberOfRecordsIsFinite = 1150119;
-constexpr ViAttr kAttrNumberOfSamplesIsFinite = 1150120;
-constexpr ViAttr kAttrNumberOfSamples = 1150122;
-constexpr ViAttr kAttrFetchRecordMode = 1150272;
-constexpr ViAttr kAttrInputClockSource = 1150002;
-constexpr ViAttr kAttrOutputClockSource = 1150003;
-constexpr ViAttr kAttrClockSyncPulseSource = 1150007;
-constexpr ViAttr kAttrSampleClockRelativeDelay = 1100119;
-constexpr ViAttr kAttrTriggerType = 1250012;
-constexpr ViAttr kAttrTriggerSource = 1250013;
-constexpr ViAttr kAttrTriggerCoupling = 1250014;
-constexpr ViAttr kAttrTriggerHoldoff = 1250016;
-constexpr ViAttr kAttrTriggerLevel = 1250017;
-constexpr ViAttr kAttrTriggerSlope = 1250018;
-constexpr ViAttr kAttrTriggerHysteresis = 1150006;
-constexpr ViAttr kAttrTriggerWindowMode = 1150012;
-constexpr ViAttr kAttrTriggerWindowLowLevel = 1150013;
-constexpr ViAttr kAttrTriggerWindowHighLevel = 1150014;
-constexpr ViAttr kAttrEnableDcRestore = 1150093;
-constexpr ViAttr kAttrTvSignalFormat = 1250201;
-constexpr ViAttr kAttrTvPolarity = 1250204;
-constexpr ViAttr kAttrTvEvent = 1250205;
-constexpr ViAttr kAttrTvLineNumber = 1250206;
 
 constexpr ViInt32 kTriggerEdge = 1;
 constexpr ViInt32 kTriggerVideo = 5;
@@ -87,11 +57,23 @@ struct ExportedSignal {
   bool added;
 };
 constexpr ExportedSignal kExportedSignals[] = {
-    {0, 0, false},         {1, 1150098, true},    {2, 1150097, true},    {3, 1150101, true},
-    {4, 1150099, true},    {5, 1150109, true},    {6, 1150112, true},    {7, 1150110, true},
-    {8, 1150116, true},    {9, 1150113, true},    {10, 1150111, true},   {11, 1150114, true},
-    {12, 1150115, true},   {13, 1150129, true},   {15, 1150353, true},   {100, 1150003, false},
-    {101, 1150091, false},
+    {0, 0, false},
+    {1, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, true},
+    {2, TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL, true},
+    {3, TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL, true},
+    {4, TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL, true},
+    {5, TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL, true},
+    {6, TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
+    {7, TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL, true},
+    {8, TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
+    {9, TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL, true},
+    {10, TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL, true},
+    {11, TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL, true},
+    {12, TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL, true},
+    {13, TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL, true},
+    {15, TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL, true},
+    {100, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, false},
+    {101, TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM, false},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -165,11 +147,12 @@ ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channel
                                              ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation,
                                              ViBoolean enabled) {
   ConfigurationSteps steps(vi, false);
-  steps.step(SetAttributeViBoolean(vi, channelList, kAttrChannelEnabled, enabled), 3160, 7) &&
-      steps.step(SetAttributeViReal64(vi, channelList, kAttrProbeAttenuation, probeAttenuation), 3161, 6) &&
-      steps.step(SetAttributeViReal64(vi, channelList, kAttrVerticalRange, range), 3162, 3) &&
-      steps.step(SetAttributeViReal64(vi, channelList, kAttrVerticalOffset, offset), 3163, 4) &&
-      steps.step(SetAttributeViInt32(vi, channelList, kAttrVerticalCoupling, coupling), 3164, 5);
+  steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), 3160, 7) &&
+      steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_PROBE_ATTENUATION, probeAttenuation), 3161,
+                 6) &&
+      steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_VERTICAL_RANGE, range), 3162, 3) &&
+      steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_VERTICAL_OFFSET, offset), 3163, 4) &&
+      steps.step(SetAttributeViInt32(vi, channelList, TARVIX_ATTR_VERTICAL_COUPLING, coupling), 3164, 5);
   return steps.result();
 }
 
@@ -185,8 +168,10 @@ ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstStr
   if (const ViStatus parsed = parser.parse(channelList); parsed < 0) return parsed;
   ConfigurationSteps steps(vi, false);
   for (const char* name : parser.grammar()) {
-    if (!steps.step(Ivi_SetAttributeViReal64(vi, name, kAttrInputImpedance, 0, inputImpedance), 3158, 3) ||
-        !steps.step(Ivi_SetAttributeViReal64(vi, name, kAttrMaxInputFrequency, 0, maxInputFrequency), 3159, 4)) {
+    if (!steps.step(Ivi_SetAttributeViReal64(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE, 0, inputImpedance), 3158,
+                    3) ||
+        !steps.step(Ivi_SetAttributeViReal64(vi, name, TARVIX_ATTR_MAX_INPUT_FREQUENCY, 0, maxInputFrequency),
+                    3159, 4)) {
       break;
     }
   }
@@ -202,14 +187,19 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
     if (count < std::numeric_limits<ViInt32>::min() || count > std::numeric_limits<ViInt32>::max()) {
       return recordWithElaboration(vi, kErrorInvalidValue, kRecordedPlain, 4);
     }
-    chain.add(Ivi_SetAttributeViInt32(vi, channelList, kAttrNumberOfSamples, 0, static_cast<ViInt32>(count))) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfSamplesIsFinite, 0, ViBoolean{1})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrTriggerType, kTriggerImmediate)) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToPretrigger));
+    chain.add(Ivi_SetAttributeViInt32(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES, 0,
+                                      static_cast<ViInt32>(count))) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, 0,
+                                            ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
+        chain.add(
+            setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RELATIVE_TO, kFetchRelativeToPretrigger));
   } else {
-    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfSamplesIsFinite, 0, ViBoolean{0})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrTriggerType, kTriggerSoftware)) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRelativeTo, kFetchRelativeToReadPointer));
+    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, 0,
+                                        ViBoolean{0})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerSoftware)) &&
+        chain.add(
+            setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RELATIVE_TO, kFetchRelativeToReadPointer));
   }
   return chain.result();
 }
@@ -219,15 +209,18 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfRecords(ViSession vi, ViConstString 
   if (finite != 0 && finite != 1) return badFiniteFlag(vi);
   StatusChain chain;
   if (finite == 1) {
-    chain.add(Ivi_SetAttributeViInt64(vi, channelList, kAttrHorzNumRecords, 0, count)) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfRecordsIsFinite, 0, ViBoolean{1})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchNumRecords, ViInt64{-1})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRecordMode, ViInt32{0}));
+    chain.add(Ivi_SetAttributeViInt64(vi, channelList, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, count)) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, 0,
+                                            ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_NUM_RECORDS, ViInt64{-1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RECORD_MODE, ViInt32{0}));
   } else {
-    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrNumberOfRecordsIsFinite, 0, ViBoolean{0})) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrAllowMoreRecordsThanMemory, 0, ViBoolean{1})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchNumRecords, ViInt64{1})) &&
-        chain.add(setAttributeIfNotSetByUser(vi, "", kAttrFetchRecordMode, ViInt32{1}));
+    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, 0,
+                                        ViBoolean{0})) &&
+        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_ALLOW_MORE_RECORDS_THAN_MEMORY, 0,
+                                            ViBoolean{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_NUM_RECORDS, ViInt64{1})) &&
+        chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RECORD_MODE, ViInt32{1}));
   }
   return chain.result();
 }
@@ -237,11 +230,11 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, false);
-  steps.step(setFlag(vi, kAttrUseSpecInitialX, false)) &&
-      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, kAttrHorzMinNumPts, 0, minNumPts), 3083, 3) &&
-      steps.step(setReal(vi, kAttrMinSampleRate, minSampleRate)) &&
-      steps.step(setReal(vi, kAttrHorzRecordRefPosition, refPosition), 3084, 4) &&
-      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, numRecords), 3085, 5);
+  steps.step(setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false)) &&
+      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, minNumPts), 3083, 3) &&
+      steps.step(setReal(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, minSampleRate)) &&
+      steps.step(setReal(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refPosition), 3084, 4) &&
+      steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, numRecords), 3085, 5);
   return steps.result();
 }
 
@@ -266,7 +259,7 @@ ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minS
   SessionLock lock(vi);
   StatusChain chain;
   chain.add(lock.status()) &&
-      chain.add(SetAttributeViBoolean(vi, nullptr, kAttrHorzEnforceRealtime, enforceRealTime)) &&
+      chain.add(SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, enforceRealTime)) &&
       chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
   return chain.result();
 }
@@ -277,7 +270,7 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisitionRecord(ViSession vi, ViReal64 tim
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, false);
   steps.step(ConfigureMultiHorizontalRate(vi, minNumPts / timePerRecord, minNumPts, 0.0, 1)) &&
-      steps.step(setReal(vi, kAttrAcquisitionStartTime, acquisitionStartTime), 3086, 4);
+      steps.step(setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime), 3086, 4);
   return steps.result();
 }
 
@@ -288,7 +281,8 @@ ViStatus cTarvixBasicImpl::ActualRecordLength(ViSession vi, ViInt32* recordLengt
   if (recordLength == nullptr) return recordWithElaboration(vi, kErrorNullPointer, 3082, 2);
   // The engine keeps the length in 64 bits; one the output cannot hold is refused, not cut.
   ViInt64 length = 0;
-  if (!chain.add(GetAttributeViInt64(vi, nullptr, kAttrHorzRecordLength, &length))) return chain.result();
+  if (!chain.add(GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_RECORD_LENGTH, &length)))
+    return chain.result();
   if (length < std::numeric_limits<ViInt32>::min() || length > std::numeric_limits<ViInt32>::max()) {
     return recordWithElaboration(vi, kErrorInternal, kRecordedPlain);
   }
@@ -301,7 +295,7 @@ ViStatus cTarvixBasicImpl::SampleRate(ViSession vi, ViReal64* sampleRate) {
   StatusChain chain;
   if (!chain.add(lock.status())) return chain.result();
   if (sampleRate == nullptr) return recordWithElaboration(vi, kErrorNullPointer, 3081, 2);
-  chain.add(GetAttributeViReal64(vi, nullptr, kAttrHorzSampleRate, sampleRate));
+  chain.add(GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_HORZ_SAMPLE_RATE, sampleRate));
   return chain.result();
 }
 
@@ -311,14 +305,14 @@ ViStatus cTarvixBasicImpl::ConfigureClock(ViSession vi, ViConstString inputClock
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, false);
-  steps.step(setText(vi, kAttrInputClockSource, inputClockSource), 3130, 2) &&
-      steps.step(setText(vi, kAttrOutputClockSource, outputClockSource), 3129, 3) &&
-      steps.step(setText(vi, kAttrClockSyncPulseSource, clockSyncPulseSource), 3128, 4);
+  steps.step(setText(vi, TARVIX_ATTR_INPUT_CLOCK_SOURCE, inputClockSource), 3130, 2) &&
+      steps.step(setText(vi, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, outputClockSource), 3129, 3) &&
+      steps.step(setText(vi, TARVIX_ATTR_CLOCK_SYNC_PULSE_SOURCE, clockSyncPulseSource), 3128, 4);
   return steps.result();
 }
 
 ViStatus cTarvixBasicImpl::AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay) {
-  const ViStatus status = setReal(vi, kAttrSampleClockRelativeDelay, delay);
+  const ViStatus status = setReal(vi, TARVIX_ATTR_SAMPLE_CLOCK_RELATIVE_DELAY, delay);
   return status == 0 ? 0 : recordWithElaboration(vi, status, 3133);
 }
 
@@ -328,13 +322,13 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerSource(ViSession vi, ViConstString so
     return recordWithElaboration(vi, kErrorImmediateDigitalTrigger, 3167);
   }
   ConfigurationSteps steps(vi, false);
-  if (!steps.step(setInt(vi, kAttrTriggerType, triggerType), 3136, 3) ||
-      !steps.step(setText(vi, kAttrTriggerSource, source), 3149, 2)) {
+  if (!steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, triggerType), 3136, 3) ||
+      !steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), 3149, 2)) {
     return steps.result();
   }
   if (holdoff > 0.0 && delay > 0.0) return recordWithElaboration(vi, kErrorHoldoffAndDelay, kRecordedPlain);
-  steps.step(setReal(vi, kAttrTriggerDelayTime, delay), 3152, 4) &&
-      steps.step(setReal(vi, kAttrTriggerHoldoff, holdoff), 3150, 5);
+  steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_DELAY_TIME, delay), 3152, 4) &&
+      steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_HOLDOFF, holdoff), 3150, 5);
   return steps.result();
 }
 
@@ -343,13 +337,13 @@ ViStatus cTarvixBasicImpl::ConfigureTrigger(ViSession vi, ViInt32 triggerType, V
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  if (!steps.step(setInt(vi, kAttrTriggerType, triggerType), 3136)) return steps.result();
+  if (!steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, triggerType), 3136)) return steps.result();
   const char* source =
       triggerType == kTriggerImmediate ? kImmediate : triggerType == kTriggerSoftware ? kSoftwareTrigger : nullptr;
-  if (source != nullptr && !steps.step(setText(vi, kAttrTriggerSource, source), kRecordedPlain)) {
+  if (source != nullptr && !steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), kRecordedPlain)) {
     return steps.result();
   }
-  steps.step(setReal(vi, kAttrTriggerHoldoff, holdoff), 3150);
+  steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_HOLDOFF, holdoff), 3150);
   return steps.result();
 }
 
@@ -358,7 +352,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerCoupling(ViSession vi, ViInt32 coupli
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3151);
+  steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3151);
   return steps.result();
 }
 
@@ -367,9 +361,9 @@ ViStatus cTarvixBasicImpl::ConfigureEdgeTrigger(ViSession vi, ViReal64 level, Vi
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) &&
-      steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143) &&
-      steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146);
+  steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3143) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_SLOPE, slope), 3146);
   return steps.result();
 }
 
@@ -378,25 +372,26 @@ ViStatus cTarvixBasicImpl::ConfigureEdgeTriggerSource(ViSession vi, ViConstStrin
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
-  if (!steps.step(setText(vi, kAttrTriggerSource, source), 3149) ||
-      !steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) ||
-      !steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146)) {
+  if (!steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), 3149) ||
+      !steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) ||
+      !steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_SLOPE, slope), 3146)) {
     return steps.result();
   }
   // From here the result is built afresh; the warnings above stay recorded only.
   const ViStatus coerced = Ivi_CoerceChannelName(vi, source, nullptr);
   if (coerced >= 0) {
     StatusChain chain;
-    chain.add(coerced) && chain.add(setInt(vi, kAttrTriggerType, kTriggerEdge)) &&
-        chain.add(setReal(vi, kAttrTriggerHysteresis, 0.0));
+    chain.add(coerced) && chain.add(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, kTriggerEdge)) &&
+        chain.add(setReal(vi, TARVIX_ATTR_TRIGGER_HYSTERESIS, 0.0));
     return chain.result();
   }
   if (coerced != kErrorNotAChannel) return recordWithElaboration(vi, coerced, kRecordedPlain);
   // Not a channel: the coercion's error information is no failure of this operation.
   Ivi_ClearErrorInfo(vi);
   Ivi_ClearErrorInfo(0);
-  if (sameText(source, kExternal)) return setReal(vi, kAttrTriggerHysteresis, 0.0);
-  return setInt(vi, kAttrTriggerType, sameText(source, kImmediate) ? kTriggerImmediate : kTriggerDigital);
+  if (sameText(source, kExternal)) return setReal(vi, TARVIX_ATTR_TRIGGER_HYSTERESIS, 0.0);
+  return setInt(vi, TARVIX_ATTR_TRIGGER_TYPE,
+                sameText(source, kImmediate) ? kTriggerImmediate : kTriggerDigital);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureHysteresisTrigger(ViSession vi, ViReal64 level, ViReal64 hysteresis,
@@ -405,9 +400,10 @@ ViStatus cTarvixBasicImpl::ConfigureHysteresisTrigger(ViSession vi, ViReal64 lev
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  steps.step(setReal(vi, kAttrTriggerLevel, level), 3148) && steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146) &&
-      steps.step(setReal(vi, kAttrTriggerHysteresis, hysteresis), 3147) &&
-      steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143);
+  steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_SLOPE, slope), 3146) &&
+      steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_HYSTERESIS, hysteresis), 3147) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3143);
   return steps.result();
 }
 
@@ -416,7 +412,7 @@ ViStatus cTarvixBasicImpl::ConfigureDigitalTrigger(ViSession vi, ViInt32 slope) 
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  steps.step(setInt(vi, kAttrTriggerSlope, slope), 3146);
+  steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_SLOPE, slope), 3146);
   return steps.result();
 }
 
@@ -426,10 +422,10 @@ ViStatus cTarvixBasicImpl::ConfigureWindowTrigger(ViSession vi, ViReal64 lowLeve
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  if (!steps.step(setReal(vi, kAttrTriggerWindowLowLevel, lowLevel), 3145) ||
-      !steps.step(setReal(vi, kAttrTriggerWindowHighLevel, highLevel), 3144) ||
-      !steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3143) ||
-      !steps.step(setInt(vi, kAttrTriggerWindowMode, windowMode), 3142)) {
+  if (!steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL, lowLevel), 3145) ||
+      !steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL, highLevel), 3144) ||
+      !steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3143) ||
+      !steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_WINDOW_MODE, windowMode), 3142)) {
     return steps.result();
   }
   if (!(lowLevel < highLevel)) return recordWithElaboration(vi, kErrorInvalidValue, 3141);
@@ -439,14 +435,15 @@ ViStatus cTarvixBasicImpl::ConfigureWindowTrigger(ViSession vi, ViReal64 lowLeve
 ViStatus cTarvixBasicImpl::ConfigureTVTriggerSource(ViSession vi, ViConstString source, ViInt32 signalFormat,
                                                     ViInt32 event, ViInt32 polarity) {
   ConfigurationSteps steps(vi, true);
-  steps.step(setText(vi, kAttrTriggerSource, source), kNotRecorded) &&
-      steps.step(setInt(vi, kAttrTvSignalFormat, signalFormat), 3156) &&
-      steps.step(setInt(vi, kAttrTvEvent, event), 3155) && steps.step(setInt(vi, kAttrTvPolarity, polarity), 3154);
+  steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), kNotRecorded) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TV_TRIGGER_SIGNAL_FORMAT, signalFormat), 3156) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TV_TRIGGER_EVENT, event), 3155) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TV_TRIGGER_POLARITY, polarity), 3154);
   return steps.result();
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTVTriggerLineNumber(ViSession vi, ViInt32 lineNumber) {
-  const ViStatus status = setInt(vi, kAttrTvLineNumber, lineNumber);
+  const ViStatus status = setInt(vi, TARVIX_ATTR_TV_TRIGGER_LINE_NUMBER, lineNumber);
   return status == 0 ? 0 : recordWithElaboration(vi, status, 3153);
 }
 
@@ -503,8 +500,8 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerVideo(ViSession vi, ViConstString sou
     return chain.result();
   }
   ConfigurationSteps steps(vi, true);
-  steps.step(setInt(vi, kAttrTriggerCoupling, coupling), 3151) &&
-      steps.step(setFlag(vi, kAttrEnableDcRestore, enableDCRestore != 0), 3157);
+  steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3151) &&
+      steps.step(setFlag(vi, TARVIX_ATTR_ENABLE_DC_RESTORE, enableDCRestore != 0), 3157);
   chain.add(steps.result());
   return chain.result();
 }

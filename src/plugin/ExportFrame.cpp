@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "ivibinding/DriverAttributes.h"
+
 namespace tarvixcommon {
 
 cTarvixBase* findSessionObject(ViSession vi, StatusChain& chain) {
   ViAddr object = nullptr;
-  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &object))) return nullptr;
+  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object))) return nullptr;
   if (object == nullptr) {
     recordStatus(vi, kErrorInvalidSession);
     chain.add(kErrorInvalidSession);

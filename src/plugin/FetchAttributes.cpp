@@ -1,5 +1,7 @@
 #include "plugin/FetchAttributes.h"
 
+#include <Tarvix7391.h>
+
 #include "plugin/PluginStatus.h"
 
 namespace tarvixcommon {
@@ -29,10 +31,11 @@ ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString
   ViInt64 points = 0;
   ViReal64 rate = 0.0;
   StatusChain chain;
-  if (chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrTriggerDelayTime, 0, &delay)) &&
-      chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzRecordRefPosition, 0, &position)) &&
-      chain.add(Ivi_GetAttributeViInt64(vi, channelName, kAttrHorzMinNumPts, 0, &points)) &&
-      chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzSampleRate, 0, &rate)) &&
+  if (chain.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, &delay)) &&
+      chain.add(
+          Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, &position)) &&
+      chain.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, &points)) &&
+      chain.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate)) &&
       value != nullptr) {
     *value = delay - (position / 100.0 * static_cast<double>(points)) / rate;
   }
@@ -43,14 +46,15 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
                                            ViReal64 value) {
   StatusChain chain;
   ViReal64 timePerRecord = 0.0;
-  if (!chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, kAttrUseSpecInitialX, 0, ViBoolean{1})) ||
-      !chain.add(Ivi_GetAttributeViReal64(vi, channelName, kAttrHorzTimePerRecord, 0, &timePerRecord))) {
+  if (!chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1})) ||
+      !chain.add(
+          Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord))) {
     return chain.result();
   }
   const ViReal64 delay = value <= 0.0 ? 0.0 : value;
   const ViReal64 position = value <= 0.0 ? -value / timePerRecord * 100.0 : 0.0;
-  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, kAttrTriggerDelayTime, 0, delay))) {
-    chain.add(Ivi_SetAttributeViReal64(vi, channelName, kAttrHorzRecordRefPosition, 0, position));
+  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay))) {
+    chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, position));
   }
   return chain.result();
 }

@@ -6,21 +6,6 @@
 
 namespace tarvixcommon {
 
-inline constexpr ViAttr kAttrChannelEnabled = 1250005;
-inline constexpr ViAttr kAttrHorzTimePerRecord = 1250007;
-inline constexpr ViAttr kAttrHorzRecordLength = 1250008;
-inline constexpr ViAttr kAttrHorzMinNumPts = 1250009;
-inline constexpr ViAttr kAttrHorzSampleRate = 1250010;
-inline constexpr ViAttr kAttrHorzRecordRefPosition = 1250011;
-inline constexpr ViAttr kAttrTriggerDelayTime = 1250015;
-inline constexpr ViAttr kAttrAcquisitionType = 1250101;
-inline constexpr ViAttr kAttrAcquisitionStartTime = 1250109;
-inline constexpr ViAttr kAttrHorzNumRecords = 1150001;
-inline constexpr ViAttr kAttrUseSpecInitialX = 1150067;
-inline constexpr ViAttr kAttrFetchRelativeTo = 1150077;
-inline constexpr ViAttr kAttrFetchOffset = 1150078;
-inline constexpr ViAttr kAttrFetchRecordNumber = 1150079;
-inline constexpr ViAttr kAttrFetchNumRecords = 1150080;
 // Fetch relative to the position the previous fetch reached.
 inline constexpr ViInt32 kFetchRelativeToReadPointer = 388;
 // The acquisition type whose multi-waveform fetches are refused as a single destination's.

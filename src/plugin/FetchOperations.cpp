@@ -1,5 +1,7 @@
 // The fetch and read front ends of the generic implementation: argument checks, the fetch
 // attributes they set, and the session fetch they end in.
+#include <Tarvix7391.h>
+
 #include <cctype>
 #include <new>
 #include <vector>
@@ -70,7 +72,8 @@ ViStatus cTarvixBasicImpl::YQGenericReadCluster(ViSession vi, ViConstString chan
   StatusChain chain;
   if (!chain.add(parser.parse(channelList))) return chain.result();
   for (const char* channel : parser.grammar()) {
-    if (!chain.add(Ivi_SetAttributeViBoolean(vi, channel, kAttrChannelEnabled, 0, ViBoolean{1}))) break;
+    if (!chain.add(Ivi_SetAttributeViBoolean(vi, channel, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1})))
+      break;
   }
   return chain.result();
 }
@@ -100,7 +103,7 @@ ViStatus cTarvixBasicImpl::YQGenericFetch(ViSession vi, ViConstString channelLis
   ViInt32 count = 0;
   ViInt32 acquisitionType = 0;
   if (chain.add(ActualNumWfms(vi, channelList, &count)) &&
-      chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrAcquisitionType, 0, &acquisitionType))) {
+      chain.add(Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, &acquisitionType))) {
     if (count > 1) {
       const ViStatus refused =
           acquisitionType == kAcquisitionTypeDDC ? kErrorMultipleWaveforms : kErrorMultipleChannels;
@@ -126,7 +129,7 @@ ViStatus cTarvixBasicImpl::YQGenericRead(ViSession vi, ViConstString channelList
     recordStatus(vi, kErrorMultipleWaveforms);
     return kErrorMultipleWaveforms;
   }
-  if (chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrChannelEnabled, 0, ViBoolean{1})) &&
+  if (chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1})) &&
       chain.add(InitiateAcquisition(vi))) {
     chain.add(YQGenericFetch(vi, channelList, timeout, numSamples, dataType, actualSamples, absoluteInitialX,
                              relativeInitialX, xIncrement, gain, offset, data));
@@ -174,10 +177,10 @@ namespace {
 // The fetch offset, and for the multi-record forms the record and a count of one record.
 ViStatus setFetchPosition(ViSession vi, ViInt32 fetchOffset, const ViInt32* recordNumber) {
   StatusChain chain;
-  if (chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchOffset, 0, fetchOffset)) &&
+  if (chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_OFFSET, 0, fetchOffset)) &&
       recordNumber != nullptr &&
-      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, *recordNumber))) {
-    chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, ViInt64{1}));
+      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, *recordNumber))) {
+    chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
   }
   return chain.result();
 }

@@ -1,5 +1,7 @@
 #include "plugin/HostFetchBuffers.h"
 
+#include <Tarvix7391.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -102,7 +104,7 @@ void tYQMultiBuffer<N, T>::finish(int32_t status) {
     hostarray::setDimensions(info, {rows});
   } else {
     ViInt32 components = 0;
-    Ivi_GetAttributeViInt32(this->vi_, nullptr, 1100122, 0, &components);
+    Ivi_GetAttributeViInt32(this->vi_, nullptr, TARVIX_ATTR_ACTUAL_NUM_COMPONENTS, 0, &components);
     // A count of components or channels that reads 0 or less counts as one.
     const int64_t perRecord =
         int64_t{std::max(this->channels_, int32_t{1})} * std::max(components, ViInt32{1});

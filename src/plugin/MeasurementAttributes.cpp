@@ -2,9 +2,12 @@
 // and three session-wide reference levels that set their per-channel counterparts.
 #include "plugin/MeasurementAttributes.h"
 
+#include <Tarvix7391.h>
+
 #include <atomic>
 #include <new>
 
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
@@ -36,38 +39,41 @@ struct MeasurementAttribute {
 };
 
 constexpr MeasurementAttribute kMeasurementAttributes[] = {
-    {1150038, "TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL", Kind::Real, 10, nullptr, nullptr},
-    {1250608, "TARVIX_ATTR_MEAS_LOW_REF", Kind::Composite, 10, nullptr, measLowRefWriteCallback},
-    {1150039, "TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL", Kind::Real, 50, nullptr, nullptr},
-    {1250609, "TARVIX_ATTR_MEAS_MID_REF", Kind::Composite, 50, nullptr, measMidRefWriteCallback},
-    {1150040, "TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL", Kind::Real, 90, nullptr, nullptr},
-    {1250607, "TARVIX_ATTR_MEAS_HIGH_REF", Kind::Composite, 90, nullptr, measHighRefWriteCallback},
-    {1150045, "TARVIX_ATTR_MEAS_PERCENTAGE_METHOD", Kind::Integer, 2, nullptr, nullptr},
-    {1150016, "TARVIX_ATTR_MEAS_REF_LEVEL_UNITS", Kind::Integer, 1, nullptr, nullptr},
-    {1150018, "TARVIX_ATTR_MEAS_OTHER_CHANNEL", Kind::Text, 0, "0", nullptr},
-    {1150019, "TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT", Kind::Real, 2, nullptr, nullptr},
-    {1150020, "TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE", Kind::Integer, 256, nullptr, nullptr},
-    {1150021, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE", Kind::Integer, 256, nullptr, nullptr},
-    {1150022, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_LOW_VOLTS", Kind::Real, -10, nullptr, nullptr},
-    {1150023, "TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_HIGH_VOLTS", Kind::Real, 10, nullptr, nullptr},
-    {1150024, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE", Kind::Integer, 256, nullptr, nullptr},
-    {1150025, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_VOLTS", Kind::Real, -10, nullptr, nullptr},
-    {1150026, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_VOLTS", Kind::Real, 10, nullptr, nullptr},
-    {1150027, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_TIME", Kind::Real, -0.0005, nullptr, nullptr},
-    {1150028, "TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_TIME", Kind::Real, 0.0005, nullptr, nullptr},
-    {1150029, "TARVIX_ATTR_MEAS_POLYNOMIAL_INTERPOLATION_ORDER", Kind::Integer, 1, nullptr, nullptr},
-    {1150030, "TARVIX_ATTR_MEAS_INTERPOLATION_SAMPLING_FACTOR", Kind::Real, 2, nullptr, nullptr},
-    {1150031, "TARVIX_ATTR_MEAS_FILTER_CUTOFF_FREQ", Kind::Real, 1000000, nullptr, nullptr},
-    {1150032, "TARVIX_ATTR_MEAS_FILTER_CENTER_FREQ", Kind::Real, 1000000, nullptr, nullptr},
-    {1150041, "TARVIX_ATTR_MEAS_FILTER_WIDTH", Kind::Real, 1000, nullptr, nullptr},
-    {1150033, "TARVIX_ATTR_MEAS_FILTER_RIPPLE", Kind::Real, 0.1, nullptr, nullptr},
-    {1150034, "TARVIX_ATTR_MEAS_FILTER_TRANSIENT_WAVEFORM_PERCENT", Kind::Real, 20, nullptr, nullptr},
-    {1150035, "TARVIX_ATTR_MEAS_FILTER_TYPE", Kind::Integer, 0, nullptr, nullptr},
-    {1150036, "TARVIX_ATTR_MEAS_FILTER_ORDER", Kind::Integer, 2, nullptr, nullptr},
-    {1150037, "TARVIX_ATTR_MEAS_FILTER_TAPS", Kind::Integer, 25, nullptr, nullptr},
-    {1150042, "TARVIX_ATTR_MEAS_FIR_FILTER_WINDOW", Kind::Integer, 0, nullptr, nullptr},
-    {1150043, "TARVIX_ATTR_MEAS_ARRAY_GAIN", Kind::Real, 1, nullptr, nullptr},
-    {1150044, "TARVIX_ATTR_MEAS_ARRAY_OFFSET", Kind::Real, 0, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL), Kind::Real, 10, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_LOW_REF), Kind::Composite, 10, nullptr, measLowRefWriteCallback},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL), Kind::Real, 50, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_MID_REF), Kind::Composite, 50, nullptr, measMidRefWriteCallback},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL), Kind::Real, 90, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_HIGH_REF), Kind::Composite, 90, nullptr,
+     measHighRefWriteCallback},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_PERCENTAGE_METHOD), Kind::Integer, 2, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_REF_LEVEL_UNITS), Kind::Integer, 1, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_OTHER_CHANNEL), Kind::Text, 0, "0", nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT), Kind::Real, 2, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE), Kind::Integer, 256, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE), Kind::Integer, 256, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_LOW_VOLTS), Kind::Real, -10, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_HIGH_VOLTS), Kind::Real, 10, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE), Kind::Integer, 256, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_VOLTS), Kind::Real, -10, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_VOLTS), Kind::Real, 10, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_TIME), Kind::Real, -0.0005, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_TIME), Kind::Real, 0.0005, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_POLYNOMIAL_INTERPOLATION_ORDER), Kind::Integer, 1, nullptr,
+     nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_INTERPOLATION_SAMPLING_FACTOR), Kind::Real, 2, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_CUTOFF_FREQ), Kind::Real, 1000000, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_CENTER_FREQ), Kind::Real, 1000000, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_WIDTH), Kind::Real, 1000, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_RIPPLE), Kind::Real, 0.1, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_TRANSIENT_WAVEFORM_PERCENT), Kind::Real, 20, nullptr,
+     nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_TYPE), Kind::Integer, 0, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_ORDER), Kind::Integer, 2, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FILTER_TAPS), Kind::Integer, 25, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_FIR_FILTER_WINDOW), Kind::Integer, 0, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_ARRAY_GAIN), Kind::Real, 1, nullptr, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MEAS_ARRAY_OFFSET), Kind::Real, 0, nullptr, nullptr},
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
@@ -105,7 +111,7 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
         return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, settingWrittenViInt32,
-                                     a.id == 1150016 ? &gRefLevelUnits : nullptr);
+                                     a.id == TARVIX_ATTR_MEAS_REF_LEVEL_UNITS ? &gRefLevelUnits : nullptr);
       });
     case Kind::Text:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel), [&](auto& o) {
@@ -121,7 +127,7 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
 // Sets the per-channel reference level on every channel.
 ViStatus setOnAllChannels(ViSession vi, ViAttr perChannel, ViReal64 value) {
   ViAddr address = nullptr;
-  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &address);
+  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &address);
   if (read < 0) return read;
   auto* session = dynamic_cast<cTarvixBasicImpl*>(static_cast<cTarvixBase*>(address));
   // A session whose object is gone (or was never made) has nothing to set.
@@ -154,15 +160,15 @@ uint64_t measurementSettingsGeneration() { return gSettingsGeneration.load(); }
 void raiseMeasurementSettingsGeneration() { gSettingsGeneration.fetch_add(1); }
 
 ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, 1150038, value);
+  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, value);
 }
 
 ViStatus measMidRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, 1150039, value);
+  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, value);
 }
 
 ViStatus measHighRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, 1150040, value);
+  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, value);
 }
 
 }  // namespace tarvixcommon

@@ -1,5 +1,7 @@
 // Measurement bodies of the generic implementation: which channel, record and samples a library
 // sees, when data is fetched again, and how library statuses become IVI errors.
+#include <Tarvix7391.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +24,6 @@
 namespace tarvixcommon {
 
 namespace {
-
-constexpr ViAttr kAttrVerticalRange = 1250001;
-constexpr ViAttr kAttrFetchMeasNumSamples = 1150081;
-constexpr ViAttr kAttrMeasOtherChannel = 1150018;
 
 constexpr ViStatus kErrorMeasurement = static_cast<ViStatus>(0xBFFA2002);
 constexpr ViStatus kErrorMaxTimeOrNotAcquired = static_cast<ViStatus>(0xBFFA2001);
@@ -105,7 +103,8 @@ ViStatus otherChannelIndex(ViSession vi, ViConstString name, int32_t channels, i
   ViChar other[kOtherChannelBufferSize] = {};
   StatusChain chain;
   ViConstString coerced = nullptr;
-  if (chain.add(Ivi_GetAttributeViString(vi, name, kAttrMeasOtherChannel, 0, kOtherChannelBufferSize, other)) &&
+  if (chain.add(Ivi_GetAttributeViString(vi, name, TARVIX_ATTR_MEAS_OTHER_CHANNEL, 0, kOtherChannelBufferSize,
+                                         other)) &&
       chain.add(Ivi_CoerceChannelName(vi, other, &coerced))) {
     chain.add(channelIndex(vi, coerced, channels, index));
   }
@@ -159,7 +158,7 @@ void cTarvixBasicImpl::invalidateMeasurements() {
 
 ViStatus cTarvixBasicImpl::CheckMeasurementAcquisitionType(ViSession vi) {
   ViInt32 type = 0;
-  const ViStatus status = Ivi_GetAttributeViInt32(vi, nullptr, kAttrAcquisitionType, 0, &type);
+  const ViStatus status = Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, &type);
   if (status >= 0 && type == kAcquisitionTypeDDC) return recordWithElaboration(vi, kErrorNotSupported, 3198);
   return status;
 }
@@ -215,7 +214,7 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
   if (tLoadedSettings* loaded = currentLoad(m, channelName)) {
     const auto index = static_cast<int32_t>(loaded - m.loaded.data());
     double range = 0.0;
-    const ViStatus read = Ivi_GetAttributeViReal64(vi, channelName, kAttrVerticalRange, 0, &range);
+    const ViStatus read = Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_VERTICAL_RANGE, 0, &range);
     if (read < 0) {
       loaded->valid = false;
       return read;
@@ -244,33 +243,49 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
   double percent = 0.0;
   auto load = [&](qvmeas::measLib& library) {
     qvmeas::measSettings& s = library.settings;
-    if (!real(1150038, s.lowRef) || !real(1150039, s.midRef) || !real(1150040, s.highRef) ||
-        !integer(1150045, s.percentageMethod) || !integer(1150016, s.refLevelUnits)) {
+    if (!real(TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, s.lowRef) ||
+        !real(TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, s.midRef) ||
+        !real(TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, s.highRef) ||
+        !integer(TARVIX_ATTR_MEAS_PERCENTAGE_METHOD, s.percentageMethod) ||
+        !integer(TARVIX_ATTR_MEAS_REF_LEVEL_UNITS, s.refLevelUnits)) {
       return false;
     }
     if (!chain.add(otherChannelIndex(vi, channelName, m.channels, &other))) return false;
     // Of two channels, one cannot be its own other channel: the other one is meant.
     if (m.channels == 2 && other == index) {
       other = 1 - index;
-      if (!chain.add(Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", kAttrMeasOtherChannel, 0,
+      if (!chain.add(Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", TARVIX_ATTR_MEAS_OTHER_CHANNEL, 0,
                                               other == 1 ? "1" : "0"))) {
         return false;
       }
     }
     s.otherChannel = &m.primary(other);
     double range = 0.0;
-    if (!real(1150019, percent) || !real(kAttrVerticalRange, range)) return false;
+    if (!real(TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, percent) || !real(TARVIX_ATTR_VERTICAL_RANGE, range))
+      return false;
     s.hysteresis = percent * 0.01 * range;
-    return integer(1150020, s.lastAcqHistogramSize) && integer(1150021, s.voltageHistogramSize) &&
-           real(1150022, s.voltageHistogramLow) && real(1150023, s.voltageHistogramHigh) &&
-           integer(1150024, s.timeHistogramSize) && real(1150025, s.timeHistogramLowVolts) &&
-           real(1150026, s.timeHistogramHighVolts) && real(1150027, s.timeHistogramLowTime) &&
-           real(1150028, s.timeHistogramHighTime) && integer(1150029, s.polyInterpolationOrder) &&
-           real(1150030, s.interpolationSamplingFactor) && real(1150031, s.filterCutoffFreq) &&
-           real(1150032, s.filterCenterFreq) && real(1150041, s.filterWidth) && real(1150033, s.filterRipple) &&
-           real(1150034, s.filterTransientPercent) && integer(1150035, s.filterType) &&
-           integer(1150036, s.filterOrder) && integer(1150037, s.filterTaps) && integer(1150042, s.firWindow) &&
-           real(1150044, s.arrayOffset) && real(1150043, s.arrayGain);
+    return integer(TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE, s.lastAcqHistogramSize) &&
+           integer(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, s.voltageHistogramSize) &&
+           real(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_LOW_VOLTS, s.voltageHistogramLow) &&
+           real(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_HIGH_VOLTS, s.voltageHistogramHigh) &&
+           integer(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE, s.timeHistogramSize) &&
+           real(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_VOLTS, s.timeHistogramLowVolts) &&
+           real(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_VOLTS, s.timeHistogramHighVolts) &&
+           real(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_TIME, s.timeHistogramLowTime) &&
+           real(TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_TIME, s.timeHistogramHighTime) &&
+           integer(TARVIX_ATTR_MEAS_POLYNOMIAL_INTERPOLATION_ORDER, s.polyInterpolationOrder) &&
+           real(TARVIX_ATTR_MEAS_INTERPOLATION_SAMPLING_FACTOR, s.interpolationSamplingFactor) &&
+           real(TARVIX_ATTR_MEAS_FILTER_CUTOFF_FREQ, s.filterCutoffFreq) &&
+           real(TARVIX_ATTR_MEAS_FILTER_CENTER_FREQ, s.filterCenterFreq) &&
+           real(TARVIX_ATTR_MEAS_FILTER_WIDTH, s.filterWidth) &&
+           real(TARVIX_ATTR_MEAS_FILTER_RIPPLE, s.filterRipple) &&
+           real(TARVIX_ATTR_MEAS_FILTER_TRANSIENT_WAVEFORM_PERCENT, s.filterTransientPercent) &&
+           integer(TARVIX_ATTR_MEAS_FILTER_TYPE, s.filterType) &&
+           integer(TARVIX_ATTR_MEAS_FILTER_ORDER, s.filterOrder) &&
+           integer(TARVIX_ATTR_MEAS_FILTER_TAPS, s.filterTaps) &&
+           integer(TARVIX_ATTR_MEAS_FIR_FILTER_WINDOW, s.firWindow) &&
+           real(TARVIX_ATTR_MEAS_ARRAY_OFFSET, s.arrayOffset) &&
+           real(TARVIX_ATTR_MEAS_ARRAY_GAIN, s.arrayGain);
   };
   if (!load(m.primary(index))) return chain.result();
   if (m.channels != 1) mirrorSettings(m.primary(index).settings, m.secondary(index).settings);
@@ -328,7 +343,7 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
 
 ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
                                                   ViInt32 function, ViBoolean fetch) {
-  SavedFetchAttribute records(vi, kAttrFetchNumRecords);
+  SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
   StatusChain chain;
   if (!chain.add(records.status())) {
     records.fallBackTo(1);
@@ -336,16 +351,17 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   }
   tFetchSnapshot key;
   key.channel = channelIndex;
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, &key.recordNumber)) ||
-      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchOffset, 0, &key.offset)) ||
-      !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, kAttrFetchRelativeTo, 0, &key.relativeTo))) {
+  if (!chain.add(
+          Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, &key.recordNumber)) ||
+      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_OFFSET, 0, &key.offset)) ||
+      !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_FETCH_RELATIVE_TO, 0, &key.relativeTo))) {
     return chain.result();
   }
   if (key.relativeTo == kFetchRelativeToReadPointer || key.relativeTo == kRelativeToNow) {
     return recorded(vi, kErrorRelativeToRefused);
   }
-  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchMeasNumSamples, 0, &key.samples)) ||
-      !chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, ViInt64{1}))) {
+  if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES, 0, &key.samples)) ||
+      !chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}))) {
     return chain.result();
   }
   if (key.samples < 0) {
@@ -402,7 +418,8 @@ ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   for (ViInt64 r = 0; r < records && libraryStatus == 0 && k < waveforms; ++r) {
-    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, firstRecord + r))) {
+    if (!chain.add(
+            Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, firstRecord + r))) {
       return chain.result();
     }
     for (int32_t index : channels) {
@@ -433,7 +450,7 @@ ViStatus prepareRun(cTarvixBasicImpl& self, ViSession vi, ViConstString channelL
   try {
     if (!chain.add(parseChannels(vi, channelList, channelCount, run.channels)) ||
         !chain.add(self.CheckMeasurementAcquisitionType(vi)) ||
-        !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, &run.records)) ||
+        !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &run.records)) ||
         !chain.add(self.ActualNumWfms(vi, channelList, &run.waveforms))) {
       return chain.result();
     }
@@ -441,7 +458,8 @@ ViStatus prepareRun(cTarvixBasicImpl& self, ViSession vi, ViConstString channelL
     chain.add(recorded(vi, kErrorOutOfMemory));
     return chain.result();
   }
-  if (run.records < 0) chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, &run.records));
+  if (run.records < 0)
+    chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, &run.records));
   return chain.result();
 }
 
@@ -449,7 +467,7 @@ ViStatus prepareRun(cTarvixBasicImpl& self, ViSession vi, ViConstString channelL
 
 ViStatus cTarvixBasicImpl::FetchMeasurement(ViSession vi, ViConstString channelList, ViReal64 timeout,
                                             ViInt32 function, ViReal64* results) {
-  SavedFetchAttribute recordNumber(vi, kAttrFetchRecordNumber);
+  SavedFetchAttribute recordNumber(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER);
   StatusChain chain;
   if (!chain.add(recordNumber.status())) return chain.result();
   if (function < 0 || function > kLastScalarFunction) {
@@ -476,7 +494,7 @@ ViStatus cTarvixBasicImpl::FetchMeasurementStats(ViSession vi, ViConstString cha
   MeasurementRun run;
   if (prepareRun(*this, vi, channelList, channelCount_, run, chain) < 0) return chain.result();
   // Written back on every exit, as FetchMeasurement does.
-  SavedFetchAttribute recordNumber(vi, kAttrFetchRecordNumber);
+  SavedFetchAttribute recordNumber(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER);
   if (!chain.add(recordNumber.status())) return chain.result();
   if (run.waveforms > 0 && (results == nullptr || mean == nullptr || stdDev == nullptr || min == nullptr ||
                             max == nullptr || numInStats == nullptr)) {
@@ -506,10 +524,10 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   ViInt32 waveforms = 0;
   std::vector<int32_t> channels;
   if (!chain.add(CheckMeasurementAcquisitionType(vi)) ||
-      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, &records))) {
+      !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records))) {
     return chain.result();
   }
-  SavedFetchAttribute recordNumber(vi, kAttrFetchRecordNumber);
+  SavedFetchAttribute recordNumber(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER);
   try {
     if (!chain.add(recordNumber.status()) || !chain.add(ActualNumWfms(vi, channelList, &waveforms)) ||
         !chain.add(parseChannels(vi, channelList, channelCount_, channels))) {
@@ -520,7 +538,8 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   }
   if (records < 0) {
     ViInt64 horizontal = 0;
-    if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, kAttrHorzNumRecords, 0, &horizontal))) return chain.result();
+    if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, &horizontal)))
+      return chain.result();
     records = horizontal - recordNumber.value();
   }
   if (info == nullptr && waveforms > 0) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 7);
@@ -529,7 +548,8 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   ViInt32 k = 0;
   ViReal64* out = measWfm;
   for (ViInt64 r = 0; r < records && libraryStatus == 0; ++r) {
-    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, recordNumber.value() + r))) {
+    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0,
+                                           recordNumber.value() + r))) {
       return chain.result();
     }
     for (int32_t index : channels) {
@@ -555,9 +575,9 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
 
 ViStatus cTarvixBasicImpl::ActualMeasWfmSize(ViSession vi, ViInt32 arrayFunction, ViInt32* size) {
   if (size == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
-  SavedFetchAttribute records(vi, kAttrFetchNumRecords);
+  SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
   if (records.status() < 0) return records.status();
-  ViStatus status = Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, ViInt64{1});
+  ViStatus status = Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1});
   if (status < 0) return status;
   for (int32_t i = 0; i < channelCount_; ++i) {
     tWaveformInfo record{};
@@ -653,8 +673,8 @@ namespace {
 // One record of the fetch: the record number and a count of one record.
 ViStatus selectRecord(ViSession vi, ViInt32 recordNumber) {
   StatusChain chain;
-  chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchRecordNumber, 0, recordNumber)) &&
-      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, kAttrFetchNumRecords, 0, ViInt64{1}));
+  chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, recordNumber)) &&
+      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
   return chain.result();
 }
 

@@ -19,10 +19,6 @@ inline constexpr ViStatus kErrorOutOfMemory = static_cast<ViStatus>(0xBFFF003C);
 // The instrument cannot be queried for its errors.
 inline constexpr ViStatus kWarningErrorQueryNotSupported = static_cast<ViStatus>(0x3FFC0104);
 
-// The IVI attribute that holds the plug-in session object.
-inline constexpr ViAttr kAttrSessionObject = 1100111;
-// The IVI attribute that holds the session's attribute handler, which the engine callbacks reach.
-inline constexpr ViAttr kAttrAttributeHandler = 1100139;
 // Option flags of values the plug-in writes on its own account.
 inline constexpr ViInt32 kOptionDriver = 0x4;
 

@@ -1,5 +1,6 @@
 // The lifecycle exports and the exports that add steps around their operation.
 #include "configio/AuxExports.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/TarvixSub.h"
 
@@ -29,7 +30,7 @@ ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBool
 
 ViStatus TarvixSub_IviClose(ViSession vi) {
   if (vi == 0) {
-    clearAnchor(vi, kAttrSessionObject);
+    clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
     return 0;
   }
   // Held while the auxiliary object and the session object go: an export running on another thread
@@ -38,7 +39,8 @@ ViStatus TarvixSub_IviClose(ViSession vi) {
   Tarvix7391_aux_Close(vi);
   StatusChain chain;
   ViAddr object = nullptr;
-  if (chain.add(Ivi_GetAttributeViAddr(vi, nullptr, kAttrSessionObject, 0, &object)) && object != nullptr) {
+  if (chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object)) &&
+      object != nullptr) {
     auto* session = static_cast<cTarvixBase*>(object);
     try {
       chain.add(session->IviClose(vi));
@@ -46,10 +48,10 @@ ViStatus TarvixSub_IviClose(ViSession vi) {
       chain.add(reportException(vi));
     }
     // Engine callbacks must not reach the handler the object owns once it is gone.
-    clearAnchor(vi, kAttrAttributeHandler);
+    clearAnchor(vi, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR);
     delete session;
   }
-  clearAnchor(vi, kAttrSessionObject);
+  clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
   return chain.result();
 }
 

@@ -2,6 +2,8 @@
 // questions the engine answers, the unsupported min-max fetch, the guarded direct transfer and the
 // forwarders to the auxiliary library's configuration import and export, which keep the session's
 // configuration when an import or restore fails.
+#include <Tarvix7391.h>
+
 #include "configio/AuxExports.h"
 #include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
@@ -54,7 +56,9 @@ ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, 
     ViReal64 value;
     ViInt32 position;
     int32_t message;
-  } levels[] = {{1250608, low, 2, 3184}, {1250609, mid, 3, 3183}, {1250607, high, 4, 3182}};
+  } levels[] = {{TARVIX_ATTR_MEAS_LOW_REF, low, 2, 3184},
+                {TARVIX_ATTR_MEAS_MID_REF, mid, 3, 3183},
+                {TARVIX_ATTR_MEAS_HIGH_REF, high, 4, 3182}};
   for (const auto& level : levels) {
     const ViStatus status = Ivi_SetAttributeViReal64(vi, nullptr, level.id, 0, level.value);
     if (status < 0) {

@@ -1,5 +1,7 @@
 #include "plugin/TarvixBasicImpl.h"
 
+#include <Tarvix7391.h>
+
 #include <cstring>
 
 #include "plugin/PluginStatus.h"
@@ -10,11 +12,6 @@ namespace tarvixcommon {
 
 namespace {
 
-constexpr ViAttr kAttrChannelCount = 1050203;
-constexpr ViAttr kAttrSpecificDriverRevision = 1050551;
-constexpr ViAttr kAttrInstrumentFirmwareRevision = 1050510;
-constexpr ViAttr kAttrFetchInterleavedData = 1150072;
-constexpr ViAttr kAttrFetchInterleavedIQData = 1150311;
 // The IVI engine's revision buffers hold 256 characters.
 constexpr ViInt32 kRevisionBufferSize = 256;
 // Texts handed back to the caller: at most this many characters and a terminating zero.
@@ -82,11 +79,11 @@ ViStatus cTarvixBasicImpl::revision_query(ViSession vi, ViChar* driverRevision, 
   if (driverRevision == nullptr) return nullArgument(vi, 2, 3097);
   if (instrumentRevision == nullptr) return nullArgument(vi, 3, 3096);
   // The buffers' size, not "large enough": a long revision must not overrun the caller's buffer.
-  if (!chain.add(Ivi_GetAttributeViString(vi, nullptr, kAttrSpecificDriverRevision, 0, kRevisionBufferSize,
-                                          driverRevision))) {
+  if (!chain.add(Ivi_GetAttributeViString(vi, nullptr, qvivi::kAttrSpecificDriverRevision, 0,
+                                          kRevisionBufferSize, driverRevision))) {
     return chain.result();
   }
-  chain.add(Ivi_GetAttributeViString(vi, nullptr, kAttrInstrumentFirmwareRevision, 0, kRevisionBufferSize,
+  chain.add(Ivi_GetAttributeViString(vi, nullptr, qvivi::kAttrFirmwareRevision, 0, kRevisionBufferSize,
                                      instrumentRevision));
   return chain.result();
 }
@@ -112,7 +109,7 @@ ViStatus cTarvixBasicImpl::error_query(ViSession vi, ViInt32* errorCode, ViChar*
 
 ViStatus cTarvixBasicImpl::ParseNumberOfChannels(ViSession vi, ViConstString channelList, ViInt32* count) {
   ViInt32 channels = 0;
-  const ViStatus read = Ivi_GetAttributeViInt32(vi, nullptr, kAttrChannelCount, 0, &channels);
+  const ViStatus read = Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrChannelCount, 0, &channels);
   if (read < 0) {
     recordStatus(vi, read);
     return read;
@@ -132,10 +129,11 @@ ViStatus cTarvixBasicImpl::GetFetchInterleaveFactor(ViSession vi, ViInt32 count,
   }
   *factor = 1;
   ViBoolean interleaved = 0;
-  ViStatus status = Ivi_GetAttributeViBoolean(vi, nullptr, kAttrFetchInterleavedData, 0, &interleaved);
+  ViStatus status =
+      Ivi_GetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_FETCH_INTERLEAVED_DATA, 0, &interleaved);
   if (status < 0) return status;
   ViBoolean iq = 0;
-  status = Ivi_GetAttributeViBoolean(vi, nullptr, kAttrFetchInterleavedIQData, 0, &iq);
+  status = Ivi_GetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_FETCH_INTERLEAVED_IQ_DATA, 0, &iq);
   if (status < 0) return status;
   if (interleaved != 0 || (iq != 0 && count >= 1 && count <= 8)) *factor = 2;
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/HostArray.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBase.h"
@@ -75,7 +76,7 @@ void tWDTNBuffer<N>::fillTiming(int32_t, int32_t status, iHostWaveform* object,
       uint32_t words[4] = {};
       SessionLock lock(vi_);
       ViAddr address = nullptr;
-      Ivi_GetAttributeViAddr(vi_, nullptr, kAttrSessionObject, 0, &address);
+      Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &address);
       if (address == nullptr) {
         recordStatus(vi_, kErrorInvalidSession);
       } else {

@@ -3,6 +3,8 @@
 // Every path that took the session lock leaves it through the scoped guard.
 #include "plugin/YQExports.h"
 
+#include <Tarvix7391.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -429,7 +431,7 @@ ViStatus TarvixSub_YQGenericReadWDT_TS(ViSession vi, ViConstString channelList, 
       chain.add(recorded(vi, kErrorMultipleWaveforms));
       return;
     }
-    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, kAttrChannelEnabled, 0, ViBoolean{1})) &&
+    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1})) &&
         chain.add(TarvixSub_InitiateAcquisition(vi)) &&
         chain.add(TarvixSub_YQGenericFetchWDT_TS(vi, channelList, timeout, numSamples, dataType, timeMode,
                                                  actualSamples, absoluteInitialX, relativeInitialX,

@@ -1,5 +1,7 @@
 #include "qvmxlScopeElaborations/Elaborations.h"
 
+#include <Tarvix7391.h>
+
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "qvmxl/Mxlate.h"
@@ -30,7 +32,7 @@ void elaborateInLanguage(int32_t language, int32_t messageNumber, qvhtl::String&
 
 int32_t sessionLanguage(ViSession vi) {
   ViInt32 language = 0;
-  if (Ivi_GetAttributeViInt32(vi, nullptr, kLanguageAttribute, 0, &language) < 0) return 0;
+  if (Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_LANGUAGE_INDEX, 0, &language) < 0) return 0;
   return language >= 0 && language < qvxlator_kLanguageCount ? language : 0;
 }
 

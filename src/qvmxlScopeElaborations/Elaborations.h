@@ -13,9 +13,6 @@ struct Status;
 
 namespace qvmxlScopeElaborations {
 
-// The session's language attribute (a ViInt32 the plug-in reads but never registers).
-inline constexpr ViAttr kLanguageAttribute = 1199999;
-
 // The language of the session: 0 to 5, English (0) when unreadable or out of range.
 int32_t sessionLanguage(ViSession vi);
 

@@ -10,7 +10,6 @@ namespace tarvixcommon {
 
 namespace {
 
-constexpr ViAttr kAttrChannelCount = 1050203;
 constexpr ViStatus kErrorAllocation = static_cast<ViStatus>(0xBFFF003C);
 constexpr int32_t kMessageList = 3227;
 constexpr int32_t kMessageUnknownName = 3224;
@@ -19,7 +18,7 @@ constexpr int32_t kMessageNameTwice = 3226;
 
 ViInt32 channelCount(ViSession vi) {
   ViInt32 count = 0;
-  Ivi_GetAttributeViInt32(vi, nullptr, kAttrChannelCount, 0, &count);
+  Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrChannelCount, 0, &count);
   return count;
 }
 

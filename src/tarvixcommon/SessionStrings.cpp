@@ -11,7 +11,6 @@ namespace tarvixcommon {
 
 namespace {
 
-constexpr ViAttr kAttrDriverSetup = 1050007;
 constexpr int32_t kDriverSetupSize = 256;
 constexpr ViStatus kErrorAllocation = static_cast<ViStatus>(0xBFFF003C);
 constexpr ViStatus kFirstWarning = 0x3FFA0000;
@@ -23,7 +22,7 @@ bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 ViStatus readDriverSetup(ViSession vi, qvhtl::String& setup) {
   setup.clear();
   ViChar first[kDriverSetupSize] = {};
-  const ViStatus read = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, kDriverSetupSize, first);
+  const ViStatus read = Ivi_GetAttributeViString(vi, "", qvivi::kAttrDriverSetup, 0, kDriverSetupSize, first);
   if (read < 0) return read;
   const std::string_view text(first, strnlen(first, sizeof(first)));
   qverr::OwnedStatus growth;
@@ -31,7 +30,7 @@ ViStatus readDriverSetup(ViSession vi, qvhtl::String& setup) {
   // warning codes): read it again whole, so a later entry is not lost.
   if (read > kDriverSetupSize && read < kFirstWarning && text.size() == kDriverSetupSize - 1) {
     if (!setup.resize(static_cast<size_t>(read) - 1, growth.status)) return kErrorAllocation;
-    const ViStatus again = Ivi_GetAttributeViString(vi, "", kAttrDriverSetup, 0, read, setup.data());
+    const ViStatus again = Ivi_GetAttributeViString(vi, "", qvivi::kAttrDriverSetup, 0, read, setup.data());
     if (again < 0) {
       setup.clear();
       return again;

@@ -14,9 +14,6 @@ namespace zqivi {
 
 namespace {
 
-constexpr ViAttr kPrimaryError = 1050101;
-constexpr ViAttr kSecondaryError = 1050102;
-constexpr ViAttr kElaboration = 1050103;
 constexpr ViInt32 kElaborationSize = 1024;
 constexpr size_t kMessageSize = 256;
 constexpr size_t kQueryAreaSize = 4096;
@@ -67,7 +64,8 @@ ViStatus ErrorAccessor::getError(int32_t language, IviWrapperInterface& wrapper,
   if (bufferSize < 0 || (bufferSize != 0 && (code == nullptr || buffer == nullptr))) nullParameter(89);
 
   char elaboration[kElaborationSize] = {};
-  ViStatus status = wrapper.getAttributeViString(nullptr, kElaboration, 0, kElaborationSize, elaboration, 1);
+  ViStatus status = wrapper.getAttributeViString(nullptr, qvivi::kAttrErrorElaboration, 0, kElaborationSize,
+                                                 elaboration, 1);
   if (status < 0) return status;
   elaboration[kElaborationSize - 1] = '\0';
 
@@ -76,8 +74,9 @@ ViStatus ErrorAccessor::getError(int32_t language, IviWrapperInterface& wrapper,
   if (bufferSize != 0) {
     status = wrapper.getErrorInfo(&primary, &secondary, nullptr, 1);
   } else {
-    status = wrapper.getAttributeViInt32(nullptr, kPrimaryError, 0, &primary, 1);
-    if (status >= 0) status = wrapper.getAttributeViInt32(nullptr, kSecondaryError, 0, &secondary, 1);
+    status = wrapper.getAttributeViInt32(nullptr, qvivi::kAttrPrimaryError, 0, &primary, 1);
+    if (status >= 0)
+      status = wrapper.getAttributeViInt32(nullptr, qvivi::kAttrSecondaryError, 0, &secondary, 1);
   }
   if (status < 0) return status;
 

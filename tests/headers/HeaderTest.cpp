@@ -17,6 +17,7 @@
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
 #include "api/TarvixSDI.h"
+#include "ivibinding/DriverAttributes.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ TEST(PublicHeaders, TheAttributeIdentifiersNameThePluginsAttributes) {
 
   // The other way round: every attribute the session has under a driver name is in the header, but
   // the plug-in's own hidden ones.
-  const std::set<uint32_t> hidden = {1100111, 1100139, 1100141};
+  const std::set<uint32_t> hidden = {TARVIX_ATTR_CPP_CLASS_PTR, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR,
+                                     TARVIX_ATTR_AUX_SESSION_PTR};
   ViInt32 count = 0;
   ASSERT_EQ(Ivi_GetNumAttributes(vi, &count), 0);
   for (ViInt32 i = 1; i <= count; ++i) {

@@ -1,5 +1,6 @@
 // Elaborations: message texts in the IVI session's language, recorded on the session, from the
 // message files of the build's shared folder.
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,9 +38,9 @@ class Elaborations : public ::testing::Test {
   }
 
   void setLanguage(ViInt32 language) {
-    ASSERT_EQ(
-        Ivi_AddAttributeViInt32(vi_, kLanguageAttribute, "LANGUAGE", language, 0, nullptr, nullptr, nullptr),
-        0);
+    ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, TARVIX_ATTR_LANGUAGE_INDEX, "LANGUAGE", language, 0, nullptr,
+                                      nullptr, nullptr),
+              0);
   }
 
   std::string elaborated(int32_t message, StatusHolder& result) {

@@ -14,6 +14,7 @@
 #include "FakeAttributeHandler.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
@@ -68,7 +69,7 @@ class AttributeAccess : public qvtest::PluginSessionFixture {
   AttributeAccess() : handler_(vi_) {
     delete device_;
     device_ = new AccessDevice;
-    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver,
                                      static_cast<cTarvixBase*>(device_)),
               0);
     EXPECT_EQ(installAttributeHandler(vi_, &handler_), 0);

@@ -10,6 +10,7 @@
 #include "FakeAttributeHandler.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
@@ -66,7 +67,7 @@ class AttributeHandler : public qvtest::PluginSessionFixture {
   }
 
   void clearAnchor() {
-    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrAttributeHandler, 4, nullptr), 0);
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 4, nullptr), 0);
   }
   // Every way in that needs the handler answers `status` and leaves `recorded` as the session's
   // error; none reaches the handler. `before` runs ahead of each.
@@ -83,7 +84,7 @@ TEST_F(AttributeHandler, InstallRegistersTheHiddenAnchor) {
   ASSERT_FALSE(stores.empty());
   EXPECT_EQ(stores.back().substr(0, stores.back().rfind(',')), std::to_string(vi_) + ",null,1100139,4");
   ViAddr stored = nullptr;
-  EXPECT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, kAttrAttributeHandler, 0, &stored), 0);
+  EXPECT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &stored), 0);
   EXPECT_EQ(stored, static_cast<AttributeHandlerInterface*>(&handler_));
 }
 

@@ -10,6 +10,7 @@
 #include "FakeClock.h"
 #include "PluginSessionFixture.h"
 #include "SignalDevice.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 
@@ -54,10 +55,9 @@ class AutoSetupTest : public qvtest::PluginSessionFixture {
     // The stalled acquisitions are ended by an abort.
     EXPECT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, 1250106, 0, 1), 0);
     signals_ = new SignalDevice;
-    EXPECT_EQ(
-        Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                               static_cast<tarvixcommon::cTarvixBase*>(signals_)),
-        0);
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
+                                     static_cast<tarvixcommon::cTarvixBase*>(signals_)),
+              0);
     delete device_;
     device_ = signals_;
     signals_->setChannelCount(2);

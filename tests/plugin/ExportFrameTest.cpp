@@ -9,6 +9,7 @@
 #include "AuxDouble.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "ivibinding/IviEngineTesting.h"
 #include "platform/DynLib.h"
 #include "plugin/PluginStatus.h"
@@ -41,7 +42,7 @@ class ExportFrame : public qvtest::PluginSessionFixture {
  protected:
   ExportFrame() { auxdouble::counters() = {}; }
   void clearAnchor() {
-    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 4, nullptr), 0);
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 4, nullptr), 0);
     delete device_;
     device_ = nullptr;
   }
@@ -74,7 +75,7 @@ TEST_F(ExportFrame, NoSessionObjectIsAnInvalidSession) {
     qvivi_test::resetAll();
     // resetAll forgot the session: open a fresh one without an object.
     ASSERT_EQ(Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &vi_), 0);
-    ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, tarvixcommon::kAttrSessionObject, "PTR", nullptr, 0x18, nullptr, nullptr),
+    ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, TARVIX_ATTR_CPP_CLASS_PTR, "PTR", nullptr, 0x18, nullptr, nullptr),
               0);
     EXPECT_EQ(e.call(vi_), kInvalidSession) << e.name;
     const auto records = callsOf(Call::Ivi_SetErrorInfo);

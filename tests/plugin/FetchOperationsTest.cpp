@@ -1,3 +1,4 @@
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,13 +22,14 @@ constexpr ViStatus kMultipleChannels = static_cast<ViStatus>(0xBFFA4036);
 class FetchOperationsTest : public qvtest::PluginSessionFixture {
  protected:
   FetchOperationsTest() {
-    EXPECT_EQ(Ivi_AddRepeatedAttributeViBoolean(vi_, "Channel", kAttrChannelEnabled, "ENABLED", 0, 0, nullptr,
-                                                nullptr),
+    EXPECT_EQ(Ivi_AddRepeatedAttributeViBoolean(vi_, "Channel", TARVIX_ATTR_CHANNEL_ENABLED, "ENABLED", 0, 0,
+                                                nullptr, nullptr),
               0);
-    EXPECT_EQ(Ivi_AddAttributeViInt32(vi_, kAttrAcquisitionType, "ACQUISITION_TYPE", 0, 0, nullptr, nullptr,
-                                      nullptr),
+    EXPECT_EQ(Ivi_AddAttributeViInt32(vi_, TARVIX_ATTR_ACQUISITION_TYPE, "ACQUISITION_TYPE", 0, 0, nullptr,
+                                      nullptr, nullptr),
               0);
-    for (ViAttr id : {kAttrFetchOffset, kAttrFetchRecordNumber, kAttrFetchNumRecords}) {
+    for (ViAttr id :
+         {TARVIX_ATTR_FETCH_OFFSET, TARVIX_ATTR_FETCH_RECORD_NUMBER, TARVIX_ATTR_FETCH_NUM_RECORDS}) {
       EXPECT_EQ(Ivi_AddAttributeViInt64(vi_, id, "FETCH", 0, 0, nullptr, nullptr, nullptr), 0);
     }
   }
@@ -43,7 +45,7 @@ class FetchOperationsTest : public qvtest::PluginSessionFixture {
   }
   bool enabled(const char* channel) {
     ViBoolean value = 0;
-    Ivi_GetAttributeViBoolean(vi_, channel, kAttrChannelEnabled, 0, &value);
+    Ivi_GetAttributeViBoolean(vi_, channel, TARVIX_ATTR_CHANNEL_ENABLED, 0, &value);
     return value != 0;
   }
   std::string fetchTimeout() {
@@ -95,7 +97,7 @@ TEST_F(FetchOperationsTest, GenericFetchDataAndListChecks) {
 TEST_F(FetchOperationsTest, GenericFetchRefusesTwoWaveformsWithZeroOutputs) {
   double data[8];
   for (const auto& [type, refused] : {std::pair{0, kMultipleChannels}, std::pair{1002, kMultipleWaveforms}}) {
-    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kAttrAcquisitionType, 0, type), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, type), 0);
     Outputs o;
     EXPECT_EQ(genericFetch("0,1", 4, data, o), refused);
     EXPECT_EQ(errorInfo().primary, refused);
@@ -171,7 +173,7 @@ TEST_F(FetchOperationsTest, FetchMultiWaveformSetsThePositionThenFetches) {
   EXPECT_EQ(initialX[1], 0.5);
   EXPECT_EQ(data[5], 101.0);
   ViInt64 records = 0;
-  ASSERT_EQ(Ivi_GetAttributeViInt64(vi_, nullptr, kAttrFetchNumRecords, 0, &records), 0);
+  ASSERT_EQ(Ivi_GetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records), 0);
   EXPECT_EQ(records, 1);
 
   device_->clearLog();
@@ -223,17 +225,22 @@ TEST_F(FetchOperationsTest, SetUnlessUserSet) {
 }
 
 TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
-  ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, kAttrUseSpecInitialX, "USE_SPEC", 0, 0, nullptr, nullptr), 0);
   ASSERT_EQ(
-      Ivi_AddAttributeViReal64(vi_, kAttrHorzTimePerRecord, "TPR", 0.01, 0, nullptr, nullptr, nullptr, 0), 0);
-  ASSERT_EQ(
-      Ivi_AddAttributeViReal64(vi_, kAttrTriggerDelayTime, "DELAY", 1.0, 0, nullptr, nullptr, nullptr, 0), 0);
-  ASSERT_EQ(
-      Ivi_AddAttributeViReal64(vi_, kAttrHorzRecordRefPosition, "REF", 50.0, 0, nullptr, nullptr, nullptr, 0),
-      0);
-  ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kAttrHorzMinNumPts, "POINTS", 1000, 0, nullptr, nullptr, nullptr),
+      Ivi_AddAttributeViBoolean(vi_, TARVIX_ATTR_USE_SPEC_INITIAL_X, "USE_SPEC", 0, 0, nullptr, nullptr), 0);
+  ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, TARVIX_ATTR_HORZ_TIME_PER_RECORD, "TPR", 0.01, 0, nullptr, nullptr,
+                                     nullptr, 0),
             0);
-  ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kAttrHorzSampleRate, "RATE", 1e6, 0, nullptr, nullptr, nullptr, 0),
+  ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, TARVIX_ATTR_TRIGGER_DELAY_TIME, "DELAY", 1.0, 0, nullptr, nullptr,
+                                     nullptr, 0),
+            0);
+  ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, "REF", 50.0, 0, nullptr,
+                                     nullptr, nullptr, 0),
+            0);
+  ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, TARVIX_ATTR_HORZ_MIN_NUM_PTS, "POINTS", 1000, 0, nullptr, nullptr,
+                                    nullptr),
+            0);
+  ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, TARVIX_ATTR_HORZ_SAMPLE_RATE, "RATE", 1e6, 0, nullptr, nullptr,
+                                     nullptr, 0),
             0);
   const auto read = [&](ViAttr id) {
     ViReal64 value = -1;
@@ -241,20 +248,20 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
     return value;
   };
 
-  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", kAttrAcquisitionStartTime, -0.001), 0);
-  EXPECT_DOUBLE_EQ(read(kAttrHorzRecordRefPosition), 10.0);
-  EXPECT_EQ(read(kAttrTriggerDelayTime), 0.0);
+  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, -0.001), 0);
+  EXPECT_DOUBLE_EQ(read(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), 10.0);
+  EXPECT_EQ(read(TARVIX_ATTR_TRIGGER_DELAY_TIME), 0.0);
   ViBoolean useSpec = 0;
-  Ivi_GetAttributeViBoolean(vi_, nullptr, kAttrUseSpecInitialX, 0, &useSpec);
+  Ivi_GetAttributeViBoolean(vi_, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, &useSpec);
   EXPECT_TRUE(useSpec);
 
-  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", kAttrAcquisitionStartTime, 0.002), 0);
-  EXPECT_EQ(read(kAttrTriggerDelayTime), 0.002);
-  EXPECT_EQ(read(kAttrHorzRecordRefPosition), 0.0);
+  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0.002), 0);
+  EXPECT_EQ(read(TARVIX_ATTR_TRIGGER_DELAY_TIME), 0.002);
+  EXPECT_EQ(read(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), 0.0);
 
-  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, kAttrHorzRecordRefPosition, 0, 20.0), 0);
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, 20.0), 0);
   ViReal64 start = 0;
-  ASSERT_EQ(acquisitionStartTimeReadCallback(vi_, 0, "", kAttrAcquisitionStartTime, &start), 0);
+  ASSERT_EQ(acquisitionStartTimeReadCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
   EXPECT_DOUBLE_EQ(start, 0.002 - (20.0 / 100 * 1000) / 1e6);
 }
 

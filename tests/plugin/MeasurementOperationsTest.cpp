@@ -1,3 +1,4 @@
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "EngineWrites.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "measurements/measLib.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/MeasurementObjects.h"
@@ -45,9 +47,9 @@ class MeasurementOperationsTest : public qvtest::PluginSessionFixture {
     using E = EngineAttribute;
     qvtest::addEngineAttributes(vi_, {{1250101, E::Int32, false},
                                       {kFetchRelativeTo, E::Int32, false},
-                                      {kAttrFetchOffset, E::Int64, false},
-                                      {kAttrFetchRecordNumber, E::Int64, false},
-                                      {kAttrFetchNumRecords, E::Int64, false},
+                                      {TARVIX_ATTR_FETCH_OFFSET, E::Int64, false},
+                                      {TARVIX_ATTR_FETCH_RECORD_NUMBER, E::Int64, false},
+                                      {TARVIX_ATTR_FETCH_NUM_RECORDS, E::Int64, false},
                                       {kFetchMeasNumSamples, E::Int64, false},
                                       {1150001, E::Int64, false},
                                       {1250008, E::Int64, false},
@@ -56,7 +58,7 @@ class MeasurementOperationsTest : public qvtest::PluginSessionFixture {
     device_->setChannelCount(2);
     EXPECT_EQ(device_->RegisterMeasurementAttributes(vi_), 0);
     EXPECT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kFetchMeasNumSamples, 0, kRecordLength), 0);
-    EXPECT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchNumRecords, 0, 1), 0);
+    EXPECT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, 1), 0);
     EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, 1250010, 0, 1000.0), 0);
     EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1250001, 0, 2.0), 0);
     EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, "1", 1250001, 0, 2.0), 0);
@@ -101,8 +103,8 @@ TEST_F(MeasurementOperationsTest, RefetchesOnlyWhenTheDataChanged) {
     ViAttr id;
     ViInt64 value;
   };
-  for (const Change& change : {Change{kAttrFetchRecordNumber, 1}, Change{kAttrFetchOffset, 10},
-                               Change{kFetchMeasNumSamples, 500}}) {
+  for (const Change& change : {Change{TARVIX_ATTR_FETCH_RECORD_NUMBER, 1},
+                               Change{TARVIX_ATTR_FETCH_OFFSET, 10}, Change{kFetchMeasNumSamples, 500}}) {
     const size_t before = fetches();
     ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, change.id, 0, change.value), 0);
     measure("0", kMaximum);
@@ -126,13 +128,13 @@ TEST_F(MeasurementOperationsTest, RefusesFunctionsChannelsAndSettings) {
   EXPECT_EQ(device_->FetchArrayMeasurement(vi_, "0", 1.0, 1014, 8, wave, info), kInvalidMeasurement);
   expectRecorded(kInvalidMeasurement, 3219);
 
-  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchNumRecords, 0, 3), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, 3), 0);
   for (ViInt32 relativeTo : {481, 388}) {
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kFetchRelativeTo, 0, relativeTo), 0);
     measure("0", kMaximum, kRelativeToRefused);
     EXPECT_EQ(errorInfo().primary, kRelativeToRefused);
-    EXPECT_EQ(int64(kAttrFetchNumRecords), 3);
-    EXPECT_EQ(int64(kAttrFetchRecordNumber), 0);
+    EXPECT_EQ(int64(TARVIX_ATTR_FETCH_NUM_RECORDS), 3);
+    EXPECT_EQ(int64(TARVIX_ATTR_FETCH_RECORD_NUMBER), 0);
   }
   EXPECT_EQ(fetches(), 0u);
   ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, nullptr, kFetchRelativeTo, 0, 0), 0);
@@ -211,9 +213,10 @@ TEST_F(MeasurementOperationsTest, SettingsChangedBetweenTwoMeasurementsReachTheS
        }},
       {"a write while the session object is away",
        [&] {
-         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver, nullptr), 0);
+         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver, nullptr),
+                   0);
          ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", 1150043, 0, 3.0), 0);
-         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+         ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver,
                                           static_cast<cTarvixBase*>(device_)),
                    0);
        },
@@ -270,9 +273,9 @@ TEST_F(MeasurementOperationsTest, AFailedLoadOfTheSettingsIsNotKept) {
 }
 
 TEST_F(MeasurementOperationsTest, CompositeLevelWithoutSessionObject) {
-  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver, nullptr), 0);
+  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver, nullptr), 0);
   EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, 1250609, 1, 20.0), kErrorInvalidSession);
-  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+  ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver,
                                    static_cast<cTarvixBase*>(device_)),
             0);
 }
@@ -293,7 +296,7 @@ TEST_F(MeasurementOperationsTest, SampleCountFromTheRecordLengthAndSizeWithoutFe
   size = -1;
   EXPECT_EQ(device_->ActualMeasWfmSize(vi_, 4000, &size), 0);
   EXPECT_EQ(size, 0);
-  EXPECT_EQ(int64(kAttrFetchNumRecords), 1);
+  EXPECT_EQ(int64(TARVIX_ATTR_FETCH_NUM_RECORDS), 1);
 }
 
 TEST_F(MeasurementOperationsTest, OutputChecksOfTheGraphicalForms) {
@@ -367,13 +370,13 @@ TEST_F(MeasurementOperationsTest, MeasuresTheKnownWaveforms) {
 }
 
 TEST_F(MeasurementOperationsTest, StatsRestoreTheRecordNumberOnEveryExit) {
-  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, kAttrFetchRecordNumber, 0, 2), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, 2), 0);
   ViReal64 r = 0, mean = 0, sd = 0, mn = 0, mx = 0;
   ViInt32 count = 0;
   device_->script("FetchToDestination", static_cast<ViStatus>(0xBFFA2001));
   EXPECT_EQ(device_->FetchMeasurementStats(vi_, "0", 1.0, kMaximum, &r, &mean, &sd, &mn, &mx, &count),
             static_cast<ViStatus>(0xBFFA2001));
-  EXPECT_EQ(int64(kAttrFetchRecordNumber), 2);
+  EXPECT_EQ(int64(TARVIX_ATTR_FETCH_RECORD_NUMBER), 2);
 }
 
 }  // namespace

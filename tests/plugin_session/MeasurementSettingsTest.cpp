@@ -12,6 +12,7 @@
 #include "ClassDriver.h"
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "measurements/measSettings.h"
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
@@ -104,10 +105,9 @@ class MeasurementSettingsTest : public ::testing::Test {
     delete static_cast<tarvixcommon::cTarvixBase*>(anchorAddress());
     std::unique_ptr<tarvixsdi::tSDI> client = std::make_unique<tarvixsdi::tSDI>();
     session_ = new MeasuringSession(client);
-    EXPECT_EQ(
-        Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                               static_cast<tarvixcommon::cTarvixBase*>(session_)),
-        0);
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
+                                     static_cast<tarvixcommon::cTarvixBase*>(session_)),
+              0);
     EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
     EXPECT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "0", kChannelEnabled, 1), 0);
     EXPECT_EQ(TarvixSub_Commit(vi_), 0);
@@ -121,7 +121,7 @@ class MeasurementSettingsTest : public ::testing::Test {
 
   void* anchorAddress() const {
     ViAddr object = nullptr;
-    Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
     return object;
   }
   // Channel 0's maximum, which loads its settings.

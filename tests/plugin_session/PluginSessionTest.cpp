@@ -18,11 +18,14 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include <Tarvix7391.h>
+
 #include "ClassDriver.h"
 #include "ClassDriverTestControl.h"
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TempFiles.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 #include "xlator/LuaTranslator.h"
@@ -307,7 +310,7 @@ class PluginSessionTest : public ::testing::Test {
   }
   tSDIBaseImpl* anchor() const {
     ViAddr object = nullptr;
-    Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
     return dynamic_cast<tSDIBaseImpl*>(static_cast<tarvixcommon::cTarvixBase*>(object));
   }
   ViInt32 flags(ViAttr id) const {
@@ -372,7 +375,7 @@ TEST_F(PluginSessionTest, MakeMeAScopeKeepsAWarningAndLeavesNoObjectOnAnError) {
 TEST_F(PluginSessionTest, InitWithExtensionsNeedsTheAnchor) {
   ASSERT_EQ(driver_.open("Simulate=1", 0), 0);
   vi_ = driver_.session();
-  ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, tarvixcommon::kAttrSessionObject, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
+  ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, TARVIX_ATTR_CPP_CLASS_PTR, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
                                    nullptr, nullptr),
             0);
   const size_t before = qvivi_test::calls().size();

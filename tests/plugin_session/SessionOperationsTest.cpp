@@ -17,6 +17,7 @@
 #include "FakeWallClock.h"
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 #include "plugin/WaveformInfo.h"
@@ -143,10 +144,9 @@ class SessionOperationsTest : public ::testing::Test {
     sdi_ = client.get();
     std::unique_ptr<tSDI> holder(std::move(client));
     session_ = new TestSession(holder);
-    EXPECT_EQ(
-        Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
-                               static_cast<tarvixcommon::cTarvixBase*>(session_)),
-        0);
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
+                                     static_cast<tarvixcommon::cTarvixBase*>(session_)),
+              0);
     EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << driver_.errorInfo().elaboration;
     sdi_->log.clear();
   }
@@ -154,7 +154,7 @@ class SessionOperationsTest : public ::testing::Test {
 
   void* anchorAddress() const {
     ViAddr object = nullptr;
-    Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+    Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
     return object;
   }
   std::string text(int32_t message) const {

@@ -2,6 +2,7 @@
 
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
@@ -13,11 +14,11 @@ PluginSessionFixture::PluginSessionFixture(const char* optionString) {
   EXPECT_EQ(Ivi_SpecificDriverNew("Tarvix7391", optionString, &vi_), 0);
   EXPECT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
   EXPECT_EQ(qvivi_test::setInherentInt32(vi_, 1050203, 2), 0);
-  EXPECT_EQ(Ivi_AddAttributeViAddr(vi_, tarvixcommon::kAttrSessionObject, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
+  EXPECT_EQ(Ivi_AddAttributeViAddr(vi_, TARVIX_ATTR_CPP_CLASS_PTR, "TARVIX_ATTR_CPP_CLASS_PTR", nullptr, 0x18,
                                    nullptr, nullptr),
             0);
   device_ = new TestDevice;
-  EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, tarvixcommon::kOptionDriver,
+  EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                                    static_cast<tarvixcommon::cTarvixBase*>(device_)),
             0);
 }
@@ -45,7 +46,7 @@ std::string PluginSessionFixture::elaboration(int32_t message) const {
 
 void* PluginSessionFixture::anchor() const {
   ViAddr object = nullptr;
-  Ivi_GetAttributeViAddr(vi_, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+  Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
   return object;
 }
 

@@ -1,10 +1,13 @@
 #include "TestDevice.h"
 
+#include <Tarvix7391.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iomanip>
 
+#include "ivibinding/DriverAttributes.h"
 #include "platform/Time.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
@@ -63,7 +66,7 @@ void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<d
 // the device counts them, else `fetchRecords`.
 int32_t TestDevice::recordsPerChannel(ViSession vi) const {
   ViInt64 records = 0;
-  if (Ivi_GetAttributeViInt64(vi, nullptr, tarvixcommon::kAttrFetchNumRecords, 0, &records) < 0 || records <= 0) {
+  if (Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records) < 0 || records <= 0) {
     return fetchRecords;
   }
   return static_cast<int32_t>(std::min<ViInt64>(records, fetchRecords));
@@ -154,7 +157,7 @@ uint64_t nowMs() { return qvapal_getCurrentTime(qvapal_kMilliseconds); }
 // Points grow with the clock; the device is found as the plug-in finds it, in attribute 1100111.
 ViStatus readPointsDone(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64* value) {
   ViAddr object = nullptr;
-  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, tarvixcommon::kAttrSessionObject, 0, &object);
+  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object);
   if (read < 0) return read;
   auto* device = dynamic_cast<TestDevice*>(static_cast<tarvixcommon::cTarvixBase*>(object));
   if (device == nullptr) return tarvixcommon::kErrorInvalidSession;

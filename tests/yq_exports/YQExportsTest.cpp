@@ -1,5 +1,6 @@
 // The graphical-environment exports over the test device, the stand-in run-time's handles and the
 // host waveform fakes.
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
 #include "YqrtRuntime.h"
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/HostData.h"
 #include "plugin/TarvixSub.h"
@@ -83,16 +85,16 @@ class YQExportsTest : public qvtest::PluginSessionFixture {
   YQExportsTest() {
     runtime().reset();
     auto* device = new YQDevice;
-    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttrSessionObject, kOptionDriver,
+    EXPECT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, kOptionDriver,
                                      static_cast<cTarvixBase*>(device)),
               0);
     delete device_;
     device_ = yq_ = device;
-    EXPECT_EQ(Ivi_AddRepeatedAttributeViBoolean(vi_, "Channel", kAttrChannelEnabled, "ENABLED", 0, 0, nullptr,
-                                                nullptr),
+    EXPECT_EQ(Ivi_AddRepeatedAttributeViBoolean(vi_, "Channel", TARVIX_ATTR_CHANNEL_ENABLED, "ENABLED", 0, 0,
+                                                nullptr, nullptr),
               0);
-    EXPECT_EQ(Ivi_AddAttributeViInt32(vi_, kAttrAcquisitionType, "ACQUISITION_TYPE", 0, 0, nullptr, nullptr,
-                                      nullptr),
+    EXPECT_EQ(Ivi_AddAttributeViInt32(vi_, TARVIX_ATTR_ACQUISITION_TYPE, "ACQUISITION_TYPE", 0, 0, nullptr,
+                                      nullptr, nullptr),
               0);
     handles_ = runtime().live();
   }
@@ -117,7 +119,7 @@ class YQExportsTest : public qvtest::PluginSessionFixture {
   }
   bool enabled(const char* channel) {
     ViBoolean value = 0;
-    Ivi_GetAttributeViBoolean(vi_, channel, kAttrChannelEnabled, 0, &value);
+    Ivi_GetAttributeViBoolean(vi_, channel, TARVIX_ATTR_CHANNEL_ENABLED, 0, &value);
     return value != 0;
   }
   // The sample count of the fetch the device logged, or "none".

@@ -22,7 +22,6 @@ namespace {
 using tarvixcommon::kErrorInternal;
 
 constexpr const char* kComponent = "Tarvix7391";
-constexpr ViAttr kAttrDeviceName = 1050304;
 // The engine's string attributes hold at most 255 characters.
 constexpr ViInt32 kDeviceNameBufferSize = 256;
 constexpr uint32_t kDeviceLineFlags = qvmxl::kToCodePage | qvxlator::json1::kDynamic;
@@ -68,7 +67,9 @@ void buildDeviceElaboration(ViSession vi, int32_t, qvhtl::String& out, qverr::St
   if (scratch.code < 0) return;
   ViChar name[kDeviceNameBufferSize] = {};
   // A warning means the name did not fit: no line rather than a cut name.
-  if (Ivi_GetAttributeViString(vi, nullptr, kAttrDeviceName, 0, kDeviceNameBufferSize, name) != 0) return;
+  if (Ivi_GetAttributeViString(vi, nullptr, qvivi::kAttrResourceDescriptor, 0, kDeviceNameBufferSize, name) !=
+      0)
+    return;
   const int32_t language = qvmxlScopeElaborations::sessionLanguage(vi);
   const int32_t kind = qvxlator::languageToCodePageKind(language, scratch, kComponent);
   qvhtl::String utf8;

@@ -17,7 +17,9 @@ constexpr ViInt32 kNotWritable = 0x14;
 
 // Simulation, range checking, coercion recording, instrument-status query, caching, driver setup and
 // interchange checking.
-constexpr ViAttr kEngineAttributes[] = {1050005, 1050002, 1050006, 1050003, 1050004, 1050007, 1050021};
+constexpr ViAttr kEngineAttributes[] = {
+    qvivi::kAttrSimulate, qvivi::kAttrRangeCheck,  qvivi::kAttrRecordCoercions, qvivi::kAttrQueryInstrStatus,
+    qvivi::kAttrCache,    qvivi::kAttrDriverSetup, qvivi::kAttrInterchangeCheck};
 
 }  // namespace
 

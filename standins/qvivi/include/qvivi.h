@@ -171,6 +171,21 @@ inline constexpr ViAttr kAttrPrimaryError = 1050101;
 inline constexpr ViAttr kAttrSecondaryError = 1050102;
 inline constexpr ViAttr kAttrErrorElaboration = 1050103;
 inline constexpr ViAttr kAttrChannelCount = 1050203;
+inline constexpr ViAttr kAttrSpecificDriverPrefix = 1050302;
+inline constexpr ViAttr kAttrResourceDescriptor = 1050304;
+inline constexpr ViAttr kAttrLogicalName = 1050305;
+inline constexpr ViAttr kAttrSupportedInstrumentModels = 1050327;
+inline constexpr ViAttr kAttrGroupCapabilities = 1050401;
+inline constexpr ViAttr kAttrFirmwareRevision = 1050510;
+inline constexpr ViAttr kAttrManufacturer = 1050511;
+inline constexpr ViAttr kAttrInstrumentModel = 1050512;
+inline constexpr ViAttr kAttrSpecificDriverVendor = 1050513;
+inline constexpr ViAttr kAttrSpecificDriverDescription = 1050514;
+inline constexpr ViAttr kAttrClassSpecMajorVersion = 1050515;
+inline constexpr ViAttr kAttrClassSpecMinorVersion = 1050516;
+inline constexpr ViAttr kAttrSpecificDriverRevision = 1050551;
+inline constexpr ViAttr kAttrEngineAddress = 1050603;
+inline constexpr ViAttr kAttrEngineBoolean = 1050704;
 
 }  // namespace qvivi
 

@@ -151,21 +151,23 @@ constexpr Inherent kInherentOthers[] = {
     {kAttrSecondaryError, "IVI_ATTR_SECONDARY_ERROR", kTypeViInt32, nullptr, 0},
     {kAttrErrorElaboration, "IVI_ATTR_ERROR_ELABORATION", kTypeViString, nullptr, 0},
     {kAttrChannelCount, "IVI_ATTR_CHANNEL_COUNT", kTypeViInt32, nullptr, 0},
-    {1050302, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kTypeViString, nullptr, 0},
-    {1050304, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kTypeViString, nullptr, 0},
-    {1050305, "IVI_ATTR_LOGICAL_NAME", kTypeViString, nullptr, 0},
-    {1050327, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kTypeViString, nullptr, 0},
-    {1050401, "IVI_ATTR_GROUP_CAPABILITIES", kTypeViString, nullptr, 0},
-    {1050510, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kTypeViString, nullptr, 0},
-    {1050511, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kTypeViString, nullptr, 0},
-    {1050512, "IVI_ATTR_INSTRUMENT_MODEL", kTypeViString, nullptr, 0},
-    {1050513, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kTypeViString, nullptr, 0},
-    {1050514, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kTypeViString, nullptr, 0},
-    {1050515, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kTypeViInt32, nullptr, 0},
-    {1050516, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kTypeViInt32, nullptr, 0},
-    {1050551, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kTypeViString, nullptr, 0},
-    {1050603, "IVI_ATTR_ENGINE_ADDRESS", kTypeViAddr, nullptr, 0},
-    {1050704, "IVI_ATTR_ENGINE_BOOLEAN", kTypeViBoolean, nullptr, 0},
+    {kAttrSpecificDriverPrefix, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kTypeViString, nullptr, 0},
+    {kAttrResourceDescriptor, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kTypeViString, nullptr, 0},
+    {kAttrLogicalName, "IVI_ATTR_LOGICAL_NAME", kTypeViString, nullptr, 0},
+    {kAttrSupportedInstrumentModels, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kTypeViString, nullptr, 0},
+    {kAttrGroupCapabilities, "IVI_ATTR_GROUP_CAPABILITIES", kTypeViString, nullptr, 0},
+    {kAttrFirmwareRevision, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kTypeViString, nullptr, 0},
+    {kAttrManufacturer, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kTypeViString, nullptr, 0},
+    {kAttrInstrumentModel, "IVI_ATTR_INSTRUMENT_MODEL", kTypeViString, nullptr, 0},
+    {kAttrSpecificDriverVendor, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kTypeViString, nullptr, 0},
+    {kAttrSpecificDriverDescription, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kTypeViString, nullptr, 0},
+    {kAttrClassSpecMajorVersion, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kTypeViInt32, nullptr,
+     0},
+    {kAttrClassSpecMinorVersion, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kTypeViInt32, nullptr,
+     0},
+    {kAttrSpecificDriverRevision, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kTypeViString, nullptr, 0},
+    {kAttrEngineAddress, "IVI_ATTR_ENGINE_ADDRESS", kTypeViAddr, nullptr, 0},
+    {kAttrEngineBoolean, "IVI_ATTR_ENGINE_BOOLEAN", kTypeViBoolean, nullptr, 0},
 };
 
 bool parseBoolean(const std::string& text, int64_t& out) {
@@ -524,7 +526,7 @@ ViStatus Ivi_SpecificDriverNew(ViConstString prefix, ViConstString optionString,
     addInherent(se, flag.id, flag.name, flag.type, 0, initial);
   }
   for (const Inherent& other : kInherentOthers) addInherent(se, other.id, other.name, other.type, 0, Value{});
-  se.attributes[1050302].defaultValue.s = prefix != nullptr ? prefix : "";
+  se.attributes[kAttrSpecificDriverPrefix].defaultValue.s = prefix != nullptr ? prefix : "";
   if (const ViStatus status = parseOptions(optionString != nullptr ? optionString : "", se); status != 0)
     return status;
   for (const ViAttr readOnly :
