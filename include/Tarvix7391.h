@@ -8,9 +8,9 @@
  * TarvixSub_IviClose ends it. Every function returns an IVI status: 0 success, positive warnings,
  * negative errors, with the error's description in the session's error information, in the
  * language of the session's language attribute. Functions the device does not offer answer
- * 0xBFFA0011; their arguments are not read. All but TarvixSub_IviInit,
- * TarvixSub_IviInitWithExtensions, TarvixSub_IviClose, TarvixSub_FetchNL and
- * TarvixSub_FetchMultiMinMaxWaveform hold the session's lock while they run.
+ * 0xBFFA0011; their arguments are not read. Every TarvixSub_* function holds the session's lock
+ * while it runs but TarvixSub_IviInit, TarvixSub_IviInitWithExtensions, TarvixSub_FetchNL and
+ * TarvixSub_FetchMultiMinMaxWaveform; the lock is recursive.
  *
  * Channel lists are names of the channel table ("0", "1"), comma-separated or as ranges ("0-1").
  * Strings are 8-bit and NUL-terminated; string results go to caller buffers of the size given.
