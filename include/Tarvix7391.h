@@ -912,7 +912,9 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_VAL_MEAS_WINDOW_FLAT_TOP 410
 #define TARVIX_VAL_MEAS_WINDOW_HAMMING 420
 #define TARVIX_VAL_MEAS_WINDOW_TRIANGLE 423
-#define TARVIX_VAL_MEAS_WINDOW_BLACKMAN 424 /* Sample formats of the dataType parameters (TarvixSub_CachedFetch, TarvixSub_YQ*): 1, 2 and 4
+#define TARVIX_VAL_MEAS_WINDOW_BLACKMAN 424
+
+/* Sample formats of the dataType parameters (TarvixSub_CachedFetch, TarvixSub_YQ*): 1, 2 and 4
  * are raw codes of that many bytes, 8 doubles in volts; the complex ones are I and Q pairs. */
 #define TARVIX_VAL_FETCH_BINARY8 1
 #define TARVIX_VAL_FETCH_BINARY16 2
@@ -924,6 +926,7 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_VAL_FETCH_COMPLEX_REAL64 1003
 
 #define TARVIX_VAL_ACQ_IN_PROGRESS 0 /* TarvixSub_AcquisitionStatus */
-#define TARVIX_VAL_ACQ_COMPLETE 1 /* clang-format on */
+#define TARVIX_VAL_ACQ_COMPLETE 1
+/* clang-format on */
 
 #endif /* TARVIX7391_H */

@@ -359,6 +359,7 @@ void TarvixSDI_clearLastError(TarvixSDI_Handle handle);
 #define TARVIXSDI_VAL_FETCH_DOUBLE 8
 
 #define TARVIXSDI_VAL_ACQ_IN_PROGRESS 0 /* acquisition status */
-#define TARVIXSDI_VAL_ACQ_COMPLETE 1 /* clang-format on */
+#define TARVIXSDI_VAL_ACQ_COMPLETE 1
+/* clang-format on */
 
 #endif /* TARVIXSDI_H */
