@@ -83,12 +83,15 @@ const Setting kSettings[] = {
     {1150043, 3, "3.0", &measSettings::arrayGain, nullptr},
 };
 
-std::string document(const Setting& s) {
+std::string document(const std::string& attributes) {
   return std::string(R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1,)") +
          R"( "timeStamp": "2024-05-06T07:08:09", "session": {"channels": "", "optionString": ""},)" +
          R"( "generatedBy": {"name": "Tarvix7391_aux.dll", "version": "4.5.5f0"},)" +
-         R"( "devices": [{"modelNumber": 29585}], "attributes": [{"id": )" + std::to_string(s.id) +
-         R"(, "channel": "0", "value": )" + s.json + "}]}";
+         R"( "devices": [{"modelNumber": 29585}], "attributes": [)" + attributes + "]}";
+}
+
+std::string document(const Setting& s) {
+  return document(R"({"id": )" + std::to_string(s.id) + R"(, "channel": "0", "value": )" + s.json + "}");
 }
 
 class MeasurementSettingsTest : public ::testing::Test {
@@ -153,8 +156,7 @@ class MeasurementSettingsTest : public ::testing::Test {
           << s.id << " after " << after << ", library " << library;
     }
   }
-  ViStatus import(const Setting& s) {
-    const std::string text = document(s);
+  ViStatus import(const std::string& text) {
     return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(text.size() + 1),
                                                         text.c_str());
   }
@@ -179,7 +181,7 @@ TEST_F(MeasurementSettingsTest, EveryChangeOfASettingReachesTheNextMeasurement) 
     measure();
     expectLoaded(s, defaults, s.id == kHysteresisPercent ? 2 : initial, "a reset");
 
-    ASSERT_EQ(import(s), 0) << s.id << " " << driver_.errorInfo().elaboration;
+    ASSERT_EQ(import(document(s)), 0) << s.id << " " << driver_.errorInfo().elaboration;
     measure();
     expectLoaded(s, defaults, s.value, "an import");
 
@@ -198,12 +200,17 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
   struct Case {
     const char* what;
     std::function<ViStatus()> change;
+    bool fails;
   };
   const Case cases[] = {
-      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }},
-      {"a reset", [&] { return TarvixSub_reset(vi_); }},
-      {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }},
-      {"a self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); }},
+      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }, false},
+      {"a reset", [&] { return TarvixSub_reset(vi_); }, false},
+      {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }, false},
+      {"a self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); }, false},
+      // The import resets everything and fails; the configuration before it comes back.
+      {"an import that fails",
+       [&] { return import(document(R"({"id": 1150043, "channel": "0", "value": 5.0}, {"id": 7, "value": 1})")); },
+       true},
   };
   auto real = [&](ViAttr id) {
     ViReal64 value = 0.0;
@@ -214,7 +221,8 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kArrayGain, 3.0), 0);
     measure();
-    ASSERT_EQ(c.change(), 0) << driver_.errorInfo().elaboration;
+    const ViStatus changed = c.change();
+    ASSERT_EQ(changed < 0, c.fails) << changed << " " << driver_.errorInfo().elaboration;
     measure();
     for (int32_t library : {kPrimary, kSecondary}) {
       EXPECT_EQ(session_->settings(library).arrayGain, real(kArrayGain));
