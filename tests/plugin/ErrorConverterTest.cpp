@@ -182,11 +182,12 @@ TEST_F(ErrorConverter, LanguagesOutsideTheSixGiveEnglish) {
 }
 
 TEST_F(ErrorConverter, NoDeviceLineWithoutTheWholeName) {
-  // Unreadable, too long for the engine's buffer, or not text of the language's code page.
+  // Unreadable, too long for the engine's buffer, not text of the language's code page, or empty.
   const std::function<void()> breakName[] = {
       [] { qvivi_test::setNextResult(Call::Ivi_GetAttributeViString, static_cast<int32_t>(0xBFFA000C)); },
       [this] { qvivi_test::setInherentString(vi_, kDeviceName, std::string(300, 'n').c_str()); },
       [this] { qvivi_test::setInherentString(vi_, kDeviceName, "Slot\x81"); },
+      [this] { qvivi_test::setInherentString(vi_, kDeviceName, ""); },
   };
   for (const auto& spoil : breakName) {
     spoil();

@@ -466,13 +466,15 @@ TEST_F(SdiClientTest, TheReservedReadAnswersZeroAndWritesNothing) {
 
 TEST_F(SdiClientTest, LibraryCodesComeBackMappedWithTheErrorRecorded) {
   openEngine("Simulate=1");
+  // The device line names the resource the framework recorded.
+  ASSERT_EQ(qvivi_test::setInherentString(vi_, 1050304, "Dev1"), 0);
   makeClient(true);
   ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
   script.commitError = -52005;
   EXPECT_EQ(client_->commit(), static_cast<ViStatus>(0xBFFA9405));
   const ErrorInfo english = errorInfo();
   EXPECT_EQ(english.primary, static_cast<ViStatus>(0xBFFA9405));
-  EXPECT_FALSE(english.text.empty());
+  EXPECT_EQ(english.text.rfind("Device: Dev1\n", 0), 0u) << english.text;
 
   // A language beyond the six reads as English.
   Ivi_ClearErrorInfo(vi_);

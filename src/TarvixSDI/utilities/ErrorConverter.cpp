@@ -66,9 +66,11 @@ void nestForeignError(qverr::Status& status) {
 void buildDeviceElaboration(ViSession vi, int32_t, qvhtl::String& out, qverr::Status& scratch) {
   if (scratch.code < 0) return;
   ViChar name[kDeviceNameBufferSize] = {};
-  // A warning means the name did not fit: no line rather than a cut name.
+  // A warning means the name did not fit: no line rather than a cut name. A session whose
+  // framework gave no resource name has no device to name either.
   if (Ivi_GetAttributeViString(vi, nullptr, qvivi::kAttrResourceDescriptor, 0, kDeviceNameBufferSize, name) !=
-      0)
+          0 ||
+      name[0] == '\0')
     return;
   const int32_t language = qvmxlScopeElaborations::sessionLanguage(vi);
   const int32_t kind = qvxlator::languageToCodePageKind(language, scratch, kComponent);

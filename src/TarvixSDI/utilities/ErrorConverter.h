@@ -30,7 +30,7 @@ void nestForeignError(qverr::Status& status);
 void reportErrorToIvi(ViSession vi, const qverr::Status& status, int32_t language, ViStatus& code);
 
 // The translated line that names the device (attribute 1050304), ending in a line feed; nothing
-// when the name cannot be read whole or `scratch` already holds an error.
+// when the name is empty or cannot be read whole, or `scratch` already holds an error.
 void buildDeviceElaboration(ViSession vi, int32_t language, qvhtl::String& out, qverr::Status& scratch);
 
 }  // namespace tarvixsdi

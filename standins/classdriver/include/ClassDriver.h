@@ -29,6 +29,7 @@ class QVCLASS_API ClassDriver {
   // Loads the plug-in "Tarvix7391" (or the test-control replacement) and binds its session:
   // MakeMeAScope(vi, 0, product code, 0).
   ViStatus makeMeAScope(ViInt32 productCode);
+  // Records the resource as the session's resource descriptor (1050304), then
   // TarvixSub_IviInit(resource, 0, reset, vi).
   ViStatus init(const char* resource, ViBoolean reset);
   // Any export of the plug-in by name, or null.

@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kPluginName = "Tarvix7391";
 constexpr ViAttr kAttrLanguage = 1199999;
 constexpr ViAttr kAttrInstrumentModel = 1050512;
+constexpr ViAttr kAttrResourceDescriptor = 1050304;
 constexpr ViInt32 kOptionDriver = 4;
 std::string modelName = "7391";
 }  // namespace
@@ -45,6 +46,10 @@ ViStatus ClassDriver::makeMeAScope(ViInt32 productCode) {
 }
 
 ViStatus ClassDriver::init(const char* resource, ViBoolean reset) {
+  // The resource the framework opens, as a framework records it before the driver initializes.
+  const ViStatus status = Ivi_SetAttributeViString(vi_, "", kAttrResourceDescriptor, kOptionDriver,
+                                                   resource != nullptr ? resource : "");
+  if (status < 0) return status;
   return call("TarvixSub_IviInit", resource, ViBoolean{0}, reset, vi_);
 }
 
