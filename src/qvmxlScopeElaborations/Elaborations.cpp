@@ -15,6 +15,8 @@ namespace qvmxlScopeElaborations {
 namespace {
 
 constexpr uint32_t kElaborationFlags = qvmxl::kToCodePage | qvxlator::json1::kStatic;
+// The dictionary's terms and a description's usage lines, which need no texts from the shared folder.
+constexpr uint32_t kTermFlags = qvmxl::kToCodePage | qvxlator::json1::kDynamic;
 
 void elaborateInLanguage(int32_t language, int32_t messageNumber, qvhtl::String& out, qverr::Status& result) {
   // The description names the plug-in's translator, which holds the text of each message number.
@@ -26,6 +28,17 @@ void elaborateInLanguage(int32_t language, int32_t messageNumber, qvhtl::String&
   }
   qvmxl::sharedSession().translate(description.status, static_cast<uint32_t>(language), kElaborationFlags,
                                    out, result);
+}
+
+// Appends the usage lines of `description` in the language, or nothing when they cannot be rendered.
+void appendTerms(const qverr::Status& description, int32_t language, qvhtl::String& out) {
+  qverr::OwnedStatus result;
+  qvhtl::String text;
+  qvmxl::translateStatus(description, static_cast<uint32_t>(language), kTermFlags, text, result.status);
+  if (result.status.code < 0 || text.empty()) return;
+  qverr::OwnedStatus push;
+  if (!out.empty()) out.pushBack('\n', push.status);
+  out.append(text.view(), push.status);
 }
 
 }  // namespace
@@ -47,6 +60,22 @@ ViStatus setErrorWithElaboration(ViSession vi, const void*, ViStatus primaryErro
   elaborate(vi, messageNumber, text, result.status);
   const char* elaboration = result.status.code < 0 || text.data() == nullptr ? "" : text.data();
   return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, elaboration);
+}
+
+void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::String& out) {
+  const int32_t language = sessionLanguage(vi);
+  qverr::OwnedStatus sentence;
+  if (qverr_storeError(sentence.status, 1, "1", "qvmxlScopeElaborations/elaborations", 58,
+                       qverr_libraryComponent())) {
+    qverr_JsonCursor entries = qverr_openOrderedData(sentence.status, qvmxl_kTranslatorName);
+    if (entries) {
+      entries.beginObject(nullptr)
+          .addString("type", "elaboration")
+          .addString("usage", "kElaborationTextsNotFound");
+    }
+  }
+  appendTerms(sentence.status, language, out);
+  appendTerms(failure, language, out);
 }
 
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out) {

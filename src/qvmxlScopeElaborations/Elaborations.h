@@ -25,6 +25,12 @@ void elaborate(ViSession vi, int32_t messageNumber, qvhtl::String& out, qverr::S
 ViStatus setErrorWithElaboration(ViSession vi, const void* ignored, ViStatus primaryError,
                                  ViStatus secondaryError, int32_t messageNumber);
 
+// Why a message's text is missing, for the elaboration of the error that needed it: a sentence of
+// the translator's dictionary (which travels with the library), then what `failure` names (the
+// registry file, key and value when the shared folder is not named). Never JSON: a part that cannot
+// be rendered is left out.
+void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::String& out);
+
 // Empties `out`, fills it with the message's text and returns 0 or the failed translation's code.
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out);
 

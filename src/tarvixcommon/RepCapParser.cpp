@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "errors/ApalStatus.h"
 #include "errors/Status.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvslid/utilities/IviErrors.h"
@@ -67,9 +68,15 @@ ViStatus tScopeChannelParser::report(const qverr::Status& status) {
   // The engine's own "bad name" description, recorded while it coerced, says less than these
   // lines: replace it rather than keep it.
   const ViBoolean overwrite = table_.engineRefusedName() ? 1 : 0;
-  if (result.status.code < 0) {
+  if (result.status.code == qvapalerr_memoryFull) {
     Ivi_SetErrorInfo(session_, overwrite, kErrorAllocation, 0, nullptr);
     return kErrorAllocation;
+  }
+  if (result.status.code < 0) {
+    // Texts out of reach (no shared folder) must not hide the refusal: it stands, and its
+    // elaboration says why it has no lines.
+    text.clear();
+    qvmxlScopeElaborations::describeMissingTexts(session_, result.status, text);
   }
   Ivi_SetErrorInfo(session_, overwrite, status.code, 0, static_cast<const qvhtl::String&>(text).data());
   return status.code;

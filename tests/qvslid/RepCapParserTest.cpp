@@ -10,6 +10,7 @@
 #include "InMemoryRepCapInfo.h"
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
+#include "TempFiles.h"
 #include "qvmxl/Mxlate.h"
 #include "qvslid/utilities/IviCapInfo.h"
 #include "qvslid/utilities/RepCapListParser.h"
@@ -126,6 +127,38 @@ TEST_F(RepCapParsers, ScopeChannelReportOfAWarningOrAFailedElaboration) {
   qvxlator_setReallocator(&failingRealloc);
   EXPECT_EQ(parser.parse("0,0"), kAllocation);
   EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(kAllocation, nullptr));
+}
+
+// A registry file that does not name the shared folder leaves the message texts out of reach: the
+// refusal stands, and its elaboration says so in the session's language and names what is missing.
+TEST_F(RepCapParsers, ScopeChannelRefusalWithoutTheMessageTexts) {
+  qvtest::TempFolder folder;
+  const std::string registry = folder.write(
+      "registry.ini",
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nQVSHAREDDIR64=/nowhere\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles]\nPath=/tmp\n");
+  qvtest::ScopedEnv env("QV_REGISTRY_FILE", registry.c_str());
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer";
+  const struct {
+    ViInt32 language;  // -1: the session has no language attribute
+    std::string elaboration;
+  } cases[] = {
+      {-1, "The texts of this error could not be found.\nRegistry File (QV_REGISTRY_FILE): " + registry +
+               "\nRegistry Key: " + key + "\nRegistry Value: QVSHAREDDIR"},
+      // Code page 1252, as the engine keeps a German session's texts.
+      {2, "Die Texte dieses Fehlers wurden nicht gefunden.\nRegistrierungsdatei (QV_REGISTRY_FILE): " +
+              registry + "\nRegistrierungsschl\xFCssel: " + key + "\nRegistrierungswert: QVSHAREDDIR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    if (c.language >= 0) {
+      ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, 1199999, "LANGUAGE", c.language, 0, nullptr, nullptr, nullptr),
+                0);
+    }
+    tarvixcommon::tScopeChannelParser parser(vi_);
+    EXPECT_EQ(parser.parse("0,5"), kUnknownName);
+    EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(kUnknownName, c.elaboration.c_str(), true));
+  }
 }
 
 TEST_F(RepCapParsers, NamesMatchAfterCoercionIgnoringCase) {

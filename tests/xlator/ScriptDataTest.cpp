@@ -15,7 +15,7 @@ extern "C" {
 
 namespace {
 
-// Usage names written anywhere in the driver stack's error descriptions.
+// Usage names and fixed texts written anywhere in the driver stack's error descriptions.
 const char* const kUsageTypes[] = {
     "kUsageTypeAffectedAttribute",
     "kUsageTypeAttributeId",
@@ -34,6 +34,9 @@ const char* const kUsageTypes[] = {
     "kUsageTypeMaxValue",
     "kUsageTypeMinValue",
     "kUsageTypeParameterName",
+    "kUsageTypeRegistryFile",
+    "kUsageTypeRegistryKey",
+    "kUsageTypeRegistryValue",
     "kUsageTypeSpecifiedTimeout",
     "kUsageTypeValMustBeGreaterThan",
     "kUsageTypeValMustBeLessThanOrEqualTo",
@@ -49,6 +52,7 @@ const char* const kUsageTypes[] = {
     "impexp_kUsageTypeSchemaErrorPath",
     "impexp_kUsageTypeSchemaRuleViolation",
     "impexp_kUsageTypeSchemaViolationType",
+    "kElaborationTextsNotFound",
 };
 
 struct Language {

@@ -51,6 +51,7 @@ local terms = {
   kSidlRepeatedTag = [=[DriverSetup 标记重复。]=],
   kSidlNotInteger = [=[DriverSetup 值不是整数。]=],
   kSidlNotBoolean = [=[DriverSetup 值不是布尔值。请使用 0 或 1。]=],
+  kElaborationTextsNotFound = [=[找不到此错误的文本。]=],
 }
 
 function usageTypes_chs.getString(term)

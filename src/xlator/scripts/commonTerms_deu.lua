@@ -51,6 +51,7 @@ local terms = {
   kSidlRepeatedTag = "Wiederholter DriverSetup-Tag.",
   kSidlNotInteger = "Der DriverSetup-Wert ist keine ganze Zahl.",
   kSidlNotBoolean = "Der DriverSetup-Wert ist kein boolescher Wert. Verwenden Sie 0 oder 1.",
+  kElaborationTextsNotFound = "Die Texte dieses Fehlers wurden nicht gefunden.",
 }
 
 function usageTypes_deu.getString(term)

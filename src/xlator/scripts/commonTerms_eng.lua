@@ -58,6 +58,7 @@ local terms = {
   kSidlRepeatedTag = "Repeated DriverSetup tag.",
   kSidlNotInteger = "DriverSetup value is not an integer.",
   kSidlNotBoolean = "DriverSetup value is not a boolean.  Please use either 0 or 1.",
+  kElaborationTextsNotFound = "The texts of this error could not be found.",
 }
 
 function usageTypes_eng.getString(term)

@@ -51,6 +51,7 @@ local terms = {
   kSidlRepeatedTag = [=[Balise DriverSetup répétée.]=],
   kSidlNotInteger = "La valeur DriverSetup n'est pas un entier.",
   kSidlNotBoolean = [=[La valeur DriverSetup n'est pas un booléen. Utilisez 0 ou 1.]=],
+  kElaborationTextsNotFound = "Les textes de cette erreur sont introuvables.",
 }
 
 function usageTypes_fra.getString(term)

@@ -51,6 +51,7 @@ local terms = {
   kSidlRepeatedTag = [=[DriverSetup タグが重複しています。]=],
   kSidlNotInteger = [=[DriverSetup の値が整数ではありません。]=],
   kSidlNotBoolean = [=[DriverSetup の値がブール値ではありません。0 または 1 を使用してください。]=],
+  kElaborationTextsNotFound = [=[このエラーのテキストが見つかりませんでした。]=],
 }
 
 function usageTypes_jpn.getString(term)

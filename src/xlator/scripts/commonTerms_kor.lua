@@ -51,6 +51,7 @@ local terms = {
   kSidlRepeatedTag = [=[DriverSetup 태그가 반복되었습니다.]=],
   kSidlNotInteger = [=[DriverSetup 값이 정수가 아닙니다.]=],
   kSidlNotBoolean = [=[DriverSetup 값이 부울 값이 아닙니다. 0 또는 1을 사용하십시오.]=],
+  kElaborationTextsNotFound = [=[이 오류의 텍스트를 찾을 수 없습니다.]=],
 }
 
 function usageTypes_kor.getString(term)
