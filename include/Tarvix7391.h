@@ -253,7 +253,8 @@ ViStatus TarvixSub_GetNormalizationCoefficients(ViSession vi, ViConstString chan
 ViStatus TarvixSub_ParseNumberOfChannels(ViSession vi, ViConstString channelList, ViInt32* count);
 ViStatus TarvixSub_RequestPrivilege(ViSession vi, ViInt32 value);
 
-/* Measurements on the fetched records, by measurement function number. */
+/* Measurements on the fetched records, by measurement function (TARVIX_VAL_* below the attribute
+ * values: scalar functions for the scalar results, array functions for the arrays). */
 ViStatus TarvixSub_ReadMeasurement(ViSession vi, ViConstString channelList, ViReal64 timeout,
                                    ViInt32 function, ViReal64* results);
 ViStatus TarvixSub_FetchMeasurement(ViSession vi, ViConstString channelList, ViReal64 timeout,
@@ -913,6 +914,114 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_VAL_MEAS_WINDOW_HAMMING 420
 #define TARVIX_VAL_MEAS_WINDOW_TRIANGLE 423
 #define TARVIX_VAL_MEAS_WINDOW_BLACKMAN 424
+
+/* Measurement functions (the function parameter of TarvixSub_FetchMeasurement and its kin):
+ * scalar results. TIME_DELAY and PHASE_DELAY measure against the other channel
+ * (TARVIX_ATTR_MEAS_OTHER_CHANNEL). */
+#define TARVIX_VAL_RISE_TIME 0
+#define TARVIX_VAL_FALL_TIME 1
+#define TARVIX_VAL_FREQUENCY 2
+#define TARVIX_VAL_PERIOD 3
+#define TARVIX_VAL_VOLTAGE_RMS 4
+#define TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK 5
+#define TARVIX_VAL_VOLTAGE_MAX 6
+#define TARVIX_VAL_VOLTAGE_MIN 7
+#define TARVIX_VAL_VOLTAGE_HIGH 8
+#define TARVIX_VAL_VOLTAGE_LOW 9
+#define TARVIX_VAL_VOLTAGE_AVERAGE 10
+#define TARVIX_VAL_WIDTH_NEG 11
+#define TARVIX_VAL_WIDTH_POS 12
+#define TARVIX_VAL_DUTY_CYCLE_NEG 13
+#define TARVIX_VAL_DUTY_CYCLE_POS 14
+#define TARVIX_VAL_AMPLITUDE 15
+#define TARVIX_VAL_VOLTAGE_CYCLE_RMS 16
+#define TARVIX_VAL_VOLTAGE_CYCLE_AVERAGE 17
+#define TARVIX_VAL_OVERSHOOT 18
+#define TARVIX_VAL_PRESHOOT 19
+#define TARVIX_VAL_LOW_REF_VOLTS 1000
+#define TARVIX_VAL_MID_REF_VOLTS 1001
+#define TARVIX_VAL_HIGH_REF_VOLTS 1002
+#define TARVIX_VAL_AREA 1003
+#define TARVIX_VAL_CYCLE_AREA 1004
+#define TARVIX_VAL_INTEGRAL 1005
+#define TARVIX_VAL_VOLTAGE_BASE 1006
+#define TARVIX_VAL_VOLTAGE_TOP 1007
+#define TARVIX_VAL_FFT_FREQUENCY 1008
+#define TARVIX_VAL_FFT_AMPLITUDE 1009
+#define TARVIX_VAL_RISE_SLEW_RATE 1010
+#define TARVIX_VAL_FALL_SLEW_RATE 1011
+#define TARVIX_VAL_AC_ESTIMATE 1012
+#define TARVIX_VAL_DC_ESTIMATE 1013
+#define TARVIX_VAL_TIME_DELAY 1014
+#define TARVIX_VAL_AVERAGE_PERIOD 1015
+#define TARVIX_VAL_AVERAGE_FREQUENCY 1016
+#define TARVIX_VAL_VOLTAGE_TOP_MINUS_BASE 1017
+#define TARVIX_VAL_PHASE_DELAY 1018
+
+/* Scalar measurement functions: statistics of the accumulating voltage and time histograms
+ * (TARVIX_VAL_VOLTAGE_HISTOGRAM, TARVIX_VAL_TIME_HISTOGRAM). MEAN_PLUS_STDEV and its kin are the
+ * percentage of hits within one, two and three standard deviations of the mean; NEW_HITS the
+ * samples the last record added. */
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN 2000
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_STDEV 2001
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_PEAK_TO_PEAK 2002
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MEDIAN 2003
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS 2004
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MAX 2005
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MIN 2006
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_STDEV 2007
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_2_STDEV 2008
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_3_STDEV 2009
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_MODE 2010
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS 2011
+#define TARVIX_VAL_TIME_HISTOGRAM_MEAN 3000
+#define TARVIX_VAL_TIME_HISTOGRAM_STDEV 3001
+#define TARVIX_VAL_TIME_HISTOGRAM_PEAK_TO_PEAK 3002
+#define TARVIX_VAL_TIME_HISTOGRAM_MEDIAN 3003
+#define TARVIX_VAL_TIME_HISTOGRAM_HITS 3004
+#define TARVIX_VAL_TIME_HISTOGRAM_MAX 3005
+#define TARVIX_VAL_TIME_HISTOGRAM_MIN 3006
+#define TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_STDEV 3007
+#define TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_2_STDEV 3008
+#define TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_3_STDEV 3009
+#define TARVIX_VAL_TIME_HISTOGRAM_MODE 3010
+#define TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS 3011
+
+/* Array measurement functions (TarvixSub_FetchArrayMeasurement and its kin), which are also the
+ * processing steps of TarvixSub_AddWaveformProcessing; TarvixSub_ActualMeasWfmSize answers the
+ * length of their result. The four channel operations combine with the other channel
+ * (TARVIX_ATTR_MEAS_OTHER_CHANNEL); AMPLITUDE_SPECTRUM_DB is the amplitude spectrum in dB of its
+ * largest bin above 0. */
+#define TARVIX_VAL_PREPROCESSED_WAVEFORM 4000
+#define TARVIX_VAL_LAST_ACQ_HISTOGRAM 4001
+#define TARVIX_VAL_PHASE_SPECTRUM 4002
+#define TARVIX_VAL_AMPLITUDE_SPECTRUM 4003
+#define TARVIX_VAL_VOLTAGE_HISTOGRAM 4004
+#define TARVIX_VAL_TIME_HISTOGRAM 4005
+#define TARVIX_VAL_ARRAY_INTEGRAL 4006
+#define TARVIX_VAL_DERIVATIVE 4007
+#define TARVIX_VAL_INVERSE 4008
+#define TARVIX_VAL_HANNING_WINDOW 4009
+#define TARVIX_VAL_FLAT_TOP_WINDOW 4010
+#define TARVIX_VAL_POLYNOMIAL_INTERPOLATION 4011
+#define TARVIX_VAL_MULTIPLY_CHANNELS 4012
+#define TARVIX_VAL_ADD_CHANNELS 4013
+#define TARVIX_VAL_SUBTRACT_CHANNELS 4014
+#define TARVIX_VAL_DIVIDE_CHANNELS 4015
+#define TARVIX_VAL_ARRAY_AVERAGE 4016
+#define TARVIX_VAL_BUTTERWORTH_FILTER 4017
+#define TARVIX_VAL_CHEBYSHEV_FILTER 4018
+#define TARVIX_VAL_AMPLITUDE_SPECTRUM_DB 4019
+#define TARVIX_VAL_HAMMING_WINDOW 4020
+#define TARVIX_VAL_FIR_FILTER 4021
+#define TARVIX_VAL_BESSEL_FILTER 4022
+#define TARVIX_VAL_TRIANGLE_WINDOW 4023
+#define TARVIX_VAL_BLACKMAN_WINDOW 4024
+#define TARVIX_VAL_ARRAY_OFFSET 4025
+#define TARVIX_VAL_ARRAY_GAIN 4026
+#define TARVIX_VAL_IMPULSE 4027
+
+#define TARVIX_VAL_ALL_MEASUREMENTS 10000 /* TarvixSub_ClearWaveformMeasurementStats: every function */
 
 /* Sample formats of the dataType parameters (TarvixSub_CachedFetch, TarvixSub_YQ*): 1, 2 and 4
  * are raw codes of that many bytes, 8 doubles in volts; the complex ones are I and Q pairs. */

@@ -35,9 +35,6 @@ constexpr ViAttr kAttrSessionObject = 1100111;
 // The exported signal whose terminal the scenario sets: the reference trigger.
 constexpr ViInt32 kSignalReferenceTrigger = 1;
 
-constexpr ViInt32 kMeasureFrequency = 2;
-constexpr ViInt32 kMeasurePeakToPeak = 5;
-constexpr ViInt32 kMeasureAmplitudeSpectrum = 4003;
 constexpr double kPeriodsPerRecord = 10.0;
 constexpr double kFetchTimeout = 5.0;
 
@@ -532,16 +529,18 @@ void step4Fetch(Road& road, EndToEndReport& report) {
 
 void step5Measure(Road& road, EndToEndReport& report) {
   const ViConstString channel = "0";
-  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &report.frequency);
-  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasurePeakToPeak, &report.peakToPeak);
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_FREQUENCY,
+            &report.frequency);
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK,
+            &report.peakToPeak);
 
   ViInt32 size = 0;
-  road.call("TarvixSub_ActualMeasWfmSize", kMeasureAmplitudeSpectrum, &size);
+  road.call("TarvixSub_ActualMeasWfmSize", TARVIX_VAL_AMPLITUDE_SPECTRUM, &size);
   if (size > 0) {
     std::vector<double> spectrum(static_cast<size_t>(size));
     tWaveformInfo info{};
-    road.call("TarvixSub_FetchArrayMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureAmplitudeSpectrum, size,
-              spectrum.data(), &info);
+    road.call("TarvixSub_FetchArrayMeasurement", channel, ViReal64{kFetchTimeout},
+              TARVIX_VAL_AMPLITUDE_SPECTRUM, size, spectrum.data(), &info);
     const int32_t count = std::clamp(info.actualSamples, 0, size);
     // The direct-current bin is not a tone.
     const auto peak = std::max_element(spectrum.begin() + std::min(count, 1), spectrum.begin() + count);
@@ -557,7 +556,7 @@ void step5Measure(Road& road, EndToEndReport& report) {
   road.call("TarvixSub_FetchMultiWaveform", channel, ViInt32{1}, ViInt32{0}, static_cast<ViInt32>(other.size()),
             other.data(), &points, &initialX, &increment);
   ViReal64 again = 0.0;
-  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &again);
+  road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_FREQUENCY, &again);
   report.secondMeasurementSame = again == report.frequency;
 
   // From the first record: the multi-waveform fetch left the record number at the second one.
@@ -566,7 +565,7 @@ void step5Measure(Road& road, EndToEndReport& report) {
   road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),
             ViAttr{TARVIX_ATTR_FETCH_NUM_RECORDS}, ViInt64{kEndToEndRecords});
   // The statistics so far hold the frequencies measured above.
-  road.call("TarvixSub_ClearWaveformMeasurementStats", channel, kMeasureFrequency);
+  road.call("TarvixSub_ClearWaveformMeasurementStats", channel, TARVIX_VAL_FREQUENCY);
   // One entry per waveform in every output; the last holds the statistics over both records.
   ViReal64 results[kEndToEndRecords] = {};
   ViReal64 mean[kEndToEndRecords] = {};
@@ -574,8 +573,8 @@ void step5Measure(Road& road, EndToEndReport& report) {
   ViReal64 minimum[kEndToEndRecords] = {};
   ViReal64 maximum[kEndToEndRecords] = {};
   ViInt32 count[kEndToEndRecords] = {};
-  road.call("TarvixSub_FetchMeasurementStats", channel, ViReal64{kFetchTimeout}, kMeasureFrequency, &results[0],
-            &mean[0], &stdDev[0], &minimum[0], &maximum[0], &count[0]);
+  road.call("TarvixSub_FetchMeasurementStats", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_FREQUENCY,
+            &results[0], &mean[0], &stdDev[0], &minimum[0], &maximum[0], &count[0]);
   report.statsMean = mean[kEndToEndRecords - 1];
   report.statsCount = count[kEndToEndRecords - 1];
   road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),

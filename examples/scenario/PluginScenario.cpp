@@ -21,10 +21,10 @@ struct Measured {
   const char* unit;
 };
 constexpr Measured kMeasurements[] = {
-    {0, 2, "frequency", "Hz"}, {0, 5, "peak to peak", "V"},
-    {0, 4, "RMS", "V"},        {0, 1008, "FFT frequency", "Hz"},
-    {1, 2, "frequency", "Hz"}, {1, 5, "peak to peak", "V"},
-    {1, 4, "RMS", "V"},
+    {0, TARVIX_VAL_FREQUENCY, "frequency", "Hz"}, {0, TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK, "peak to peak", "V"},
+    {0, TARVIX_VAL_VOLTAGE_RMS, "RMS", "V"},      {0, TARVIX_VAL_FFT_FREQUENCY, "FFT frequency", "Hz"},
+    {1, TARVIX_VAL_FREQUENCY, "frequency", "Hz"}, {1, TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK, "peak to peak", "V"},
+    {1, TARVIX_VAL_VOLTAGE_RMS, "RMS", "V"},
 };
 
 // The engine's elaborations are in code page 1252; the terminal reads UTF-8.

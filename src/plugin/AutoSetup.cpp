@@ -21,11 +21,6 @@ namespace tarvixcommon {
 namespace {
 
 constexpr ViStatus kWarningNoSignalFound = static_cast<ViStatus>(0x3FFA4004);
-constexpr ViInt32 kMeasureMaximum = 6;
-constexpr ViInt32 kMeasureMinimum = 7;
-constexpr ViInt32 kMeasureFftFrequency = 1008;
-constexpr ViInt32 kMeasureFftAmplitude = 1009;
-constexpr ViInt32 kAllMeasurements = 10000;
 constexpr ViReal64 kMeasurementTimeout = 2.0;
 constexpr ViInt32 kAcquisitionWaitMs = 2000;
 constexpr uint64_t kSettlingMs = 150;
@@ -148,7 +143,7 @@ ViStatus cTarvixBasicImpl::AutoSetup(ViSession vi) {
   for (ViInt32 i = channelCount_ - 1; i >= 0; --i) {
     ViConstString name = nullptr;
     if (!chain.add(channelName(vi, i, &name)) ||
-        !chain.add(ClearWaveformMeasurementStats(vi, name, kAllMeasurements))) {
+        !chain.add(ClearWaveformMeasurementStats(vi, name, TARVIX_VAL_ALL_MEASUREMENTS))) {
       break;
     }
   }
@@ -272,8 +267,8 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
         ViReal64 minimum = 0.0;
         ViReal64 maximum = 0.0;
         if (!chain.add(channelName(vi, i, &name)) ||
-            !chain.add(FetchMeasurement(vi, name, kMeasurementTimeout, kMeasureMinimum, &minimum)) ||
-            !chain.add(FetchMeasurement(vi, name, kMeasurementTimeout, kMeasureMaximum, &maximum))) {
+            !chain.add(FetchMeasurement(vi, name, kMeasurementTimeout, TARVIX_VAL_VOLTAGE_MIN, &minimum)) ||
+            !chain.add(FetchMeasurement(vi, name, kMeasurementTimeout, TARVIX_VAL_VOLTAGE_MAX, &maximum))) {
           return chain.result();
         }
         if (firstPass || minimum < r.minimumVoltage) r.minimumVoltage = minimum;
@@ -424,10 +419,10 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
     frequency = 0.0;
     if (done == 0) {
       if (!chain.add(CompleteAcquisition(vi))) return chain.result();
-    } else if (!chain.add(
-                   FetchMeasurement(vi, channel, kMeasurementTimeout, kMeasureFftFrequency, &frequency)) ||
-               !chain.add(
-                   FetchMeasurement(vi, channel, kMeasurementTimeout, kMeasureFftAmplitude, &amplitude))) {
+    } else if (!chain.add(FetchMeasurement(vi, channel, kMeasurementTimeout, TARVIX_VAL_FFT_FREQUENCY,
+                                           &frequency)) ||
+               !chain.add(FetchMeasurement(vi, channel, kMeasurementTimeout, TARVIX_VAL_FFT_AMPLITUDE,
+                                           &amplitude))) {
       return chain.result();
     }
     if (amplitude >= kAcceptedAmplitude * swing &&

@@ -74,8 +74,13 @@ ViStatus recorded(ViSession vi, ViStatus status) {
   return status;
 }
 
+bool isChannelOperation(ViInt32 function) {
+  return function >= TARVIX_VAL_MULTIPLY_CHANNELS && function <= TARVIX_VAL_DIVIDE_CHANNELS;
+}
+
 bool isTwoChannelFunction(ViInt32 function) {
-  return function == 1014 || function == 1018 || (function >= 4012 && function <= 4015);
+  return function == TARVIX_VAL_TIME_DELAY || function == TARVIX_VAL_PHASE_DELAY ||
+         isChannelOperation(function);
 }
 
 bool isArrayFunction(ViInt32 function) {
@@ -473,7 +478,8 @@ ViStatus cTarvixBasicImpl::FetchMeasurement(ViSession vi, ViConstString channelL
   if (function < 0 || function > kLastScalarFunction) {
     return recordWithElaboration(vi, kErrorInvalidMeasurement, 3219);
   }
-  if ((function == 1014 || function == 1018) && channelCount_ < 2) return recorded(vi, kErrorInvalidMeasurement);
+  if ((function == TARVIX_VAL_TIME_DELAY || function == TARVIX_VAL_PHASE_DELAY) && channelCount_ < 2)
+    return recorded(vi, kErrorInvalidMeasurement);
   MeasurementRun run;
   if (prepareRun(*this, vi, channelList, channelCount_, run, chain) < 0) return chain.result();
   if (results == nullptr && run.waveforms > 0) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 5);
@@ -514,7 +520,7 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
                                                  ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm,
                                                  tWaveformInfo* info) {
   if (!isArrayFunction(arrayFunction)) return recordWithElaboration(vi, kErrorInvalidMeasurement, 3219);
-  if (arrayFunction >= 4012 && arrayFunction <= 4015 && channelCount_ < 2) {
+  if (isChannelOperation(arrayFunction) && channelCount_ < 2) {
     return recorded(vi, kErrorInvalidMeasurement);
   }
   if (size < 0) return recordWithElaboration(vi, kErrorNullPointer, 3175, 5);
@@ -611,8 +617,7 @@ ViStatus measurementChannels(cTarvixBasicImpl& self, ViSession vi, ViConstString
 }  // namespace
 
 ViStatus cTarvixBasicImpl::AddWaveformProcessing(ViSession vi, ViConstString channelList, ViInt32 arrayFunction) {
-  if (!isArrayFunction(arrayFunction) ||
-      (arrayFunction >= 4012 && arrayFunction <= 4015 && channelCount_ < 2)) {
+  if (!isArrayFunction(arrayFunction) || (isChannelOperation(arrayFunction) && channelCount_ < 2)) {
     return recorded(vi, kErrorInvalidMeasurement);
   }
   StatusChain chain;

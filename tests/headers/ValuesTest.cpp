@@ -3,8 +3,23 @@
 #include <TarvixSDI.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "measurements/arrayMeas.h"
+#include "measurements/edgeMeas.h"
+#include "measurements/filterMeas.h"
+#include "measurements/histogramMeas.h"
+#include "measurements/levelMeas.h"
+#include "measurements/measArray.h"
+#include "measurements/measEngine.h"
 #include "measurements/measSettings.h"
 #include "measurements/measStatus.h"
+#include "measurements/refLevelMeas.h"
+#include "measurements/spectrumMeas.h"
+#include "measurements/timeMeas.h"
 #include "plugin/WaveformInfo.h"
 #include "qvsdo/ScopeValueTypes.h"
 #include "qvsdo/session/ScopeSession.h"
@@ -92,6 +107,8 @@ static_assert(TARVIX_VAL_FETCH_COMPLEX_BINARY8 == tarvixcommon::kFetchComplexBin
 static_assert(TARVIX_VAL_FETCH_COMPLEX_BINARY16 == tarvixcommon::kFetchComplexBinary16);
 static_assert(TARVIX_VAL_FETCH_COMPLEX_BINARY32 == tarvixcommon::kFetchComplexBinary32);
 static_assert(TARVIX_VAL_FETCH_COMPLEX_REAL64 == tarvixcommon::kFetchComplexScaled);
+static_assert(TARVIX_VAL_PREPROCESSED_WAVEFORM == qvmeas::measEngine::kPreprocessedId);
+static_assert(TARVIX_VAL_ALL_MEASUREMENTS == qvmeas::measEngine::kAllMeasurements);
 
 namespace {
 
@@ -129,6 +146,122 @@ TEST(PublicHeaderValues, MeasurementSettingsTakeEveryNamedValue) {
     settings.*c.field = c.named.back() + 1;
     EXPECT_EQ(settings.validate(), c.refusal);
   }
+}
+
+// Each measurement function names the measurement the library computes under that number, and
+// every number of the library's table is named (500 runs the processing chain and is no function).
+TEST(PublicHeaderValues, MeasurementFunctionsNameTheLibrarysMeasurements) {
+  using namespace qvmeas;
+  const struct {
+    int32_t function;
+    std::type_index measurement;
+  } cases[] = {
+      {TARVIX_VAL_RISE_TIME, typeid(measRiseFallTime)},
+      {TARVIX_VAL_FALL_TIME, typeid(measRiseFallTime)},
+      {TARVIX_VAL_FREQUENCY, typeid(measFrequency)},
+      {TARVIX_VAL_PERIOD, typeid(measPeriod)},
+      {TARVIX_VAL_VOLTAGE_RMS, typeid(measVoltageRMS)},
+      {TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK, typeid(measDifference)},
+      {TARVIX_VAL_VOLTAGE_MAX, typeid(measVoltageMax)},
+      {TARVIX_VAL_VOLTAGE_MIN, typeid(measVoltageMin)},
+      {TARVIX_VAL_VOLTAGE_HIGH, typeid(measVoltageHi)},
+      {TARVIX_VAL_VOLTAGE_LOW, typeid(measVoltageLo)},
+      {TARVIX_VAL_VOLTAGE_AVERAGE, typeid(measVoltageAverage)},
+      {TARVIX_VAL_WIDTH_NEG, typeid(measWidthNegative)},
+      {TARVIX_VAL_WIDTH_POS, typeid(measWidthPositive)},
+      {TARVIX_VAL_DUTY_CYCLE_NEG, typeid(measDutyCycleNegative)},
+      {TARVIX_VAL_DUTY_CYCLE_POS, typeid(measDutyCyclePositive)},
+      {TARVIX_VAL_AMPLITUDE, typeid(measDifference)},
+      {TARVIX_VAL_VOLTAGE_CYCLE_RMS, typeid(measVoltageCycleRMS)},
+      {TARVIX_VAL_VOLTAGE_CYCLE_AVERAGE, typeid(measVoltageCycleAverage)},
+      {TARVIX_VAL_OVERSHOOT, typeid(measOvershoot)},
+      {TARVIX_VAL_PRESHOOT, typeid(measPreshoot)},
+      {TARVIX_VAL_LOW_REF_VOLTS, typeid(measLowRefVolts)},
+      {TARVIX_VAL_MID_REF_VOLTS, typeid(measMidRefVolts)},
+      {TARVIX_VAL_HIGH_REF_VOLTS, typeid(measHighRefVolts)},
+      {TARVIX_VAL_AREA, typeid(measArea)},
+      {TARVIX_VAL_CYCLE_AREA, typeid(measCycleArea)},
+      {TARVIX_VAL_INTEGRAL, typeid(measIntegral)},
+      {TARVIX_VAL_VOLTAGE_BASE, typeid(measVoltageBase)},
+      {TARVIX_VAL_VOLTAGE_TOP, typeid(measVoltageTop)},
+      {TARVIX_VAL_FFT_FREQUENCY, typeid(measFFTFrequency)},
+      {TARVIX_VAL_FFT_AMPLITUDE, typeid(measExploiter)},
+      {TARVIX_VAL_RISE_SLEW_RATE, typeid(measSlewRate)},
+      {TARVIX_VAL_FALL_SLEW_RATE, typeid(measSlewRate)},
+      {TARVIX_VAL_AC_ESTIMATE, typeid(measACEstimate)},
+      {TARVIX_VAL_DC_ESTIMATE, typeid(measDCEstimate)},
+      {TARVIX_VAL_TIME_DELAY, typeid(measTimeDelay)},
+      {TARVIX_VAL_AVERAGE_PERIOD, typeid(measAvgPeriod)},
+      {TARVIX_VAL_AVERAGE_FREQUENCY, typeid(measFrequency)},
+      {TARVIX_VAL_VOLTAGE_TOP_MINUS_BASE, typeid(measDifference)},
+      {TARVIX_VAL_PHASE_DELAY, typeid(measPhaseDelay)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN, typeid(measHistogramMean)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_PEAK_TO_PEAK, typeid(measDifference)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MEDIAN, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MAX, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MIN, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_STDEV, typeid(measHistogramMeanPlusStdev)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_2_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MEAN_PLUS_3_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_MODE, typeid(measExploiter)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MEAN, typeid(measHistogramMean)},
+      {TARVIX_VAL_TIME_HISTOGRAM_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_PEAK_TO_PEAK, typeid(measDifference)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MEDIAN, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_HITS, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MAX, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MIN, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_STDEV, typeid(measHistogramMeanPlusStdev)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_2_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MEAN_PLUS_3_STDEV, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_MODE, typeid(measExploiter)},
+      {TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS, typeid(measExploiter)},
+      {TARVIX_VAL_PREPROCESSED_WAVEFORM, typeid(measPreprocessed)},
+      {TARVIX_VAL_LAST_ACQ_HISTOGRAM, typeid(measHistogram)},
+      {TARVIX_VAL_PHASE_SPECTRUM, typeid(measPhaseSpectrum)},
+      {TARVIX_VAL_AMPLITUDE_SPECTRUM, typeid(measAmpSpectrum)},
+      {TARVIX_VAL_VOLTAGE_HISTOGRAM, typeid(measRunVoltageHistogram)},
+      {TARVIX_VAL_TIME_HISTOGRAM, typeid(measRunTimeHistogram)},
+      {TARVIX_VAL_ARRAY_INTEGRAL, typeid(measArrayIntegral)},
+      {TARVIX_VAL_DERIVATIVE, typeid(measDerivative)},
+      {TARVIX_VAL_INVERSE, typeid(measInverse)},
+      {TARVIX_VAL_HANNING_WINDOW, typeid(measHanningWindow)},
+      {TARVIX_VAL_FLAT_TOP_WINDOW, typeid(measFlatTopWindow)},
+      {TARVIX_VAL_POLYNOMIAL_INTERPOLATION, typeid(measPolyInterpolate)},
+      {TARVIX_VAL_MULTIPLY_CHANNELS, typeid(measMultChannels)},
+      {TARVIX_VAL_ADD_CHANNELS, typeid(measAddChannels)},
+      {TARVIX_VAL_SUBTRACT_CHANNELS, typeid(measSubChannels)},
+      {TARVIX_VAL_DIVIDE_CHANNELS, typeid(measDivChannels)},
+      {TARVIX_VAL_ARRAY_AVERAGE, typeid(measArrayAverage)},
+      {TARVIX_VAL_BUTTERWORTH_FILTER, typeid(measButterworthFilter)},
+      {TARVIX_VAL_CHEBYSHEV_FILTER, typeid(measChebyshevFilter)},
+      {TARVIX_VAL_AMPLITUDE_SPECTRUM_DB, typeid(measDbConversion)},
+      {TARVIX_VAL_HAMMING_WINDOW, typeid(measHammingWindow)},
+      {TARVIX_VAL_FIR_FILTER, typeid(measFIRFilter)},
+      {TARVIX_VAL_BESSEL_FILTER, typeid(measBesselFilter)},
+      {TARVIX_VAL_TRIANGLE_WINDOW, typeid(measTriangleWindow)},
+      {TARVIX_VAL_BLACKMAN_WINDOW, typeid(measBlackmanWindow)},
+      {TARVIX_VAL_ARRAY_OFFSET, typeid(measArrayOffset)},
+      {TARVIX_VAL_ARRAY_GAIN, typeid(measArrayGain)},
+      {TARVIX_VAL_IMPULSE, typeid(measImpulse)},
+  };
+  measArray input;
+  measEngine engine(&input);
+  ASSERT_TRUE(engine.usable());
+  std::set<int32_t> named = {measEngine::kChainRunnerId};
+  for (const auto& c : cases) {
+    const baseMeas* measurement = engine.table.find(static_cast<uint32_t>(c.function));
+    EXPECT_EQ(std::type_index(typeid(*measurement)), c.measurement) << c.function;
+    EXPECT_TRUE(named.insert(c.function).second) << c.function << " named twice";
+  }
+  std::set<int32_t> held;
+  for (int32_t id = 0; id <= measEngine::kAllMeasurements; ++id) {
+    if (engine.table.find(static_cast<uint32_t>(id)) != &engine.invalid) held.insert(id);
+  }
+  EXPECT_EQ(held, named);
 }
 
 }  // namespace
