@@ -39,7 +39,7 @@
 #include <stdint.h>
 
 #if defined(__cplusplus) && defined(TARVIXSDI_LIBRARY_TYPES)
-/* The libraries' own C++ code (which includes src/api/TarvixSDI.h) passes its record types
+/* The libraries' own C++ code (which includes api/TarvixSDI.h) passes its record types
  * (errors/Status.h, qvsdo/fetch/WaveformInfo.h), laid out as below. */
 namespace qverr {
 struct Status;

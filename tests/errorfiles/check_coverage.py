@@ -44,18 +44,9 @@ LISTED += [0x3FFA830B, 0x3FFA830C, 0x3FFA9000, 0x3FFA9002]
 LISTED = [c - (1 << 32) if c >= (1 << 31) else c for c in LISTED]
 
 
-def cmake_list(text, name):
-    found = re.search(r"set\(%s\s+([^)]*)\)" % name, text)
-    return found.group(1).split() if found else []
-
-
 def library_folders():
-    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
-        text = f.read()
-    others = set(cmake_list(text, "QV_PLUGIN_FOLDERS") + cmake_list(text, "QV_AUX_FOLDERS"))
-    src = os.path.join(ROOT, "src")
-    return [os.path.join(src, d) for d in sorted(os.listdir(src))
-            if os.path.isdir(os.path.join(src, d)) and d not in others]
+    # The device-support library is built from its own folder and the code shared by all three.
+    return [os.path.join(ROOT, "src", "qv7391API"), os.path.join(ROOT, "src", "shared")]
 
 
 LITERAL = re.compile(r"\b0[xX](?:BFFA|3FFA|BFFF)[0-9A-Fa-f]{4}\b", re.IGNORECASE)
@@ -67,7 +58,7 @@ QUOTED = re.compile(r'"(?:\\.|[^"\\\n])*"' + r"|'(?:\\.|[^'\\\n])*'")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|--[^\n]*", re.DOTALL)
 # Decimal numbers in that range that are not status codes, each with what it is.
 NOT_CODES = {
-    -650751: "src/qvMoonriseHLConfig/MoonriseHLCommitHardware.cpp: a signed 18-bit fixed-point range word",
+    -650751: "src/qv7391API/hwconfig/qvMoonriseHLConfig/MoonriseHLCommitHardware.cpp: a signed 18-bit fixed-point range word",
 }
 
 
@@ -94,9 +85,9 @@ def source_codes():
                         codes.setdefault(code, os.path.relpath(path, ROOT))
                 for code in decimal_codes(text):
                     codes.setdefault(code, os.path.relpath(path, ROOT))
-    with open(os.path.join(ROOT, "src", "errors", "ApalStatus.h")) as f:
+    with open(os.path.join(ROOT, "src", "shared", "errors", "ApalStatus.h")) as f:
         for literal in re.findall(r"=\s*(-52\d{3})\s*;", f.read()):
-            codes.setdefault(int(literal), "src/errors/ApalStatus.h")
+            codes.setdefault(int(literal), "src/shared/errors/ApalStatus.h")
     return codes
 
 
