@@ -614,8 +614,9 @@ std::string exportToBuffer(Road& road, ViStatus& size) {
 std::vector<DocumentEntry> entriesOf(const std::string& document) {
   rapidjson::Document parsed;
   if (parsed.Parse(document.c_str()).HasParseError() || !parsed.IsObject()) return {};
-  const auto attributes = parsed.FindMember("attributes");
-  if (attributes == parsed.MemberEnd() || !attributes->value.IsArray()) return {};
+  const rapidjson::Value& root = parsed;
+  const auto attributes = root.FindMember("attributes");
+  if (attributes == root.MemberEnd() || !attributes->value.IsArray()) return {};
   std::vector<DocumentEntry> entries;
   for (const rapidjson::Value& attribute : attributes->value.GetArray()) {
     if (!attribute.IsObject()) return {};
