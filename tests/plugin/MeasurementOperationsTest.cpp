@@ -369,6 +369,47 @@ TEST_F(MeasurementOperationsTest, MeasuresTheKnownWaveforms) {
   EXPECT_EQ(both[1], 1.0);
 }
 
+// Each record of each channel is fetched on its own, and the caller's record number and number
+// of records come back, whether the number names the records or asks for all from the first.
+TEST_F(MeasurementOperationsTest, EveryRecordOfEveryChannelIsMeasured) {
+  struct Case {
+    const char* form;
+    std::function<ViStatus()> measure;
+  };
+  ViReal64 results[6] = {};
+  ViReal64 stats[5][6] = {};
+  ViInt32 counts[6] = {};
+  std::vector<ViReal64> wave(6 * 20);
+  tWaveformInfo info[6];
+  const Case cases[] = {
+      {"scalar", [&] { return TarvixSub_FetchMeasurement(vi_, "0,1", 1.0, kMaximum, results); }},
+      {"statistics",
+       [&] {
+         return device_->FetchMeasurementStats(vi_, "0,1", 1.0, kMaximum, results, stats[0], stats[1],
+                                               stats[2], stats[3], counts);
+       }},
+      {"array", [&] { return device_->FetchArrayMeasurement(vi_, "0,1", 1.0, 4000, 20, wave.data(), info); }},
+  };
+  device_->fetchRecords = 3;
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, 5), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, 2), 0);
+  for (const Case& c : cases) {
+    for (ViInt64 records : {ViInt64{3}, ViInt64{-1}}) {
+      SCOPED_TRACE(std::string(c.form) + " of " + std::to_string(records) + " records");
+      ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, records), 0);
+      device_->clearLog();
+      std::fill(std::begin(results), std::end(results), -99.0);
+      ASSERT_EQ(c.measure(), 0);
+      EXPECT_EQ(fetches(), 6u);
+      EXPECT_EQ(int64(TARVIX_ATTR_FETCH_RECORD_NUMBER), 2);
+      EXPECT_EQ(int64(TARVIX_ATTR_FETCH_NUM_RECORDS), records);
+      if (c.form != std::string("array")) {
+        for (ViReal64 result : results) EXPECT_NEAR(result, kAmplitude, 1e-9);
+      }
+    }
+  }
+}
+
 TEST_F(MeasurementOperationsTest, StatsRestoreTheRecordNumberOnEveryExit) {
   ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, 2), 0);
   ViReal64 r = 0, mean = 0, sd = 0, mn = 0, mx = 0;

@@ -25,6 +25,13 @@ struct tFetchSnapshot {
   bool operator==(const tFetchSnapshot&) const = default;
 };
 
+// The number of records to fetch and the record number as a measurement read and wrote them
+// before measuring a channel: the channel's step takes them from here instead of reading them again.
+struct tFetchPosition {
+  int64_t records = 0;
+  int64_t recordNumber = 0;
+};
+
 // What a channel's last complete load of its settings rests on. While no setting has changed
 // since (the generation), the libraries hold what a load would give them, except the hysteresis:
 // it is in volts of the channel's vertical range, which other attributes and the device change,

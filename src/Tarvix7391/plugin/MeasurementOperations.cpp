@@ -135,6 +135,9 @@ ViStatus parseChannels(ViSession vi, ViConstString channelList, int32_t channels
 class SavedFetchAttribute {
  public:
   SavedFetchAttribute(ViSession vi, ViAttr id) : vi_(vi), id_(id), status_(Ivi_GetAttributeViInt64(vi, nullptr, id, 0, &value_)) {}
+  // Takes a value the caller has just read instead of reading it, unless null.
+  SavedFetchAttribute(ViSession vi, ViAttr id, const int64_t* known)
+      : vi_(vi), id_(id), value_(known != nullptr ? *known : 0), status_(known != nullptr ? 0 : read()) {}
   SavedFetchAttribute(const SavedFetchAttribute&) = delete;
   SavedFetchAttribute& operator=(const SavedFetchAttribute&) = delete;
   ~SavedFetchAttribute() { Ivi_SetAttributeViInt64(vi_, nullptr, id_, 0, value_); }
@@ -144,10 +147,27 @@ class SavedFetchAttribute {
   void fallBackTo(ViInt64 value) { value_ = value; }
 
  private:
+  ViStatus read() { return Ivi_GetAttributeViInt64(vi_, nullptr, id_, 0, &value_); }
+
   ViSession vi_;
   ViAttr id_;
   ViInt64 value_ = 0;
   ViStatus status_;
+};
+
+// Makes a measurement's fetch position the one its channels' steps see, until it ends.
+class PositionScope {
+ public:
+  PositionScope(const tFetchPosition*& slot, const tFetchPosition& position) : slot_(slot), previous_(slot) {
+    slot_ = &position;
+  }
+  PositionScope(const PositionScope&) = delete;
+  PositionScope& operator=(const PositionScope&) = delete;
+  ~PositionScope() { slot_ = previous_; }
+
+ private:
+  const tFetchPosition*& slot_;
+  const tFetchPosition* previous_;
 };
 
 }  // namespace
@@ -348,7 +368,10 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
 
 ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
                                                   ViInt32 function, ViBoolean fetch) {
-  SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
+  // The measurement running has just read the number of records and written the record number.
+  const tFetchPosition* position = fetchPosition_;
+  SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS,
+                              position != nullptr ? &position->records : nullptr);
   StatusChain chain;
   if (!chain.add(records.status())) {
     records.fallBackTo(1);
@@ -356,8 +379,9 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   }
   tFetchSnapshot key;
   key.channel = channelIndex;
-  if (!chain.add(
-          Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, &key.recordNumber)) ||
+  if (position != nullptr) key.recordNumber = position->recordNumber;
+  if ((position == nullptr && !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER,
+                                                                 0, &key.recordNumber))) ||
       !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_OFFSET, 0, &key.offset)) ||
       !chain.add(Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_FETCH_RELATIVE_TO, 0, &key.relativeTo))) {
     return chain.result();
@@ -418,8 +442,8 @@ namespace {
 // `measure` asks channel `index`'s primary library for entry k; a library status stops the loops.
 template <class Measure>
 ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<int32_t>& channels,
-                        ViInt64 firstRecord, ViInt64 records, ViInt32 waveforms, ViReal64 timeout, ViInt32 function,
-                        StatusChain& chain, Measure&& measure) {
+                        ViInt64 firstRecord, ViInt64 records, ViInt32 waveforms, ViReal64 timeout,
+                        ViInt32 function, tFetchPosition& position, StatusChain& chain, Measure&& measure) {
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   for (ViInt64 r = 0; r < records && libraryStatus == 0 && k < waveforms; ++r) {
@@ -427,6 +451,7 @@ ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<
             Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, firstRecord + r))) {
       return chain.result();
     }
+    position.recordNumber = firstRecord + r;
     for (int32_t index : channels) {
       if (libraryStatus != 0 || k >= waveforms) break;
       if (!chain.add(self.FetchAndMeasureChannel(vi, index, timeout, function, 1))) return chain.result();
@@ -448,6 +473,8 @@ struct MeasurementRun {
   std::vector<int32_t> channels;
   ViInt32 waveforms = 0;
   ViInt64 records = 0;
+  // The number of records to fetch as read, before a negative one became the acquired count.
+  tFetchPosition position;
 };
 
 ViStatus prepareRun(cTarvixBasicImpl& self, ViSession vi, ViConstString channelList, int32_t channelCount,
@@ -459,6 +486,7 @@ ViStatus prepareRun(cTarvixBasicImpl& self, ViSession vi, ViConstString channelL
         !chain.add(self.ActualNumWfms(vi, channelList, &run.waveforms))) {
       return chain.result();
     }
+    run.position.records = run.records;
   } catch (const std::bad_alloc&) {
     chain.add(recorded(vi, kErrorOutOfMemory));
     return chain.result();
@@ -483,8 +511,9 @@ ViStatus cTarvixBasicImpl::FetchMeasurement(ViSession vi, ViConstString channelL
   MeasurementRun run;
   if (prepareRun(*this, vi, channelList, channelCount_, run, chain) < 0) return chain.result();
   if (results == nullptr && run.waveforms > 0) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 5);
-  return measureRecords(*this, vi, run.channels, recordNumber.value(), run.records, run.waveforms, timeout, function,
-                        chain, [&](int32_t index, ViInt32 k) {
+  const PositionScope scope(fetchPosition_, run.position);
+  return measureRecords(*this, vi, run.channels, recordNumber.value(), run.records, run.waveforms, timeout,
+                        function, run.position, chain, [&](int32_t index, ViInt32 k) {
                           return measurements_->primary(index).fetchScalar(function, &results[k]);
                         });
 }
@@ -506,8 +535,9 @@ ViStatus cTarvixBasicImpl::FetchMeasurementStats(ViSession vi, ViConstString cha
                             max == nullptr || numInStats == nullptr)) {
     return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain);
   }
-  return measureRecords(*this, vi, run.channels, recordNumber.value(), run.records, run.waveforms, timeout, function,
-                        chain, [&](int32_t index, ViInt32 k) {
+  const PositionScope scope(fetchPosition_, run.position);
+  return measureRecords(*this, vi, run.channels, recordNumber.value(), run.records, run.waveforms, timeout,
+                        function, run.position, chain, [&](int32_t index, ViInt32 k) {
                           uint32_t count = 0;
                           const uint32_t status = measurements_->primary(index).fetchScalarStats(
                               function, &results[k], &mean[k], &stdDev[k], &min[k], &max[k], &count);
@@ -533,6 +563,8 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
       !chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records))) {
     return chain.result();
   }
+  tFetchPosition position;
+  position.records = records;
   SavedFetchAttribute recordNumber(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER);
   try {
     if (!chain.add(recordNumber.status()) || !chain.add(ActualNumWfms(vi, channelList, &waveforms)) ||
@@ -553,11 +585,13 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   ViReal64* out = measWfm;
+  const PositionScope scope(fetchPosition_, position);
   for (ViInt64 r = 0; r < records && libraryStatus == 0; ++r) {
     if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0,
                                            recordNumber.value() + r))) {
       return chain.result();
     }
+    position.recordNumber = recordNumber.value() + r;
     for (int32_t index : channels) {
       if (libraryStatus != 0) break;
       if (k >= waveforms) return recorded(vi, kErrorInternal);

@@ -15,6 +15,7 @@ class iAPIAttribute;
 struct tAutoSetupChannelInfo;
 struct tMeasurementObjects;
 struct tFetchSnapshot;
+struct tFetchPosition;
 
 class cTarvixBasicImpl : public cTarvixBase {
  public:
@@ -90,6 +91,8 @@ class cTarvixBasicImpl : public cTarvixBase {
   APIAttributeMap attributes_;
   // Two measurement libraries and arrays per channel and the fetch snapshot; made on first use.
   std::unique_ptr<tMeasurementObjects> measurements_;
+  // The fetch position of the measurement running; null outside one.
+  const tFetchPosition* fetchPosition_ = nullptr;
 
  private:
   // Brings one channel's primary library up to date for the fetch `key` describes.
