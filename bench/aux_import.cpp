@@ -1,6 +1,6 @@
 // Reading a 300-attribute configuration document (parse with the schema check, then validation
-// against the session's types) beside a plain RapidJSON parse of the same text; the schema's
-// compilation, done on every parse, on its own.
+// against the session's types) beside a plain RapidJSON parse of the same text; the fixed cost of
+// a parse on its own.
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/schema.h>
@@ -69,7 +69,7 @@ void BM_ParseAndValidate(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndValidate)->Unit(benchmark::kMicrosecond);
 
-// Only the schema's share of a parse: an empty object fails the schema at once.
+// The fixed cost of a parse: an empty object fails the schema at once and is refused.
 void BM_ParseOfAnEmptyObject(benchmark::State& state) {
   impexp::JSONParser parser;
   for (auto _ : state) {

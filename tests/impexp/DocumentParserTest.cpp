@@ -108,6 +108,8 @@ TEST(JSONParser, SchemaViolations) {
     EXPECT_EQ(r.constant, "errors::invalidSchema");
     EXPECT_EQ(r.line, 102);
     EXPECT_EQ(r.orderedData, usages(c.schema, c.keyword, c.path)) << c.text;
+    // Every parse validates against the same compiled schema: a refusal leaves nothing for the next.
+    EXPECT_NE(parser.parse(document().c_str()), nullptr) << c.text;
   }
 }
 

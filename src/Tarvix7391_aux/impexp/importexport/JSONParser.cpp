@@ -76,6 +76,17 @@ bool nestsTooDeep(const char* text) {
   return false;
 }
 
+// Compiled once per process, on first use: a schema document is read-only once built, keeps nothing
+// of the text it was compiled from, and serves any number of validators at once.
+const rapidjson::SchemaDocument& documentSchema() {
+  static const rapidjson::SchemaDocument schema = [] {
+    rapidjson::Document text;
+    text.Parse(kSchema);
+    return rapidjson::SchemaDocument(text);
+  }();
+  return schema;
+}
+
 std::string uriFragment(const rapidjson::Pointer& pointer) {
   rapidjson::StringBuffer text;
   pointer.StringifyUriFragment(text);
@@ -89,10 +100,6 @@ ParsedDocument JSONParser::parse(const char* text) {
     zqivi::raise(qvmxl::kErrorNULLPtr, "qvmxl::kErrorNULLPtr", kFile, 52,
                  [](qverr_JsonCursor& cursor) { cursor.addComment("Invalid JSON File!!!"); });
   }
-  rapidjson::Document schemaText;
-  schemaText.Parse(kSchema);
-  const rapidjson::SchemaDocument schema(schemaText);
-
   if (nestsTooDeep(text)) failCorrupted();
   auto document = std::make_shared<rapidjson::Document>();
   // Iterative: the same grammar as the default parser, without recursion. Full precision: every double
@@ -101,7 +108,7 @@ ParsedDocument JSONParser::parse(const char* text) {
                   rapidjson::kParseFullPrecisionFlag>(text);
   if (document->HasParseError()) failCorrupted();
 
-  rapidjson::SchemaValidator validator(schema);
+  rapidjson::SchemaValidator validator(documentSchema());
   if (!document->Accept(validator)) {
     const std::string schemaLocation = uriFragment(validator.GetInvalidSchemaPointer());
     const std::string keyword = validator.GetInvalidSchemaKeyword();
