@@ -18,7 +18,6 @@ namespace {
 // Not supported, not readable, not writable, or kept from the user.
 constexpr ViInt32 kSkippedFlags = 0x1F;
 constexpr ViInt32 kReadDesired = 1;
-constexpr ViInt32 kOptionUser = 1;
 constexpr ViInt32 kOptionNone = 0;
 constexpr ViStatus kFirstWarning = 0x3FFA0000;
 constexpr ViInt32 kTextSize = 256;
@@ -30,35 +29,35 @@ struct Typed;
 template <>
 struct Typed<ViInt32> {
   using Object = iAPIAttributeGeneric<ViInt32>;
-  static constexpr ViInt32 code = 1;
+  static constexpr ViInt32 code = qvivi::kTypeViInt32;
   static constexpr auto handlerRead = &readViInt32Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViInt32;
 };
 template <>
 struct Typed<ViInt64> {
   using Object = iAPIAttributeGeneric<ViInt64>;
-  static constexpr ViInt32 code = 2;
+  static constexpr ViInt32 code = qvivi::kTypeViInt64;
   static constexpr auto handlerRead = &readViInt64Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViInt64;
 };
 template <>
 struct Typed<ViReal64> {
   using Object = iAPIAttributeGeneric<ViReal64>;
-  static constexpr ViInt32 code = 4;
+  static constexpr ViInt32 code = qvivi::kTypeViReal64;
   static constexpr auto handlerRead = &readViReal64Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViReal64;
 };
 template <>
 struct Typed<ViBoolean> {
   using Object = iAPIAttributeGeneric<ViBoolean>;
-  static constexpr ViInt32 code = 13;
+  static constexpr ViInt32 code = qvivi::kTypeViBoolean;
   static constexpr auto handlerRead = &readViBooleanCallback;
   static constexpr auto engineRead = &Ivi_GetAttributeViBoolean;
 };
 template <>
 struct Typed<std::string> {
   using Object = tAPIAttributeString;
-  static constexpr ViInt32 code = 5;
+  static constexpr ViInt32 code = qvivi::kTypeViString;
   static constexpr auto handlerRead = &readViStringCallback;
 };
 
@@ -219,8 +218,10 @@ ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) 
           // Exact: a NaN is written again.
           write = !(now == saved);
         }
-        if (write)
-          chain.add(writeValue(*entry.object, name, saved, entry.setByUser ? kOptionUser : kOptionNone));
+        if (write) {
+          const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : kOptionNone;
+          chain.add(writeValue(*entry.object, name, saved, option));
+        }
         return chain.result();
       },
       entry.value);

@@ -134,7 +134,7 @@ ViStatus parseChannels(ViSession vi, ViConstString channelList, int32_t channels
 // Keeps the fetch record number (or number of records) and writes it back on every exit.
 class SavedFetchAttribute {
  public:
-  SavedFetchAttribute(ViSession vi, ViAttr id) : vi_(vi), id_(id), status_(Ivi_GetAttributeViInt64(vi, nullptr, id, 0, &value_)) {}
+  SavedFetchAttribute(ViSession vi, ViAttr id) : SavedFetchAttribute(vi, id, nullptr) {}
   // Takes a value the caller has just read instead of reading it, unless null.
   SavedFetchAttribute(ViSession vi, ViAttr id, const int64_t* known)
       : vi_(vi), id_(id), value_(known != nullptr ? *known : 0), status_(known != nullptr ? 0 : read()) {}
