@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -103,6 +104,13 @@ class AuxExportsTest : public auxtest::AuxSessionFixture {
   static std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::vector<std::string> names(const std::filesystem::path& folder) {
+    std::vector<std::string> list;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      list.push_back(entry.path().filename());
+    std::sort(list.begin(), list.end());
+    return list;
   }
   // The file export in a child process that may not write files past `limit` bytes (as on a full
   // disk, the write fails instead of the process dying); its status.
@@ -256,14 +264,17 @@ TEST_F(AuxExportsTest, ExportFileToAnUnusablePathFailsBeforeReadingAnAttribute) 
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
 
-TEST_F(AuxExportsTest, FailedRenderingKeepsAnExistingFile) {
+// An existing file keeps its content, and a path that did not exist is not created.
+TEST_F(AuxExportsTest, FailedRenderingLeavesThePathAsItWas) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "", kReal64, 1, std::numeric_limits<double>::quiet_NaN()), 0);
   qvtest::TempFolder folder;
   const std::string path = folder.write("config.json", "earlier");
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), kNotFinite);
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+  EXPECT_EQ(fileText(path), "earlier");
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, (folder.path() / "new.json").c_str()),
+            kNotFinite);
+  EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
 }
 
 TEST_F(AuxExportsTest, ExportThatFailsWhileWritingKeepsTheEarlierFile) {
@@ -276,10 +287,10 @@ TEST_F(AuxExportsTest, ExportThatFailsWhileWritingKeepsTheEarlierFile) {
   ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, std::string(2000, 'z').c_str()), 0);
   EXPECT_EQ(exportFileWithSizeLimit(path, earlier.size() + 100), kWritingFile);
   EXPECT_EQ(fileText(path), earlier);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<std::string>{"config.json"});
+  // Nor is a path that did not exist left behind cut short.
+  EXPECT_EQ(exportFileWithSizeLimit((folder.path() / "new.json").string(), earlier.size() + 100),
+            kWritingFile);
+  EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
 }
 
 TEST_F(AuxExportsTest, WorkersOnASessionNeverInitialisedAnswerNoObjectOnThatSession) {

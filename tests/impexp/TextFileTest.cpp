@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,14 @@ TEST(TextFileReader, RefusesAFileAboveTheLimitBeforeReadingIt) {
   EXPECT_EQ(r.orderedData, R"([{"type":"comment","comment":"Failed to read file"},)" + usagePath(path) + "]");
 }
 
+std::vector<std::string> names(const std::filesystem::path& folder) {
+  std::vector<std::string> list;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    list.push_back(entry.path().filename());
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
 TEST(TextFileWriter, ReplacesTheWholeContentOnlyWhenWriting) {
   qvtest::TempFolder folder;
   const std::string path = folder.write("doc.json", "a much longer earlier document");
@@ -80,21 +89,22 @@ TEST(TextFileWriter, ReplacesTheWholeContentOnlyWhenWriting) {
     EXPECT_EQ(writer.write(bytes.data(), bytes.size()), 0);
     EXPECT_EQ(contents(path), bytes);
   }
+  // A new path is created only with the whole content, with the permissions any new file gets there.
+  const std::string plain = folder.write("plain.json", "");
   const std::string created = (folder.path() / "\xC3\xA9t\xC3\xA9.json").string();
+  { impexp::TextFileWriter writer(created.c_str()); }
+  EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"doc.json", "plain.json"}));
   {
     impexp::TextFileWriter writer(created.c_str());
-    EXPECT_TRUE(std::filesystem::exists(created));
+    EXPECT_FALSE(std::filesystem::exists(created));
     writer.write("x", 1);
   }
   EXPECT_EQ(contents(created), "x");
-}
-
-std::vector<std::string> names(const std::filesystem::path& folder) {
-  std::vector<std::string> list;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    list.push_back(entry.path().filename());
-  std::sort(list.begin(), list.end());
-  return list;
+  EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::status(plain).permissions());
+  // The new file's hidden name is cut to what a folder takes.
+  const std::string longest = (folder.path() / std::string(NAME_MAX, 'n')).string();
+  impexp::TextFileWriter(longest.c_str()).write("x", 1);
+  EXPECT_EQ(contents(longest), "x");
 }
 
 // A file of its own is replaced by a new one with its permissions; a file that another name shares

@@ -1,11 +1,12 @@
 #include "impexp/file/TextFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 
 #include "impexp/file/RegularFile.h"
 #include "qvslid/utilities/IviErrors.h"
@@ -33,50 +34,93 @@ bool writeAll(int descriptor, const char* bytes, size_t length) {
   return true;
 }
 
-// A hidden name in the target's folder, so that the rename stays within one file system.
-std::string temporaryTemplate(const std::string& path) {
+// A new file of a hidden name in the target's folder, so that the rename stays within one file
+// system; made as mkostemp makes one (a name nobody can foresee, never an existing one), but with
+// `mode` before the umask. Its descriptor and name, or -1.
+int createBeside(const std::string& path, mode_t mode, std::string& name) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr size_t kRandom = 6;
   const size_t slash = path.find_last_of('/');
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, start) + "." + path.substr(start) + ".XXXXXX";
+  // The target's name cut so that the hidden one stays within the longest name a folder takes.
+  std::string candidate = path.substr(0, start) + "." + path.substr(start, NAME_MAX - 2 - kRandom) + "." +
+                          std::string(kRandom, 'X');
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kRandom];
+    ssize_t got = 0;
+    do {
+      got = ::getrandom(random, sizeof random, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof random)) return -1;
+    for (size_t i = 0; i < kRandom; ++i)
+      candidate[candidate.size() - kRandom + i] = kLetters[random[i] % (sizeof kLetters - 1)];
+    const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor >= 0) {
+      name = candidate;
+      return descriptor;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
 
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
   if (path_.empty()) fail(path_, 25);
-  // Not truncated here: the content goes only when the new text is written.
-  descriptor_ = openRegularFile(path_.c_str(), O_WRONLY | O_CREAT);
-  if (descriptor_ < 0) fail(path_, 25);
-  struct stat file {};
   struct stat name {};
-  if (::fstat(descriptor_, &file) == 0 && ::lstat(path_.c_str(), &name) == 0) {
-    replaceable_ = !S_ISLNK(name.st_mode) && file.st_nlink == 1 && file.st_uid == ::geteuid();
-    mode_ = file.st_mode & 07777;
+  if (::lstat(path_.c_str(), &name) != 0 && errno == ENOENT) {
+    // Made as any new file there is made; it takes the path only with its whole content.
+    descriptor_ = createBeside(path_, 0666, replacement_);
+    struct stat made {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &made) != 0) fail(path_, 25);
+    mode_ = made.st_mode & 07777;
+    return;
   }
+  // Not truncated here: the content goes only when the new text is written. Created through a
+  // dangling symbolic link, which is written in place.
+  const int target = openRegularFile(path_.c_str(), O_WRONLY | O_CREAT);
+  if (target < 0) fail(path_, 25);
+  struct stat file {};
+  const bool own = ::fstat(target, &file) == 0 && ::lstat(path_.c_str(), &name) == 0 &&
+                   name.st_dev == file.st_dev && name.st_ino == file.st_ino && file.st_nlink == 1 &&
+                   file.st_uid == ::geteuid();
+  // Readable by the owner alone until it has the target's permissions.
+  const int replacement = own ? createBeside(path_, 0600, replacement_) : -1;
+  if (replacement >= 0) {
+    ::close(target);
+    descriptor_ = replacement;
+    mode_ = file.st_mode & 07777;
+    return;
+  }
+  descriptor_ = target;
 }
 
 TextFileWriter::~TextFileWriter() {
   if (descriptor_ >= 0) ::close(descriptor_);
+  if (!replacement_.empty()) ::unlink(replacement_.c_str());
 }
 
 int32_t TextFileWriter::write(const char* bytes, size_t length) {
-  if (!replaceable_ || !replace(bytes, length)) writeInPlace(bytes, length);
+  if (replacement_.empty()) {
+    writeInPlace(bytes, length);
+  } else {
+    replace(bytes, length);
+  }
   return 0;
 }
 
-bool TextFileWriter::replace(const char* bytes, size_t length) {
-  std::string temporary = temporaryTemplate(path_);
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return false;
-  // On the disk before it takes the target's name, with the target's permissions.
-  bool written =
-      writeAll(descriptor, bytes, length) && ::fchmod(descriptor, mode_) == 0 && ::fsync(descriptor) == 0;
-  written = ::close(descriptor) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), path_.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+void TextFileWriter::replace(const char* bytes, size_t length) {
+  // With the target's permissions once written, as a write clears the set-id bits; on the disk
+  // before it takes the target's name.
+  if (!writeAll(descriptor_, bytes, length) || ::fchmod(descriptor_, mode_) != 0 ||
+      ::fsync(descriptor_) != 0 || ::rename(replacement_.c_str(), path_.c_str()) != 0) {
+    ::unlink(replacement_.c_str());
+    replacement_.clear();
     fail(path_, 44);
   }
-  return true;
+  // From here the descriptor is the target's, so a further write goes in place.
+  replacement_.clear();
 }
 
 void TextFileWriter::writeInPlace(const char* bytes, size_t length) {

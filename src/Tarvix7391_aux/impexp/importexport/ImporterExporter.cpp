@@ -88,8 +88,8 @@ int32_t ImporterExporter::exportBuffer(int32_t size, char* buffer) {
 }
 
 void ImporterExporter::exportFile(const char* path) {
-  // Opened first, so an unusable path fails before any attribute is read; the writer replaces the
-  // content only once the document exists.
+  // Opened first, so an unusable path fails before any attribute is read; the writer changes what
+  // the path holds only once the document exists.
   TextFileWriter writer(path);
   const std::string text = render(renderer_);
   writer.write(text.data(), text.size());

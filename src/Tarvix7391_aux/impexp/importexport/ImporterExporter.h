@@ -53,8 +53,8 @@ class ImporterExporter : public ImporterExporterInterface {
   // unsigned, is too small. A negative size copies without a check: the caller answers for the room.
   int32_t exportBuffer(int32_t size, char* buffer) override;
   void importFile(const char* path) override;
-  // A file that cannot be opened fails before any attribute is read; an existing file keeps its
-  // content when the document cannot be rendered.
+  // A file that cannot be opened fails before any attribute is read; when the document cannot be
+  // rendered or written, an existing file keeps its content and a path that did not exist stays so.
   void exportFile(const char* path) override;
 
   // Copies every snapshot entry the user set into `container` through `factory`, then lets
