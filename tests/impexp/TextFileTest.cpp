@@ -1,11 +1,15 @@
 // Whole-file reads and writes of configuration documents.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +132,8 @@ TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(contents(path), "new") << path;
     EXPECT_EQ(after.st_mode, before.st_mode) << path;
+    EXPECT_EQ(after.st_uid, before.st_uid) << path;
+    EXPECT_EQ(after.st_gid, before.st_gid) << path;
     EXPECT_EQ(after.st_ino != before.st_ino, path == own) << path;
   }
   EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -136,6 +142,88 @@ TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
   EXPECT_EQ(std::filesystem::hard_link_count(shared), 2u);
   EXPECT_EQ(names(folder.path()),
             (std::vector<std::string>{"link.json", "own.json", "second.json", "shared.json", "target.json"}));
+}
+
+// A group of which the process may make a file, other than the one its new files get; as root any.
+std::optional<gid_t> otherGroup() {
+  const int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0 && ::getgroups(count, groups.data()) != count) groups.clear();
+  for (const gid_t group : groups) {
+    if (group != ::getegid()) return group;
+  }
+  if (::geteuid() == 0) return ::getegid() == 1 ? 2 : 1;
+  return std::nullopt;
+}
+
+// The new file that replaces one of the process's own takes its owner, group and mode, set-id bits
+// included, so those who shared the file through its group keep it.
+TEST(TextFileWriter, KeepsOwnerGroupAndModeOfAFileItReplaces) {
+  const std::optional<gid_t> group = otherGroup();
+  if (!group) GTEST_SKIP() << "the test process has no supplementary group to give a file of its own";
+  qvtest::TempFolder folder;
+  for (const mode_t mode : {0664, 02664, 0640, 04750, 02750}) {
+    const std::string path = folder.write("config.json", "earlier");
+    // chmod after chown, which clears the set-id bits.
+    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), *group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(before.st_mode & 07777, mode);
+    impexp::TextFileWriter(path.c_str()).write("new", 3);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_NE(after.st_ino, before.st_ino) << std::oct << mode;
+    EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << mode;
+    EXPECT_EQ(after.st_gid, *group) << std::oct << mode;
+    EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << mode;
+    EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
+  }
+}
+
+// A file of the process's user whose group the process may not give a new file is written in place,
+// so it keeps its group. Made as root for a child that becomes another user.
+TEST(TextFileWriter, WritesInPlaceAFileWhoseGroupItMayNotGive) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make a file of a user in a group that user is not in";
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kUserGroup = 65534;
+  constexpr gid_t kFileGroup = 0;
+  qvtest::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  const std::string path = folder.write("config.json", "earlier");
+  ASSERT_EQ(::chown(path.c_str(), kUser, kFileGroup), 0);
+  // Not set-group-id: a write by a user outside the group clears that bit, in place or not.
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+    if (::access(folder.path().c_str(), W_OK | X_OK) != 0) ::_exit(3);
+    try {
+      impexp::TextFileWriter(path.c_str()).write("new", 3);
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = -1;
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the process may not become user " << kUser;
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "user " << kUser << " cannot reach " << folder.path();
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(contents(path), "new");
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, kUser);
+  EXPECT_EQ(after.st_gid, kFileGroup);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
 }
 
 TEST(TextFileWriter, RefusesWhatCannotBeWritten) {

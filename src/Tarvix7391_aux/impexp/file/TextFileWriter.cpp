@@ -64,6 +64,30 @@ int createBeside(const std::string& path, mode_t mode, std::string& name) {
   return -1;
 }
 
+// Gives the new file the owner, group and mode of the one it replaces, or answers false when the
+// process may not (then the target is written in place). Through the descriptor, so that nothing but
+// the new file changes; chown first, as it clears the set-id bits, and chmod drops set-group-id
+// silently for a group the process is not in, so the outcome is read back.
+bool takeOwnerAndMode(int descriptor, const struct stat& target) {
+  const mode_t mode = target.st_mode & 07777;
+  struct stat made {};
+  return ::fchown(descriptor, target.st_uid, target.st_gid) == 0 && ::fchmod(descriptor, mode) == 0 &&
+         ::fstat(descriptor, &made) == 0 && made.st_uid == target.st_uid && made.st_gid == target.st_gid &&
+         (made.st_mode & 07777) == mode;
+}
+
+// Puts the folder's entries on the disk, the new name among them. A folder that cannot be opened to be
+// synchronized has its whole file system synchronized through `file`.
+bool syncFolder(const std::string& path, int file) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return ::syncfs(file) == 0;
+  const bool synced = ::fsync(descriptor) == 0;
+  ::close(descriptor);
+  return synced;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
@@ -85,13 +109,18 @@ TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path 
   const bool own = ::fstat(target, &file) == 0 && ::lstat(path_.c_str(), &name) == 0 &&
                    name.st_dev == file.st_dev && name.st_ino == file.st_ino && file.st_nlink == 1 &&
                    file.st_uid == ::geteuid();
-  // Readable by the owner alone until it has the target's permissions.
+  // Readable by the owner alone until it has the target's owner, group and permissions.
   const int replacement = own ? createBeside(path_, 0600, replacement_) : -1;
-  if (replacement >= 0) {
+  if (replacement >= 0 && takeOwnerAndMode(replacement, file)) {
     ::close(target);
     descriptor_ = replacement;
     mode_ = file.st_mode & 07777;
     return;
+  }
+  if (replacement >= 0) {
+    ::close(replacement);
+    ::unlink(replacement_.c_str());
+    replacement_.clear();
   }
   descriptor_ = target;
 }
@@ -111,8 +140,9 @@ int32_t TextFileWriter::write(const char* bytes, size_t length) {
 }
 
 void TextFileWriter::replace(const char* bytes, size_t length) {
-  // With the target's permissions once written, as a write clears the set-id bits; on the disk
-  // before it takes the target's name.
+  // The mode again once written, as a write clears the set-id bits. On the disk before it takes the
+  // target's name, and the name on the disk before the answer, so that a success survives a power
+  // loss.
   if (!writeAll(descriptor_, bytes, length) || ::fchmod(descriptor_, mode_) != 0 ||
       ::fsync(descriptor_) != 0 || ::rename(replacement_.c_str(), path_.c_str()) != 0) {
     ::unlink(replacement_.c_str());
@@ -121,11 +151,12 @@ void TextFileWriter::replace(const char* bytes, size_t length) {
   }
   // From here the descriptor is the target's, so a further write goes in place.
   replacement_.clear();
+  if (!syncFolder(path_, descriptor_)) fail(path_, 44);
 }
 
 void TextFileWriter::writeInPlace(const char* bytes, size_t length) {
   if (::ftruncate(descriptor_, 0) != 0 || ::lseek(descriptor_, 0, SEEK_SET) != 0 ||
-      !writeAll(descriptor_, bytes, length)) {
+      !writeAll(descriptor_, bytes, length) || ::fsync(descriptor_) != 0) {
     fail(path_, 44);
   }
 }

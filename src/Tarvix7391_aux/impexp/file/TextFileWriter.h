@@ -2,9 +2,11 @@
 // write: a path that did not exist is created only with the whole content, and an existing file keeps
 // its content until then. The content goes into a new file beside the target that takes the target's
 // name only once every byte is on the disk, so a write that fails (a full disk, a size limit) leaves
-// the earlier file as it was, or no file. A target that another name shares (a symbolic link, a
-// second hard link), that another user owns, or whose folder takes no new file is written in place,
-// so it stays what those names see.
+// the earlier file as it was, or no file. The new file has the owner, group and mode of the one it
+// replaces (not its access-control list or extended attributes). A target that another name shares (a
+// symbolic link, a second hard link), that another user owns, whose group or mode the process may not
+// give a new file, or whose folder takes no new file is written in place, so it stays what those
+// names see and who may use it.
 #pragma once
 
 #include <sys/types.h>
