@@ -64,6 +64,12 @@ int createBeside(const std::string& path, mode_t mode, std::string& name) {
   return -1;
 }
 
+void discard(int descriptor, std::string& name) {
+  ::close(descriptor);
+  ::unlink(name.c_str());
+  name.clear();
+}
+
 // Gives the new file the owner, group and mode of the one it replaces, or answers false when the
 // process may not (then the target is written in place). Through the descriptor, so that nothing but
 // the new file changes; chown first, as it clears the set-id bits, and chmod drops set-group-id
@@ -95,9 +101,11 @@ TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path 
   struct stat name {};
   if (::lstat(path_.c_str(), &name) != 0 && errno == ENOENT) {
     // Made as any new file there is made; it takes the path only with its whole content.
-    descriptor_ = createBeside(path_, 0666, replacement_);
+    const int created = createBeside(path_, 0666, replacement_);
     struct stat made {};
-    if (descriptor_ < 0 || ::fstat(descriptor_, &made) != 0) fail(path_, 25);
+    if (created >= 0 && ::fstat(created, &made) != 0) discard(created, replacement_);
+    if (replacement_.empty()) fail(path_, 25);
+    descriptor_ = created;
     mode_ = made.st_mode & 07777;
     return;
   }
@@ -117,11 +125,7 @@ TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path 
     mode_ = file.st_mode & 07777;
     return;
   }
-  if (replacement >= 0) {
-    ::close(replacement);
-    ::unlink(replacement_.c_str());
-    replacement_.clear();
-  }
+  if (replacement >= 0) discard(replacement, replacement_);
   descriptor_ = target;
 }
 

@@ -24,7 +24,8 @@ class TextFileWriter {
   explicit TextFileWriter(const char* path);
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
-  // Replaces the whole content with the `length` bytes; returns 0 or throws 0xBFFA0004.
+  // Replaces the whole content with the `length` bytes; returns 0 or throws 0xBFFA0004 (also when
+  // the folder of a file just replaced cannot be synchronized: the new file is then in place).
   virtual int32_t write(const char* bytes, size_t length);
   // A new file that never got its content goes with the writer.
   virtual ~TextFileWriter();
