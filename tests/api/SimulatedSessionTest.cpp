@@ -58,17 +58,36 @@ class SimulatedSession : public ::testing::Test {
   Opened opened_;
 };
 
-TEST_F(SimulatedSession, ANonFiniteNoiseLevelIsRefusedByTheCommitUntilReset) {
+// Every level whose samples would not all be finite numbers: NaN, infinite, or finite but so large
+// that the noise overflows (such a level once gave a flat record of code 0, with success). The
+// largest levels that still give finite samples are taken, and their samples are finite volts.
+TEST_F(SimulatedSession, ANoiseLevelWhoseSamplesWouldNotBeFiniteIsRefusedByTheCommitUntilReset) {
   const struct {
     double level;
-    const char* text;
+    const char* text;  // as the description gives it; null for a level that is taken
   } cases[] = {{std::numeric_limits<double>::quiet_NaN(), "NaN"},
                {std::numeric_limits<double>::infinity(), "Infinity"},
-               {-std::numeric_limits<double>::infinity(), "-Infinity"}};
+               {-std::numeric_limits<double>::infinity(), "-Infinity"},
+               {5e298, "50.000000e297"},
+               {-1e299, "-100.000000e297"},
+               {std::numeric_limits<double>::max(), "179.769313e306"},
+               {4.9e298, nullptr},
+               {-4.9e298, nullptr}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.level);
     StatusHolder status;
     ASSERT_EQ(TarvixSDI_SetAttributeDouble(handle(), "", kSimulatedNoise, c.level, &status.status), 0);
+    if (c.text == nullptr) {
+      ASSERT_EQ(TarvixSDI_Commit(handle(), &status.status), 0) << status.json();
+      ASSERT_EQ(TarvixSDI_Initiate(handle(), &status.status), 0) << status.json();
+      std::vector<std::vector<double>> volts;
+      std::vector<TarvixSDI_WaveformInfo> infos;
+      ASSERT_EQ(fetchBoth(handle(), qvsdo::kFetchDataTypeDouble, volts, infos, status), 0) << status.json();
+      for (const std::vector<double>& channel : volts) {
+        EXPECT_TRUE(std::all_of(channel.begin(), channel.end(), [](double v) { return std::isfinite(v); }));
+      }
+      continue;
+    }
     EXPECT_EQ(TarvixSDI_Commit(handle(), &status.status), kInvalidValue);
     // The description names the attribute and the value refused.
     const std::string json = status.json();
@@ -86,7 +105,7 @@ TEST_F(SimulatedSession, ANonFiniteNoiseLevelIsRefusedByTheCommitUntilReset) {
   std::vector<TarvixSDI_WaveformInfo> infos;
   ASSERT_EQ(fetchBoth(handle(), qvsdo::kFetchDataTypeDouble, volts, infos, status), 0) << status.json();
   EXPECT_EQ(infos[0].samplesWritten, kSamples);
-  // A waveform again, not the flat line a non-finite level gave.
+  // A waveform again, not the flat line a refused level gave.
   EXPECT_NE(*std::max_element(volts[0].begin(), volts[0].end()),
             *std::min_element(volts[0].begin(), volts[0].end()));
 }

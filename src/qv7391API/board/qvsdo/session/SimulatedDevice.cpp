@@ -49,17 +49,48 @@ int32_t quantise(double v, uint32_t mask) {
 // offset gives the volts of a scaled fetch.
 constexpr double kCodesPerSpan = 4294967296.0;
 
+double channelAmplitude(uint32_t channel) { return kAmplitude / (channel + 1.0); }
+
+// Uniform in -level x amplitude .. +level x amplitude, so the noise leaves the mean where it was:
+// base + scale x draw, the draw 0 .. kRandomMax.
+struct Noise {
+  double scale;
+  double base;
+};
+
+Noise noiseOf(double level, double amplitude) {
+  return {level * 2.0 * amplitude / kRandomMax, -level * amplitude};
+}
+
+// The sample before quantisation: the wave's value plus the noise of one draw.
+double addNoise(double wave, const Noise& noise, double drawn) {
+  return wave + (noise.base + noise.scale * drawn);
+}
+
+// A sample moves one way with the wave's value and one way with the draw, so the samples made of the
+// extremes of both bound all the others: when those are finite, so is every sample the level gives.
+bool samplesStayFinite(double level, uint64_t channelCount) {
+  for (uint32_t channel = 0; channel < channelCount; ++channel) {
+    const double amplitude = channelAmplitude(channel);
+    const Noise noise = noiseOf(level, amplitude);
+    for (const double wave : {-amplitude, amplitude}) {
+      for (const double drawn : {0.0, kRandomMax}) {
+        if (!std::isfinite(addNoise(wave, noise, drawn))) return false;
+      }
+    }
+  }
+  return true;
+}
+
 template <class T, class Draw, class Store>
 void synthesise(const Wave& wave, uint64_t count, T* out, Draw&& draw, Store&& store) {
-  // Uniform in -level x amplitude .. +level x amplitude, so the noise leaves the mean where it was.
-  const double noiseScale = wave.noiseLevel * 2.0 * wave.amplitude / kRandomMax;
-  const double noiseBase = -wave.noiseLevel * wave.amplitude;
+  const Noise noise = noiseOf(wave.noiseLevel, wave.amplitude);
   const double squareHigh = kSquareLevel * wave.amplitude;
   for (uint64_t counter = 0; counter < count; ++counter) {
     double v = std::sin(wave.angularStart + static_cast<double>(counter) * wave.angularStep) * wave.amplitude;
     if (wave.square) v = v > 0.0 ? squareHigh : -squareHigh;
     // Noise level 0 draws nothing, so a noise-free waveform costs no random numbers.
-    if (noiseScale != 0.0) v += noiseBase + noiseScale * draw();
+    if (noise.scale != 0.0) v = addNoise(v, noise, draw());
     out[counter] = store(quantise(v, wave.mask));
   }
 }
@@ -120,8 +151,10 @@ void SimulatedDevice::commitAdvanceTrigger(TriggerType, TriggerSlope) {}
 void SimulatedDevice::commitArmReferenceTrigger(TriggerType, TriggerSlope) {}
 
 void SimulatedDevice::commitResolution(uint32_t resolution, double value) {
-  // A NaN or infinite level would turn every sample into the same code while the fetch succeeds.
-  if (!std::isfinite(value)) {
+  // A level whose samples are not all finite numbers (NaN, infinite, or so large that the noise
+  // overflows) would turn every sample into the same code while the fetch succeeds. The range and
+  // offset only scale the quantised codes afterwards, so a later range cannot make one overflow.
+  if (!samplesStayFinite(value, state_.channelCount)) {
     dsi::raiseInvalidValue(kFile, 122, [value](qverr_JsonCursor& cursor) {
       cursor.addAttributeUsage(kSimulatedNoiseAttribute, "");
       cursor.addFloatUsage("kUsageTypeInvalidValue", value);
@@ -201,7 +234,7 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
   Wave wave;
   wave.square = (channel & 1u) != 0;
   wave.noiseLevel = state_.noiseLevel;
-  wave.amplitude = kAmplitude / (channel + 1.0);
+  wave.amplitude = channelAmplitude(channel);
   const double radiansPerSecond = 2.0 * std::numbers::pi * frequency;
   wave.angularStep = dt * radiansPerSecond;
   wave.angularStart = (fromTrigger - state_.recordOffset) * radiansPerSecond;
