@@ -97,7 +97,9 @@ int32_t TarvixSDI_OpenSession(const char* resourceName, const char* routingDevic
                               TarvixSDI_Status* status);
 int32_t TarvixSDI_OpenSimulatedSession(const char* resourceName, int32_t productCode,
                                        TarvixSDI_Handle* outHandle, TarvixSDI_Status* status);
-/* Waits for the calls still running on the session. */
+/* Waits for the calls still running on the session. Like every call it does nothing when the
+ * status passed already holds an error, such as the status of a call that failed: close with a
+ * status whose code is 0 (or with NULL), or the session stays open and is never freed. */
 int32_t TarvixSDI_CloseSession(TarvixSDI_Handle handle, TarvixSDI_Status* status);
 
 /* Acquisition. */

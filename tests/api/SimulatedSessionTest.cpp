@@ -110,6 +110,28 @@ TEST_F(SimulatedSession, ANoiseLevelWhoseSamplesWouldNotBeFiniteIsRefusedByTheCo
             *std::min_element(volts[0].begin(), volts[0].end()));
 }
 
+// A session whose commit was refused, alone or before a commit that succeeds, closes whole: under
+// the leak checker, anything of it left behind fails the program.
+TEST(SimulatedSessionClose, ASessionWhoseCommitWasRefusedIsFreedByTheClose) {
+  for (const bool commitAgain : {false, true}) {
+    SCOPED_TRACE(commitAgain ? "refused, then committed" : "refused");
+    StatusHolder status;
+    uint64_t handle = 0;
+    ASSERT_EQ(TarvixSDI_OpenSimulatedSession("SimulatedSessionClose", 0, &handle, &status.status), 0)
+        << status.json();
+    ASSERT_EQ(TarvixSDI_SetAttributeDouble(handle, "", kSimulatedNoise,
+                                           std::numeric_limits<double>::quiet_NaN(), &status.status),
+              0);
+    StatusHolder refused;
+    EXPECT_EQ(TarvixSDI_Commit(handle, &refused.status), kInvalidValue);
+    if (commitAgain) {
+      ASSERT_EQ(TarvixSDI_SetAttributeDouble(handle, "", kSimulatedNoise, 0.1, &status.status), 0);
+      EXPECT_EQ(TarvixSDI_Commit(handle, &status.status), 0) << status.json();
+    }
+    EXPECT_EQ(TarvixSDI_CloseSession(handle, &status.status), 0) << status.json();
+  }
+}
+
 // The one record read twice, as codes of each width and as volts: codes times the reported gain plus
 // the reported offset give the volts within one code.
 TEST_F(SimulatedSession, BinarySamplesTimesGainPlusOffsetAreTheScaledSamples) {
