@@ -87,10 +87,15 @@ typedef uint64_t TarvixSDI_Handle;
  * A real session opens the device's reconfigurable-I/O resource, its routing device and the FPGA
  * bitfile (downloaded when the device does not run it yet, or always with forceDownload 1); its
  * capabilities follow the product identifier the device itself reports. A simulated session is a
- * two-channel 7391 that generates its waveforms (TARVIXSDI_ATTR_SIMULATED_NOISE). productCode is
- * kept for the caller's records: neither kind of session reads it. frameworkSession is the caller's
- * framework (IVI) session: the key under which a real session registers for multi-device
- * synchronization, whose session lock guards the synchronization's calls back into it. */
+ * two-channel 7391 that makes its waveforms up at each fetch: a sine on channel 0 and a square wave
+ * on channel 1, with uniform noise (TARVIXSDI_ATTR_SIMULATED_NOISE). Every fetch draws new noise,
+ * so two fetches of the same record, say one as int16 codes and one as doubles, differ by that
+ * noise. Only with the noise at 0 does a record fetched again (no other record fetched and no
+ * initiate between) give the same waveform: its codes times the gain, plus the offset, of its
+ * TarvixSDI_WaveformInfo then match its doubles within one code. productCode is kept for the caller's records: neither kind of session reads it.
+ * frameworkSession is the caller's framework (IVI) session: the key under which a real session
+ * registers for multi-device synchronization, whose session lock guards the synchronization's calls
+ * back into it. */
 int32_t TarvixSDI_OpenSession(const char* resourceName, const char* routingDeviceName,
                               const char* bitfilePath, uint8_t forceDownload, int32_t productCode,
                               TarvixSDI_Handle* outHandle, int32_t frameworkSession,
@@ -167,10 +172,14 @@ int32_t TarvixSDI_GetAttributeWithOptionsString(TarvixSDI_Handle handle, const c
 int32_t TarvixSDI_GetAttributeString(TarvixSDI_Handle handle, const char* channelName, int32_t attributeId,
                                      char* buffer, uint64_t bufferSize, TarvixSDI_Status* status);
 
-/* The first error of calls that passed no status: the session's (or, for handle 0 or an unknown
- * handle, the process's). Returns the description's length + 1, 0 when none is kept; copies what
- * fits, terminated. Never fails. */
+/* The first error of calls that passed no status, kept until TarvixSDI_clearLastError: the
+ * session's (or, for handle 0 or an unknown handle, the process's). Copies what fits of its JSON
+ * description, terminated, and returns the description's length + 1. Returns 0 and copies nothing
+ * when no error was kept since the session was opened (the process's: since the library was
+ * loaded). After TarvixSDI_clearLastError it returns 3 and copies "{}" until the next error.
+ * Reading does not clear it. Never fails. */
 uint64_t TarvixSDI_getLastErrorJSON(TarvixSDI_Handle handle, char* buffer, uint64_t bufferSize);
+/* An unknown handle clears nothing. */
 void TarvixSDI_clearLastError(TarvixSDI_Handle handle);
 
 #ifdef __cplusplus
@@ -282,7 +291,11 @@ void TarvixSDI_clearLastError(TarvixSDI_Handle handle);
 #define TARVIXSDI_ATTR_PLL_LOCK_STATUS 1151303 /* bool, read-only: the sample clock's PLL is locked */
 #define TARVIXSDI_ATTR_FIRMWARE_REVISION 1050510 /* string, read-only: the device report */
 #define TARVIXSDI_ATTR_DRIVER_VERSION 1150513 /* string: the installed version, "N/A" when unknown */
-#define TARVIXSDI_ATTR_SIMULATED_NOISE 1100124 /* double: simulated noise, fraction of amplitude */
+/* A simulated session's noise: uniform within plus or minus this fraction of the wave's amplitude,
+ * default 0.04; a real session ignores it. A level whose samples would not all be finite numbers
+ * (NaN, infinite, or above about 4.9e298 in magnitude) is refused by a simulated session's commit
+ * with 0xBFFA0010. */
+#define TARVIXSDI_ATTR_SIMULATED_NOISE 1100124 /* double: fraction of the amplitude */
 #define TARVIXSDI_ATTR_ACQUISITION_STATUS 1150504 /* int32, read-only: TARVIXSDI_VAL_ACQ_* */
 #define TARVIXSDI_ATTR_RECORDS_DONE 1150083 /* int64, read-only: records acquired */
 #define TARVIXSDI_ATTR_POINTS_DONE 1150082 /* double, read-only: samples ready to fetch */
