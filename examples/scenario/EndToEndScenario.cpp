@@ -54,9 +54,10 @@ struct Probe {
   const char* coercion = nullptr;  // why the device reads another value than `set`
 };
 
-// An identifier with its name as the header spells it.
+// An identifier with its name as the header spells it, stringized here: passed on to another
+// macro, the name would arrive as the number it stands for.
 #define QVDEMO_NAME(id) #id
-#define QVDEMO_NAMED(id) QVDEMO_NAME(id), id
+#define QVDEMO_NAMED(id) #id, id
 
 const Probe kProbes[] = {
     {QVDEMO_NAMED(TARVIX_ATTR_VERTICAL_COUPLING), "0", Kind::Int32, TARVIX_VAL_DC, TARVIX_VAL_AC},

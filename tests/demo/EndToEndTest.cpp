@@ -32,7 +32,9 @@ TEST_F(EndToEnd, EveryCallSucceedsAndTheSettingsReadBack) {
   EXPECT_GE(report().sampleRate, qvdemo::kPluginSampleRate);
   EXPECT_GE(report().range, qvdemo::kPluginRange);
   // Whole values read back as set; the edge trigger's hysteresis and the bandwidth are coerced.
+  // Each is shown by the header's name.
   for (const qvdemo::SetAndRead& setting : report().settings) {
+    EXPECT_EQ(setting.name.rfind("TARVIX_ATTR_", 0), 0u) << setting.name;
     if (setting.id == TARVIX_ATTR_TRIGGER_HYSTERESIS || setting.id == TARVIX_ATTR_MAX_INPUT_FREQUENCY)
       continue;
     EXPECT_EQ(setting.read, setting.set) << setting.name << " on \"" << setting.channel << "\"";
