@@ -66,8 +66,9 @@ TEST_F(EndToEnd, EveryFetchKindGivesTheSimulatedSignal) {
     }
   }
   EXPECT_EQ(report().complexCode, kUnsupportedDataType);
-  // The device-support refusal names the resource the class driver opened.
-  EXPECT_EQ(report().complexElaboration.rfind("Device: PXI1Slot2\n", 0), 0u) << report().complexElaboration;
+  // The device-support refusal names the resource the class driver opened, and the attribute by its name.
+  EXPECT_EQ(report().complexElaboration.rfind("Device: PXI1Slot2\nAttribute: Fetch Data Type\n", 0), 0u)
+      << report().complexElaboration;
   EXPECT_EQ(report().commitFetchCode, kNotSupported);
 
   // Channel 0 a sine of 0.85 of the range, channel 1 a square of 0.408, both around offset 0.

@@ -1,23 +1,33 @@
 // The public headers against the libraries: the attribute identifiers name the attributes the
-// sessions have, with the type, scope and writability their comments give. (That each library
-// exports what its header declares is checked beside the tests of its exported symbols.)
+// sessions have, with the type, scope and writability their comments give, and the translator's
+// tables name them. (That each library exports what its header declares is checked beside the
+// tests of its exported symbols.)
 #include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
 #include "ClassDriver.h"
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
 #include "api/TarvixSDI.h"
 #include "ivibinding/DriverAttributes.h"
+#include "xlator/LuaTranslator.h"
 
 namespace {
 
@@ -164,6 +174,36 @@ TEST(PublicHeaders, TheSessionAttributeIdentifiersReadWithTheirTypes) {
     }
   }
   EXPECT_EQ(TarvixSDI_CloseSession(handle, &status.status), 0);
+}
+
+// An error that names a session attribute shows its name, not its number: every identifier of the
+// device-support header has an entry in the English and the Japanese table, under the same name.
+TEST(PublicHeaders, EverySessionAttributeIsNamedInBothTranslationTables) {
+  const std::vector<Attribute> attributes = attributesOf("TarvixSDI.h", "TARVIXSDI_ATTR_");
+  ASSERT_GT(attributes.size(), 80u);
+  std::string ids;
+  for (const Attribute& a : attributes) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%08X", a.id);
+    ids += std::string("['") + id + "'] = '" + a.name + "',";
+  }
+  std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
+  lua_State* L = state.get();
+  luaL_openlibs(L);
+  ASSERT_TRUE(qvxlatorlua_preloadScripts(L));
+  const std::string chunk =
+      "local ids = {" + ids +
+      "}\n"
+      "local eng, jpn = require 'Tarvix_attributes_eng', require 'Tarvix_attributes_jpn'\n"
+      "local missing = {}\n"
+      "for id, name in pairs(ids) do\n"
+      "  local e, j = eng.getAttribute(id), jpn.getAttribute(id)\n"
+      "  if not e or not j or e.shortName ~= j.shortName then missing[#missing + 1] = name end\n"
+      "end\n"
+      "table.sort(missing)\n"
+      "return table.concat(missing, ' ')";
+  ASSERT_EQ(luaL_loadstring(L, chunk.c_str()) || lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+  EXPECT_STREQ(lua_tostring(L, -1), "");
 }
 
 // An attribute both headers name has one identifier.

@@ -116,8 +116,8 @@ TEST_F(ScriptData, AttributeTables) {
       "local ids = {} for _, r in ipairs({{0x100000, 0x101000}, {0x10C000, 0x10D000}, {0x118000, 0x11A000}, "
       "{0x131000, 0x132000}}) do for i = r[1], r[2] do local id = string.format('%08X', i) "
       "if require('Tarvix_attributes_eng').getAttribute(id) then ids[#ids + 1] = id end end end\n";
-  EXPECT_EQ(run("Tarvix_attributes_eng", ids + count), "319 15");
-  EXPECT_EQ(run("Tarvix_attributes_jpn", ids + count), "319 15");
+  EXPECT_EQ(run("Tarvix_attributes_eng", ids + count), "329 15");
+  EXPECT_EQ(run("Tarvix_attributes_jpn", ids + count), "329 15");
   EXPECT_EQ(run("Tarvix_attributes_jpn",
                 ids + "for _, id in ipairs(ids) do if m.getAttribute(id).shortName ~= "
                       "require('Tarvix_attributes_eng').getAttribute(id).shortName then return id end end "
