@@ -2,15 +2,23 @@
  * driver (or any C or C++ program on an IVI engine) calls, the identifiers of the driver's
  * attributes and the values of its enumerated attributes and parameters.
  *
- * Binding a session: the caller creates the IVI session (with its channel table "0,1"), then calls
- * MakeMeAScope, which anchors the plug-in's session object in it, and TarvixSub_IviInit (or
- * TarvixSub_IviInitWithExtensions), which opens the device and registers the attributes below.
- * TarvixSub_IviClose ends it. Every function returns an IVI status: 0 success, positive warnings,
- * negative errors, with the error's description in the session's error information, in the
- * language of the session's language attribute. Functions the device does not offer answer
- * 0xBFFA0011; their arguments are not read. Every TarvixSub_* function holds the session's lock
- * while it runs but TarvixSub_IviInit, TarvixSub_IviInitWithExtensions, TarvixSub_FetchNL and
- * TarvixSub_FetchMultiMinMaxWaveform; the lock is recursive.
+ * Binding a session: the caller (an IVI class driver, or a program through the engine's functions)
+ * creates the IVI session with its option string ("Simulate=1" for a simulated device; DriverSetup
+ * entries such as "QVBitfile:<file>", or "Noise:<percent>" for the simulated device), sets its
+ * instrument model attribute (1050512, such as "7391": it names the folder of the model's bitfiles)
+ * and, for texts in another language, registers TARVIX_ATTR_LANGUAGE_INDEX; it builds no channel
+ * table. It then calls MakeMeAScope, which anchors the plug-in's session object in the session, and
+ * TarvixSub_IviInit (or TarvixSub_IviInitWithExtensions), which finds the FPGA bitfile (from the
+ * driver setup and the registry file), opens the device, builds the channel table from the device's
+ * channels ("0", "1") and the "P2PStreams" table ("default"), and registers the attributes below at
+ * their defaults (after resetting the device when asked to). TarvixSub_IviClose ends it.
+ *
+ * Every function returns an IVI status: 0 success, positive warnings, negative errors, with the
+ * error's description in the session's error information, in the language of the session's
+ * language attribute. Functions the device does not offer answer 0xBFFA0011; their arguments are not
+ * read. Every TarvixSub_* function holds the session's lock while it runs but TarvixSub_IviInit,
+ * TarvixSub_IviInitWithExtensions, TarvixSub_FetchNL and TarvixSub_FetchMultiMinMaxWaveform; the
+ * lock is recursive.
  *
  * Channel lists are names of the channel table ("0", "1"), comma-separated or as ranges ("0-1").
  * Strings are 8-bit and NUL-terminated; string results go to caller buffers of the size given.
