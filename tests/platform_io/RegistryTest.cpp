@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -72,25 +74,40 @@ TEST_F(RegistryTest, SharedFoldersAreTrimmed) {
   EXPECT_EQ(s.status.code, 0);
 }
 
-// A failure names the registry file with the variable that chooses it, the key and the value, and
-// its terms render without the shared folder; no Windows function name is in it.
+// A failure says which of the file, the key or the value is missing, or that the file cannot be
+// read and the system's reason; it names the registry file with the variable that chooses it, the
+// key and the value, and its terms render without the shared folder; no Windows function name is
+// in it.
 TEST_F(RegistryTest, MissingFileKeyOrValueIsResourceNotFound) {
   useRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Common\\Installer]\nOther=1\n");
   const std::string absent = (folder_.path() / "absent.ini").string();
-  const std::string errnoText =
-      R"("internal_error":{"api":"errno","code":2,"string":"No such file or directory"})";
+  const std::string aFolder = folder_.path().string();
+  auto errnoText = [](int code, const char* text) {
+    return R"("internal_error":{"api":"errno","code":)" + std::to_string(code) + R"(,"string":")" + text +
+           R"("})";
+  };
+  auto usage = [](const char* name, const std::string& value) {
+    return R"({"type":"usage","usage":")" + std::string(name) + R"(","value":")" + value +
+           R"(","value_type":"string"},)";
+  };
   const struct {
     std::string registryFile;
     const char* key;
     const char* file;
     int line;
     const char* desc;
+    const char* term;
+    int errnoValue;
+    const char* reason;  // the system's, shown with the term
   } cases[] = {
       {absent, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/windowsRegistry", 91,
-       "registry file cannot be read"},
-      {path_, "SOFTWARE\\Quillon Vector\\Missing", "qvsysq/windowsRegistry", 91, "registry key not found"},
-      {path_, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/stdpath", 77,
-       "registry value not found"},
+       "registry file not found", "kRegistryFileMissing", ENOENT, nullptr},
+      {aFolder, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/windowsRegistry", 91,
+       "registry file cannot be read", "kRegistryFileUnreadable", EISDIR, "Is a directory"},
+      {path_, "SOFTWARE\\Quillon Vector\\Missing", "qvsysq/windowsRegistry", 91, "registry key not found",
+       "kRegistryKeyMissing", ENOENT, nullptr},
+      {path_, "SOFTWARE\\Quillon Vector\\Common\\Installer", "qvsysq/stdpath", 77, "registry value not found",
+       "kRegistryValueMissing", ENOENT, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.desc);
@@ -100,23 +117,23 @@ TEST_F(RegistryTest, MissingFileKeyOrValueIsResourceNotFound) {
       escapedSection += ch;
       if (ch == '\\') escapedSection += ch;
     }
-    auto usage = [](const char* name, const std::string& value) {
-      return R"({"type":"usage","usage":")" + std::string(name) + R"(","value":")" + value +
-             R"(","value_type":"string"})";
-    };
     StatusHolder s;
     qvhtl::ByteVector value;
     qvsysq_readRegistryStringUtf8(c.key, "QVSHAREDDIR", value, s.status);
     EXPECT_EQ(s.status.code, -52006);
+    std::string terms = R"({"type":"elaboration","usage":")" + std::string(c.term) + R"("},)" +
+                        usage("kUsageTypeRegistryFile", c.registryFile);
+    if (c.reason != nullptr) terms += usage("kUsageTypeReason", c.reason);
+    terms += usage("kUsageTypeRegistryKey", escapedSection) + usage("kUsageTypeRegistryValue", "QVSHAREDDIR");
+    terms.pop_back();
     EXPECT_EQ(s.json(),
               R"({"error_constant":"qvapalerr_resourceNotFound","file":")" + std::string(c.file) +
-                  R"(","line":)" + std::to_string(c.line) + R"(,"component":"qv7391API",)" + errnoText +
-                  R"(,"qvsysq_debug":{"desc":")" + c.desc + R"(","registry_file":")" + c.registryFile +
+                  R"(","line":)" + std::to_string(c.line) + R"(,"component":"qv7391API",)" +
+                  errnoText(c.errnoValue, std::strerror(c.errnoValue)) + R"(,"qvsysq_debug":{"desc":")" +
+                  c.desc + R"(","registry_file":")" + c.registryFile +
                   R"(","variable":"QV_REGISTRY_FILE"},"translator":"mxlator_qv7391API","translator_info":)"
                   R"({"is_debug":"0","version":1,"ordered_data":[)" +
-                  usage("kUsageTypeRegistryFile", c.registryFile) + "," +
-                  usage("kUsageTypeRegistryKey", escapedSection) + "," +
-                  usage("kUsageTypeRegistryValue", "QVSHAREDDIR") + "]}}");
+                  terms + "]}}");
     EXPECT_TRUE(value.empty());
   }
 }

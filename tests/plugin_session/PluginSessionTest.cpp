@@ -22,6 +22,7 @@ extern "C" {
 
 #include "ClassDriver.h"
 #include "ClassDriverTestControl.h"
+#include "CodePageText.h"
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TempFiles.h"
@@ -42,6 +43,8 @@ using tarvixsdi::tSDIBaseImpl;
 
 constexpr ViInt32 kProduct = 0x7391;
 constexpr ViStatus kBadOptionValue = static_cast<ViStatus>(0xBFFA004C);
+// The engine's text of the last error, whole: the error information gives at most 255 characters.
+constexpr ViAttr kAttrErrorElaboration = 1050103;
 
 constexpr ViInt32 kI32 = qvivi::kTypeViInt32, kI64 = qvivi::kTypeViInt64, kR64 = qvivi::kTypeViReal64,
                   kStr = qvivi::kTypeViString, kBool = qvivi::kTypeViBoolean, kSes = qvivi::kTypeViSession,
@@ -299,8 +302,8 @@ class PluginSessionTest : public ::testing::Test {
   }
 
   // An engine session with the plug-in's objects.
-  void bind(const char* options) {
-    ASSERT_EQ(driver_.open(options, 0), 0);
+  void bind(const char* options, ViInt32 language = 0) {
+    ASSERT_EQ(driver_.open(options, language), 0);
     vi_ = driver_.session();
     ASSERT_EQ(MakeMeAScope(vi_, nullptr, kProduct, 0), 0);
   }
@@ -449,32 +452,54 @@ TEST_F(PluginSessionTest, OutsideTextNamesOneFileOfTheFolder) {
   EXPECT_EQ(result, kBadOptionValue);
 }
 
-// Without the registry file or its bitfile-folder key the initialization stops, and the elaboration
-// names the file with the variable that chooses it, and the key and value it lacks; the shared
-// folder with the error texts is out of reach then, the terms are not.
-TEST_F(PluginSessionTest, AMissingRegistryFileOrKeyStopsTheInitializationAndIsNamed) {
+// Without a usable registry file, key or value the initialization stops, and the elaboration says
+// which of them is missing (or why the file cannot be read), then names the file with the variable
+// that chooses it, the key and the value; the shared folder with the error texts is out of reach
+// then, the terms are not, in each language.
+TEST_F(PluginSessionTest, AMissingRegistryFileKeyOrValueStopsTheInitializationAndIsNamed) {
   qvtest::TempFolder folder;
+  const std::string section = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles]";
   const std::string withoutKey =
-      folder.write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nPath=/tmp\n");
+      folder.write("nokey.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\nPath=/tmp\n");
+  const std::string withoutValue = folder.write("novalue.ini", section + "\nOther=/tmp\n");
   const std::string absent = (folder.path() / "absent.ini").string();
-  for (const std::string& registry : {absent, withoutKey}) {
-    SCOPED_TRACE(registry);
-    qvtest::ScopedEnv env("QV_REGISTRY_FILE", registry.c_str());
-    bind("Simulate=1");
-    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), static_cast<ViStatus>(0xBFFA9406));
-    EXPECT_EQ(anchor()->client().handle(), 0u);
-    const std::string elaboration = driver_.errorInfo().elaboration;
-    EXPECT_NE(elaboration.find("Registry File (QV_REGISTRY_FILE): " + registry + "\n"), std::string::npos)
-        << elaboration;
-    EXPECT_NE(
-        elaboration.find("Registry Key: HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles\n"),
-        std::string::npos)
-        << elaboration;
-    EXPECT_NE(elaboration.find("Registry Value: Path"), std::string::npos) << elaboration;
-    for (const char* hidden : {"RegOpenKeyEx", "RegQueryValue", "traceback", "{"})
-      EXPECT_EQ(elaboration.find(hidden), std::string::npos);
-    TarvixSub_IviClose(vi_);
-    ASSERT_EQ(driver_.close(), 0);
+  const std::string aFolder = folder.path().string();
+  const struct {
+    std::string registry;
+    const char* english;
+    const char* german;  // in UTF-8
+    const char* reason;
+  } cases[] = {
+      {absent, "The registry file does not exist.", "Die Registrierungsdatei existiert nicht.", nullptr},
+      {aFolder, "The registry file cannot be read.", "Die Registrierungsdatei kann nicht gelesen werden.",
+       "Is a directory"},
+      {withoutKey, "The registry file has no section for the registry key.",
+       "Die Registrierungsdatei hat keinen Abschnitt f\u00fcr den Registrierungsschl\u00fcssel.", nullptr},
+      {withoutValue, "The registry key has no entry for the registry value.",
+       "Der Registrierungsschl\u00fcssel hat keinen Eintrag f\u00fcr den Registrierungswert.", nullptr},
+  };
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.registry);
+    qvtest::ScopedEnv env("QV_REGISTRY_FILE", c.registry.c_str());
+    for (const ViInt32 language : {0, 2}) {
+      bind("Simulate=1", language);
+      EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), static_cast<ViStatus>(0xBFFA9406));
+      EXPECT_EQ(anchor()->client().handle(), 0u);
+      const std::string elaboration = qvtest::convertText(text("", kAttrErrorElaboration), "CP1252", "UTF-8");
+      const std::string reason =
+          c.reason != nullptr ? std::string(language == 0 ? "Reason: " : "Grund: ") + c.reason + "\n" : "";
+      if (language == 0) {
+        EXPECT_EQ(elaboration, std::string(c.english) + "\nRegistry File (QV_REGISTRY_FILE): " + c.registry +
+                                   "\n" + reason + "Registry Key: " + key + "\nRegistry Value: Path");
+      } else {
+        EXPECT_EQ(elaboration, std::string(c.german) +
+                                   "\nRegistrierungsdatei (QV_REGISTRY_FILE): " + c.registry + "\n" + reason +
+                                   "Registrierungsschl\u00fcssel: " + key + "\nRegistrierungswert: Path");
+      }
+      TarvixSub_IviClose(vi_);
+      ASSERT_EQ(driver_.close(), 0);
+    }
   }
 }
 

@@ -143,11 +143,15 @@ TEST_F(RepCapParsers, ScopeChannelRefusalWithoutTheMessageTexts) {
     ViInt32 language;  // -1: the session has no language attribute
     std::string elaboration;
   } cases[] = {
-      {-1, "The texts of this error could not be found.\nRegistry File (QV_REGISTRY_FILE): " + registry +
-               "\nRegistry Key: " + key + "\nRegistry Value: QVSHAREDDIR"},
+      {-1,
+       "The texts of this error could not be found.\nThe registry key has no entry for the registry "
+       "value.\nRegistry File (QV_REGISTRY_FILE): " +
+           registry + "\nRegistry Key: " + key + "\nRegistry Value: QVSHAREDDIR"},
       // Code page 1252, as the engine keeps a German session's texts.
-      {2, "Die Texte dieses Fehlers wurden nicht gefunden.\nRegistrierungsdatei (QV_REGISTRY_FILE): " +
-              registry + "\nRegistrierungsschl\xFCssel: " + key + "\nRegistrierungswert: QVSHAREDDIR"},
+      {2,
+       "Die Texte dieses Fehlers wurden nicht gefunden.\nDer Registrierungsschl\xFCssel hat keinen Eintrag "
+       "f\xFCr den Registrierungswert.\nRegistrierungsdatei (QV_REGISTRY_FILE): " +
+           registry + "\nRegistrierungsschl\xFCssel: " + key + "\nRegistrierungswert: QVSHAREDDIR"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -34,6 +34,7 @@ const char* const kUsageTypes[] = {
     "kUsageTypeMaxValue",
     "kUsageTypeMinValue",
     "kUsageTypeParameterName",
+    "kUsageTypeReason",
     "kUsageTypeRegistryFile",
     "kUsageTypeRegistryKey",
     "kUsageTypeRegistryValue",
@@ -53,6 +54,10 @@ const char* const kUsageTypes[] = {
     "impexp_kUsageTypeSchemaRuleViolation",
     "impexp_kUsageTypeSchemaViolationType",
     "kElaborationTextsNotFound",
+    "kRegistryFileMissing",
+    "kRegistryFileUnreadable",
+    "kRegistryKeyMissing",
+    "kRegistryValueMissing",
 };
 
 struct Language {

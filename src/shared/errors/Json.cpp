@@ -552,6 +552,13 @@ qverr_JsonCursor& qverr_JsonCursor::addComment(std::string_view text) {
   position = p != nullptr ? p + 1 : nullptr;
   return *this;
 }
+qverr_JsonCursor& qverr_JsonCursor::addElaborationTerm(const char* term) {
+  char* p = qverr_jsonBeginObject(position, nullptr, grow, status);
+  p = qverr_jsonAddString(p, "type", "elaboration", grow, status);
+  p = qverr_jsonAddString(p, "usage", term, grow, status);
+  position = p != nullptr ? p + 1 : nullptr;
+  return *this;
+}
 qverr_JsonCursor& qverr_JsonCursor::addEmpty() {
   char* p = qverr_jsonBeginObject(position, nullptr, grow, status);
   p = qverr_jsonAddString(p, "type", "empty", grow, status);

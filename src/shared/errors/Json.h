@@ -109,6 +109,8 @@ struct qverr_JsonCursor {
   template <class T>
   qverr_JsonCursor& addAccessorAttributeUsage(const midt::AttributeErrorInfoAccessor<T>& accessor);
   qverr_JsonCursor& addComment(std::string_view text);
+  // {"type":"elaboration","usage":term}: a sentence of the translator's dictionary.
+  qverr_JsonCursor& addElaborationTerm(const char* term);
   qverr_JsonCursor& addEmpty();
   // Bare ordered-data elements: a string, or a number ("%.20g") that follows one.
   qverr_JsonCursor& addElaborationText(std::string_view text);

@@ -1,8 +1,11 @@
 #include "platform/Registry.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -30,6 +33,13 @@ std::string_view trimBlanks(std::string_view text) {
 bool readRegistryFile(std::string& text) {
   FILE* file = std::fopen(qvsysq_registryFile(), "rb");
   if (file == nullptr) return false;
+  // A folder opens for reading on Linux; its size is not a file's.
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return false;
+  }
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
   if (size < 0 || size > kMaxRegistryFileSize) {
@@ -76,24 +86,36 @@ Lookup findValue(std::string_view text, std::string_view key, std::string_view n
   return keyFound ? Lookup::kNoValue : Lookup::kNoKey;
 }
 
-// Names what is missing where a reader looks: the file with the variable that chooses it, the key
-// as the file's section heading, and the value.
-void reportNotFound(qverr::Status& status, const char* file, int32_t line, int errnoValue, const char* desc,
-                    std::string_view key, std::string_view valueName) {
+// What a reader finds missing, with the sentence that says so.
+struct Missing {
+  const char* desc;
+  const char* term;
+  bool systemReason = false;
+};
+constexpr Missing kNoFile = {"registry file not found", "kRegistryFileMissing"};
+constexpr Missing kUnreadableFile = {"registry file cannot be read", "kRegistryFileUnreadable", true};
+constexpr Missing kNoKey = {"registry key not found", "kRegistryKeyMissing"};
+constexpr Missing kNoValue = {"registry value not found", "kRegistryValueMissing"};
+
+// Names what is missing where a reader looks: which of the file, the key or the value, the file
+// with the variable that chooses it (and the system's reason when it exists but cannot be read),
+// the key as the file's section heading, and the value.
+void reportNotFound(qverr::Status& status, const char* file, int32_t line, int errnoValue,
+                    const Missing& missing, std::string_view key, std::string_view valueName) {
   qverr_JsonCursor cursor = qvapal_storeError(status, -52006, "qvapalerr_resourceNotFound", file, line);
   qvapal_addErrnoDetail(cursor, errnoValue);
   if (!cursor) return;
   qverr_JsonCursor debug = cursor.beginObject("qvsysq_debug");
-  debug.addString("desc", desc)
+  debug.addString("desc", missing.desc)
       .addString("registry_file", qvsysq_registryFile())
       .addString("variable", qvsysq_kRegistryFileVariable);
   cursor = debug.stepOver();
   std::string section(kRootKey);
   section.append(key);
-  qverr_openOrderedData(status, qvapal_libraryTranslator())
-      .addStringUsage("kUsageTypeRegistryFile", qvsysq_registryFile())
-      .addStringUsage("kUsageTypeRegistryKey", section)
-      .addStringUsage("kUsageTypeRegistryValue", valueName);
+  qverr_JsonCursor terms = qverr_openOrderedData(status, qvapal_libraryTranslator());
+  terms.addElaborationTerm(missing.term).addStringUsage("kUsageTypeRegistryFile", qvsysq_registryFile());
+  if (missing.systemReason) terms.addStringUsage("kUsageTypeReason", std::strerror(errnoValue));
+  terms.addStringUsage("kUsageTypeRegistryKey", section).addStringUsage("kUsageTypeRegistryValue", valueName);
 }
 
 }  // namespace
@@ -114,19 +136,18 @@ void qvsysq_readRegistryString(std::u16string_view key, std::u16string_view valu
   try {
     std::string text;
     if (!readRegistryFile(text)) {
-      reportNotFound(status, "qvsysq/windowsRegistry", 91, errno, "registry file cannot be read",
+      const int error = errno;
+      reportNotFound(status, "qvsysq/windowsRegistry", 91, error, error == ENOENT ? kNoFile : kUnreadableFile,
                      keyUtf8.view(), nameUtf8.view());
       return;
     }
     std::string value;
     switch (findValue(text, keyUtf8.view(), nameUtf8.view(), value)) {
       case Lookup::kNoKey:
-        reportNotFound(status, "qvsysq/windowsRegistry", 91, ENOENT, "registry key not found", keyUtf8.view(),
-                       nameUtf8.view());
+        reportNotFound(status, "qvsysq/windowsRegistry", 91, ENOENT, kNoKey, keyUtf8.view(), nameUtf8.view());
         return;
       case Lookup::kNoValue:
-        reportNotFound(status, "qvsysq/stdpath", 77, ENOENT, "registry value not found", keyUtf8.view(),
-                       nameUtf8.view());
+        reportNotFound(status, "qvsysq/stdpath", 77, ENOENT, kNoValue, keyUtf8.view(), nameUtf8.view());
         return;
       case Lookup::kFound:
         break;

@@ -12,11 +12,4 @@ qverr_JsonCursor recordError(qverr::Status& status, int32_t code, const char* co
   return qverr_openOrderedData(status, qvmxl_kTranslatorName);
 }
 
-void addElaboration(qverr_JsonCursor& cursor, const char* usage) {
-  if (!cursor) return;
-  qverr_JsonCursor element = cursor.beginObject(nullptr);
-  element.addString("type", "elaboration").addString("usage", usage);
-  cursor = element.stepOver();
-}
-
 }  // namespace qvslid

@@ -13,7 +13,4 @@ namespace qvslid {
 qverr_JsonCursor recordError(qverr::Status& status, int32_t code, const char* constant, const char* file,
                              int32_t line);
 
-// {"type":"elaboration","usage":usage}: a fixed text of the translator's dictionary.
-void addElaboration(qverr_JsonCursor& cursor, const char* usage);
-
 }  // namespace qvslid

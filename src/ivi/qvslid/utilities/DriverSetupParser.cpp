@@ -125,12 +125,12 @@ void DriverSetupParser::parseSetup(const char* setup, bool validate, qverr::Stat
   }
   if (text.find('=') != npos) {
     qverr_JsonCursor cursor = recordBadValue(status, 422);
-    addElaboration(cursor, "kSidlSetupContainsEqual");
+    cursor.addElaborationTerm("kSidlSetupContainsEqual");
     return;
   }
   if (text.find(':') == npos) {
     qverr_JsonCursor cursor = recordBadValue(status, 431);
-    addElaboration(cursor, "kSidlSetupNotParsed");
+    cursor.addElaborationTerm("kSidlSetupNotParsed");
     return;
   }
   qvhtl::String tag;

@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = [=[最大值]=],
   kUsageTypeMinValue = [=[最小值]=],
   kUsageTypeParameterName = [=[参数名称]=],
+  kUsageTypeReason = [=[原因]=],
   kUsageTypeRegistryFile = [=[注册表文件 (QV_REGISTRY_FILE)]=],
   kUsageTypeRegistryKey = [=[注册表项]=],
   kUsageTypeRegistryValue = [=[注册表值]=],
@@ -52,6 +53,10 @@ local terms = {
   kSidlNotInteger = [=[DriverSetup 值不是整数。]=],
   kSidlNotBoolean = [=[DriverSetup 值不是布尔值。请使用 0 或 1。]=],
   kElaborationTextsNotFound = [=[找不到此错误的文本。]=],
+  kRegistryFileMissing = [=[注册表文件不存在。]=],
+  kRegistryFileUnreadable = [=[无法读取注册表文件。]=],
+  kRegistryKeyMissing = [=[注册表文件中没有该注册表项的节。]=],
+  kRegistryValueMissing = [=[注册表项中没有该注册表值的条目。]=],
 }
 
 function usageTypes_chs.getString(term)

@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = "Maximalwert",
   kUsageTypeMinValue = "Minimalwert",
   kUsageTypeParameterName = "Parametername",
+  kUsageTypeReason = "Grund",
   kUsageTypeRegistryFile = "Registrierungsdatei (QV_REGISTRY_FILE)",
   kUsageTypeRegistryKey = [=[Registrierungsschlüssel]=],
   kUsageTypeRegistryValue = "Registrierungswert",
@@ -52,6 +53,10 @@ local terms = {
   kSidlNotInteger = "Der DriverSetup-Wert ist keine ganze Zahl.",
   kSidlNotBoolean = "Der DriverSetup-Wert ist kein boolescher Wert. Verwenden Sie 0 oder 1.",
   kElaborationTextsNotFound = "Die Texte dieses Fehlers wurden nicht gefunden.",
+  kRegistryFileMissing = "Die Registrierungsdatei existiert nicht.",
+  kRegistryFileUnreadable = "Die Registrierungsdatei kann nicht gelesen werden.",
+  kRegistryKeyMissing = [=[Die Registrierungsdatei hat keinen Abschnitt für den Registrierungsschlüssel.]=],
+  kRegistryValueMissing = [=[Der Registrierungsschlüssel hat keinen Eintrag für den Registrierungswert.]=],
 }
 
 function usageTypes_deu.getString(term)

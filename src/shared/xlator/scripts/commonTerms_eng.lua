@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = "Maximum Value",
   kUsageTypeMinValue = "Minimum Value",
   kUsageTypeParameterName = "Parameter Name",
+  kUsageTypeReason = "Reason",
   kUsageTypeRegistryFile = "Registry File (QV_REGISTRY_FILE)",
   kUsageTypeRegistryKey = "Registry Key",
   kUsageTypeRegistryValue = "Registry Value",
@@ -59,6 +60,10 @@ local terms = {
   kSidlNotInteger = "DriverSetup value is not an integer.",
   kSidlNotBoolean = "DriverSetup value is not a boolean.  Please use either 0 or 1.",
   kElaborationTextsNotFound = "The texts of this error could not be found.",
+  kRegistryFileMissing = "The registry file does not exist.",
+  kRegistryFileUnreadable = "The registry file cannot be read.",
+  kRegistryKeyMissing = "The registry file has no section for the registry key.",
+  kRegistryValueMissing = "The registry key has no entry for the registry value.",
 }
 
 function usageTypes_eng.getString(term)

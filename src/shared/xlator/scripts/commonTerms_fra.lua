@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = "Valeur maximale",
   kUsageTypeMinValue = "Valeur minimale",
   kUsageTypeParameterName = [=[Nom du paramètre]=],
+  kUsageTypeReason = "Raison",
   kUsageTypeRegistryFile = "Fichier de registre (QV_REGISTRY_FILE)",
   kUsageTypeRegistryKey = [=[Clé de registre]=],
   kUsageTypeRegistryValue = "Valeur de registre",
@@ -52,6 +53,10 @@ local terms = {
   kSidlNotInteger = "La valeur DriverSetup n'est pas un entier.",
   kSidlNotBoolean = [=[La valeur DriverSetup n'est pas un booléen. Utilisez 0 ou 1.]=],
   kElaborationTextsNotFound = "Les textes de cette erreur sont introuvables.",
+  kRegistryFileMissing = "Le fichier de registre n'existe pas.",
+  kRegistryFileUnreadable = [=[Le fichier de registre ne peut pas être lu.]=],
+  kRegistryKeyMissing = [=[Le fichier de registre n'a pas de section pour la clé de registre.]=],
+  kRegistryValueMissing = [=[La clé de registre n'a pas d'entrée pour la valeur de registre.]=],
 }
 
 function usageTypes_fra.getString(term)

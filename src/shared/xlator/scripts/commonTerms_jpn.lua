@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = [=[最大値]=],
   kUsageTypeMinValue = [=[最小値]=],
   kUsageTypeParameterName = [=[パラメータ名]=],
+  kUsageTypeReason = [=[理由]=],
   kUsageTypeRegistryFile = [=[レジストリファイル (QV_REGISTRY_FILE)]=],
   kUsageTypeRegistryKey = [=[レジストリキー]=],
   kUsageTypeRegistryValue = [=[レジストリ値]=],
@@ -52,6 +53,10 @@ local terms = {
   kSidlNotInteger = [=[DriverSetup の値が整数ではありません。]=],
   kSidlNotBoolean = [=[DriverSetup の値がブール値ではありません。0 または 1 を使用してください。]=],
   kElaborationTextsNotFound = [=[このエラーのテキストが見つかりませんでした。]=],
+  kRegistryFileMissing = [=[レジストリファイルが存在しません。]=],
+  kRegistryFileUnreadable = [=[レジストリファイルを読み取れません。]=],
+  kRegistryKeyMissing = [=[レジストリファイルにレジストリキーのセクションがありません。]=],
+  kRegistryValueMissing = [=[レジストリキーにレジストリ値のエントリがありません。]=],
 }
 
 function usageTypes_jpn.getString(term)

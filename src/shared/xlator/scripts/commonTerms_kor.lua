@@ -19,6 +19,7 @@ local terms = {
   kUsageTypeMaxValue = [=[최대값]=],
   kUsageTypeMinValue = [=[최소값]=],
   kUsageTypeParameterName = [=[매개변수 이름]=],
+  kUsageTypeReason = [=[이유]=],
   kUsageTypeRegistryFile = [=[레지스트리 파일 (QV_REGISTRY_FILE)]=],
   kUsageTypeRegistryKey = [=[레지스트리 키]=],
   kUsageTypeRegistryValue = [=[레지스트리 값]=],
@@ -52,6 +53,10 @@ local terms = {
   kSidlNotInteger = [=[DriverSetup 값이 정수가 아닙니다.]=],
   kSidlNotBoolean = [=[DriverSetup 값이 부울 값이 아닙니다. 0 또는 1을 사용하십시오.]=],
   kElaborationTextsNotFound = [=[이 오류의 텍스트를 찾을 수 없습니다.]=],
+  kRegistryFileMissing = [=[레지스트리 파일이 없습니다.]=],
+  kRegistryFileUnreadable = [=[레지스트리 파일을 읽을 수 없습니다.]=],
+  kRegistryKeyMissing = [=[레지스트리 파일에 레지스트리 키 섹션이 없습니다.]=],
+  kRegistryValueMissing = [=[레지스트리 키에 레지스트리 값 항목이 없습니다.]=],
 }
 
 function usageTypes_kor.getString(term)
