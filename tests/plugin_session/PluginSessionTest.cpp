@@ -503,6 +503,47 @@ TEST_F(PluginSessionTest, AMissingRegistryFileKeyOrValueStopsTheInitializationAn
   }
 }
 
+// A model that names no folder of the bitfile folder is refused before the registry is read, with
+// what is wrong with the attribute; the option string has nothing to do with it.
+TEST_F(PluginSessionTest, AnInstrumentModelThatNamesNoBitfileFolderIsRefusedAsSuch) {
+  const struct {
+    const char* model;
+    const char* english;
+    const char* japaneseStart;  // in UTF-8
+  } cases[] = {
+      {"",
+       "The instrument model attribute (IVI_ATTR_INSTRUMENT_MODEL, 1050512) is empty: it names the folder of "
+       "the model's bitfiles and must be set, such as to 7391, before TarvixSub_IviInit.",
+       "\u8a08\u6e2c\u5668\u30e2\u30c7\u30eb\u5c5e\u6027 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) "
+       "\u304c\u7a7a\u3067\u3059\u3002"},
+      {"../7391",
+       "The instrument model attribute (IVI_ATTR_INSTRUMENT_MODEL, 1050512) is not a folder name: it names "
+       "the folder of the model's bitfiles, so it holds no '/' or '\\' and is neither '.' nor '..'.\n"
+       "Invalid Value: ../7391",
+       "\u8a08\u6e2c\u5668\u30e2\u30c7\u30eb\u5c5e\u6027 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) "
+       "\u304c\u30d5\u30a9\u30eb\u30c0\u540d\u3067\u306f\u3042\u308a\u307e\u305b\u3093\u3002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    classdriver_test::setModelName(c.model);
+    for (const ViInt32 language : {0, 3}) {
+      bind("Simulate=1,DriverSetup=Noise:0", language);
+      EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), kBadOptionValue);
+      const std::string elaboration = text("", kAttrErrorElaboration);
+      if (language == 0) {
+        EXPECT_EQ(elaboration, c.english);
+      } else {
+        EXPECT_EQ(qvtest::convertText(elaboration, "CP932", "UTF-8").rfind(c.japaneseStart, 0), 0u)
+            << qvtest::convertText(elaboration, "CP932", "UTF-8");
+      }
+      for (const char* misleading : {"DriverSetup", "File Path", "InstrumentModel:"})
+        EXPECT_EQ(elaboration.find(misleading), std::string::npos) << misleading;
+      TarvixSub_IviClose(vi_);
+      ASSERT_EQ(driver_.close(), 0);
+    }
+  }
+}
+
 TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {
   init("Simulate=1");
   tSDIBaseImpl* session = anchor();

@@ -58,6 +58,8 @@ const char* const kUsageTypes[] = {
     "kRegistryFileUnreadable",
     "kRegistryKeyMissing",
     "kRegistryValueMissing",
+    "kBitfileModelEmpty",
+    "kBitfileModelNotAFolderName",
 };
 
 struct Language {

@@ -66,6 +66,19 @@ void refuseName(qverr::Status& status, const char* tag, std::string_view value) 
       .addStringUsage("kUsageTypeFilePath", value);
 }
 
+// The instrument model is an attribute, not a DriverSetup tag: the refusal says what is wrong with it.
+void refuseModel(qverr::Status& status, std::string_view model) {
+  qverr_JsonCursor root =
+      qverr_storeError(status, ivierrors::ERR_BAD_OPTION_VALUE, kBadOptionConstant, kFile, 2581, kComponent);
+  if (!root) return;
+  qverr_JsonCursor terms = qverr_openOrderedData(status, qvmxl_kTranslatorName);
+  if (model.empty()) {
+    terms.addElaborationTerm("kBitfileModelEmpty");
+  } else {
+    terms.addElaborationTerm("kBitfileModelNotAFolderName").addStringUsage("kUsageTypeInvalidValue", model);
+  }
+}
+
 // The value of a DriverSetup tag; one of 256 characters or more counts as present and empty.
 bool readTag(qvslid::DriverSetupParser& parser, const char* tag, qvhtl::String& value, qverr::Status& status) {
   const bool found = parser.findTag(tag, value, status);
@@ -137,7 +150,7 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
     } else if (!hasBitfile && hasExtension && !isBareName(extensionName.view())) {
       refuseName(status, "QVBitfile", extensionName.view());
     } else if (!isBareName(model.view())) {
-      refuseName(status, "InstrumentModel", model.view());
+      refuseModel(status, model.view());
     }
   }
 

@@ -57,6 +57,8 @@ local terms = {
   kRegistryFileUnreadable = [=[无法读取注册表文件。]=],
   kRegistryKeyMissing = [=[注册表文件中没有该注册表项的节。]=],
   kRegistryValueMissing = [=[注册表项中没有该注册表值的条目。]=],
+  kBitfileModelEmpty = [=[仪器型号属性 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) 为空：它指定该型号的位文件所在的文件夹，必须在 TarvixSub_IviInit 之前设置（例如设为 7391）。]=],
+  kBitfileModelNotAFolderName = [=[仪器型号属性 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) 不是文件夹名称：它指定该型号的位文件所在的文件夹，因此不能包含 '/' 或 '\'，也不能是 '.' 或 '..'。]=],
 }
 
 function usageTypes_chs.getString(term)

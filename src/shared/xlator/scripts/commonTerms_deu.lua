@@ -57,6 +57,8 @@ local terms = {
   kRegistryFileUnreadable = "Die Registrierungsdatei kann nicht gelesen werden.",
   kRegistryKeyMissing = [=[Die Registrierungsdatei hat keinen Abschnitt für den Registrierungsschlüssel.]=],
   kRegistryValueMissing = [=[Der Registrierungsschlüssel hat keinen Eintrag für den Registrierungswert.]=],
+  kBitfileModelEmpty = [=[Das Attribut des Gerätemodells (IVI_ATTR_INSTRUMENT_MODEL, 1050512) ist leer: Es benennt den Ordner der Bitfiles des Modells und muss vor TarvixSub_IviInit gesetzt werden, zum Beispiel auf 7391.]=],
+  kBitfileModelNotAFolderName = [=[Das Attribut des Gerätemodells (IVI_ATTR_INSTRUMENT_MODEL, 1050512) ist kein Ordnername: Es benennt den Ordner der Bitfiles des Modells, enthält also kein '/' oder '\' und ist weder '.' noch '..'.]=],
 }
 
 function usageTypes_deu.getString(term)

@@ -64,6 +64,8 @@ local terms = {
   kRegistryFileUnreadable = "The registry file cannot be read.",
   kRegistryKeyMissing = "The registry file has no section for the registry key.",
   kRegistryValueMissing = "The registry key has no entry for the registry value.",
+  kBitfileModelEmpty = "The instrument model attribute (IVI_ATTR_INSTRUMENT_MODEL, 1050512) is empty: it names the folder of the model's bitfiles and must be set, such as to 7391, before TarvixSub_IviInit.",
+  kBitfileModelNotAFolderName = [=[The instrument model attribute (IVI_ATTR_INSTRUMENT_MODEL, 1050512) is not a folder name: it names the folder of the model's bitfiles, so it holds no '/' or '\' and is neither '.' nor '..'.]=],
 }
 
 function usageTypes_eng.getString(term)

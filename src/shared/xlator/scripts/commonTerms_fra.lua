@@ -57,6 +57,8 @@ local terms = {
   kRegistryFileUnreadable = [=[Le fichier de registre ne peut pas être lu.]=],
   kRegistryKeyMissing = [=[Le fichier de registre n'a pas de section pour la clé de registre.]=],
   kRegistryValueMissing = [=[La clé de registre n'a pas d'entrée pour la valeur de registre.]=],
+  kBitfileModelEmpty = [=[L'attribut de modèle d'instrument (IVI_ATTR_INSTRUMENT_MODEL, 1050512) est vide : il nomme le dossier des fichiers bitfile du modèle et doit être défini, par exemple à 7391, avant TarvixSub_IviInit.]=],
+  kBitfileModelNotAFolderName = [=[L'attribut de modèle d'instrument (IVI_ATTR_INSTRUMENT_MODEL, 1050512) n'est pas un nom de dossier : il nomme le dossier des fichiers bitfile du modèle, ne contient donc ni '/' ni '\' et n'est ni '.' ni '..'.]=],
 }
 
 function usageTypes_fra.getString(term)

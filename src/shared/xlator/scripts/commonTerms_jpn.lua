@@ -57,6 +57,8 @@ local terms = {
   kRegistryFileUnreadable = [=[レジストリファイルを読み取れません。]=],
   kRegistryKeyMissing = [=[レジストリファイルにレジストリキーのセクションがありません。]=],
   kRegistryValueMissing = [=[レジストリキーにレジストリ値のエントリがありません。]=],
+  kBitfileModelEmpty = [=[計測器モデル属性 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) が空です。この属性はモデルのビットファイルのフォルダを示すため、TarvixSub_IviInit の前に設定する必要があります (例: 7391)。]=],
+  kBitfileModelNotAFolderName = [=[計測器モデル属性 (IVI_ATTR_INSTRUMENT_MODEL, 1050512) がフォルダ名ではありません。この属性はモデルのビットファイルのフォルダを示すため、'/' や '\' を含まず、'.' や '..' であってはなりません。]=],
 }
 
 function usageTypes_jpn.getString(term)

@@ -57,6 +57,8 @@ local terms = {
   kRegistryFileUnreadable = [=[레지스트리 파일을 읽을 수 없습니다.]=],
   kRegistryKeyMissing = [=[레지스트리 파일에 레지스트리 키 섹션이 없습니다.]=],
   kRegistryValueMissing = [=[레지스트리 키에 레지스트리 값 항목이 없습니다.]=],
+  kBitfileModelEmpty = [=[계측기 모델 속성(IVI_ATTR_INSTRUMENT_MODEL, 1050512)이 비어 있습니다. 이 속성은 모델의 비트파일 폴더를 나타내므로 TarvixSub_IviInit 전에 설정해야 합니다(예: 7391).]=],
+  kBitfileModelNotAFolderName = [=[계측기 모델 속성(IVI_ATTR_INSTRUMENT_MODEL, 1050512)이 폴더 이름이 아닙니다. 이 속성은 모델의 비트파일 폴더를 나타내므로 '/' 또는 '\'를 포함할 수 없으며 '.' 또는 '..'일 수 없습니다.]=],
 }
 
 function usageTypes_kor.getString(term)
