@@ -3,10 +3,14 @@
 // TarvixSDI_Fetch of the same data into the same buffer, the simulated board's generation of that
 // record alone (the device's share of both) and a memcpy of its bytes; and the scenario's
 // configuration exported and imported through the plug-in beside rendering and parsing the same
-// document alone. The engine stand-in's call log is off: it would take most of the time.
+// document alone, with the exceptions thrown per export and import. The engine stand-in's call log is
+// off: it would take most of the time.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <rapidjson/document.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,6 +27,20 @@
 #include "plugin/WaveformInfo.h"
 #include "qvsdo/fetch/WaveformInfo.h"
 #include "scenario/PluginScenario.h"
+
+namespace {
+std::atomic<uint64_t> gThrown{0};
+}  // namespace
+
+// Every throw of the process, in the libraries the class driver loads too (the program exports this
+// definition to them), counted on its way to the C++ run-time's own.
+extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destroy)(void*)) {
+  using Throw = void (*)(void*, void*, void (*)(void*));
+  static const auto next = reinterpret_cast<Throw>(::dlsym(RTLD_NEXT, "__cxa_throw"));
+  gThrown.fetch_add(1, std::memory_order_relaxed);
+  next(object, type, destroy);
+  __builtin_unreachable();
+}
 
 namespace {
 
@@ -170,6 +188,7 @@ void BM_PluginExportImport(benchmark::State& state) {
     return;
   }
   std::vector<char> buffer(text.size() + 1);
+  const uint64_t thrown = gThrown.load();
   for (auto _ : state) {
     const ViStatus exported = s.call("TarvixSub_ExportAttributeConfigurationBuffer",
                                      static_cast<ViInt32>(buffer.size()), buffer.data());
@@ -181,6 +200,8 @@ void BM_PluginExportImport(benchmark::State& state) {
     }
   }
   state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["exceptions"] =
+      benchmark::Counter(static_cast<double>(gThrown.load() - thrown), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PluginExportImport)->Unit(benchmark::kMicrosecond);
 
