@@ -188,13 +188,22 @@ void BM_PluginExportImport(benchmark::State& state) {
     return;
   }
   std::vector<char> buffer(text.size() + 1);
+  auto exportImport = [&] {
+    return s.call("TarvixSub_ExportAttributeConfigurationBuffer", static_cast<ViInt32>(buffer.size()),
+                  buffer.data()) == 0 &&
+           s.call("TarvixSub_ImportAttributeConfigurationBuffer", static_cast<ViInt32>(buffer.size()),
+                  static_cast<ViConstString>(buffer.data())) == 0;
+  };
+  // The session's first import asks the device once whether it keeps each attribute of the driver's,
+  // and the device refuses those it does not keep with an exception each.
+  const uint64_t beforeFirst = gThrown.load();
+  if (!exportImport()) {
+    state.SkipWithError(("export or import failed: " + s.driver.errorInfo().elaboration).c_str());
+    return;
+  }
   const uint64_t thrown = gThrown.load();
   for (auto _ : state) {
-    const ViStatus exported = s.call("TarvixSub_ExportAttributeConfigurationBuffer",
-                                     static_cast<ViInt32>(buffer.size()), buffer.data());
-    const ViStatus imported = s.call("TarvixSub_ImportAttributeConfigurationBuffer",
-                                     static_cast<ViInt32>(buffer.size()), static_cast<ViConstString>(buffer.data()));
-    if (exported != 0 || imported != 0) {
+    if (!exportImport()) {
       state.SkipWithError(("export or import failed: " + s.driver.errorInfo().elaboration).c_str());
       break;
     }
@@ -202,6 +211,7 @@ void BM_PluginExportImport(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["exceptions"] =
       benchmark::Counter(static_cast<double>(gThrown.load() - thrown), benchmark::Counter::kAvgIterations);
+  state.counters["exceptions_first"] = static_cast<double>(thrown - beforeFirst);
 }
 BENCHMARK(BM_PluginExportImport)->Unit(benchmark::kMicrosecond);
 

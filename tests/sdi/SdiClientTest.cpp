@@ -132,6 +132,42 @@ const SdiFunctions& scriptedFunctions() {
   return functions;
 }
 
+// The library's own typed reads, each logged with the identifier and whether the library refused it.
+template <class Read, class... Args>
+int32_t loggedRead(Read read, TarvixSDI_Handle handle, const char* channel, int32_t id, Args... args) {
+  const int32_t code = read(handle, channel, id, args...);
+  script.log.push_back(std::to_string(id) + (code < 0 ? " refused" : " read"));
+  return code;
+}
+
+const SdiFunctions& loggedReads() {
+  static const SdiFunctions functions = [] {
+    SdiFunctions f = tarvixsdi::deviceSupportFunctions();
+    f.getAttributeWithOptionsInt32 = [](TarvixSDI_Handle h, const char* c, int32_t id, int32_t o, int32_t* v,
+                                        TarvixSDI_Status* s) {
+      return loggedRead(&TarvixSDI_GetAttributeWithOptionsInt32, h, c, id, o, v, s);
+    };
+    f.getAttributeWithOptionsInt64 = [](TarvixSDI_Handle h, const char* c, int32_t id, int32_t o, int64_t* v,
+                                        TarvixSDI_Status* s) {
+      return loggedRead(&TarvixSDI_GetAttributeWithOptionsInt64, h, c, id, o, v, s);
+    };
+    f.getAttributeWithOptionsDouble = [](TarvixSDI_Handle h, const char* c, int32_t id, int32_t o, double* v,
+                                         TarvixSDI_Status* s) {
+      return loggedRead(&TarvixSDI_GetAttributeWithOptionsDouble, h, c, id, o, v, s);
+    };
+    f.getAttributeWithOptionsBoolean = [](TarvixSDI_Handle h, const char* c, int32_t id, int32_t o,
+                                          uint8_t* v, TarvixSDI_Status* s) {
+      return loggedRead(&TarvixSDI_GetAttributeWithOptionsBoolean, h, c, id, o, v, s);
+    };
+    f.getAttributeWithOptionsString = [](TarvixSDI_Handle h, const char* c, int32_t id, int32_t o, char* b,
+                                         uint64_t n, TarvixSDI_Status* s) {
+      return loggedRead(&TarvixSDI_GetAttributeWithOptionsString, h, c, id, o, b, n, s);
+    };
+    return f;
+  }();
+  return functions;
+}
+
 struct ErrorInfo {
   ViStatus primary = 0;
   std::string text;
@@ -428,20 +464,35 @@ TEST_F(SdiClientTest, AFailedOpenKeepsTheOpenSession) {
   EXPECT_EQ(status.code(), static_cast<int32_t>(0xBFFA1190));
 }
 
-// The question whether the device keeps an attribute is answered quietly, for any value type.
+// The question whether the device keeps an attribute is answered quietly, for any value type: an
+// attribute that is there is read as its own type, which the library answers without a refusal (each
+// refusal costs it an exception), and each attribute is asked once per device session.
 TEST_F(SdiClientTest, TheDeviceTellsWhichAttributesItKeeps) {
   openEngine("Simulate=1");
-  makeClient(false);
-  ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+  client_ = std::make_unique<tSDI>(loggedReads());
   const struct {
     const char* channel;
     ViAttr id;
+    ViInt32 type;
     bool kept;
-  } cases[] = {{"0", 1250001, true}, {"1", 1250005, true},  {"", 1150001, true}, {"", 1250013, true},
-               {"", 1150301, false}, {"0", 1150303, false}, {"", 1, false}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(client_->hasAttribute(c.channel, c.id), c.kept) << c.id;
-    EXPECT_EQ(errorInfo().primary, 0) << c.id;
+  } cases[] = {{"0", 1250001, qvivi::kTypeViReal64, true},  {"1", 1250005, qvivi::kTypeViBoolean, true},
+               {"", 1150001, qvivi::kTypeViInt64, true},    {"", 1250013, qvivi::kTypeViString, true},
+               {"", 1250012, qvivi::kTypeViInt32, true},    {"", 1150301, qvivi::kTypeViReal64, false},
+               {"0", 1150303, qvivi::kTypeViReal64, false}, {"", 1, qvivi::kTypeViInt32, false}};
+  std::vector<std::string> asked;
+  for (const auto& c : cases) asked.push_back(std::to_string(c.id) + (c.kept ? " read" : " refused"));
+  // A new device session is asked again.
+  for (const char* resource : {"Dev1", "Dev2"}) {
+    SCOPED_TRACE(resource);
+    ASSERT_EQ(client_->open(vi_, resource, "", nullptr), 0);
+    for (const bool first : {true, false}) {
+      script.log.clear();
+      for (const auto& c : cases) {
+        EXPECT_EQ(client_->hasAttribute(c.channel, c.id, c.type), c.kept) << c.id;
+        EXPECT_EQ(errorInfo().primary, 0) << c.id;
+      }
+      EXPECT_EQ(script.log, first ? asked : std::vector<std::string>{});
+    }
   }
 }
 

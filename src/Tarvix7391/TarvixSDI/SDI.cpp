@@ -33,7 +33,7 @@ constexpr const char* kComponent = "Tarvix7391";
 constexpr const char* kSessionWide = "";
 
 constexpr int32_t kNoiseBufferSize = 256;
-constexpr ViInt32 kReadDefault = 2;
+constexpr ViInt32 kReadDesired = 1;
 
 // An IVI status of a call that records nothing itself, kept by the precedence rule with where it
 // happened.
@@ -193,13 +193,45 @@ ViStatus tSDI::GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr 
   return conclude(status.status);
 }
 
-bool tSDI::hasAttribute(ViConstString channelName, ViAttr id) {
+bool tSDI::hasAttribute(ViConstString channelName, ViAttr id, ViInt32 type) {
+  if (knownFor_ != handle_) {
+    known_.clear();
+    knownFor_ = handle_;
+  }
+  std::pair<ViAttr, std::string> key(id, channelName != nullptr ? channelName : "");
+  if (const auto found = known_.find(key); found != known_.end()) return found->second;
   qverr::OwnedStatus status;
-  ViInt32 value = 0;
-  // The library looks the attribute up before its type and the option: any other answer means it
-  // is there.
-  functions_.getAttributeWithOptionsInt32(handle_, channelName, id, kReadDefault, &value, &status.status);
-  return qvmxl::mapStatusCode(status.status.code) != tarvixcommon::kErrorInvalidAttribute;
+  // The desired value in its own type, which an attribute that is there answers without an error
+  // (a refusal costs the library an exception). The library looks the attribute up before its type:
+  // any answer but "not found" means it is there.
+  int64_t number = 0;
+  double real = 0.0;
+  uint8_t flag = 0;
+  switch (type) {
+    case qvivi::kTypeViInt64:
+      functions_.getAttributeWithOptionsInt64(handle_, channelName, id, kReadDesired, &number,
+                                              &status.status);
+      break;
+    case qvivi::kTypeViReal64:
+      functions_.getAttributeWithOptionsDouble(handle_, channelName, id, kReadDesired, &real, &status.status);
+      break;
+    case qvivi::kTypeViBoolean:
+      functions_.getAttributeWithOptionsBoolean(handle_, channelName, id, kReadDesired, &flag,
+                                                &status.status);
+      break;
+    case qvivi::kTypeViString:
+      functions_.getAttributeWithOptionsString(handle_, channelName, id, kReadDesired, nullptr, 0,
+                                               &status.status);
+      break;
+    default: {
+      int32_t value = 0;
+      functions_.getAttributeWithOptionsInt32(handle_, channelName, id, kReadDesired, &value, &status.status);
+      break;
+    }
+  }
+  const bool kept = qvmxl::mapStatusCode(status.status.code) != tarvixcommon::kErrorInvalidAttribute;
+  known_.emplace(std::move(key), kept);
+  return kept;
 }
 
 ViStatus tSDI::GetAttributeWithOptionsString(ViConstString channelName, ViAttr id, ViInt32 option,

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "api/TarvixSDI.h"
 #include "ivibinding/DriverAttributes.h"
@@ -92,8 +95,9 @@ class tSDI : public tarvixcommon::AttributeHandlerInterface {
                                          ViChar* buffer, tarvixcommon::tValueSink sink) override;
   ViStatus GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr id, ViInt32 option,
                                           ViBoolean* value) override;
-  // False only when the device-support session does not have the attribute.
-  bool hasAttribute(ViConstString channelName, ViAttr id) override;
+  // False only when the device-support session does not have the attribute. Each attribute is asked
+  // once per device session, whose attributes stay from its open to its close.
+  bool hasAttribute(ViConstString channelName, ViAttr id, ViInt32 type) override;
 
   // Opens the device session (simulated when the engine says so) and copies its range tables. A
   // session already open and the names stay as they were unless the new one opens.
@@ -136,6 +140,9 @@ class tSDI : public tarvixcommon::AttributeHandlerInterface {
   IviRangeTable rangeTables_[kRangeTableCount] = {};
   std::unique_ptr<IviRangeTableEntry[]> rangeEntries_[kRangeTableCount];
   TarvixSDI_Handle handle_ = 0;
+  // The answers of hasAttribute for the device session `knownFor_`, by identifier and channel.
+  std::map<std::pair<ViAttr, std::string>, bool> known_;
+  TarvixSDI_Handle knownFor_ = 0;
   qvhtl::String resourceName_;
   qvhtl::String routingDeviceName_;
   ViSession vi_ = 0;

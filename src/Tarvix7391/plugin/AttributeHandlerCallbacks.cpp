@@ -105,12 +105,12 @@ ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr 
   return callHandler(vi, [&](AttributeHandlerInterface& h) { return h.ResetAttribute(channelName, id); });
 }
 
-bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id) {
+bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 type) {
   ViAddr handler = nullptr;
   if (Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler) < 0 ||
       handler == nullptr)
     return true;
-  return static_cast<AttributeHandlerInterface*>(handler)->hasAttribute(channelName, id);
+  return static_cast<AttributeHandlerInterface*>(handler)->hasAttribute(channelName, id, type);
 }
 
 template <class T>

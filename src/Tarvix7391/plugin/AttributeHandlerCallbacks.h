@@ -35,8 +35,9 @@ ViStatus readViStringCallback(ViSession vi, ViSession io, ViConstString channelN
 // Run by an API attribute object after the engine reset one instance.
 ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id);
 
-// Whether the session's attribute handler keeps the attribute; true when there is no handler to ask.
-bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id);
+// Whether the session's attribute handler keeps the attribute of the engine's type `type`; true when
+// there is no handler to ask.
+bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 type);
 
 // One channel's value: option 0 through the engine (option flags 1), any other through the
 // handler, whose warnings and positive results pass on. ViSession is always read through the

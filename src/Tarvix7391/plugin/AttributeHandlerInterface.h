@@ -39,8 +39,9 @@ class AttributeHandlerInterface {
                                                  ViInt32 bufferSize, ViChar* buffer, tValueSink sink) = 0;
   virtual ViStatus GetAttributeWithOptionsBoolean(ViConstString channelName, ViAttr id, ViInt32 option,
                                                   ViBoolean* value) = 0;
-  // Whether the attribute is kept where the handler reads it; asks without recording anything.
-  virtual bool hasAttribute(ViConstString, ViAttr) { return true; }
+  // Whether the attribute, of the engine's type code `type`, is kept where the handler reads it;
+  // asks without recording anything.
+  virtual bool hasAttribute(ViConstString, ViAttr, ViInt32) { return true; }
 
  protected:
   AttributeHandlerInterface() = default;

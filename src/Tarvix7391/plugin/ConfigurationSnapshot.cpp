@@ -141,7 +141,7 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
   const bool repeated = repCap != nullptr && repCap[0] != '\0';
   auto take = [&](ViConstString name) {
     // The device may not have every attribute the driver registers for it.
-    if (read != nullptr && !handlerHasAttribute(vi, name, id)) return ViStatus{0};
+    if (read != nullptr && !handlerHasAttribute(vi, name, id, Typed<T>::code)) return ViStatus{0};
     T value{};
     const ViStatus status = readValue(vi, name, id, read != nullptr, value);
     if (status < 0) return status;
