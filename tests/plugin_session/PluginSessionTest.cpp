@@ -29,6 +29,7 @@ extern "C" {
 #include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 #include "xlator/LuaTranslator.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
@@ -738,11 +739,35 @@ namespace {
 
 // The desired value and the user's mark of each setting a configuration is made of, as text.
 std::vector<std::string> configurationOf(ViSession vi) {
-  const std::pair<const char*, ViAttr> settings[] = {
-      {"0", 1250001}, {"1", 1250001}, {"0", 1250002}, {"1", 1250002}, {"0", 1250003}, {"0", 1250004},
-      {"0", 1250005}, {"1", 1250005}, {"", 1250009},  {"", 1250011},  {"", 1150009},  {"", 1250007},
-      {"", 1150001},  {"", 1150004},  {"", 1250013},  {"", 1250012},  {"", 1250017},  {"", 1250018},
-      {"", 1250014},  {"", 1250015},  {"", 1250016},  {"", 1150006},  {"", 1150100}};
+  const std::pair<const char*, ViAttr> settings[] = {{"0", 1250001},
+                                                     {"1", 1250001},
+                                                     {"0", 1250002},
+                                                     {"1", 1250002},
+                                                     {"0", 1250003},
+                                                     {"0", 1250004},
+                                                     {"0", 1250005},
+                                                     {"1", 1250005},
+                                                     {"", 1250009},
+                                                     {"", 1250011},
+                                                     {"", 1150009},
+                                                     {"", 1250007},
+                                                     {"", 1150001},
+                                                     {"", 1150004},
+                                                     {"", 1250013},
+                                                     {"", 1250012},
+                                                     {"", 1250017},
+                                                     {"", 1250018},
+                                                     {"", 1250014},
+                                                     {"", 1250015},
+                                                     {"", 1250016},
+                                                     {"", 1150006},
+                                                     {"", 1150100},
+                                                     {"", TARVIX_ATTR_MEAS_LOW_REF},
+                                                     {"", TARVIX_ATTR_MEAS_MID_REF},
+                                                     {"", TARVIX_ATTR_MEAS_HIGH_REF},
+                                                     {"0", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL},
+                                                     {"1", TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL},
+                                                     {"", TARVIX_ATTR_ACQUISITION_START_TIME}};
   std::vector<std::string> lines;
   for (const auto& [channel, id] : settings) {
     ViInt32 type = 0;
@@ -752,7 +777,9 @@ std::vector<std::string> configurationOf(ViSession vi) {
     if (type == qvivi::kTypeViReal64) {
       ViReal64 number = 0.0;
       read = TarvixSub_GetAttributeWithOptionsViReal64(vi, channel, id, 1, &number);
-      value = std::to_string(number);
+      char digits[32] = {};
+      std::snprintf(digits, sizeof digits, "%.17g", number);
+      value = digits;
     } else if (type == qvivi::kTypeViInt64) {
       ViInt64 number = 0;
       read = TarvixSub_GetAttributeWithOptionsViInt64(vi, channel, id, 1, &number);
@@ -777,6 +804,22 @@ std::vector<std::string> configurationOf(ViSession vi) {
   return lines;
 }
 
+// The configuration exported from the session, its time stamp left out.
+std::string exportedDocument(ViSession vi) {
+  const ViStatus size = TarvixSub_ExportAttributeConfigurationBuffer(vi, 0, nullptr);
+  EXPECT_GT(size, 0);
+  std::string document(static_cast<size_t>(std::max(size, 1)), '\0');
+  EXPECT_EQ(TarvixSub_ExportAttributeConfigurationBuffer(vi, size, document.data()), 0);
+  const size_t stamp = document.find("\"timeStamp\"");
+  if (stamp != std::string::npos) document.erase(stamp, document.find(',', stamp) - stamp);
+  return document;
+}
+
+// Refuses every value of the session-wide low reference level but the default.
+ViStatus refuseLowReferences(ViSession, ViConstString, ViAttr, ViReal64 value) {
+  return value == 10.0 ? 0 : static_cast<ViStatus>(0xBFFA0010);
+}
+
 std::string documentWith(const std::string& attributes) {
   return R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1, "timeStamp": "2024-05-06T07:08:09",)"
          R"( "session": {"channels": "", "optionString": ""},)"
@@ -788,8 +831,10 @@ std::string documentWith(const std::string& attributes) {
 }  // namespace
 
 // An import or restore that fails leaves the configuration the session held before the call: the
-// values, the user's marks and what the configure operations set as the driver's; its error is the
-// result and the session's error information.
+// values, the user's marks and what the configure operations set as the driver's, composite
+// attributes such as the session-wide reference levels and the acquisition start time included, so
+// that the session exports the same document again; its error is the result and the session's
+// error information. A way back that fails too is told in the error information.
 TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   // The auxiliary library reads the values it saves through the resident plug-in.
   std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
@@ -800,8 +845,20 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1e9, 2000, 30.0, 1, 1), 0);
   ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.25, 0, 1, 0.0, 0.0), 0);
   ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", 1150100, 20), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_LOW_REF, 20.0), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_MID_REF, 40.0), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_HIGH_REF, 80.0), 0);
+  // A channel's own level set after the session-wide one.
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, 70.0), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -5e-7), 0);
   ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0) << driver_.errorInfo().elaboration;
   const std::vector<std::string> before = configurationOf(vi_);
+  const std::string document = exportedDocument(vi_);
+  for (const char* name :
+       {"TARVIX_ATTR_MEAS_LOW_REF", "TARVIX_ATTR_MEAS_MID_REF", "TARVIX_ATTR_MEAS_HIGH_REF",
+        "TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL", "TARVIX_ATTR_ACQUISITION_START_TIME"}) {
+    EXPECT_NE(document.find(std::string("\"") + name + "\""), std::string::npos) << name;
+  }
 
   qvtest::TempFolder folder;
   const std::string absent = (folder.path() / "absent.json").string();
@@ -840,10 +897,36 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
     SCOPED_TRACE(c.what);
     Ivi_ClearErrorInfo(vi_);
     EXPECT_EQ(c.call(), c.expected);
-    EXPECT_EQ(driver_.errorInfo().primary, c.expected);
+    const classdriver::ErrorInfo info = driver_.errorInfo();
+    EXPECT_EQ(info.primary, c.expected);
+    EXPECT_EQ(info.secondary, 0);
     EXPECT_EQ(configurationOf(vi_), before);
+    EXPECT_EQ(exportedDocument(vi_), document);
   }
-  // A document that applies keeps today's reset first.
+
+  // The engine refuses the user's low reference level on its way back: the import's error stays the
+  // result and the primary error, the refusal is the secondary one and the elaboration says the
+  // configuration did not come back.
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_LOW_REF, refuseLowReferences), 0);
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(TarvixSub_ImportAttributeConfigurationFile(vi_, absent.c_str()),
+            static_cast<ViStatus>(0xBFFA0003));
+  const classdriver::ErrorInfo info = driver_.errorInfo();
+  EXPECT_EQ(info.primary, static_cast<ViStatus>(0xBFFA0003));
+  EXPECT_EQ(info.secondary, kRefused);
+  qvhtl::String lost;
+  ASSERT_EQ(qvmxlScopeElaborations::getElaboration(vi_, 3229, lost), 0);
+  ASSERT_FALSE(lost.empty());
+  EXPECT_EQ(info.elaboration.rfind(std::string(lost.view()), 0), 0u) << info.elaboration;
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_LOW_REF, nullptr), 0);
+
+  // A document that applies keeps today's reset first. It also replaces a configuration that the
+  // device refuses to verify, with a start time the user set, whose value is computed from values
+  // that only a verified configuration gives.
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -5e-7), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MAX_INPUT_FREQUENCY, 20e6), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", TARVIX_ATTR_DITHER_ENABLED, 1), 0);
+  ASSERT_LT(TarvixSub_Commit(vi_), 0);
   const std::string applies = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125})");
   ASSERT_EQ(TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(applies.size() + 1),
                                                          applies.c_str()),

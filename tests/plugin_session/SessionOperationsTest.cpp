@@ -488,17 +488,28 @@ TEST_F(SessionOperationsTest, SelfCalibrationReopensTheDeviceSession) {
   for (double sample : samples) ASSERT_LE(std::fabs(sample), kRange / 2) << sample;
 }
 
-// A write the new device session refuses ends the way back: its error is recorded and returned,
-// and the calibration stays done with the session open.
+// A write the new device session refuses ends the way back, and the calibration stays done with the
+// session open. The refusal is the result and the primary error after a calibration that succeeded,
+// the secondary error beside the calibration's own failure otherwise; the elaboration says that the
+// configuration did not come back.
 TEST_F(SessionOperationsTest, AFailedReturnOfTheConfigurationIsReturned) {
   ScriptedAccessor& accessor = session_->script();
-  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
-  sdi_->failures[kChannelEnabled] = kDeviceError;
-  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), kDeviceError);
-  EXPECT_EQ(driver_.errorInfo().primary, kDeviceError);
-  EXPECT_EQ(accessor.calls, 1);
-  EXPECT_NE(session_->client().handle(), 0u);
-  sdi_->failures.clear();
+  constexpr ViStatus kCalibrationFailed = static_cast<ViStatus>(0xBFFA5001);
+  for (const ViStatus calibration : {ViStatus{0}, kCalibrationFailed}) {
+    SCOPED_TRACE(calibration);
+    accessor.calibration = calibration;
+    const int calls = accessor.calls;
+    ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+    sdi_->failures[kChannelEnabled] = kDeviceError;
+    EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), calibration == 0 ? kDeviceError : calibration);
+    const classdriver::ErrorInfo info = driver_.errorInfo();
+    EXPECT_EQ(info.primary, calibration == 0 ? kDeviceError : calibration);
+    EXPECT_EQ(info.secondary, calibration == 0 ? 0 : kDeviceError);
+    EXPECT_EQ(info.elaboration.rfind(text(3229), 0), 0u) << info.elaboration;
+    EXPECT_EQ(accessor.calls, calls + 1);
+    EXPECT_NE(session_->client().handle(), 0u);
+    sdi_->failures.clear();
+  }
   ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
   EXPECT_EQ(TarvixSub_Commit(vi_), 0);
 }

@@ -65,7 +65,8 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   if (opened < 0) return opened;
   recorded(vi, calibrated);
   // A failure of the way back is returned; the calibration stays done.
-  const ViStatus restored = recorded(vi, restoreConfiguration(vi, configuration));
+  const ViStatus restored =
+      tarvixcommon::recordLostConfiguration(vi, recorded(vi, restoreConfiguration(vi, configuration)));
   if (calibrated < 0) return calibrated;
   if (restored < 0) return restored;
   const ViStatus warning = firstWarning({captured, closed, pathRead, opened, restored});

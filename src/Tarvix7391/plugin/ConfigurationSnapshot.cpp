@@ -1,5 +1,6 @@
 #include "plugin/ConfigurationSnapshot.h"
 
+#include <cstdio>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "plugin/APIAttributeString.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/SessionStrings.h"
 
 namespace tarvixcommon {
@@ -23,6 +25,7 @@ constexpr ViStatus kFirstWarning = 0x3FFA0000;
 constexpr ViInt32 kTextSize = 256;
 // A text that keeps growing between a size answer and the next read is read this often at most.
 constexpr int kTextReads = 4;
+constexpr int32_t kMessageConfigurationLost = 3229;
 
 template <class T>
 struct Typed;
@@ -123,8 +126,35 @@ tKeptErrorInformation::~tKeptErrorInformation() {
   if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, elaboration);
 }
 
+ViStatus recordLostConfiguration(ViSession vi, ViStatus failure) {
+  if (failure >= 0) return failure;
+  ViStatus primary = 0;
+  ViStatus secondary = 0;
+  ViChar earlier[kTextSize] = {};
+  Ivi_GetErrorInfo(vi, &primary, &secondary, earlier);
+  if (primary >= 0) {
+    // An error replaces a warning.
+    primary = failure;
+    secondary = 0;
+    earlier[0] = '\0';
+  } else if (primary != failure && secondary == 0) {
+    secondary = failure;
+  }
+  qvhtl::String sentence;
+  const char* lost = qvmxlScopeElaborations::getElaboration(vi, kMessageConfigurationLost, sentence) == 0 &&
+                             sentence.data() != nullptr
+                         ? sentence.data()
+                         : "";
+  // First, so that the engine's limit on the text cuts the earlier one, not this.
+  ViChar elaboration[kTextSize] = {};
+  std::snprintf(elaboration, sizeof elaboration, "%s%s%s", lost,
+                lost[0] != '\0' && earlier[0] != '\0' ? "\n" : "", earlier);
+  Ivi_SetErrorInfo(vi, 1, primary, secondary, elaboration);
+  return failure;
+}
+
 template <class T>
-ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& object) {
+ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& object, bool composite) {
   if (dynamic_cast<typename Typed<T>::Object*>(&object) == nullptr) return 0;
   const ViAttr id = object.getId();
   StatusChain chain;
@@ -134,20 +164,26 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
       !chain.add(Ivi_GetAttrCallback(vi, id, Typed<T>::code, qvivi::kCallbackWrite, &write))) {
     return chain.result();
   }
-  // A value that read callbacks of its own compute is no setting.
-  if (read != nullptr && read != reinterpret_cast<ViAddr>(Typed<T>::handlerRead)) return chain.result();
+  const bool served = read == reinterpret_cast<ViAddr>(Typed<T>::handlerRead);
+  // A value that read callbacks of its own compute is no setting; of a composite that computes its
+  // value from its parts, which come back on their own, the user's mark is kept.
+  const bool computed = read != nullptr && !served;
+  if (computed && !composite) return chain.result();
   ViConstString repCap = nullptr;
   if (!chain.add(Ivi_GetAttributeRepCapName(vi, id, &repCap))) return chain.result();
   const bool repeated = repCap != nullptr && repCap[0] != '\0';
   auto take = [&](ViConstString name) {
     // The device may not have every attribute the driver registers for it.
-    if (read != nullptr && !handlerHasAttribute(vi, name, id, Typed<T>::code)) return ViStatus{0};
+    if (served && !handlerHasAttribute(vi, name, id, Typed<T>::code)) return ViStatus{0};
+    const bool setByUser = Ivi_AttributeWasSetByUser(vi, name, id) != 0;
+    // Not read: its parts' coerced values may refuse the configuration that an import is to replace.
+    if (computed && !setByUser) return ViStatus{0};
     T value{};
-    const ViStatus status = readValue(vi, name, id, read != nullptr, value);
+    const ViStatus status = computed ? 0 : readValue(vi, name, id, served, value);
     if (status < 0) return status;
-    entries_.push_back(Entry{&object, repeated ? name : "", repeated, read != nullptr,
-                             read == nullptr && write != nullptr,
-                             Ivi_AttributeWasSetByUser(vi, name, id) != 0, Value(std::move(value))});
+    entries_.push_back(Entry{&object, repeated ? name : "", repeated, served,
+                             read == nullptr && write != nullptr, composite, computed, setByUser,
+                             Value(std::move(value))});
     return status;
   };
   if (!repeated) {
@@ -167,8 +203,7 @@ ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attribut
   ViStatus result = 0;
   try {
     result = attributes.forEach([&](iAPIAttribute& object) -> ViStatus {
-      // Its parts are kept; writing it would write them again.
-      if (dynamic_cast<tAPIAttributeComposite<tAPIAttributeR64>*>(&object) != nullptr) return 0;
+      const bool composite = dynamic_cast<tAPIAttributeComposite<tAPIAttributeR64>*>(&object) != nullptr;
       StatusChain chain;
       ViInt32 flags = 0;
       ViInt32 type = 0;
@@ -178,19 +213,19 @@ ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attribut
       }
       switch (type) {
         case Typed<ViInt32>::code:
-          chain.add(captureObject<ViInt32>(vi, object));
+          chain.add(captureObject<ViInt32>(vi, object, composite));
           break;
         case Typed<ViInt64>::code:
-          chain.add(captureObject<ViInt64>(vi, object));
+          chain.add(captureObject<ViInt64>(vi, object, composite));
           break;
         case Typed<ViReal64>::code:
-          chain.add(captureObject<ViReal64>(vi, object));
+          chain.add(captureObject<ViReal64>(vi, object, composite));
           break;
         case Typed<ViBoolean>::code:
-          chain.add(captureObject<ViBoolean>(vi, object));
+          chain.add(captureObject<ViBoolean>(vi, object, composite));
           break;
         case Typed<std::string>::code:
-          chain.add(captureObject<std::string>(vi, object));
+          chain.add(captureObject<std::string>(vi, object, composite));
           break;
         default:  // sessions and addresses are the driver's
           break;
@@ -211,16 +246,22 @@ ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) 
         using T = std::decay_t<decltype(saved)>;
         StatusChain chain;
         bool write = entry.setByUser || entry.mirrored;
-        if (!write) {
+        T value = saved;
+        if (entry.computed || !write) {
           T now{};
           if (!chain.add(readValue(vi, name, entry.object->getId(), entry.served, now)))
             return chain.result();
-          // Exact: a NaN is written again.
-          write = !(now == saved);
+          if (entry.computed) {
+            // The user's again at the value its parts give now; their own values follow.
+            value = std::move(now);
+          } else {
+            // Exact: a NaN is written again.
+            write = !(now == saved);
+          }
         }
         if (write) {
           const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : kOptionNone;
-          chain.add(writeValue(*entry.object, name, saved, option));
+          chain.add(writeValue(*entry.object, name, value, option));
         }
         return chain.result();
       },
@@ -231,8 +272,10 @@ ViStatus tConfigurationSnapshot::restore(ViSession vi) {
   tKeptErrorInformation kept(vi);
   StatusChain chain;
   try {
-    for (const Entry& entry : entries_) {
-      if (!chain.add(restoreEntry(vi, entry))) break;
+    for (const bool composites : {true, false}) {
+      for (const Entry& entry : entries_) {
+        if (entry.composite == composites && !chain.add(restoreEntry(vi, entry))) return chain.result();
+      }
     }
   } catch (const std::bad_alloc&) {
     chain.add(outOfMemory(vi));

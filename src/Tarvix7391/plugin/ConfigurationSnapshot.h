@@ -29,16 +29,28 @@ class tKeptErrorInformation {
   ViChar elaboration_[256] = {};
 };
 
+// Records on the session that the configuration it held before an operation could not be brought
+// back, `failure` being the status of the way back (nothing for a status that is no error): an error
+// already recorded stays the primary one and takes the failure as its secondary code when it has
+// none, else the failure becomes the primary one; the elaboration begins with message 3229 in the
+// session's language. Returns `failure`.
+ViStatus recordLostConfiguration(ViSession vi, ViStatus failure);
+
 class tConfigurationSnapshot {
  public:
   // Reads every instance: the desired value of an attribute the device keeps, the engine's value of
-  // one the engine keeps. Attributes computed from others are left out. The first failing read ends
-  // the capture with its status and keeps nothing.
+  // one the engine keeps or of a composite attribute (one that sets others). Of a composite whose
+  // value is computed from its parts only the user's mark is kept; other attributes whose read
+  // callbacks compute their values are left out. The first failing read ends the capture with its
+  // status and keeps nothing.
   ViStatus capture(ViSession vi, APIAttributeMap& attributes);
-  // Writes back, in capture order: every instance the user had set, as the user's again; every
+  // Writes back the composite attributes first, then the others, in capture order: every instance
+  // the user had set, as the user's again (a computed composite at the value it reads then); every
   // other instance whose value now reads differently, or whose value only the engine keeps for the
-  // device, as the driver's. The first failing write ends it. The session's error information
-  // stays as it was before the call, with a failure of the call recorded after it.
+  // device, as the driver's. Written first, a composite sets its parts again before their own values
+  // come back. The first failing write ends it. The
+  // session's error information stays as it was before the call, with a failure of the call
+  // recorded after it.
   ViStatus restore(ViSession vi);
   bool empty() const { return entries_.empty(); }
 
@@ -53,12 +65,15 @@ class tConfigurationSnapshot {
     bool served;
     // The engine holds the value and passes each write to the device.
     bool mirrored;
+    bool composite;
+    // A composite whose read callback computes its value from its parts: no value is kept.
+    bool computed;
     bool setByUser;
     Value value;
   };
 
   template <class T>
-  ViStatus captureObject(ViSession vi, iAPIAttribute& object);
+  ViStatus captureObject(ViSession vi, iAPIAttribute& object, bool composite);
   ViStatus restoreEntry(ViSession vi, const Entry& entry);
 
   std::vector<Entry> entries_;

@@ -26,7 +26,7 @@ ViStatus nullAddress(ViSession vi) {
 
 // Applies a configuration document, after a reset of all attributes when `resetFirst`. When that
 // fails the session goes back to the configuration it held before the call, and the failure, with
-// its error information, is the result.
+// its error information, is the result; a way back that fails too is recorded beside it.
 template <class Apply>
 bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& apply) {
   tConfigurationSnapshot before;
@@ -38,11 +38,13 @@ bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& appl
   if ((!resetFirst || applied.add(TarvixSub_ResetAllAttributes(vi))) && applied.add(apply())) {
     return chain.add(applied.result());
   }
+  StatusChain back;
   {
     // Entries applied before the failure go with the reset; what was there comes back.
     tKeptErrorInformation kept(vi);
-    if (TarvixSub_ResetAllAttributes(vi) >= 0) before.restore(vi);
+    back.add(TarvixSub_ResetAllAttributes(vi)) && back.add(before.restore(vi));
   }
+  recordLostConfiguration(vi, back.result());
   return chain.add(applied.result());
 }
 
