@@ -612,6 +612,29 @@ TEST_F(SessionOperationsTest, SelfTestResetsFirstAndReportsTheServiceResult) {
   EXPECT_LT(std::strlen(message), 256u);
 }
 
+// The probe compensation signal that the user started runs on after a self-calibration, in the device
+// session it reopens too; a stopped one stays stopped.
+TEST_F(SessionOperationsTest, ASelfCalibrationKeepsTheProbeCompensationSignal) {
+  session_->script();
+  auto engineValue = [&] {
+    ViBoolean on = 2;
+    EXPECT_EQ(Ivi_GetAttributeViBoolean(vi_, nullptr, kProbeCompensation, 0, &on), 0);
+    return on;
+  };
+  for (const ViBoolean started : {ViBoolean{1}, ViBoolean{0}}) {
+    SCOPED_TRACE(started);
+    ASSERT_EQ(started != 0 ? TarvixSub_ProbeCompensationSignalStart(vi_)
+                           : TarvixSub_ProbeCompensationSignalStop(vi_),
+              0);
+    EXPECT_EQ(engineValue(), started);
+    EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), 0) << driver_.errorInfo().elaboration;
+    EXPECT_EQ(engineValue(), started);
+    ViBoolean device = 2;
+    EXPECT_EQ(sdi_->tSDI::GetAttributeWithOptionsBoolean("", kProbeCompensation, 0, &device), 0);
+    EXPECT_EQ(device, started);
+  }
+}
+
 TEST_F(SessionOperationsTest, ProbeCompensationStartThenStop) {
   ViBoolean on = 1;
   EXPECT_EQ(TarvixSub_ProbeCompensationSignalStart(vi_), 0);

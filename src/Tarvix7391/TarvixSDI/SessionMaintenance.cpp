@@ -43,6 +43,17 @@ ViStatus firstWarning(std::initializer_list<ViStatus> codes) {
   return 0;
 }
 
+ViStatus switchProbeCompensation(ViSession vi, ViBoolean on) {
+  // The export holds the lock already; the engine's lock is recursive.
+  tarvixcommon::SessionLock lock(vi);
+  ViStatus result = lock.status();
+  if (result >= 0) {
+    const ViStatus set = Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_IS_PROBE_COMP_ON, 0, on);
+    if (set < 0 || (set > 0 && result == 0)) result = set;
+  }
+  return result;
+}
+
 }  // namespace
 
 ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 option) {
@@ -52,6 +63,11 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   tarvixcommon::tConfigurationSnapshot configuration;
   const ViStatus captured = recorded(vi, configuration.capture(vi, attributes_));
   if (captured < 0) return captured;
+  // Started by an operation, not set by the user, so the configuration leaves it out.
+  ViBoolean probeCompensation = 0;
+  const ViStatus probeRead = recorded(
+      vi, Ivi_GetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_IS_PROBE_COMP_ON, 0, &probeCompensation));
+  if (probeRead < 0) return probeRead;
   const ViStatus closed = recorded(vi, client_->close());
   if (closed < 0) return closed;
   // The device-support session is reopened whatever the calibration gives.
@@ -65,21 +81,21 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   if (opened < 0) return opened;
   recorded(vi, calibrated);
   // A failure of the way back is returned; the calibration stays done.
-  const ViStatus restored =
-      tarvixcommon::recordLostConfiguration(vi, recorded(vi, restoreConfiguration(vi, configuration)));
+  const ViStatus restored = tarvixcommon::recordLostConfiguration(
+      vi, recorded(vi, restoreConfiguration(vi, configuration, probeCompensation != 0)));
   if (calibrated < 0) return calibrated;
   if (restored < 0) return restored;
-  const ViStatus warning = firstWarning({captured, closed, pathRead, opened, restored});
+  const ViStatus warning = firstWarning({captured, probeRead, closed, pathRead, opened, restored});
   return warning != 0 ? warning : calibrated;
 }
 
-ViStatus tSDIBaseImpl::restoreConfiguration(ViSession vi,
-                                            tarvixcommon::tConfigurationSnapshot& configuration) {
+ViStatus tSDIBaseImpl::restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration,
+                                            bool probeCompensation) {
   tarvixcommon::StatusChain chain;
   tarvixcommon::raiseMeasurementSettingsGeneration();
   // Values the engine holds from the old session are read again from the new one.
   chain.add(Ivi_InvalidateAllAttributes(vi)) && chain.add(configuration.restore(vi)) &&
-      chain.add(client_->commit());
+      (!probeCompensation || chain.add(switchProbeCompensation(vi, 1))) && chain.add(client_->commit());
   return chain.result();
 }
 
@@ -146,21 +162,6 @@ ViStatus tSDIBaseImpl::self_test(ViSession vi, int16_t* result, ViChar* message)
   const ViStatus warning = firstWarning({wasReset, filled});
   return warning != 0 ? warning : tested;
 }
-
-namespace {
-
-ViStatus switchProbeCompensation(ViSession vi, ViBoolean on) {
-  // The export holds the lock already; the engine's lock is recursive.
-  tarvixcommon::SessionLock lock(vi);
-  ViStatus result = lock.status();
-  if (result >= 0) {
-    const ViStatus set = Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_IS_PROBE_COMP_ON, 0, on);
-    if (set < 0 || (set > 0 && result == 0)) result = set;
-  }
-  return result;
-}
-
-}  // namespace
 
 ViStatus tSDIBaseImpl::ProbeCompensationSignalStart(ViSession vi) { return switchProbeCompensation(vi, 1); }
 

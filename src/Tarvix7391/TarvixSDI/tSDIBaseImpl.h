@@ -103,8 +103,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // would collide with what it made.
   bool initialized();
   // A configuration taken from the device-support session the client replaced written to the new
-  // one, which is then committed.
-  ViStatus restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration);
+  // one, the probe compensation signal started again when it ran in the old one, and committed.
+  ViStatus restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration,
+                                bool probeCompensation);
   // The engine's values invalidated and the defaults applied after the client replaced its session.
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 
