@@ -1,6 +1,10 @@
 // IVI engine: the types, callback shapes and entry points of the engine that the driver stack
 // calls, and the one list of the engine's 238 functions.
 //
+// C and C++ programs both include it: C sees the types, the callback shapes, the entry points and
+// the option flags and inherent attributes (QVIVI_OPTION_*, QVIVI_ATTR_*); C++ sees besides the
+// layout checks and every constant under its own name in namespace qvivi.
+//
 // QVIVI_ENGINE_FUNCTIONS(X) calls X(group, fallback, result type, name, (parameters), (arguments))
 // for each function in resolution order, the Required group first. `fallback` tells a binding what
 // the function answers when the engine or the entry point is missing: Status (a status code), Zero
@@ -27,29 +31,30 @@ typedef const char* ViConstString;
 typedef uint32_t ViAttr;
 
 // Entries of a value-to-text table end with a null string.
-struct IviStringValueEntry {
+typedef struct IviStringValueEntry {
   ViInt32 value;
   ViConstString string;
-};
+} IviStringValueEntry;
 typedef const IviStringValueEntry* IviStringValueTable;
 
-struct IviRangeTableEntry {
+typedef struct IviRangeTableEntry {
   ViReal64 discreteOrMinValue;
   ViReal64 maxValue;
   ViReal64 coercedValue;
   ViString cmdString;
   ViInt32 cmdValue;
-};
+} IviRangeTableEntry;
 
-struct IviRangeTable {
+typedef struct IviRangeTable {
   ViInt32 type;
   ViBoolean hasMin;
   ViBoolean hasMax;
   ViString customInfo;
   IviRangeTableEntry* rangeValues;
-};
+} IviRangeTable;
 typedef IviRangeTable* IviRangeTablePtr;
 
+#ifdef __cplusplus
 // Range tables cross library boundaries by address; the layout is fixed.
 static_assert(sizeof(IviRangeTableEntry) == 40);
 static_assert(offsetof(IviRangeTableEntry, maxValue) == 8);
@@ -60,6 +65,7 @@ static_assert(offsetof(IviRangeTable, hasMin) == 4);
 static_assert(offsetof(IviRangeTable, hasMax) == 6);
 static_assert(offsetof(IviRangeTable, customInfo) == 8);
 static_assert(offsetof(IviRangeTable, rangeValues) == 16);
+#endif
 
 // The end-marker entry holds this command string.
 #define QVIVI_RANGE_TABLE_END_STRING ((ViString)(-1))
@@ -100,6 +106,41 @@ typedef ViStatus (*CompareAttrViString_CallbackPtr)(ViSession vi, ViConstString 
 typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                            IviRangeTablePtr* rangeTablePtr);
 
+// Option flags of the typed get, set and check calls. A set with QVIVI_OPTION_USER alone marks the
+// value as set by the user, and a call with it is refused on an attribute hidden from the user;
+// QVIVI_OPTION_DRIVER sets a value as the driver's.
+#define QVIVI_OPTION_USER 0x1
+#define QVIVI_OPTION_DRIVER 0x4
+
+// Inherent attributes, which every session has from its creation.
+#define QVIVI_ATTR_RANGE_CHECK 1050002
+#define QVIVI_ATTR_QUERY_INSTR_STATUS 1050003
+#define QVIVI_ATTR_CACHE 1050004
+#define QVIVI_ATTR_SIMULATE 1050005
+#define QVIVI_ATTR_RECORD_COERCIONS 1050006
+#define QVIVI_ATTR_DRIVER_SETUP 1050007
+#define QVIVI_ATTR_INTERCHANGE_CHECK 1050021
+#define QVIVI_ATTR_PRIMARY_ERROR 1050101
+#define QVIVI_ATTR_SECONDARY_ERROR 1050102
+#define QVIVI_ATTR_ERROR_ELABORATION 1050103
+#define QVIVI_ATTR_CHANNEL_COUNT 1050203
+#define QVIVI_ATTR_SPECIFIC_DRIVER_PREFIX 1050302
+#define QVIVI_ATTR_RESOURCE_DESCRIPTOR 1050304
+#define QVIVI_ATTR_LOGICAL_NAME 1050305
+#define QVIVI_ATTR_SUPPORTED_INSTRUMENT_MODELS 1050327
+#define QVIVI_ATTR_GROUP_CAPABILITIES 1050401
+#define QVIVI_ATTR_FIRMWARE_REVISION 1050510
+#define QVIVI_ATTR_MANUFACTURER 1050511
+#define QVIVI_ATTR_INSTRUMENT_MODEL 1050512
+#define QVIVI_ATTR_SPECIFIC_DRIVER_VENDOR 1050513
+#define QVIVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION 1050514
+#define QVIVI_ATTR_CLASS_SPEC_MAJOR_VERSION 1050515
+#define QVIVI_ATTR_CLASS_SPEC_MINOR_VERSION 1050516
+#define QVIVI_ATTR_SPECIFIC_DRIVER_REVISION 1050551
+#define QVIVI_ATTR_ENGINE_ADDRESS 1050603
+#define QVIVI_ATTR_ENGINE_BOOLEAN 1050704
+
+#ifdef __cplusplus
 namespace qvivi {
 
 // Statuses.
@@ -122,8 +163,8 @@ inline constexpr ViStatus kErrorNoBody = static_cast<ViStatus>(0xBFFA00F0);
 inline constexpr ViStatus kErrorParameter1 = static_cast<ViStatus>(0xBFFC0001);
 
 // Option flags of the typed get, set and check calls.
-inline constexpr ViInt32 kOptionUser = 0x1;
-inline constexpr ViInt32 kOptionDriver = 0x4;
+inline constexpr ViInt32 kOptionUser = QVIVI_OPTION_USER;
+inline constexpr ViInt32 kOptionDriver = QVIVI_OPTION_DRIVER;
 
 // Attribute flags.
 inline constexpr ViInt32 kFlagNotWritable = 0x4;
@@ -160,34 +201,35 @@ inline constexpr ViInt32 kReal64PlusInf = 2;
 inline constexpr ViInt32 kReal64MinusInf = 3;
 
 // Inherent attributes.
-inline constexpr ViAttr kAttrRangeCheck = 1050002;
-inline constexpr ViAttr kAttrQueryInstrStatus = 1050003;
-inline constexpr ViAttr kAttrCache = 1050004;
-inline constexpr ViAttr kAttrSimulate = 1050005;
-inline constexpr ViAttr kAttrRecordCoercions = 1050006;
-inline constexpr ViAttr kAttrDriverSetup = 1050007;
-inline constexpr ViAttr kAttrInterchangeCheck = 1050021;
-inline constexpr ViAttr kAttrPrimaryError = 1050101;
-inline constexpr ViAttr kAttrSecondaryError = 1050102;
-inline constexpr ViAttr kAttrErrorElaboration = 1050103;
-inline constexpr ViAttr kAttrChannelCount = 1050203;
-inline constexpr ViAttr kAttrSpecificDriverPrefix = 1050302;
-inline constexpr ViAttr kAttrResourceDescriptor = 1050304;
-inline constexpr ViAttr kAttrLogicalName = 1050305;
-inline constexpr ViAttr kAttrSupportedInstrumentModels = 1050327;
-inline constexpr ViAttr kAttrGroupCapabilities = 1050401;
-inline constexpr ViAttr kAttrFirmwareRevision = 1050510;
-inline constexpr ViAttr kAttrManufacturer = 1050511;
-inline constexpr ViAttr kAttrInstrumentModel = 1050512;
-inline constexpr ViAttr kAttrSpecificDriverVendor = 1050513;
-inline constexpr ViAttr kAttrSpecificDriverDescription = 1050514;
-inline constexpr ViAttr kAttrClassSpecMajorVersion = 1050515;
-inline constexpr ViAttr kAttrClassSpecMinorVersion = 1050516;
-inline constexpr ViAttr kAttrSpecificDriverRevision = 1050551;
-inline constexpr ViAttr kAttrEngineAddress = 1050603;
-inline constexpr ViAttr kAttrEngineBoolean = 1050704;
+inline constexpr ViAttr kAttrRangeCheck = QVIVI_ATTR_RANGE_CHECK;
+inline constexpr ViAttr kAttrQueryInstrStatus = QVIVI_ATTR_QUERY_INSTR_STATUS;
+inline constexpr ViAttr kAttrCache = QVIVI_ATTR_CACHE;
+inline constexpr ViAttr kAttrSimulate = QVIVI_ATTR_SIMULATE;
+inline constexpr ViAttr kAttrRecordCoercions = QVIVI_ATTR_RECORD_COERCIONS;
+inline constexpr ViAttr kAttrDriverSetup = QVIVI_ATTR_DRIVER_SETUP;
+inline constexpr ViAttr kAttrInterchangeCheck = QVIVI_ATTR_INTERCHANGE_CHECK;
+inline constexpr ViAttr kAttrPrimaryError = QVIVI_ATTR_PRIMARY_ERROR;
+inline constexpr ViAttr kAttrSecondaryError = QVIVI_ATTR_SECONDARY_ERROR;
+inline constexpr ViAttr kAttrErrorElaboration = QVIVI_ATTR_ERROR_ELABORATION;
+inline constexpr ViAttr kAttrChannelCount = QVIVI_ATTR_CHANNEL_COUNT;
+inline constexpr ViAttr kAttrSpecificDriverPrefix = QVIVI_ATTR_SPECIFIC_DRIVER_PREFIX;
+inline constexpr ViAttr kAttrResourceDescriptor = QVIVI_ATTR_RESOURCE_DESCRIPTOR;
+inline constexpr ViAttr kAttrLogicalName = QVIVI_ATTR_LOGICAL_NAME;
+inline constexpr ViAttr kAttrSupportedInstrumentModels = QVIVI_ATTR_SUPPORTED_INSTRUMENT_MODELS;
+inline constexpr ViAttr kAttrGroupCapabilities = QVIVI_ATTR_GROUP_CAPABILITIES;
+inline constexpr ViAttr kAttrFirmwareRevision = QVIVI_ATTR_FIRMWARE_REVISION;
+inline constexpr ViAttr kAttrManufacturer = QVIVI_ATTR_MANUFACTURER;
+inline constexpr ViAttr kAttrInstrumentModel = QVIVI_ATTR_INSTRUMENT_MODEL;
+inline constexpr ViAttr kAttrSpecificDriverVendor = QVIVI_ATTR_SPECIFIC_DRIVER_VENDOR;
+inline constexpr ViAttr kAttrSpecificDriverDescription = QVIVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION;
+inline constexpr ViAttr kAttrClassSpecMajorVersion = QVIVI_ATTR_CLASS_SPEC_MAJOR_VERSION;
+inline constexpr ViAttr kAttrClassSpecMinorVersion = QVIVI_ATTR_CLASS_SPEC_MINOR_VERSION;
+inline constexpr ViAttr kAttrSpecificDriverRevision = QVIVI_ATTR_SPECIFIC_DRIVER_REVISION;
+inline constexpr ViAttr kAttrEngineAddress = QVIVI_ATTR_ENGINE_ADDRESS;
+inline constexpr ViAttr kAttrEngineBoolean = QVIVI_ATTR_ENGINE_BOOLEAN;
 
 }  // namespace qvivi
+#endif
 
 // clang-format off
 #define QVIVI_ENGINE_FUNCTIONS(X) \
@@ -432,7 +474,11 @@ inline constexpr ViAttr kAttrEngineBoolean = 1050704;
 // clang-format on
 
 #ifndef QVIVI_API
+#ifdef __cplusplus
 #define QVIVI_API extern "C" __attribute__((visibility("default")))
+#else
+#define QVIVI_API extern
+#endif
 #endif
 
 #define QVIVI_DECLARE(group, fallback, result, name, params, args) QVIVI_API result name params;
