@@ -1,7 +1,8 @@
 /* A first program against the device-support library, in C: open a simulated 7391, configure both
  * channels, the timing and an edge trigger, acquire one record, fetch it in volts and print what it
- * holds; then ask for a range larger than any the device has and print the error as the library
- * describes it. Built and run from the top of the source tree after ./run demo:
+ * holds beside the settings the device took and those asked for; then ask for a range larger than
+ * any the device has and print the error as the library describes it. Built and run from the top of
+ * the source tree after ./run demo:
  *
  *   cc -std=c99 -Wall -Iinclude examples/simulated_session.c -Lbuild/release/lib -lqv7391API \
  *      -Wl,-rpath,$PWD/build/release/lib -o simulated_session
@@ -17,6 +18,8 @@
 
 #define RECORD_LENGTH 1000
 #define CHANNELS 2
+#define RANGE 2.0
+#define SAMPLE_RATE 1e8
 
 /* The status record's text is the caller's: the library grows it through this function and has it
  * freed with size 0. */
@@ -82,6 +85,7 @@ int main(void) {
   TarvixSDI_WaveformInfo* infos[CHANNELS];
   TarvixSDI_Status status = {0, 0, reallocateText, NULL};
   TarvixSDI_Handle session = 0;
+  double range[CHANNELS] = {0.0, 0.0};
   int64_t recordLength = 0;
   double sampleRate = 0.0;
   bool acquired;
@@ -100,12 +104,12 @@ int main(void) {
    * below is checked once, at its end. */
   for (c = 0; c < CHANNELS; ++c) {
     TarvixSDI_SetAttributeBoolean(session, channels[c], TARVIXSDI_ATTR_CHANNEL_ENABLED, 1, &status);
-    TarvixSDI_SetAttributeDouble(session, channels[c], TARVIXSDI_ATTR_VERTICAL_RANGE, 2.0, &status);
+    TarvixSDI_SetAttributeDouble(session, channels[c], TARVIXSDI_ATTR_VERTICAL_RANGE, RANGE, &status);
     TarvixSDI_SetAttributeDouble(session, channels[c], TARVIXSDI_ATTR_VERTICAL_OFFSET, 0.0, &status);
     TarvixSDI_SetAttributeBoolean(session, channels[c], TARVIXSDI_ATTR_FETCH_CHANNEL, 1, &status);
   }
   TarvixSDI_SetAttributeInt64(session, "", TARVIXSDI_ATTR_HORZ_MIN_NUM_PTS, RECORD_LENGTH, &status);
-  TarvixSDI_SetAttributeDouble(session, "", TARVIXSDI_ATTR_MIN_SAMPLE_RATE, 1e8, &status);
+  TarvixSDI_SetAttributeDouble(session, "", TARVIXSDI_ATTR_MIN_SAMPLE_RATE, SAMPLE_RATE, &status);
   TarvixSDI_SetAttributeInt64(session, "", TARVIXSDI_ATTR_HORZ_NUM_RECORDS, 1, &status);
   TarvixSDI_SetAttributeInt32(session, "", TARVIXSDI_ATTR_TRIGGER_TYPE, TARVIXSDI_VAL_EDGE_TRIGGER, &status);
   TarvixSDI_SetAttributeString(session, "", TARVIXSDI_ATTR_TRIGGER_SOURCE, "0", &status);
@@ -116,6 +120,11 @@ int main(void) {
   TarvixSDI_SetAttributeInt32(session, "", TARVIXSDI_ATTR_FETCH_DATA_TYPE, TARVIXSDI_VAL_FETCH_DOUBLE,
                               &status);
   TarvixSDI_Commit(session, &status);
+  /* The device takes the smallest range, sample rate and record length it has at or above those
+   * asked for: read them back. */
+  for (c = 0; c < CHANNELS; ++c) {
+    TarvixSDI_GetAttributeDouble(session, channels[c], TARVIXSDI_ATTR_VERTICAL_RANGE, &range[c], &status);
+  }
   TarvixSDI_GetAttributeInt64(session, "", TARVIXSDI_ATTR_HORZ_RECORD_LENGTH, &recordLength, &status);
   TarvixSDI_GetAttributeDouble(session, "", TARVIXSDI_ATTR_HORZ_SAMPLE_RATE, &sampleRate, &status);
   TarvixSDI_Initiate(session, &status);
@@ -130,7 +139,8 @@ int main(void) {
   if (status.code < 0) {
     printError("configuring, acquiring or fetching failed", &status);
   } else {
-    printf("record length %lld at %g samples/s\n", (long long)recordLength, sampleRate);
+    printf("record length %lld (asked for %d) at %g samples/s (asked for at least %g)\n",
+           (long long)recordLength, RECORD_LENGTH, sampleRate, SAMPLE_RATE);
     for (c = 0; c < CHANNELS; ++c) {
       double low = samples[c][0];
       double high = samples[c][0];
@@ -138,8 +148,8 @@ int main(void) {
         if (samples[c][i] < low) low = samples[c][i];
         if (samples[c][i] > high) high = samples[c][i];
       }
-      printf("channel %s: %d samples, %g s apart, from %.4f V to %.4f V\n", channels[c],
-             info[c].samplesWritten, info[c].sampleInterval, low, high);
+      printf("channel %s: range %g V (asked for %g V), %d samples, %g s apart, from %.4f V to %.4f V\n",
+             channels[c], range[c], RANGE, info[c].samplesWritten, info[c].sampleInterval, low, high);
     }
   }
   clearStatus(&status);
