@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -110,6 +113,79 @@ TEST(JSONParser, SchemaViolations) {
     EXPECT_EQ(r.orderedData, usages(c.schema, c.keyword, c.path)) << c.text;
     // Every parse validates against the same compiled schema: a refusal leaves nothing for the next.
     EXPECT_NE(parser.parse(document().c_str()), nullptr) << c.text;
+  }
+}
+
+// The value of the one attribute entry of a parsed document whose value is `number`.
+const rapidjson::Value& entryValue(const impexp::ParsedDocument& parsed) {
+  return (*parsed)["attributes"][0]["value"];
+}
+
+std::string numberDocument(const std::string& number) {
+  return document(R"([{"id": 1, "channel": "", "value": )" + number + "}]");
+}
+
+std::string exact(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
+
+// Every number with a fraction or an exponent is the double nearest to it, bit for bit: zeros with any
+// exponent, numbers below half the least double, subnormals, the edges of the range, halfway cases
+// decided only by a digit far to the right, and numbers of hundreds of digits.
+TEST(JSONParser, NumbersAreTheNearestDouble) {
+  impexp::JSONParser parser;
+  const auto expectNearest = [&](const std::string& text) {
+    const impexp::ParsedDocument parsed = parser.parse(numberDocument(text).c_str());
+    const rapidjson::Value& value = entryValue(parsed);
+    ASSERT_TRUE(value.IsDouble()) << text;
+    const double nearest = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(value.GetDouble()), std::bit_cast<uint64_t>(nearest))
+        << text << ": " << exact(value.GetDouble()) << " instead of " << exact(nearest);
+  };
+  // clang-format off
+  for (const char* text :
+       {"0e-100", "-0e-100", "0.0e-100", "0E+100", "0e308", "0e-400", "0e-2147483649", "-0.0", "0.000e-5",
+        "0.0000000000000000000000000000001e-300", "1e-100", "1e-400", "-1e-400", "1e-2147483649",
+        "2.4703282292062327e-324", "2.4703282292062328e-324", "4.9e-324", "-4.9e-324", "5e-324", "1e-323",
+        "2.2250738585072009e-308", "2.2250738585072011e-308", "2.2250738585072014e-308",
+        "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308",
+        "-1.7976931348623159e308", "17976931348623159e292", "0.1", "0.30000000000000004",
+        "1.0000000000000002", "9007199254740993.0", "18446744073709551616", "-9223372036854775809",
+        "123456789012345678901234567890e-330", "9007199254740993e-300"})
+    expectNearest(text);
+  // clang-format on
+  // Far below the least double once the exponent is applied: the library's own tables end before it.
+  expectNearest("52382668152879408273208748241104117284.06091275699861048437740093410e-388");
+  // Halfway between 1 and the next double: even rounding keeps 1, any further digit goes up.
+  const std::string halfway = "1.00000000000000011102230246251565404236316680908203125";
+  for (const std::string& text :
+       {halfway, halfway + std::string(800, '0'), halfway + std::string(800, '0') + "1",
+        std::string(300, '9'), "0." + std::string(330, '0') + "1", "0." + std::string(300, '0') + "1e300",
+        "0." + std::string(323, '0') + "24703282292062328"})
+    expectNearest(text);
+}
+
+// Integers are sorted as the library sorts them: 32 bits, then 64, signed when negative, a double beyond.
+TEST(JSONParser, IntegersKeepTheirKind) {
+  impexp::JSONParser parser;
+  const auto kind = [](const rapidjson::Value& v) {
+    return std::string(v.IsInt() ? "int " : "") + (v.IsUint() ? "uint " : "") +
+           (v.IsInt64() ? "int64 " : "") + (v.IsUint64() ? "uint64 " : "") + (v.IsDouble() ? "double " : "");
+  };
+  for (const char* text :
+       {"0", "-0", "1", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295",
+        "4294967296", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "-9223372036854775809", "18446744073709551615", "18446744073709551616"}) {
+    const impexp::ParsedDocument parsed = parser.parse(numberDocument(text).c_str());
+    const rapidjson::Value& value = entryValue(parsed);
+    rapidjson::Document library;
+    library.Parse(text);
+    EXPECT_EQ(kind(value), kind(library)) << text;
+    EXPECT_TRUE(value == library) << text;
+    if (value.IsInt64()) EXPECT_EQ(value.GetInt64(), std::strtoll(text, nullptr, 10)) << text;
+    if (value.IsUint64()) EXPECT_EQ(value.GetUint64(), std::strtoull(text, nullptr, 10)) << text;
   }
 }
 

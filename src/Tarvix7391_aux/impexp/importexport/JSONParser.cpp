@@ -1,10 +1,17 @@
 #include "impexp/importexport/JSONParser.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/schema.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
@@ -87,6 +94,87 @@ const rapidjson::SchemaDocument& documentSchema() {
   return schema;
 }
 
+// A number beyond the range of a double (the reader has checked its grammar): whether it lies beyond
+// the largest double rather than below half the least one, by the power of ten of its first
+// significant digit.
+bool beyondLargest(std::string_view number) {
+  if (number.front() == '-') number.remove_prefix(1);
+  const size_t exponentAt = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, exponentAt);
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const size_t first = mantissa.find_first_of("123456789");
+  // Beyond the length of any text, so that no sum below overflows.
+  constexpr int64_t kFar = int64_t{1} << 60;
+  int64_t power =
+      first < point ? static_cast<int64_t>(point - first - 1) : -static_cast<int64_t>(first - point);
+  if (exponentAt != std::string_view::npos) {
+    std::string_view digits = number.substr(exponentAt + 1);
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
+    int64_t exponent = kFar;  // left as it is when the exponent does not fit
+    std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    exponent = std::min(exponent, kFar);
+    power += negative ? -exponent : exponent;
+  }
+  return power >= 0;
+}
+
+// Builds the document from the reader's events, reading each number from its text: integers sorted as
+// the library sorts them (32 bits, then 64, signed when negative, a double beyond), every other
+// number as the double nearest to it. The library's own conversion at full precision misreads some
+// numbers (a zero with an exponent, digits far below the least double, long halfway cases) and reads
+// outside its tables on others.
+class DocumentBuilder {
+ public:
+  explicit DocumentBuilder(rapidjson::Document& document) : document_(document) {}
+
+  bool Null() { return document_.Null(); }
+  bool Bool(bool value) { return document_.Bool(value); }
+  bool Int(int value) { return document_.Int(value); }
+  bool Uint(unsigned value) { return document_.Uint(value); }
+  bool Int64(int64_t value) { return document_.Int64(value); }
+  bool Uint64(uint64_t value) { return document_.Uint64(value); }
+  bool Double(double value) { return document_.Double(value); }
+  bool String(const char* text, rapidjson::SizeType length, bool copy) {
+    return document_.String(text, length, copy);
+  }
+  bool StartObject() { return document_.StartObject(); }
+  bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+    return document_.Key(text, length, copy);
+  }
+  bool EndObject(rapidjson::SizeType members) { return document_.EndObject(members); }
+  bool StartArray() { return document_.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) { return document_.EndArray(elements); }
+
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    const std::string_view number(text, length);
+    const bool minus = number.front() == '-';
+    if (number.find_first_of(".eE") == std::string_view::npos) {
+      uint64_t magnitude = 0;
+      const char* digits = text + (minus ? 1 : 0);
+      if (std::from_chars(digits, text + length, magnitude).ec == std::errc()) {
+        if (!minus) {
+          return magnitude <= std::numeric_limits<uint32_t>::max()
+                     ? document_.Uint(static_cast<uint32_t>(magnitude))
+                     : document_.Uint64(magnitude);
+        }
+        // Negated modulo 2^64, so the least value of each width comes out exact.
+        if (magnitude <= uint64_t{1} << 31) return document_.Int(static_cast<int32_t>(0 - magnitude));
+        if (magnitude <= uint64_t{1} << 63) return document_.Int64(static_cast<int64_t>(0 - magnitude));
+      }
+    }
+    double value = 0;
+    if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
+      value = beyondLargest(number) ? std::numeric_limits<double>::infinity() : 0.0;
+      if (minus) value = -value;
+    }
+    return document_.Double(value);
+  }
+
+ private:
+  rapidjson::Document& document_;
+};
+
 std::string uriFragment(const rapidjson::Pointer& pointer) {
   rapidjson::StringBuffer text;
   pointer.StringifyUriFragment(text);
@@ -102,11 +190,22 @@ ParsedDocument JSONParser::parse(const char* text) {
   }
   if (nestsTooDeep(text)) failCorrupted();
   auto document = std::make_shared<rapidjson::Document>();
-  // Iterative: the same grammar as the default parser, without recursion. Full precision: every double
-  // the renderer writes comes back as the same double, so a configuration does not drift.
-  document->Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
-                  rapidjson::kParseFullPrecisionFlag>(text);
-  if (document->HasParseError()) failCorrupted();
+  // Iterative: the same grammar as the default parser, without recursion. Numbers come as their text
+  // and are read correctly rounded: every double the renderer writes comes back as the same double, so
+  // a configuration does not drift.
+  bool parsed = false;
+  const auto read = [&](rapidjson::Document& target) {
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text);
+    DocumentBuilder builder(target);
+    parsed = !reader
+                  .Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
+                         rapidjson::kParseNumbersAsStringsFlag>(stream, builder)
+                  .IsError();
+    return parsed;
+  };
+  document->Populate(read);
+  if (!parsed) failCorrupted();
 
   rapidjson::SchemaValidator validator(documentSchema());
   if (!document->Accept(validator)) {
