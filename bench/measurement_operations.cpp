@@ -103,6 +103,40 @@ void BM_LibraryFetchScalarBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryFetchScalarBaseline)->Unit(benchmark::kMicrosecond);
 
+// A two-channel measurement, repeated: channel 1's time delay to channel 0, whose settings it
+// measures with too.
+void BM_ExportFetchTimeDelay(benchmark::State& state) {
+  static Session session(kScalarSamples, 1);
+  ViReal64 result = 0.0;
+  TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result);
+  for (auto _ : state) {
+    session.device.clearLog();
+    benchmark::DoNotOptimize(
+        TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result));
+  }
+  session.count(state,
+                [&] { TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result); });
+}
+BENCHMARK(BM_ExportFetchTimeDelay)->Unit(benchmark::kMicrosecond);
+
+// Two libraries on the same data, the second asked for its time delay to the first.
+void BM_LibraryFetchTimeDelayBaseline(benchmark::State& state) {
+  const std::vector<double> values = sine(kScalarSamples);
+  qvmeas::measArray inputs[2];
+  for (qvmeas::measArray& input : inputs) {
+    input.reserve(kScalarSamples);
+    std::memcpy(input.data, values.data(), values.size() * sizeof(double));
+    input.count = kScalarSamples;
+    input.xIncrement = 0.001;
+  }
+  qvmeas::measLib first(&inputs[0]);
+  qvmeas::measLib second(&inputs[1]);
+  second.settings.otherChannel = &first;
+  double result = 0.0;
+  for (auto _ : state) benchmark::DoNotOptimize(second.fetchScalar(TARVIX_VAL_TIME_DELAY, &result));
+}
+BENCHMARK(BM_LibraryFetchTimeDelayBaseline)->Unit(benchmark::kMicrosecond);
+
 // A new acquisition before each call: the record is fetched and measured again.
 void BM_ExportFetchMeasurementAfterInitiate(benchmark::State& state) {
   static Session session(kScalarSamples, 1);
