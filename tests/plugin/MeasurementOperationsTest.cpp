@@ -234,33 +234,6 @@ TEST_F(MeasurementOperationsTest, SettingsChangedBetweenTwoMeasurementsReachTheS
   EXPECT_EQ(fetches(), 1u);
 }
 
-TEST_F(MeasurementOperationsTest, UnchangedSettingsAreNotReadAgain) {
-  // The first load writes channel 0's other channel ("0" names itself), which the second notes.
-  measure("0", kMaximum);
-  measure("0", kMaximum);
-  const size_t from = qvivi_test::calls().size();
-  measure("0", kMaximum);
-  // Reads name the session, the channel, then the attribute.
-  auto attribute = [](const std::string& arguments) {
-    const size_t second = arguments.find(',', arguments.find(',') + 1);
-    return std::stol(arguments.substr(second + 1));
-  };
-  size_t settings = 0;
-  size_t ranges = 0;
-  for (qvivi_test::Call read :
-       {qvivi_test::Call::Ivi_GetAttributeViReal64, qvivi_test::Call::Ivi_GetAttributeViInt32,
-        qvivi_test::Call::Ivi_GetAttributeViString}) {
-    for (const std::string& arguments : qvtest::engineCallArguments(read, from)) {
-      const long id = attribute(arguments);
-      settings += id >= 1150016 && id <= 1150045 ? 1 : 0;
-      ranges += id == 1250001 ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(settings, 0u);
-  // The hysteresis is in volts of the range, which is read every time.
-  EXPECT_EQ(ranges, 1u);
-}
-
 TEST_F(MeasurementOperationsTest, AFailedLoadOfTheSettingsIsNotKept) {
   measure("1", kMaximum);
   ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "7"), 0);

@@ -1,7 +1,7 @@
 // The measurement settings of the 7391's plug-in session: whatever changes a setting between two
-// measurements (a write, a reset, an import, a restore, the vertical range, the device) reaches the
-// second one as a first load of the settings would give it. Imports and restores go through the
-// plug-in's forwarders to the auxiliary library.
+// measurements (a write, a reset, the engine's own reset, an import, a restore, the vertical range,
+// the device) reaches the second one as a first load of the settings would give it. Imports and
+// restores go through the plug-in's forwarders to the auxiliary library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +180,13 @@ TEST_F(MeasurementSettingsTest, EveryChangeOfASettingReachesTheNextMeasurement) 
     ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", s.id), 0) << s.id;
     measure();
     expectLoaded(s, defaults, s.id == kHysteresisPercent ? 2 : initial, "a reset");
+
+    // The engine's own reset, which a class driver may call, runs no callback of the driver's.
+    ASSERT_EQ(set(s, s.value), 0) << s.id;
+    measure();
+    ASSERT_EQ(Ivi_ResetAttribute(vi_, "0", s.id), 0) << s.id;
+    measure();
+    expectLoaded(s, defaults, s.id == kHysteresisPercent ? 2 : initial, "the engine's reset");
 
     ASSERT_EQ(import(document(s)), 0) << s.id << " " << driver_.errorInfo().elaboration;
     measure();

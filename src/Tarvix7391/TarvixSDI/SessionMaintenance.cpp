@@ -8,7 +8,6 @@
 
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "plugin/ConfigurationSnapshot.h"
-#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/SessionStrings.h"
@@ -92,7 +91,6 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
 ViStatus tSDIBaseImpl::restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration,
                                             bool probeCompensation) {
   tarvixcommon::StatusChain chain;
-  tarvixcommon::raiseMeasurementSettingsGeneration();
   // Values the engine holds from the old session are read again from the new one.
   chain.add(Ivi_InvalidateAllAttributes(vi)) && chain.add(configuration.restore(vi)) &&
       (!probeCompensation || chain.add(switchProbeCompensation(vi, 1))) && chain.add(client_->commit());

@@ -17,7 +17,6 @@
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
 #include "plugin/AttributeHandlerCallbacks.h"
-#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvslid/utilities/DriverSetupParser.h"
@@ -249,7 +248,6 @@ ViStatus tSDIBaseImpl::afterNewDeviceSession(ViSession vi, ViStatus replaced) {
   StatusChain chain;
   if (replaced != 0) recordStatus(vi, replaced);
   if (!chain.add(replaced)) return chain.result();
-  raiseMeasurementSettingsGeneration();
   if (!chain.add(Ivi_InvalidateAllAttributes(vi))) return chain.result();
   chain.add(ApplyInitialState(vi));
   return chain.result();

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "plugin/MeasurementAttributes.h"
-
 namespace tarvixcommon {
 
 namespace {
@@ -57,8 +55,6 @@ ViStatus iAPIAttributeTypeless::resetInstance(ViConstString channelName, ViInt32
     recordStatus(vi_, kErrorAttrNotWritable);
     return kErrorAttrNotWritable;
   }
-  // The engine's reset writes the default without a write callback to note it.
-  raiseMeasurementSettingsGeneration();
   if (!chain.add(Ivi_ResetAttribute(vi_, channelName, id_))) return chain.result();
   if (hasDefault_ != 0 && !chain.add(writeDefault(channelName, optionFlags | kOptionDriver)))
     return chain.result();

@@ -4,7 +4,6 @@
 
 #include <Tarvix7391.h>
 
-#include <atomic>
 #include <new>
 
 #include "ivibinding/DriverAttributes.h"
@@ -77,23 +76,6 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
-std::atomic<uint64_t> gSettingsGeneration{0};
-
-// A written setting makes the channels' loaded settings stale. The attributes are never cached, so
-// the engine calls these on every write, also of a value it already holds.
-ViStatus settingWrittenViReal64(ViSession, ViSession, ViConstString, ViAttr, ViReal64) {
-  raiseMeasurementSettingsGeneration();
-  return 0;
-}
-ViStatus settingWrittenViInt32(ViSession, ViSession, ViConstString, ViAttr, ViInt32) {
-  raiseMeasurementSettingsGeneration();
-  return 0;
-}
-ViStatus settingWrittenViString(ViSession, ViSession, ViConstString, ViAttr, ViConstString) {
-  raiseMeasurementSettingsGeneration();
-  return 0;
-}
-
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
 ViStatus addAttribute(cTarvixBasicImpl& self, ViSession vi, Object* object, Register&& registration) {
@@ -106,17 +88,16 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
   switch (a.kind) {
     case Kind::Real:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeR64(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, a.number, nullptr, settingWrittenViReal64, nullptr, 0);
+        return o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
       });
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, settingWrittenViInt32,
+        return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, nullptr,
                                      a.id == TARVIX_ATTR_MEAS_REF_LEVEL_UNITS ? &gRefLevelUnits : nullptr);
       });
     case Kind::Text:
-      return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, a.text, nullptr, settingWrittenViString);
-      });
+      return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel),
+                          [&](auto& o) { return o.registerWithDefault(a.name, a.text, nullptr, nullptr); });
     case Kind::Composite:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeComposite<tAPIAttributeR64>(vi, a.id, nullptr),
                           [&](auto& o) { return o.registerWithDefault(a.name, a.number, nullptr, a.write, nullptr, 0); });
@@ -154,10 +135,6 @@ ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   }
   return chain.result();
 }
-
-uint64_t measurementSettingsGeneration() { return gSettingsGeneration.load(); }
-
-void raiseMeasurementSettingsGeneration() { gSettingsGeneration.fetch_add(1); }
 
 ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
   return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, value);

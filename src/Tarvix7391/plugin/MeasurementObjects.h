@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ivibinding/IviEngine.h"
@@ -32,28 +31,11 @@ struct tFetchPosition {
   int64_t recordNumber = 0;
 };
 
-// What a channel's last complete load of its settings rests on. While no setting has changed
-// since (the generation), the libraries hold what a load would give them, except the hysteresis:
-// it is in volts of the channel's vertical range, which other attributes and the device change,
-// so the range is read on every load.
-struct tLoadedSettings {
-  bool valid = false;
-  uint64_t generation = 0;
-  // The name the load was asked for and the channel count it saw.
-  std::string name;
-  int32_t channels = 0;
-  // The other channel's index, after the correction of a two-channel session.
-  int32_t other = 0;
-  double hysteresisPercent = 0.0;
-};
-
 struct tMeasurementObjects {
   // Library i measures with array i; libraries n .. 2n - 1 are the secondaries.
   std::vector<std::unique_ptr<qvmeas::measArray>> arrays;
   std::vector<std::unique_ptr<qvmeas::measLib>> libraries;
   std::vector<tFetchSnapshot> snapshots;
-  // One per channel, by index.
-  std::vector<tLoadedSettings> loaded;
   int32_t channels = 0;
 
   qvmeas::measLib& primary(int32_t channel) { return *libraries[static_cast<size_t>(channel)]; }

@@ -14,7 +14,6 @@
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
 #include "plugin/FetchOutputs.h"
-#include "plugin/MeasurementAttributes.h"
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -202,7 +201,6 @@ ViStatus cTarvixBasicImpl::AllocateMeasurementObjects() {
     }
     // Zeroed: the libraries' dirty flags force the first fetch, the snapshot holds no garbage.
     if (m.snapshots.empty()) m.snapshots.assign(static_cast<size_t>(n), tFetchSnapshot{});
-    if (m.loaded.empty()) m.loaded.assign(static_cast<size_t>(n), tLoadedSettings{});
   } catch (const std::bad_alloc&) {
     return kErrorOutOfMemory;
   }
@@ -218,46 +216,21 @@ void mirrorSettings(const qvmeas::measSettings& from, qvmeas::measSettings& to) 
   to.statisticsMode = mode;
 }
 
-// The channel whose last load, under this name, nothing has changed since; null when there is none.
-tLoadedSettings* currentLoad(tMeasurementObjects& m, ViConstString channelName) {
-  if (channelName == nullptr) return nullptr;
-  const uint64_t generation = measurementSettingsGeneration();
-  for (tLoadedSettings& loaded : m.loaded) {
-    if (loaded.valid && loaded.generation == generation && loaded.channels == m.channels &&
-        loaded.name == channelName) {
-      return &loaded;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString channelName) {
+  int32_t other = 0;
+  return loadChannelSettings(vi, channelName, &other);
+}
+
+// Every setting is read on every load: the engine's own reset of an attribute writes its default
+// without a callback the driver could note, so only the engine knows the value it holds.
+ViStatus cTarvixBasicImpl::loadChannelSettings(ViSession vi, ViConstString channelName, int32_t* otherIndex) {
   if (!measurements_ || measurements_->libraries.empty()) return recorded(vi, kErrorInternal);
   tMeasurementObjects& m = *measurements_;
-  if (tLoadedSettings* loaded = currentLoad(m, channelName)) {
-    const auto index = static_cast<int32_t>(loaded - m.loaded.data());
-    double range = 0.0;
-    const ViStatus read = Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_VERTICAL_RANGE, 0, &range);
-    if (read < 0) {
-      loaded->valid = false;
-      return read;
-    }
-    const double hysteresis = loaded->hysteresisPercent * 0.01 * range;
-    m.primary(index).settings.hysteresis = hysteresis;
-    if (m.channels != 1) m.secondary(index).settings.hysteresis = hysteresis;
-    return read;
-  }
-  // Taken before the reads: a write while they run (the correction below) leaves the load stale.
-  const uint64_t generation = measurementSettingsGeneration();
   StatusChain chain;
   int32_t index = 0;
   if (!chain.add(channelIndex(vi, channelName, m.channels, &index))) return chain.result();
-  tLoadedSettings* loaded = channelName != nullptr && static_cast<size_t>(index) < m.loaded.size()
-                                ? &m.loaded[static_cast<size_t>(index)]
-                                : nullptr;
-  if (loaded != nullptr) loaded->valid = false;
   auto real = [&](ViAttr id, double& field) {
     return chain.add(Ivi_GetAttributeViReal64(vi, channelName, id, 0, &field));
   };
@@ -265,7 +238,6 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
     return chain.add(Ivi_GetAttributeViInt32(vi, channelName, id, 0, &field));
   };
   int32_t other = 0;
-  double percent = 0.0;
   auto load = [&](qvmeas::measLib& library) {
     qvmeas::measSettings& s = library.settings;
     if (!real(TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, s.lowRef) ||
@@ -285,6 +257,7 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
       }
     }
     s.otherChannel = &m.primary(other);
+    double percent = 0.0;
     double range = 0.0;
     if (!real(TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, percent) || !real(TARVIX_ATTR_VERTICAL_RANGE, range))
       return false;
@@ -313,21 +286,9 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
            real(TARVIX_ATTR_MEAS_ARRAY_GAIN, s.arrayGain);
   };
   if (!load(m.primary(index))) return chain.result();
+  // The secondary is loaded from the same channel's attributes: it takes what the primary read.
   if (m.channels != 1) mirrorSettings(m.primary(index).settings, m.secondary(index).settings);
-  // A load that warned is made in full again, so that its warning is given again.
-  if (loaded != nullptr && chain.result() == 0) {
-    try {
-      loaded->name = channelName;
-    } catch (const std::bad_alloc&) {
-      // Unrecorded: the next load reads everything again.
-      return chain.result();
-    }
-    loaded->generation = generation;
-    loaded->channels = m.channels;
-    loaded->other = other;
-    loaded->hysteresisPercent = percent;
-    loaded->valid = true;
-  }
+  *otherIndex = other;
   return chain.result();
 }
 
@@ -409,16 +370,9 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   tMeasurementObjects& m = *measurements_;
   if (channelIndex < 0 || channelIndex >= m.channels) return recorded(vi, kErrorInternal);
   const std::string name = channelName(channelIndex);
-  if (!chain.add(LoadMeasurementSettings(vi, name.c_str())) ||
-      !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
-    return chain.result();
-  }
   int32_t other = 0;
-  // The load just made knows it, unless a write has changed the settings since.
-  if (const tLoadedSettings* loaded = currentLoad(m, name.c_str());
-      loaded != nullptr && loaded - m.loaded.data() == channelIndex) {
-    other = loaded->other;
-  } else if (!chain.add(otherChannelIndex(vi, name.c_str(), m.channels, &other))) {
+  if (!chain.add(loadChannelSettings(vi, name.c_str(), &other)) ||
+      !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }
   qvmeas::measLib& otherLibrary = m.primary(other);

@@ -7,7 +7,6 @@
 #include "configio/AuxExports.h"
 #include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
-#include "plugin/MeasurementAttributes.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "plugin/TarvixSub.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
@@ -136,8 +135,6 @@ ViStatus TarvixSub_DirectDMAFetchBinary(ViSession vi, ViConstString channelList,
 
 ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString filePath) {
   return runLocked(vi, [&](StatusChain& chain) {
-    // The measurement settings load again after whatever the import writes.
-    raiseMeasurementSettingsGeneration();
     return applyOrKeep(vi, chain, true,
                        [&] { return Tarvix7391_aux_ImportAttributeConfigurationFile(vi, filePath); });
   });
@@ -145,8 +142,6 @@ ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString 
 
 ViStatus TarvixSub_ImportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViConstString configuration) {
   return runLocked(vi, [&](StatusChain& chain) {
-    // The measurement settings load again after whatever the import writes.
-    raiseMeasurementSettingsGeneration();
     return applyOrKeep(vi, chain, true, [&] {
       return Tarvix7391_aux_ImportAttributeConfigurationBuffer(vi, size, configuration);
     });
@@ -172,8 +167,6 @@ ViStatus TarvixSub_SaveAttributes(ViSession vi) {
 
 ViStatus TarvixSub_RestoreAttributes(ViSession vi) {
   return runLocked(vi, [&](StatusChain& chain) {
-    // The measurement settings load again after whatever the restore writes.
-    raiseMeasurementSettingsGeneration();
     return applyOrKeep(vi, chain, false, [&] { return Tarvix7391_aux_RestoreAttributes(vi); });
   });
 }
