@@ -234,6 +234,22 @@ TEST_F(MeasurementOperationsTest, SettingsChangedBetweenTwoMeasurementsReachTheS
   EXPECT_EQ(fetches(), 1u);
 }
 
+// A processing chain rewrites its channel's record: after a change of the channel's settings the
+// chain runs on the record as fetched, as after a new acquisition, not on its own output.
+TEST_F(MeasurementOperationsTest, AChainRunsOnTheFetchedRecordAfterASettingsChange) {
+  ASSERT_EQ(device_->AddWaveformProcessing(vi_, "0", TARVIX_VAL_HANNING_WINDOW), 0);
+  const ViReal64 rms = measure("0", TARVIX_VAL_VOLTAGE_RMS);
+  const ViReal64 width = measure("0", TARVIX_VAL_WIDTH_POS);
+  ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, 0, 70.0), 0);
+  EXPECT_EQ(measure("0", TARVIX_VAL_VOLTAGE_RMS), rms);
+  const ViReal64 atSeventy = measure("0", TARVIX_VAL_WIDTH_POS);
+  EXPECT_NE(atSeventy, width);
+  EXPECT_EQ(fetches(), 2u);
+  ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+  EXPECT_EQ(measure("0", TARVIX_VAL_WIDTH_POS), atSeventy);
+  EXPECT_EQ(measure("0", TARVIX_VAL_VOLTAGE_RMS), rms);
+}
+
 TEST_F(MeasurementOperationsTest, AFailedLoadOfTheSettingsIsNotKept) {
   measure("1", kMaximum);
   ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "7"), 0);

@@ -299,7 +299,11 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
   tFetchSnapshot& snapshot = m.snapshots[static_cast<size_t>(channelIndex)];
   tFetchSnapshot wanted = key;
   wanted.channel = channelIndex;
-  if (!library.isDirty() && snapshot == wanted) return 0;
+  // A chain rewrites the record in place: settings that make the library compute again need the
+  // record as fetched, or the chain would run on its own output.
+  const bool chainRunsAgain =
+      library.engine.chainLength() != 0 && !library.settings.equals(*library.engine.settings);
+  if (!library.isDirty() && !chainRunsAgain && snapshot == wanted) return 0;
   qvmeas::measArray& input = m.array(channelIndex);
   const auto samples = static_cast<uint32_t>(key.samples);
   if (input.reserve(samples) != 0) return recorded(vi, kErrorOutOfMemory);
