@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -111,6 +113,79 @@ TEST(MeasLib, TwoChannelChecks) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(a.lib->addProcessing(4026), 0u);
   EXPECT_EQ(a.lib->addProcessing(4012), 30u);
   EXPECT_EQ(a.lib->usesOtherChannel, 1);
+}
+
+// A two-channel result rests on the other library: another record or other settings there, measured
+// with already or not yet, make it computed again as new libraries would compute it; the channel's
+// one-channel results and the statistics of all keep theirs while nothing they rest on changes.
+TEST(MeasLib, TwoChannelResultsFollowTheOtherLibrary) {
+  auto sine = [](int shift) {
+    std::vector<double> x(200);
+    for (size_t k = 0; k < x.size(); ++k)
+      x[k] = std::sin(2.0 * M_PI * (static_cast<double>(k) + shift) / 20.0);
+    return x;
+  };
+  Channel a, b;
+  a.fill(sine(0));
+  b.fill(sine(3));
+  b.lib->settings.otherChannel = a.lib.get();
+  auto measured = [&](int32_t id) {
+    double v = 0.0;
+    const uint32_t status = b.scalar(id, &v);
+    return std::pair{status, v};
+  };
+  auto fresh = [&](int32_t id) {
+    Channel c, d;
+    c.fill(a.record());
+    d.fill(b.record());
+    c.lib->settings = a.lib->settings;
+    d.lib->settings = b.lib->settings;
+    d.lib->settings.otherChannel = c.lib.get();
+    double v = 0.0;
+    const uint32_t status = d.scalar(id, &v);
+    return std::pair{status, v};
+  };
+  double v, mean, stdev, min, max;
+  uint32_t n = 0;
+  auto count = [&](int32_t id) {
+    EXPECT_EQ(b.lib->fetchScalarStats(id, &v, &mean, &stdev, &min, &max, &n), 0u) << id;
+    return n;
+  };
+  ASSERT_EQ(count(2), 1u);
+  ASSERT_EQ(measured(1014), fresh(1014));
+  ASSERT_EQ(measured(1014).first, 0u);
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+  };
+  auto average = [&] {
+    double x = 0.0;
+    ASSERT_EQ(a.scalar(10, &x), 0u);
+  };
+  const Change changes[] = {
+      {"a mid reference not yet measured with", [&] { a.lib->settings.midRef = 70.0; }},
+      {"a mid reference measured with",
+       [&] {
+         a.lib->settings.midRef = 30.0;
+         average();
+       }},
+      {"a record not yet measured", [&] { a.fill(sine(5)); }},
+      {"a record measured",
+       [&] {
+         a.fill(sine(8));
+         average();
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const auto before = measured(1018);
+    c.change();
+    for (int32_t id : {1014, 1018}) EXPECT_EQ(measured(id), fresh(id)) << id;
+    EXPECT_NE(measured(1018), before);
+  }
+  EXPECT_EQ(count(2), 1u);
+  const uint32_t delays = count(1014);
+  EXPECT_EQ(count(1014), delays);
 }
 
 TEST(MeasEngine, PartnersAnswerFromTheirCache) {

@@ -234,6 +234,101 @@ TEST_F(MeasurementOperationsTest, SettingsChangedBetweenTwoMeasurementsReachTheS
   EXPECT_EQ(fetches(), 1u);
 }
 
+// A result that rests on both channels (a two-channel function, or a chain with a two-channel step)
+// follows a change of either channel's settings or processing, whether or not that channel's data
+// is current: it is what a measurement of a new acquisition of the same samples gives.
+TEST_F(MeasurementOperationsTest, TwoChannelResultsFollowBothChannels) {
+  struct Case {
+    const char* what;
+    const char* measured;
+    std::vector<ViInt32> functions;
+    std::function<void()> setup;
+    std::function<void()> change;
+    std::function<void()> undo;
+  };
+  auto real = [&](ViConstString channel, ViAttr id, ViReal64 value) {
+    ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, channel, id, 0, value), 0) << id;
+  };
+  const std::vector<ViInt32> delays{TARVIX_VAL_TIME_DELAY, TARVIX_VAL_PHASE_DELAY};
+  auto nothing = [] {};
+  auto windowed = [&] { ASSERT_EQ(device_->AddWaveformProcessing(vi_, "0", TARVIX_VAL_HANNING_WINDOW), 0); };
+  const Case cases[] = {
+      {"the other channel's mid reference", "1", delays, nothing,
+       [&] { real("0", TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, 70.0); },
+       [&] { real("0", TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, 50.0); }},
+      {"the other channel's reference units", "1", delays, nothing,
+       [&] { ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", TARVIX_ATTR_MEAS_REF_LEVEL_UNITS, 0, 0), 0); },
+       [&] { ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", TARVIX_ATTR_MEAS_REF_LEVEL_UNITS, 0, 1), 0); }},
+      // 60 % of the 2 V range is more than the sine's 0.8 V: no crossing.
+      {"the other channel's hysteresis", "0", delays, nothing,
+       [&] { real("1", TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, 60.0); },
+       [&] { real("1", TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, 2.0); }},
+      // Levels of both channels: channel 0's sine is windowed, so its crossings move otherwise
+      // than channel 1's.
+      {"reference levels of every channel", "1", delays, windowed,
+       [&] { ASSERT_EQ(TarvixSub_ConfigureRefLevels(vi_, 20.0, 70.0, 80.0), 0); },
+       [&] {
+         ASSERT_EQ(TarvixSub_ConfigureRefLevels(vi_, 10.0, 50.0, 90.0), 0);
+         ASSERT_EQ(device_->ClearWaveformProcessing(vi_, "0"), 0);
+       }},
+      {"the session-wide mid reference", "1", delays, windowed,
+       [&] { real(nullptr, TARVIX_ATTR_MEAS_MID_REF, 70.0); },
+       [&] {
+         real(nullptr, TARVIX_ATTR_MEAS_MID_REF, 50.0);
+         ASSERT_EQ(device_->ClearWaveformProcessing(vi_, "0"), 0);
+       }},
+      {"the other channel's processing", "1", delays, nothing,
+       [&] { ASSERT_EQ(device_->AddWaveformProcessing(vi_, "0", TARVIX_VAL_DERIVATIVE), 0); },
+       [&] { ASSERT_EQ(device_->ClearWaveformProcessing(vi_, "0"), 0); }},
+      {"the processing of the channel this one's chain adds",
+       "1",
+       {kMaximum},
+       [&] { ASSERT_EQ(device_->AddWaveformProcessing(vi_, "1", TARVIX_VAL_ADD_CHANNELS), 0); },
+       [&] {
+         real("0", TARVIX_ATTR_MEAS_ARRAY_GAIN, 3.0);
+         ASSERT_EQ(device_->AddWaveformProcessing(vi_, "0", TARVIX_VAL_ARRAY_GAIN), 0);
+       },
+       [&] {
+         ASSERT_EQ(device_->ClearWaveformProcessing(vi_, "0,1"), 0);
+         real("0", TARVIX_ATTR_MEAS_ARRAY_GAIN, 1.0);
+       }},
+  };
+  struct Result {
+    ViStatus status;
+    ViReal64 value;
+  };
+  auto measureAll = [&](const Case& c) {
+    std::vector<Result> results;
+    for (ViInt32 function : c.functions) {
+      Result r{0, -99.0};
+      r.status = TarvixSub_FetchMeasurement(vi_, c.measured, 1.0, function, &r.value);
+      results.push_back(r);
+    }
+    return results;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    c.setup();
+    const std::vector<Result> before = measureAll(c);
+    device_->clearLog();
+    measureAll(c);
+    EXPECT_EQ(fetches(), 0u) << "nothing changed";
+    c.change();
+    const std::vector<Result> after = measureAll(c);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    const std::vector<Result> fresh = measureAll(c);
+    bool changed = false;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(after[i].status, fresh[i].status) << c.functions[i];
+      EXPECT_EQ(after[i].value, fresh[i].value) << c.functions[i];
+      changed = changed || before[i].status != fresh[i].status || before[i].value != fresh[i].value;
+    }
+    EXPECT_TRUE(changed) << "the change makes no difference to a new measurement";
+    c.undo();
+  }
+}
+
 // A processing chain rewrites its channel's record: after a change of the channel's settings the
 // chain runs on the record as fetched, as after a new acquisition, not on its own output.
 TEST_F(MeasurementOperationsTest, AChainRunsOnTheFetchedRecordAfterASettingsChange) {

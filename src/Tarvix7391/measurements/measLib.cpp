@@ -1,5 +1,7 @@
 #include "measurements/measLib.h"
 
+#include <initializer_list>
+
 #include "measurements/measStatus.h"
 
 namespace qvmeas {
@@ -34,14 +36,42 @@ uint32_t measLib::checkOtherChannel(int32_t id) {
   return kMeasSuccess;
 }
 
+bool measLib::companionChanged() const {
+  const measLib* companion = settings.otherChannel;
+  if (companion == nullptr || companion == this) return false;
+  return companion != seenCompanion_ || companion->revision_ != seenRevision_ || companion->dirty ||
+         !companion->settings.equals(*companion->engine.settings);
+}
+
+void measLib::followCompanion(int32_t id) {
+  if (!restsOnCompanion(id) || !companionChanged()) return;
+  if (usesOtherChannel != 0) {
+    engine.invalidateAll();
+    ++revision_;
+    return;
+  }
+  // Without a two-channel step only the time delay and the phase delay built on it are kept; the
+  // channel operations are computed on every fetch.
+  for (const uint32_t twoChannel : {1014u, 1018u}) engine.table.find(twoChannel)->invalidate();
+}
+
+void measLib::noteCompanion(int32_t id) {
+  if (!restsOnCompanion(id)) return;
+  seenCompanion_ = settings.otherChannel;
+  seenRevision_ = seenCompanion_ != nullptr ? seenCompanion_->revision_ : 0;
+}
+
 uint32_t measLib::fetchScalar(int32_t id, double* value) {
   if (value == nullptr) return kMeasNullOutput;
   // An engine that could not be built has no objects to ask.
   if (!engine.usable()) return kMeasConstructionFailed;
   if (const uint32_t refused = checkOtherChannel(id)) return refused;
+  followCompanion(id);
   syncSettings();
   dirty = false;
-  return engine.measureScalar(id, value);
+  const uint32_t status = engine.measureScalar(id, value);
+  noteCompanion(id);
+  return status;
 }
 
 uint32_t measLib::fetchScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
@@ -52,9 +82,12 @@ uint32_t measLib::fetchScalarStats(int32_t id, double* value, double* mean, doub
   }
   if (!engine.usable()) return kMeasConstructionFailed;
   if (const uint32_t refused = checkOtherChannel(id)) return refused;
+  followCompanion(id);
   syncSettings();
   dirty = false;
-  return engine.measureScalarStats(id, value, mean, stdev, min, max, count);
+  const uint32_t status = engine.measureScalarStats(id, value, mean, stdev, min, max, count);
+  noteCompanion(id);
+  return status;
 }
 
 uint32_t measLib::fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
@@ -65,9 +98,12 @@ uint32_t measLib::fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t
   }
   if (!engine.usable()) return kMeasConstructionFailed;
   if (const uint32_t refused = checkOtherChannel(id)) return refused;
+  followCompanion(id);
   syncSettings();
   if (size != 0 || buffer != nullptr) dirty = false;
-  return engine.measureArray(id, size, buffer, count, initialX, xIncrement);
+  const uint32_t status = engine.measureArray(id, size, buffer, count, initialX, xIncrement);
+  noteCompanion(id);
+  return status;
 }
 
 uint32_t measLib::inputCount() { return input->count; }
@@ -79,6 +115,7 @@ double measLib::inputXIncrement() { return input->xIncrement; }
 void measLib::syncSettings() {
   if (!dirty && settings.equals(*engine.settings)) return;
   engine.invalidateAll();
+  ++revision_;
   engine.settings->copy(settings);
 }
 

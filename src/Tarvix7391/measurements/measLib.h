@@ -10,6 +10,8 @@ namespace qvmeas {
 
 // The measurement library of one channel: the plug-in writes `settings`, fills the input array and asks
 // for measurements by ID; results stay cached until the library is marked dirty or the settings change.
+// A result that rests on the other channel's library (a two-channel measurement, or every result
+// when the chain holds a two-channel step) is also computed again when that library has changed.
 class measLib {
  public:
   explicit measLib(measArray* input);
@@ -31,7 +33,10 @@ class measLib {
   virtual void syncSettings();
 
   uint32_t addProcessing(int32_t id);
-  bool isTwoChannelMeasurement(int32_t id);
+  static bool isTwoChannelMeasurement(int32_t id);
+  // Whether the other channel's library holds another record or other settings than when this
+  // library's results last rested on it, or has not yet measured with what it was given.
+  bool companionChanged() const;
 
   measSettings settings;
   int32_t usesOtherChannel = 0;
@@ -42,6 +47,16 @@ class measLib {
  private:
   // 46 or 47 for a two-channel ID whose other channel cannot serve, else 0.
   uint32_t checkOtherChannel(int32_t id);
+  bool restsOnCompanion(int32_t id) const { return usesOtherChannel != 0 || isTwoChannelMeasurement(id); }
+  // Before a measurement of `id`: drops the results that rest on a companion that has changed.
+  void followCompanion(int32_t id);
+  // After it: the results now rest on the companion as it is.
+  void noteCompanion(int32_t id);
+
+  // Counts the invalidations of all results; the other channel's library compares it.
+  uint64_t revision_ = 0;
+  const measLib* seenCompanion_ = nullptr;
+  uint64_t seenRevision_ = 0;
 };
 
 }  // namespace qvmeas

@@ -379,17 +379,24 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
       !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }
+  qvmeas::measLib& library = m.primary(channelIndex);
   qvmeas::measLib& otherLibrary = m.primary(other);
-  tFetchSnapshot otherKey = key;
-  otherKey.channel = other;
-  const bool stale = otherLibrary.isDirty() || !(m.snapshots[static_cast<size_t>(other)] == otherKey);
-  // The companion's data matters when this channel's chain or the function uses it.
-  const bool needed = m.primary(channelIndex).usesOtherChannel != 0 || otherLibrary.usesOtherChannel != 0 ||
-                      isTwoChannelFunction(function);
-  if (other != channelIndex && stale && needed) {
-    const std::string otherName = channelName(other);
-    chain.add(LoadMeasurementSettings(vi, otherName.c_str())) &&
-        chain.add(refreshMeasuredChannel(vi, other, timeout, fetch != 0, key, rate));
+  // The companion's data and settings matter when this channel's chain or the function uses them.
+  const bool needed =
+      library.usesOtherChannel != 0 || otherLibrary.usesOtherChannel != 0 || isTwoChannelFunction(function);
+  if (other == channelIndex || !needed) return chain.result();
+  // Its settings are loaded whether or not its data is current: a result that rests on both
+  // channels is measured with what the session holds for both now.
+  const std::string otherName = channelName(other);
+  if (!chain.add(LoadMeasurementSettings(vi, otherName.c_str())) ||
+      !chain.add(refreshMeasuredChannel(vi, other, timeout, fetch != 0, key, rate))) {
+    return chain.result();
+  }
+  // This channel's chain has rewritten its record with the companion as it was: a companion that
+  // has changed since needs the record as fetched.
+  if (library.usesOtherChannel != 0 && !library.isDirty() && library.companionChanged()) {
+    library.markDirty();
+    chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate));
   }
   return chain.result();
 }
