@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ClassDriver.h"
 #include "QvIviTestControl.h"
@@ -235,6 +236,53 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
       EXPECT_EQ(session_->settings(library).arrayGain, real(kArrayGain));
       EXPECT_EQ(session_->settings(library).hysteresis, real(kHysteresisPercent) * 0.01 * range());
     }
+  }
+}
+
+// A measurement keeps the record it measured until an acquisition is initiated or it asks for
+// another record, offset or sample count. After a reset, a reset of every attribute or of the
+// device, a self-calibration, an import, a restore or a new vertical range, nothing is acquired and
+// a fetch fails, while the measurement answers from that record with the settings held now.
+TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisition) {
+  constexpr ViAttr kMidRef = 1150039;
+  struct Case {
+    const char* what;
+    std::function<ViStatus()> change;
+  };
+  const Case cases[] = {
+      {"a reset", [&] { return TarvixSub_reset(vi_); }},
+      {"a reset of every attribute", [&] { return TarvixSub_ResetAllAttributes(vi_); }},
+      {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }},
+      {"a self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); }},
+      {"an import", [&] { return import(document(R"({"id": 1150039, "channel": "0", "value": 45.0})")); }},
+      {"a restore",
+       [&] {
+         const ViStatus saved = TarvixSub_SaveAttributes(vi_);
+         if (saved < 0) return saved;
+         EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 60.0), 0);
+         return TarvixSub_RestoreAttributes(vi_);
+       }},
+      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }},
+  };
+  std::vector<ViReal64> samples(1000);
+  TarvixSub_WaveformInfo info{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "0", kChannelEnabled, 1), 0);
+    ASSERT_EQ(TarvixSub_Commit(vi_), 0);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 40.0), 0);
+    ViReal64 before = 0.0;
+    ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &before), 0);
+    ASSERT_EQ(c.change(), 0) << driver_.errorInfo().elaboration;
+    EXPECT_LT(TarvixSub_Fetch(vi_, "0", 0.0, 1000, samples.data(), &info), 0);
+    ViReal64 after = 0.0;
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &after), 0)
+        << driver_.errorInfo().elaboration;
+    EXPECT_EQ(after, before);
+    ViReal64 held = 0.0;
+    ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", kMidRef, &held), 0);
+    EXPECT_EQ(session_->settings(kPrimary).midRef, held);
   }
 }
 
