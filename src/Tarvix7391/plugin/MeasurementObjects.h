@@ -29,6 +29,9 @@ struct tFetchSnapshot {
 struct tFetchPosition {
   int64_t records = 0;
   int64_t recordNumber = 0;
+  // The channels (bit i for channel i below 64) whose settings the measurement has loaded: it runs
+  // under the session lock, so they stay what the engine holds until it ends.
+  uint64_t settingsLoaded = 0;
 };
 
 struct tMeasurementObjects {

@@ -157,7 +157,7 @@ class SavedFetchAttribute {
 // Makes a measurement's fetch position the one its channels' steps see, until it ends.
 class PositionScope {
  public:
-  PositionScope(const tFetchPosition*& slot, const tFetchPosition& position) : slot_(slot), previous_(slot) {
+  PositionScope(tFetchPosition*& slot, tFetchPosition& position) : slot_(slot), previous_(slot) {
     slot_ = &position;
   }
   PositionScope(const PositionScope&) = delete;
@@ -165,8 +165,8 @@ class PositionScope {
   ~PositionScope() { slot_ = previous_; }
 
  private:
-  const tFetchPosition*& slot_;
-  const tFetchPosition* previous_;
+  tFetchPosition*& slot_;
+  tFetchPosition* previous_;
 };
 
 }  // namespace
@@ -208,6 +208,14 @@ ViStatus cTarvixBasicImpl::AllocateMeasurementObjects() {
 }
 
 namespace {
+
+// The index of the channel whose primary library a channel's loaded settings name as the other.
+int32_t companionIndex(tMeasurementObjects& m, int32_t channel) {
+  for (int32_t i = 0; i < m.channels; ++i) {
+    if (&m.primary(i) == m.primary(channel).settings.otherChannel) return i;
+  }
+  return channel;
+}
 
 // The secondary library mirrors the primary's settings; the statistics mode is the library's own.
 void mirrorSettings(const qvmeas::measSettings& from, qvmeas::measSettings& to) {
@@ -334,7 +342,7 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
 ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
                                                   ViInt32 function, ViBoolean fetch) {
   // The measurement running has just read the number of records and written the record number.
-  const tFetchPosition* position = fetchPosition_;
+  tFetchPosition* position = fetchPosition_;
   SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS,
                               position != nullptr ? &position->records : nullptr);
   StatusChain chain;
@@ -373,9 +381,20 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   if (!chain.add(allocated)) return chain.result();
   tMeasurementObjects& m = *measurements_;
   if (channelIndex < 0 || channelIndex >= m.channels) return recorded(vi, kErrorInternal);
-  const std::string name = channelName(channelIndex);
+  // A channel's settings are loaded once per measurement, for its first record.
+  auto load = [&](int32_t index, int32_t* other) {
+    const uint64_t bit = index < 64 ? uint64_t{1} << index : 0;
+    if (position != nullptr && (position->settingsLoaded & bit) != 0) {
+      *other = companionIndex(m, index);
+      return ViStatus{0};
+    }
+    const ViStatus loaded = loadChannelSettings(vi, channelName(index).c_str(), other);
+    // A load that warned is made again, so that each record gives its warning.
+    if (loaded == 0 && position != nullptr) position->settingsLoaded |= bit;
+    return loaded;
+  };
   int32_t other = 0;
-  if (!chain.add(loadChannelSettings(vi, name.c_str(), &other)) ||
+  if (!chain.add(load(channelIndex, &other)) ||
       !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }
@@ -387,8 +406,8 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   if (other == channelIndex || !needed) return chain.result();
   // Its settings are loaded whether or not its data is current: a result that rests on both
   // channels is measured with what the session holds for both now.
-  const std::string otherName = channelName(other);
-  if (!chain.add(LoadMeasurementSettings(vi, otherName.c_str())) ||
+  int32_t otherOfOther = 0;
+  if (!chain.add(load(other, &otherOfOther)) ||
       !chain.add(refreshMeasuredChannel(vi, other, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }

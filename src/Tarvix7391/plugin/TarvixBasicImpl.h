@@ -92,7 +92,7 @@ class cTarvixBasicImpl : public cTarvixBase {
   // Two measurement libraries and arrays per channel and the fetch snapshot; made on first use.
   std::unique_ptr<tMeasurementObjects> measurements_;
   // The fetch position of the measurement running; null outside one.
-  const tFetchPosition* fetchPosition_ = nullptr;
+  tFetchPosition* fetchPosition_ = nullptr;
 
  private:
   // LoadMeasurementSettings, which also gives the index of the channel's other channel.
