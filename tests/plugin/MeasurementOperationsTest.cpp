@@ -336,6 +336,9 @@ TEST_F(MeasurementOperationsTest, AChainRunsOnTheFetchedRecordAfterASettingsChan
   const ViReal64 rms = measure("0", TARVIX_VAL_VOLTAGE_RMS);
   const ViReal64 width = measure("0", TARVIX_VAL_WIDTH_POS);
   ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, 0, 70.0), 0);
+  // A size query between measures no data of the record's length; the record comes back after it.
+  ViInt32 size = 0;
+  ASSERT_EQ(device_->ActualMeasWfmSize(vi_, TARVIX_VAL_PREPROCESSED_WAVEFORM, &size), 0);
   EXPECT_EQ(measure("0", TARVIX_VAL_VOLTAGE_RMS), rms);
   const ViReal64 atSeventy = measure("0", TARVIX_VAL_WIDTH_POS);
   EXPECT_NE(atSeventy, width);

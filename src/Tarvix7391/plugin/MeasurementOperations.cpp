@@ -309,9 +309,9 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
   wanted.channel = channelIndex;
   // A chain rewrites the record in place: settings that make the library compute again need the
   // record as fetched, or the chain would run on its own output.
-  const bool chainRunsAgain =
-      library.engine.chainLength() != 0 && !library.settings.equals(*library.engine.settings);
-  if (!library.isDirty() && !chainRunsAgain && snapshot == wanted) return 0;
+  if (library.engine.chainLength() != 0 && !library.settings.equals(*library.engine.settings))
+    library.markDirty();
+  if (!library.isDirty() && snapshot == wanted) return 0;
   qvmeas::measArray& input = m.array(channelIndex);
   const auto samples = static_cast<uint32_t>(key.samples);
   if (input.reserve(samples) != 0) return recorded(vi, kErrorOutOfMemory);
