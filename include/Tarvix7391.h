@@ -11,7 +11,10 @@
  * TarvixSub_IviInit (or TarvixSub_IviInitWithExtensions), which finds the FPGA bitfile (from the
  * driver setup and the registry file), opens the device, builds the channel table from the device's
  * channels ("0", "1") and the "P2PStreams" table ("default"), and registers the attributes below at
- * their defaults (after resetting the device when asked to). TarvixSub_IviClose ends it.
+ * their defaults (after resetting the device when asked to). TarvixSub_IviClose ends it: calls
+ * that begin after it and need the session answer 0xBFFA1190, and it waits for the calls already
+ * running (10 s at most: one still running then closes the session as it returns) before it takes
+ * the lock and closes the device.
  *
  * Every function returns an IVI status: 0 success, positive warnings, negative errors, with the
  * error's description in the session's error information, in the language of the session's

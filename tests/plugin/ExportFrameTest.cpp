@@ -2,16 +2,21 @@
 // exports and the exports with steps of their own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AuxDouble.h"
+#include "FakeAttributeHandler.h"
+#include "FakeClock.h"
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
 #include "ivibinding/DriverAttributes.h"
 #include "ivibinding/IviEngineTesting.h"
 #include "platform/DynLib.h"
+#include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 
@@ -21,6 +26,7 @@ using qvivi_test::Call;
 using Names = std::vector<std::string>;
 
 constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFA1190);
+constexpr ViStatus kInternal = static_cast<ViStatus>(0xBFFA4001);
 constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
 constexpr ViStatus kLockWarning = 0x3FFA0001;
 constexpr ViStatus kOperationWarning = 0x3FFA0002;
@@ -38,6 +44,38 @@ std::string recorded(ViSession vi, ViStatus status) {
   return std::to_string(vi) + ",0," + std::to_string(status) + ",0,null";
 }
 
+// What a device's unlocked fetch went through, kept apart from the device, which the close deletes.
+struct InsideTrace {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> release{false};
+  std::atomic<bool> left{false};
+  std::atomic<int> closes{0};
+  std::atomic<bool> closedAfterLeaving{false};
+};
+
+// A device whose FetchNL runs `inside` on the calling thread, inside the session, before it answers.
+class InsideDevice : public qvtest::TestDevice {
+ public:
+  InsideDevice(InsideTrace& trace, std::function<void(ViSession)> inside)
+      : trace_(trace), inside_(std::move(inside)) {}
+  ViStatus FetchNL(ViSession vi, ViConstString, ViReal64, ViInt32, ViReal64*,
+                   tarvixcommon::tWaveformInfo*) override {
+    trace_.entered = true;
+    inside_(vi);
+    trace_.left = true;
+    return 0;
+  }
+  ViStatus IviClose(ViSession) override {
+    trace_.closedAfterLeaving = trace_.left.load();
+    ++trace_.closes;
+    return 0;
+  }
+
+ private:
+  InsideTrace& trace_;
+  std::function<void(ViSession)> inside_;
+};
+
 class ExportFrame : public qvtest::PluginSessionFixture {
  protected:
   ExportFrame() { auxdouble::counters() = {}; }
@@ -45,6 +83,25 @@ class ExportFrame : public qvtest::PluginSessionFixture {
     ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 4, nullptr), 0);
     delete device_;
     device_ = nullptr;
+  }
+  // Puts an InsideDevice in the place of the fixture's device.
+  void anchorInsideDevice(InsideTrace& trace, std::function<void(ViSession)> inside) {
+    clearAnchor();
+    device_ = new InsideDevice(trace, std::move(inside));
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 4,
+                                     static_cast<tarvixcommon::cTarvixBase*>(device_)),
+              0);
+  }
+  // An unlocked fetch on a thread of its own, held inside the session until `trace.release`, then
+  // running `then` there.
+  std::thread heldFetch(InsideTrace& trace, ViStatus& answer, std::function<void(ViSession)> then = {}) {
+    anchorInsideDevice(trace, [&trace, then](ViSession vi) {
+      while (!trace.release) std::this_thread::yield();
+      if (then) then(vi);
+    });
+    std::thread fetch([this, &answer] { answer = TarvixSub_FetchNL(vi_, "0", 1.0, 10, nullptr, nullptr); });
+    while (!trace.entered) std::this_thread::yield();
+    return fetch;
   }
 };
 
@@ -194,6 +251,114 @@ TEST_F(ExportFrame, CalCloseClosesTheSession) {
   EXPECT_EQ(anchor(), nullptr);
   EXPECT_EQ(auxdouble::counters().closeCalls, 1);
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+  device_ = nullptr;
+}
+
+TEST_F(ExportFrame, CloseWaitsForAnUnlockedCallInsideTheSession) {
+  const int live = qvtest::TestDevice::live();
+  InsideTrace trace;
+  ViStatus fetched = -1;
+  std::thread fetch = heldFetch(trace, fetched);
+  std::atomic<bool> closed{false};
+  ViStatus closeAnswer = -1;
+  std::thread close([&] {
+    closeAnswer = TarvixSub_IviClose(vi_);
+    closed = true;
+  });
+  // Once the close has begun, a call from outside the session finds it gone, though the close
+  // has not touched the object yet.
+  while (TarvixSub_Commit(vi_) != kInvalidSession) std::this_thread::yield();
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(trace.closes, 0);
+  EXPECT_EQ(qvtest::TestDevice::live(), live);
+  EXPECT_NE(anchor(), nullptr);
+  trace.release = true;
+  fetch.join();
+  close.join();
+  EXPECT_EQ(fetched, 0);
+  EXPECT_EQ(closeAnswer, 0);
+  EXPECT_EQ(trace.closes, 1);
+  EXPECT_TRUE(trace.closedAfterLeaving);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  EXPECT_EQ(anchor(), nullptr);
+  device_ = nullptr;
+  EXPECT_EQ(TarvixSub_FetchNL(vi_, "0", 1.0, 10, nullptr, nullptr), kInvalidSession);
+}
+
+TEST_F(ExportFrame, WhileTheCloseWaitsOnlyTheCallsInsideReachTheHandler) {
+  constexpr ViAttr kAttribute = 1150001;
+  qvtest::FakeAttributeHandler handler(vi_);
+  handler.setNumber("0", kAttribute, 7);
+  ASSERT_EQ(tarvixcommon::installAttributeHandler(vi_, &handler), 0);
+  InsideTrace trace;
+  ViStatus fetched = -1;
+  ViStatus readInside = -1;
+  ViInt32 valueInside = 0;
+  std::thread fetch = heldFetch(trace, fetched, [&](ViSession vi) {
+    readInside = tarvixcommon::readViInt32Callback(vi, 0, "0", kAttribute, &valueInside);
+  });
+  std::thread close([&] { TarvixSub_IviClose(vi_); });
+  while (TarvixSub_Commit(vi_) != kInvalidSession) std::this_thread::yield();
+  errorInfo();
+  // A callback on a thread outside the session finds no handler, as after the close.
+  ViInt32 value = 0;
+  EXPECT_EQ(tarvixcommon::readViInt32Callback(vi_, 0, "0", kAttribute, &value), kInternal);
+  EXPECT_EQ(errorInfo().primary, kInternal);
+  EXPECT_TRUE(handler.log().empty());
+  // The call the close waits for still reaches it.
+  trace.release = true;
+  fetch.join();
+  close.join();
+  EXPECT_EQ(readInside, 0);
+  EXPECT_EQ(valueInside, 7);
+  EXPECT_EQ(handler.log().size(), 1u);
+  device_ = nullptr;
+}
+
+TEST_F(ExportFrame, CloseOutwaitedByACallLeavesTheObjectToIt) {
+  // The close's wait runs on this clock: it gives up at once in real time.
+  qvtest::FakeClock clock;
+  const uint64_t start = clock.nowNs();
+  const int live = qvtest::TestDevice::live();
+  InsideTrace trace;
+  ViStatus fetched = -1;
+  std::thread fetch = heldFetch(trace, fetched);
+  EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
+  EXPECT_GE(clock.nowNs() - start, 10'000'000'000ull);
+  // Closed for every caller, but the object stays with the call still inside.
+  EXPECT_EQ(anchor(), nullptr);
+  EXPECT_EQ(TarvixSub_Commit(vi_), kInvalidSession);
+  EXPECT_EQ(trace.closes, 0);
+  EXPECT_EQ(qvtest::TestDevice::live(), live);
+  trace.release = true;
+  fetch.join();
+  // The call closed and deleted it as it left.
+  EXPECT_EQ(fetched, 0);
+  EXPECT_EQ(trace.closes, 1);
+  EXPECT_TRUE(trace.closedAfterLeaving);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  device_ = nullptr;
+  EXPECT_EQ(TarvixSub_FetchNL(vi_, "0", 1.0, 10, nullptr, nullptr), kInvalidSession);
+}
+
+TEST_F(ExportFrame, CloseFromInsideTheSessionLeavesTheObjectToTheCall) {
+  const int live = qvtest::TestDevice::live();
+  InsideTrace trace;
+  ViStatus nestedClose = -1;
+  int closesInside = -1;
+  void* anchorInside = this;
+  anchorInsideDevice(trace, [&](ViSession vi) {
+    nestedClose = TarvixSub_IviClose(vi);
+    closesInside = trace.closes;
+    anchorInside = anchor();
+  });
+  EXPECT_EQ(TarvixSub_FetchNL(vi_, "0", 1.0, 10, nullptr, nullptr), 0);
+  EXPECT_EQ(nestedClose, 0);
+  EXPECT_EQ(closesInside, 0);
+  EXPECT_EQ(anchorInside, nullptr);
+  EXPECT_EQ(trace.closes, 1);
+  EXPECT_TRUE(trace.closedAfterLeaving);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
   device_ = nullptr;
 }
 

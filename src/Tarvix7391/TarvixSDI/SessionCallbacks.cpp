@@ -8,6 +8,7 @@
 #include "errors/Status.h"
 #include "ivibinding/DriverAttributes.h"
 #include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "qvxlator/LocalRegistry.h"
@@ -23,8 +24,9 @@ constexpr ViStatus kErrorAttrNotReadable = static_cast<ViStatus>(0xBFFA0012);
 ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value,
                         ViAttr other) {
   tarvixcommon::StatusChain chain;
+  tarvixcommon::SessionCall call(vi);
   ViAddr object = nullptr;
-  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object))) {
+  if (!chain.add(call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, object))) {
     return chain.result();
   }
   if (object != nullptr && Ivi_AttributeWasSetByUser(vi, channelName, other) != 0) {

@@ -17,6 +17,7 @@
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
 #include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "qvslid/utilities/DriverSetupParser.h"
@@ -264,9 +265,9 @@ ViStatus tSDIBaseImpl::ApplyInitialState(ViSession vi) {
 ViStatus tSDIBaseImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, ViReal64* triggerLevel,
                                          ViReal64* peakToPeak, ViReal64* probeAttenuations) {
   StatusChain chain;
+  tarvixcommon::SessionCall call(vi);
   ViAddr object = nullptr;
-  if (!chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object)))
-    return chain.result();
+  if (!chain.add(call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, object))) return chain.result();
   auto* session = static_cast<cTarvixBase*>(object);
   if (session != nullptr && !chain.add(session->ResetAttribute(vi, "", TARVIX_ATTR_MAX_INPUT_FREQUENCY))) {
     return chain.result();

@@ -1,6 +1,7 @@
 #include "plugin/AttributeHandlerCallbacks.h"
 
 #include "ivibinding/DriverAttributes.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 
 namespace tarvixcommon {
@@ -9,13 +10,14 @@ namespace {
 
 constexpr ViInt32 kHandlerFlags = 0x18;
 
-// The session's handler; null with the status when there is none (an empty anchor is recorded).
-AttributeHandlerInterface* findHandler(ViSession vi, ViStatus& status) {
+// The session's handler for `inside`, which keeps it from the close; null with the status when
+// there is none (an empty anchor is recorded).
+AttributeHandlerInterface* findHandler(const SessionCall& inside, ViStatus& status) {
   ViAddr handler = nullptr;
-  status = Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler);
+  status = inside.readAnchor(TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, handler);
   if (status < 0) return nullptr;
   if (handler == nullptr) {
-    recordStatus(vi, kErrorInternal);
+    recordStatus(inside.session(), kErrorInternal);
     status = kErrorInternal;
   }
   return static_cast<AttributeHandlerInterface*>(handler);
@@ -24,8 +26,9 @@ AttributeHandlerInterface* findHandler(ViSession vi, ViStatus& status) {
 // A callback's answer to the engine: errors only.
 template <class Call>
 ViStatus callHandler(ViSession vi, Call&& call) {
+  SessionCall inside(vi);
   ViStatus status = 0;
-  AttributeHandlerInterface* handler = findHandler(vi, status);
+  AttributeHandlerInterface* handler = findHandler(inside, status);
   if (handler == nullptr) return status;
   const ViStatus result = call(*handler);
   return result < 0 ? result : 0;
@@ -35,8 +38,9 @@ ViStatus callHandler(ViSession vi, Call&& call) {
 // handler's status.
 template <class Call>
 ViStatus readThroughHandler(ViSession vi, Call&& call) {
+  SessionCall inside(vi);
   ViStatus lookup = 0;
-  AttributeHandlerInterface* handler = findHandler(vi, lookup);
+  AttributeHandlerInterface* handler = findHandler(inside, lookup);
   if (handler == nullptr) return lookup;
   const ViStatus result = call(*handler);
   return result < 0 || lookup == 0 ? result : lookup;
@@ -106,10 +110,9 @@ ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr 
 }
 
 bool handlerHasAttribute(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 type) {
+  SessionCall inside(vi);
   ViAddr handler = nullptr;
-  if (Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler) < 0 ||
-      handler == nullptr)
-    return true;
+  if (inside.readAnchor(TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, handler) < 0 || handler == nullptr) return true;
   return static_cast<AttributeHandlerInterface*>(handler)->hasAttribute(channelName, id, type);
 }
 

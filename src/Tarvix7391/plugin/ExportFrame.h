@@ -1,5 +1,6 @@
 // The one frame of the TarvixSub_* exports: session lock, lookup of the plug-in session object in
-// attribute 1100111, the call, the status merge and the unlock. No exception leaves it.
+// attribute 1100111, the call, the status merge and the unlock; and the close, which must not
+// delete the object under a call that found it, locked or not. No exception leaves it.
 #pragma once
 
 #include "plugin/PluginStatus.h"
@@ -7,9 +8,39 @@
 
 namespace tarvixcommon {
 
-// Reads the session object; a null object is recorded and answered with kErrorInvalidSession.
-// Merges into `chain`; null unless the chain goes on.
-cTarvixBase* findSessionObject(ViSession vi, StatusChain& chain);
+// A call inside the session, from the read of an anchor (1100111, or the attribute handler's
+// 1100139, which the session object owns) to the last use of what it found: the close does not
+// delete the session object under it. While a close is under way a thread that is not inside the
+// session yet is refused; one already inside (an export that another export calls, an engine
+// callback of the call) goes on.
+class SessionCall {
+ public:
+  explicit SessionCall(ViSession vi) noexcept;
+  SessionCall(const SessionCall&) = delete;
+  SessionCall& operator=(const SessionCall&) = delete;
+  // The last call to leave a session whose close did not wait for it closes and deletes the object.
+  ~SessionCall();
+
+  ViSession session() const { return vi_; }
+  // Reads an anchor of the session; a refused call finds it empty.
+  ViStatus readAnchor(ViAttr id, ViAddr& value) const;
+
+ private:
+  ViSession vi_;
+  ViStatus entered_;
+};
+
+// Reads the session object for `call`; a null object is recorded and answered with
+// kErrorInvalidSession. Merges into `chain`; null unless the chain goes on.
+cTarvixBase* findSessionObject(const SessionCall& call, StatusChain& chain);
+
+// The close of a session other than 0: refuses new calls, waits for the calls inside the session
+// (10 s at most, so a call that never returns cannot hold it forever), then under the session lock,
+// also when the lock is refused, closes the auxiliary library's object and the session object,
+// clears the anchors and deletes the object. A call still inside after the wait, or the caller's
+// own call when the close comes from inside the session, closes and deletes the object as it
+// leaves; the close then answers the lookup's status alone.
+ViStatus closeSession(ViSession vi) noexcept;
 
 // The status of the exception being handled, recorded on the session.
 ViStatus reportException(ViSession vi) noexcept;
@@ -18,7 +49,8 @@ ViStatus reportException(ViSession vi) noexcept;
 template <class Operation>
 ViStatus callSessionObject(ViSession vi, StatusChain& chain, Operation&& operation) noexcept {
   try {
-    cTarvixBase* object = findSessionObject(vi, chain);
+    SessionCall call(vi);
+    cTarvixBase* object = findSessionObject(call, chain);
     if (object != nullptr) chain.add(operation(*object));
   } catch (...) {
     chain.add(reportException(vi));

@@ -10,6 +10,7 @@
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 
@@ -107,8 +108,9 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
 
 // Sets the per-channel reference level on every channel.
 ViStatus setOnAllChannels(ViSession vi, ViAttr perChannel, ViReal64 value) {
+  SessionCall call(vi);
   ViAddr address = nullptr;
-  const ViStatus read = Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &address);
+  const ViStatus read = call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, address);
   if (read < 0) return read;
   auto* session = dynamic_cast<cTarvixBasicImpl*>(static_cast<cTarvixBase*>(address));
   // A session whose object is gone (or was never made) has nothing to set.

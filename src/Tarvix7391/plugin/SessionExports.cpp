@@ -19,12 +19,16 @@ ViStatus lockRecorded(const SessionLock& lock, ViSession vi, StatusChain& chain)
 }  // namespace
 
 ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
-  // A failing read is answered unrecorded, as in every frame.
+  // A failing read is answered unrecorded, as in every frame. The auxiliary initialisation is part
+  // of the call, so that a close waits for it too.
   StatusChain chain;
-  callSessionObject(vi, chain, [&](cTarvixBase& session) { return session.IviInit(resourceName, idQuery, reset, vi); });
-  // A failing initialisation is not undone.
-  if (chain.failed()) return chain.result();
-  chain.add(Tarvix7391_aux_Initialize(vi));
+  callSessionObject(vi, chain, [&](cTarvixBase& session) {
+    StatusChain steps;
+    // A failing initialisation is not undone.
+    if (steps.add(session.IviInit(resourceName, idQuery, reset, vi)))
+      steps.add(Tarvix7391_aux_Initialize(vi));
+    return steps.result();
+  });
   return chain.result();
 }
 
@@ -33,26 +37,7 @@ ViStatus TarvixSub_IviClose(ViSession vi) {
     clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
     return 0;
   }
-  // Held while the auxiliary object and the session object go: an export running on another thread
-  // finishes first, and the ones after find no object. A refused lock does not stop the close.
-  SessionLock lock(vi);
-  Tarvix7391_aux_Close(vi);
-  StatusChain chain;
-  ViAddr object = nullptr;
-  if (chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object)) &&
-      object != nullptr) {
-    auto* session = static_cast<cTarvixBase*>(object);
-    try {
-      chain.add(session->IviClose(vi));
-    } catch (...) {
-      chain.add(reportException(vi));
-    }
-    // Engine callbacks must not reach the handler the object owns once it is gone.
-    clearAnchor(vi, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR);
-    delete session;
-  }
-  clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
-  return chain.result();
+  return closeSession(vi);
 }
 
 ViStatus TarvixSub_FetchNL(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,

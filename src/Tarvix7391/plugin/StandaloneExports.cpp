@@ -28,8 +28,10 @@ ViStatus nullAddress(ViSession vi) {
 // its error information, is the result; a way back that fails too is recorded beside it.
 template <class Apply>
 bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& apply) {
+  // The snapshot holds the session's attribute objects until the restore.
+  SessionCall call(vi);
   tConfigurationSnapshot before;
-  cTarvixBase* object = findSessionObject(vi, chain);
+  cTarvixBase* object = findSessionObject(call, chain);
   if (object == nullptr) return false;
   auto* session = dynamic_cast<cTarvixBasicImpl*>(object);
   if (session != nullptr && !chain.add(before.capture(vi, session->attributes()))) return false;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ivibinding/DriverAttributes.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/HostArray.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBase.h"
@@ -75,8 +76,9 @@ void tWDTNBuffer<N>::fillTiming(int32_t, int32_t status, iHostWaveform* object,
       startRead_ = true;
       uint32_t words[4] = {};
       SessionLock lock(vi_);
+      SessionCall call(vi_);
       ViAddr address = nullptr;
-      Ivi_GetAttributeViAddr(vi_, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &address);
+      call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, address);
       if (address == nullptr) {
         recordStatus(vi_, kErrorInvalidSession);
       } else {

@@ -340,19 +340,15 @@ ViStatus TarvixSub_YQGenericReadCluster(ViSession vi, ViConstString channelList,
                                         tHostInfoCluster* info, tHostWaveformCluster* waveform) {
   tClusterBuffer destination(vi, dataType, waveform, info);
   return lockedIntoDestination(vi, destination, [&](StatusChain& chain) {
-    cTarvixBase* session = nullptr;
-    callSessionObject(vi, chain, [&](cTarvixBase& found) {
-      session = &found;
-      return found.YQGenericReadCluster(vi, channelList);
+    // One call inside the session from the read cluster to the fetch: the object is used throughout.
+    callSessionObject(vi, chain, [&](cTarvixBase& session) {
+      StatusChain steps;
+      if (steps.add(session.YQGenericReadCluster(vi, channelList)) &&
+          resolveSampleCount(vi, numSamples, steps) && steps.add(session.InitiateAcquisition(vi))) {
+        steps.add(yqFetchToDestination(vi, channelList, timeout, numSamples, dataType, &destination));
+      }
+      return steps.result();
     });
-    if (chain.failed() || !resolveSampleCount(vi, numSamples, chain)) return;
-    try {
-      if (!chain.add(session->InitiateAcquisition(vi))) return;
-    } catch (...) {
-      chain.add(reportException(vi));
-      return;
-    }
-    chain.add(yqFetchToDestination(vi, channelList, timeout, numSamples, dataType, &destination));
   });
 }
 
