@@ -1,9 +1,11 @@
-// Four threads on one IVI session through the plug-in's exports and the auxiliary library's, with
-// the plug-in's close midway: the export frames and the auxiliary library's session lock keep every
-// call whole, and nothing is left behind.
+// Threads on one IVI session through the plug-in's exports and the auxiliary library's, with the
+// plug-in's close midway: the export frames and the auxiliary library's session lock keep every
+// call whole, no call reaches a session object the close deleted, and nothing is left behind.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@ constexpr ViInt32 kRecordLength = 500;
 constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFA1190);
 constexpr ViStatus kNotInitiated = static_cast<ViStatus>(0xBFFA402A);
+constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
 constexpr int kThreads = 4;
 constexpr int kCallsBeforeClose = 120;
 constexpr int kCallsAfterClose = 10;  // per thread
@@ -117,6 +120,125 @@ TEST(PluginSoak, FourThreadsShareOneSessionThatTheCloseEndsMidway) {
   EXPECT_EQ(soak.failures(), "");
   // The engine session outlives the plug-in's close; disposing of it leaves nothing behind.
   EXPECT_EQ(driver.close(), 0);
+}
+
+// One export that races the close, as a thread of the class driver calls it.
+struct Racer {
+  const char* name;
+  std::function<ViStatus(classdriver::ClassDriver&)> call;
+  // Its answer while the session is open.
+  ViStatus open;
+  // Called once (an initialisation), else again and again until the close has returned.
+  bool once;
+  // It touches no session state: it answers the same after the close.
+  bool sessionless;
+};
+
+const Racer kFetchNL = {"TarvixSub_FetchNL",
+                        [](classdriver::ClassDriver& d) {
+                          return d.call("TarvixSub_FetchNL", d.session(), "0", ViReal64{1.0}, kRecordLength,
+                                        static_cast<ViReal64*>(nullptr),
+                                        static_cast<tarvixcommon::tWaveformInfo*>(nullptr));
+                        },
+                        kNotSupported, false, false};
+const Racer kMinMax = {
+    "TarvixSub_FetchMultiMinMaxWaveform",
+    [](classdriver::ClassDriver& d) { return d.call("TarvixSub_FetchMultiMinMaxWaveform", d.session()); },
+    kNotSupported, false, true};
+const Racer kInit = {"TarvixSub_IviInit", [](classdriver::ClassDriver& d) { return d.init("PXI1Slot2", 0); },
+                     0, true, false};
+const Racer kInitWithExtensions = {"TarvixSub_IviInitWithExtensions",
+                                   [](classdriver::ClassDriver& d) {
+                                     return d.call("TarvixSub_IviInitWithExtensions", "PXI1Slot2",
+                                                   ViBoolean{0}, ViBoolean{0}, d.session(), "/x.yqbitx");
+                                   },
+                                   0, true, false};
+
+// One round: the racers on a fresh session that MakeMeAScope bound, the main thread closing it
+// after `delay` (counted from the start of the calls).
+class CloseRace {
+ public:
+  CloseRace(classdriver::ClassDriver& driver, const std::vector<Racer>& racers)
+      : driver_(driver), racers_(racers) {}
+
+  std::string run(std::chrono::microseconds delay) {
+    std::vector<std::thread> threads;
+    for (const Racer& racer : racers_) threads.emplace_back([this, &racer] { race(racer); });
+    while (started_ < static_cast<int>(racers_.size())) std::this_thread::yield();
+    std::this_thread::sleep_for(delay);
+    closing_ = true;
+    const ViStatus closed = driver_.call("TarvixSub_IviClose", driver_.session());
+    closed_ = true;
+    for (std::thread& t : threads) t.join();
+    if (closed != 0) failures_ += "TarvixSub_IviClose answered " + std::to_string(closed) + "\n";
+    return failures_;
+  }
+
+ private:
+  void race(const Racer& racer) {
+    int afterClose = 0;
+    for (bool first = true; racer.once ? first : afterClose < kCallsAfterClose; first = false) {
+      const bool closedBefore = closed_;
+      if (first) started_.fetch_add(1);
+      const ViStatus code = racer.call(driver_);
+      if (closedBefore) ++afterClose;
+      // Once the close has begun a call may find the session gone; once it returned every call does.
+      const bool expected = racer.sessionless         ? code == racer.open
+                            : code == kInvalidSession ? closing_.load()
+                                                      : !closedBefore && code == racer.open;
+      if (!expected) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_ += std::string(racer.name) + " answered " + std::to_string(code) +
+                     (closedBefore ? " after the close\n" : "\n");
+      }
+    }
+  }
+
+  classdriver::ClassDriver& driver_;
+  const std::vector<Racer>& racers_;
+  std::atomic<int> started_{0};
+  std::atomic<bool> closing_{false};
+  std::atomic<bool> closed_{false};
+  std::mutex mutex_;
+  std::string failures_;
+};
+
+TEST(PluginSoak, UnlockedExportsRaceTheClose) {
+  // The init races put the close inside an initialisation, whose length is measured here: the
+  // second one, which no longer loads what the first one did.
+  std::chrono::microseconds initLength{0};
+  for (int measured = 0; measured < 2; ++measured) {
+    classdriver::ClassDriver driver;
+    ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+    ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+    initLength =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(driver.close(), 0);
+  }
+  // Round r of n closes after r / n of the longest delay: the first one at once.
+  const struct {
+    const char* name;
+    std::vector<Racer> racers;
+    int rounds;
+    std::chrono::microseconds longestDelay;
+  } cases[] = {
+      {"unlocked fetches", {kFetchNL, kFetchNL, kFetchNL, kMinMax}, 8, std::chrono::microseconds{1000}},
+      {"init", {kInit, kFetchNL}, 3, initLength},
+      {"init with extensions", {kInitWithExtensions, kFetchNL}, 3, initLength},
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < c.rounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      classdriver::ClassDriver driver;
+      ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+      ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+      CloseRace race(driver, c.racers);
+      EXPECT_EQ(race.run(c.longestDelay * round / c.rounds), "");
+      EXPECT_EQ(driver.close(), 0);
+    }
+  }
 }
 
 }  // namespace
