@@ -228,6 +228,10 @@ cTarvixBase* findSessionObject(const SessionCall& call, StatusChain& chain) {
 }
 
 ViStatus closeSession(ViSession vi) noexcept {
+  if (vi == 0) {
+    clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
+    return 0;
+  }
   SessionRegistry& registry = SessionRegistry::instance();
   const bool counted = registry.beginClose(vi);
   registry.waitForOtherCalls(vi);

@@ -1,14 +1,11 @@
 // The lifecycle exports and the exports that add steps around their operation.
 #include "configio/AuxExports.h"
-#include "ivibinding/DriverAttributes.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/TarvixSub.h"
 
 using namespace tarvixcommon;
 
 namespace {
-
-void clearAnchor(ViSession vi, ViAttr id) { Ivi_SetAttributeViAddr(vi, nullptr, id, kOptionDriver, nullptr); }
 
 // A non-zero lock status is also left as the session's error information.
 ViStatus lockRecorded(const SessionLock& lock, ViSession vi, StatusChain& chain) {
@@ -32,13 +29,7 @@ ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBool
   return chain.result();
 }
 
-ViStatus TarvixSub_IviClose(ViSession vi) {
-  if (vi == 0) {
-    clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
-    return 0;
-  }
-  return closeSession(vi);
-}
+ViStatus TarvixSub_IviClose(ViSession vi) { return closeSession(vi); }
 
 ViStatus TarvixSub_FetchNL(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                            ViReal64* data, tWaveformInfo* info) {
