@@ -16,18 +16,12 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-
 #include "ClassDriver.h"
 #include "QvIviTestControl.h"
 #include "StatusHolder.h"
+#include "TranslatedAttributeNames.h"
 #include "api/TarvixSDI.h"
 #include "ivibinding/DriverAttributes.h"
-#include "xlator/LuaTranslator.h"
 
 namespace {
 
@@ -181,29 +175,9 @@ TEST(PublicHeaders, TheSessionAttributeIdentifiersReadWithTheirTypes) {
 TEST(PublicHeaders, EverySessionAttributeIsNamedInBothTranslationTables) {
   const std::vector<Attribute> attributes = attributesOf("TarvixSDI.h", "TARVIXSDI_ATTR_");
   ASSERT_GT(attributes.size(), 80u);
-  std::string ids;
-  for (const Attribute& a : attributes) {
-    char id[16];
-    std::snprintf(id, sizeof id, "%08X", a.id);
-    ids += std::string("['") + id + "'] = '" + a.name + "',";
-  }
-  std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
-  lua_State* L = state.get();
-  luaL_openlibs(L);
-  ASSERT_TRUE(qvxlatorlua_preloadScripts(L));
-  const std::string chunk =
-      "local ids = {" + ids +
-      "}\n"
-      "local eng, jpn = require 'Tarvix_attributes_eng', require 'Tarvix_attributes_jpn'\n"
-      "local missing = {}\n"
-      "for id, name in pairs(ids) do\n"
-      "  local e, j = eng.getAttribute(id), jpn.getAttribute(id)\n"
-      "  if not e or not j or e.shortName ~= j.shortName then missing[#missing + 1] = name end\n"
-      "end\n"
-      "table.sort(missing)\n"
-      "return table.concat(missing, ' ')";
-  ASSERT_EQ(luaL_loadstring(L, chunk.c_str()) || lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
-  EXPECT_STREQ(lua_tostring(L, -1), "");
+  std::vector<std::pair<uint32_t, std::string>> named;
+  for (const Attribute& a : attributes) named.emplace_back(a.id, a.name);
+  EXPECT_EQ(qvtest::attributesNotNamedInBothTables(named), "");
 }
 
 // An attribute both headers name has one identifier.

@@ -12,12 +12,6 @@
 #include <utility>
 #include <vector>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-#include <lualib.h>
-}
-
 #include <Tarvix7391.h>
 
 #include "ClassDriver.h"
@@ -26,11 +20,11 @@ extern "C" {
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TempFiles.h"
+#include "TranslatedAttributeNames.h"
 #include "ivibinding/DriverAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
-#include "xlator/LuaTranslator.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
 QV_EXTERN_C ViStatus getDeviceStatus(ViSession, ViInt32, ViInt32* deviceStatus);
@@ -604,29 +598,14 @@ TEST_F(PluginSessionTest, InitBuildsTheTablesAndRegistersEveryRow) {
 // the English and the Japanese table, under the same name.
 TEST_F(PluginSessionTest, EveryAttributeOfTheSessionIsNamedInBothTranslationTables) {
   init("Simulate=1");
-  std::string ids;
+  std::vector<std::pair<uint32_t, std::string>> ids;
   anchor()->attributes().forEach([&](tarvixcommon::iAPIAttribute& object) {
     char id[16];
-    std::snprintf(id, sizeof id, "'%08X',", object.getId());
-    ids += id;
+    std::snprintf(id, sizeof id, "%08X", object.getId());
+    ids.emplace_back(object.getId(), id);
     return 0;
   });
-  std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), &lua_close);
-  lua_State* L = state.get();
-  luaL_openlibs(L);
-  ASSERT_TRUE(qvxlatorlua_preloadScripts(L));
-  const std::string chunk =
-      "local ids = {" + ids +
-      "}\n"
-      "local eng, jpn = require 'Tarvix_attributes_eng', require 'Tarvix_attributes_jpn'\n"
-      "local missing = {}\n"
-      "for _, id in ipairs(ids) do\n"
-      "  local e, j = eng.getAttribute(id), jpn.getAttribute(id)\n"
-      "  if not e or not j or e.shortName ~= j.shortName then missing[#missing + 1] = id end\n"
-      "end\n"
-      "return table.concat(missing, ' ')";
-  ASSERT_EQ(luaL_loadstring(L, chunk.c_str()) || lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
-  EXPECT_STREQ(lua_tostring(L, -1), "");
+  EXPECT_EQ(qvtest::attributesNotNamedInBothTables(ids), "");
 }
 
 TEST_F(PluginSessionTest, RowsKeepTheirDefaultsRangesAndWriteRules) {
