@@ -226,14 +226,9 @@ void mirrorSettings(const qvmeas::measSettings& from, qvmeas::measSettings& to) 
 
 }  // namespace
 
-ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString channelName) {
-  int32_t other = 0;
-  return loadChannelSettings(vi, channelName, &other);
-}
-
 // Every setting is read on every load: the engine's own reset of an attribute writes its default
 // without a callback the driver could note, so only the engine knows the value it holds.
-ViStatus cTarvixBasicImpl::loadChannelSettings(ViSession vi, ViConstString channelName, int32_t* otherIndex) {
+ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString channelName) {
   if (!measurements_ || measurements_->libraries.empty()) return recorded(vi, kErrorInternal);
   tMeasurementObjects& m = *measurements_;
   StatusChain chain;
@@ -296,7 +291,6 @@ ViStatus cTarvixBasicImpl::loadChannelSettings(ViSession vi, ViConstString chann
   if (!load(m.primary(index))) return chain.result();
   // The secondary is loaded from the same channel's attributes: it takes what the primary read.
   if (m.channels != 1) mirrorSettings(m.primary(index).settings, m.secondary(index).settings);
-  *otherIndex = other;
   return chain.result();
 }
 
@@ -382,22 +376,19 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   tMeasurementObjects& m = *measurements_;
   if (channelIndex < 0 || channelIndex >= m.channels) return recorded(vi, kErrorInternal);
   // A channel's settings are loaded once per measurement, for its first record.
-  auto load = [&](int32_t index, int32_t* other) {
+  auto load = [&](int32_t index) {
     const uint64_t bit = index < 64 ? uint64_t{1} << index : 0;
-    if (position != nullptr && (position->settingsLoaded & bit) != 0) {
-      *other = companionIndex(m, index);
-      return ViStatus{0};
-    }
-    const ViStatus loaded = loadChannelSettings(vi, channelName(index).c_str(), other);
+    if (position != nullptr && (position->settingsLoaded & bit) != 0) return ViStatus{0};
+    const ViStatus loaded = LoadMeasurementSettings(vi, channelName(index).c_str());
     // A load that warned is made again, so that each record gives its warning.
     if (loaded == 0 && position != nullptr) position->settingsLoaded |= bit;
     return loaded;
   };
-  int32_t other = 0;
-  if (!chain.add(load(channelIndex, &other)) ||
+  if (!chain.add(load(channelIndex)) ||
       !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }
+  const int32_t other = companionIndex(m, channelIndex);
   qvmeas::measLib& library = m.primary(channelIndex);
   qvmeas::measLib& otherLibrary = m.primary(other);
   // The companion's data and settings matter when this channel's chain or the function uses them.
@@ -406,8 +397,7 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   if (other == channelIndex || !needed) return chain.result();
   // Its settings are loaded whether or not its data is current: a result that rests on both
   // channels is measured with what the session holds for both now.
-  int32_t otherOfOther = 0;
-  if (!chain.add(load(other, &otherOfOther)) ||
+  if (!chain.add(load(other)) ||
       !chain.add(refreshMeasuredChannel(vi, other, timeout, fetch != 0, key, rate))) {
     return chain.result();
   }

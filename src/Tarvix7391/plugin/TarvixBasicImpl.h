@@ -95,8 +95,6 @@ class cTarvixBasicImpl : public cTarvixBase {
   tFetchPosition* fetchPosition_ = nullptr;
 
  private:
-  // LoadMeasurementSettings, which also gives the index of the channel's other channel.
-  ViStatus loadChannelSettings(ViSession vi, ViConstString channelName, int32_t* otherIndex);
   // Brings one channel's primary library up to date for the fetch `key` describes.
   ViStatus refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout, bool fetch,
                                   const tFetchSnapshot& key, ViReal64 sampleRate);
