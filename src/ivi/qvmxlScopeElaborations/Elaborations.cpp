@@ -68,11 +68,7 @@ void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::Str
   if (qverr_storeError(sentence.status, 1, "1", "qvmxlScopeElaborations/elaborations", 58,
                        qverr_libraryComponent())) {
     qverr_JsonCursor entries = qverr_openOrderedData(sentence.status, qvmxl_kTranslatorName);
-    if (entries) {
-      entries.beginObject(nullptr)
-          .addString("type", "elaboration")
-          .addString("usage", "kElaborationTextsNotFound");
-    }
+    if (entries) entries.addElaborationTerm("kElaborationTextsNotFound");
   }
   appendTerms(sentence.status, language, out);
   appendTerms(failure, language, out);
