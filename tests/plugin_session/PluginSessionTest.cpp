@@ -39,7 +39,7 @@ using tarvixsdi::tSDIBaseImpl;
 constexpr ViInt32 kProduct = 0x7391;
 constexpr ViStatus kBadOptionValue = static_cast<ViStatus>(0xBFFA004C);
 // The engine's text of the last error, whole: the error information gives at most 255 characters.
-constexpr ViAttr kAttrErrorElaboration = 1050103;
+using qvivi::kAttrErrorElaboration;
 
 constexpr ViInt32 kI32 = qvivi::kTypeViInt32, kI64 = qvivi::kTypeViInt64, kR64 = qvivi::kTypeViReal64,
                   kStr = qvivi::kTypeViString, kBool = qvivi::kTypeViBoolean, kSes = qvivi::kTypeViSession,
