@@ -4,7 +4,6 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "configio/AuxExports.h"
