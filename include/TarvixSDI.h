@@ -92,10 +92,10 @@ typedef uint64_t TarvixSDI_Handle;
  * so two fetches of the same record, say one as int16 codes and one as doubles, differ by that
  * noise. Only with the noise at 0 does a record fetched again (no other record fetched and no
  * initiate between) give the same waveform: its codes times the gain, plus the offset, of its
- * TarvixSDI_WaveformInfo then match its doubles within one code. productCode is kept for the caller's records: neither kind of session reads it.
- * frameworkSession is the caller's framework (IVI) session: the key under which a real session
- * registers for multi-device synchronization, whose session lock guards the synchronization's calls
- * back into it. */
+ * TarvixSDI_WaveformInfo then match its doubles within one code. productCode is kept for the
+ * caller's records: neither kind of session reads it. frameworkSession is the caller's framework
+ * (IVI) session: the key under which a real session registers for multi-device synchronization,
+ * whose session lock guards the synchronization's calls back into it. */
 int32_t TarvixSDI_OpenSession(const char* resourceName, const char* routingDeviceName,
                               const char* bitfilePath, uint8_t forceDownload, int32_t productCode,
                               TarvixSDI_Handle* outHandle, int32_t frameworkSession,

@@ -48,9 +48,8 @@ class tConfigurationSnapshot {
   // the user had set, as the user's again (a computed composite at the value it reads then); every
   // other instance whose value now reads differently, or whose value only the engine keeps for the
   // device, as the driver's. Written first, a composite sets its parts again before their own values
-  // come back. The first failing write ends it. The
-  // session's error information stays as it was before the call, with a failure of the call
-  // recorded after it.
+  // come back. The first failing write ends it. The session's error information stays as it was
+  // before the call, with a failure of the call recorded after it.
   ViStatus restore(ViSession vi);
   bool empty() const { return entries_.empty(); }
 
