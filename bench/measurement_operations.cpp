@@ -77,15 +77,20 @@ struct Session : qvbench::DeviceSession {
   }
 };
 
-void BM_ExportFetchMeasurement(benchmark::State& state) {
-  static Session session(kScalarSamples, 1);
+// `function` of `channel` measured again and again on the record the first call fetched.
+void repeatMeasurement(benchmark::State& state, Session& session, ViConstString channel, ViInt32 function) {
   ViReal64 result = 0.0;
-  TarvixSub_FetchMeasurement(session.vi, "0", 1.0, kMaximum, &result);
+  TarvixSub_FetchMeasurement(session.vi, channel, 1.0, function, &result);
   for (auto _ : state) {
     session.device.clearLog();
-    benchmark::DoNotOptimize(TarvixSub_FetchMeasurement(session.vi, "0", 1.0, kMaximum, &result));
+    benchmark::DoNotOptimize(TarvixSub_FetchMeasurement(session.vi, channel, 1.0, function, &result));
   }
-  session.count(state, [&] { TarvixSub_FetchMeasurement(session.vi, "0", 1.0, kMaximum, &result); });
+  session.count(state, [&] { TarvixSub_FetchMeasurement(session.vi, channel, 1.0, function, &result); });
+}
+
+void BM_ExportFetchMeasurement(benchmark::State& state) {
+  static Session session(kScalarSamples, 1);
+  repeatMeasurement(state, session, "0", kMaximum);
 }
 BENCHMARK(BM_ExportFetchMeasurement)->Unit(benchmark::kMicrosecond);
 
@@ -107,15 +112,7 @@ BENCHMARK(BM_LibraryFetchScalarBaseline)->Unit(benchmark::kMicrosecond);
 // measures with too.
 void BM_ExportFetchTimeDelay(benchmark::State& state) {
   static Session session(kScalarSamples, 1);
-  ViReal64 result = 0.0;
-  TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result);
-  for (auto _ : state) {
-    session.device.clearLog();
-    benchmark::DoNotOptimize(
-        TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result));
-  }
-  session.count(state,
-                [&] { TarvixSub_FetchMeasurement(session.vi, "1", 1.0, TARVIX_VAL_TIME_DELAY, &result); });
+  repeatMeasurement(state, session, "1", TARVIX_VAL_TIME_DELAY);
 }
 BENCHMARK(BM_ExportFetchTimeDelay)->Unit(benchmark::kMicrosecond);
 
