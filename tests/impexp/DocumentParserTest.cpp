@@ -184,8 +184,12 @@ TEST(JSONParser, IntegersKeepTheirKind) {
     library.Parse(text);
     EXPECT_EQ(kind(value), kind(library)) << text;
     EXPECT_TRUE(value == library) << text;
-    if (value.IsInt64()) EXPECT_EQ(value.GetInt64(), std::strtoll(text, nullptr, 10)) << text;
-    if (value.IsUint64()) EXPECT_EQ(value.GetUint64(), std::strtoull(text, nullptr, 10)) << text;
+    if (value.IsInt64()) {
+      EXPECT_EQ(value.GetInt64(), std::strtoll(text, nullptr, 10)) << text;
+    }
+    if (value.IsUint64()) {
+      EXPECT_EQ(value.GetUint64(), std::strtoull(text, nullptr, 10)) << text;
+    }
   }
 }
 
