@@ -40,6 +40,11 @@ std::string document(const std::string& attributes = "[]", const std::string& ol
          R"("}, "devices": )" + devices + R"(, "attributes": )" + attributes + "}";
 }
 
+// A valid document whose one attribute entry has `number` as its value.
+std::string numberDocument(const std::string& number) {
+  return document(R"([{"id": 1, "channel": "", "value": )" + number + "}]");
+}
+
 std::string usages(const std::string& schema, const std::string& keyword, const std::string& path) {
   auto usage = [](const char* name, const std::string& value) {
     return std::string(R"({"type":"usage","usage":")") + name + R"(","value":")" + value +
@@ -63,7 +68,12 @@ TEST(JSONParser, NullAndCorruptedTexts) {
   const std::string deep = std::string(65, '[') + std::string(65, ']');
   for (const std::string& text :
        {std::string(), std::string(" \t\r\n"), "\xEF\xBB\xBF" + valid, valid + "/* c */", valid + valid,
-        std::string(R"({"a": [1,],})"), valid.substr(0, valid.size() - 1) + ", \"x\": NaN}", deep}) {
+        std::string(R"({"a": [1,],})"), valid.substr(0, valid.size() - 1) + ", \"x\": NaN}", deep,
+        // Numbers whose nearest double is infinite, as the grammar's own limit refuses 1e309.
+        numberDocument("1e309"), numberDocument("1.8e308"), numberDocument("-1.8e308"),
+        numberDocument("10e308"), numberDocument("1.8e309"), numberDocument("1.7976931348623159e308"),
+        numberDocument("-1.7976931348623159e308"), numberDocument("17976931348623159e292"),
+        numberDocument("1.7976931348623158079372897140530341507993413271003782694e308")}) {
     const qvtest::RaisedError r = raised([&] { parser.parse(text.c_str()); });
     EXPECT_EQ(r.code, static_cast<int32_t>(0xBFFA87B6)) << text;
     EXPECT_EQ(r.constant, "errors::corruptedFormat");
@@ -121,10 +131,6 @@ const rapidjson::Value& entryValue(const impexp::ParsedDocument& parsed) {
   return (*parsed)["attributes"][0]["value"];
 }
 
-std::string numberDocument(const std::string& number) {
-  return document(R"([{"id": 1, "channel": "", "value": )" + number + "}]");
-}
-
 std::string exact(double value) {
   char text[48];
   std::snprintf(text, sizeof text, "%a", value);
@@ -150,10 +156,10 @@ TEST(JSONParser, NumbersAreTheNearestDouble) {
         "0.0000000000000000000000000000001e-300", "1e-100", "1e-400", "-1e-400", "1e-2147483649",
         "2.4703282292062327e-324", "2.4703282292062328e-324", "4.9e-324", "-4.9e-324", "5e-324", "1e-323",
         "2.2250738585072009e-308", "2.2250738585072011e-308", "2.2250738585072014e-308",
-        "1.7976931348623157e308", "1.7976931348623158e308", "1.7976931348623159e308",
-        "-1.7976931348623159e308", "17976931348623159e292", "0.1", "0.30000000000000004",
-        "1.0000000000000002", "9007199254740993.0", "18446744073709551616", "-9223372036854775809",
-        "123456789012345678901234567890e-330", "9007199254740993e-300"})
+        "1.7976931348623157e308", "1.7976931348623158e308", "-1.7976931348623158e308",
+        "1.7976931348623158079372897140530341507993413271003782693e308", "0.1e309", "0.1",
+        "0.30000000000000004", "1.0000000000000002", "9007199254740993.0", "18446744073709551616",
+        "-9223372036854775809", "123456789012345678901234567890e-330", "9007199254740993e-300"})
     expectNearest(text);
   // clang-format on
   // Far below the least double once the exponent is applied: the library's own tables end before it.

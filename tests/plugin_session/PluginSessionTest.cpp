@@ -845,6 +845,9 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
                                                   R"({"id": 1250001, "channel": "7", "value": 2.0})");
   const std::string refusedValue = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                 R"({"id": 1150100, "channel": "", "value": 40000})");
+  // No attribute takes an infinite value: the document is refused before anything is set.
+  const std::string beyondLargest = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                                 R"({"id": 1250002, "channel": "1", "value": 1.8e308})");
   const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
   const struct {
     const char* what;
@@ -859,6 +862,12 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
              vi_, static_cast<ViInt32>(unknownChannel.size() + 1), unknownChannel.c_str());
        },
        static_cast<ViStatus>(0xBFFA0020)},
+      {"a number beyond the largest double",
+       [&] {
+         return TarvixSub_ImportAttributeConfigurationBuffer(
+             vi_, static_cast<ViInt32>(beyondLargest.size() + 1), beyondLargest.c_str());
+       },
+       static_cast<ViStatus>(0xBFFA87B6)},
       {"a value refused while it is applied",
        [&] {
          return TarvixSub_ImportAttributeConfigurationBuffer(

@@ -121,9 +121,9 @@ bool beyondLargest(std::string_view number) {
 
 // Builds the document from the reader's events, reading each number from its text: integers sorted as
 // the library sorts them (32 bits, then 64, signed when negative, a double beyond), every other
-// number as the double nearest to it. The library's own conversion at full precision misreads some
-// numbers (a zero with an exponent, digits far below the least double, long halfway cases) and reads
-// outside its tables on others.
+// number as the double nearest to it, and one whose nearest double is infinite refused. The library's
+// own conversion at full precision misreads some numbers (a zero with an exponent, digits far below
+// the least double, long halfway cases) and reads outside its tables on others.
 class DocumentBuilder {
  public:
   explicit DocumentBuilder(rapidjson::Document& document) : document_(document) {}
@@ -165,8 +165,10 @@ class DocumentBuilder {
     }
     double value = 0;
     if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
-      value = beyondLargest(number) ? std::numeric_limits<double>::infinity() : 0.0;
-      if (minus) value = -value;
+      // No attribute takes an infinite value and no export can write one: such a number ends the
+      // parse as the library's own limit ends it for 1e309. Below the least double it is a zero.
+      if (beyondLargest(number)) return false;
+      value = minus ? -0.0 : 0.0;
     }
     return document_.Double(value);
   }
