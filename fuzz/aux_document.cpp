@@ -1,6 +1,7 @@
 // Configuration documents from any bytes: the parser and, for a document that passes it, the
 // validator against a session whose attribute types come from a table. Only the documented refusals
 // may come out; anything else aborts.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -59,12 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     impexp::AttributeVector attributes;
     impexp::JSONAttributeContainer container(attributes);
     validator.validate(*document, container);
-    // Every entry of an accepted document carries its value, unless its type has no document form.
+    // Every entry of an accepted document carries its value, unless its type has no document form; no
+    // number is infinite, which no attribute takes and no export writes.
     for (size_t i = 0; i < container.size(); ++i) {
       const impexp::AttributeKey key = container.getKey(i);
-      if (container.getType(key) != 5) continue;
-      std::string value;
-      container.getValue(key, value);
+      const int32_t type = container.getType(key);
+      if (type == 4) {
+        ViReal64 number = 0;
+        container.getValue(key, number);
+        if (!std::isfinite(number)) std::abort();
+      } else if (type == 5) {
+        std::string value;
+        container.getValue(key, value);
+      }
     }
   } catch (const qverr::Exception& e) {
     if (!documented(e.code())) std::abort();
