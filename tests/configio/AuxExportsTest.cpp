@@ -28,6 +28,7 @@
 #include "configio/AuxExports.h"
 #include "configio/ExportFrame.h"
 #include "impexp/ImportExportSession.h"
+#include "impexp/file/TextFileWriterTesting.h"
 #include "zqivi/session/SessionBase.h"
 
 namespace {
@@ -277,20 +278,37 @@ TEST_F(AuxExportsTest, FailedRenderingLeavesThePathAsItWas) {
   EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
 }
 
+// Also a file reached through a symbolic link, which is replaced as the file itself is, and a file
+// with a second hard link, which is written in place: its new length is taken before its content
+// changes, also where the file system reserves no space.
 TEST_F(AuxExportsTest, ExportThatFailsWhileWritingKeepsTheEarlierFile) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   setEverything();
-  qvtest::TempFolder folder;
-  const std::string path = (folder.path() / "config.json").string();
-  ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), 0);
-  const std::string earlier = fileText(path);
-  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, std::string(2000, 'z').c_str()), 0);
-  EXPECT_EQ(exportFileWithSizeLimit(path, earlier.size() + 100), kWritingFile);
-  EXPECT_EQ(fileText(path), earlier);
-  // Nor is a path that did not exist left behind cut short.
-  EXPECT_EQ(exportFileWithSizeLimit((folder.path() / "new.json").string(), earlier.size() + 100),
-            kWritingFile);
-  EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "as on a file system without reservations" : "this file system");
+    impexp::pretendPlainFileSystemForTesting(plain);
+    qvtest::TempFolder folder;
+    const std::string path = (folder.path() / "config.json").string();
+    ASSERT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, path.c_str()), 0);
+    const std::string earlier = fileText(path);
+    const std::string shared = folder.write("shared.json", earlier);
+    std::filesystem::create_hard_link(shared, folder.path() / "second.json");
+    std::filesystem::create_symlink("config.json", folder.path() / "link.json");
+    ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, std::string(2000, 'z').c_str()), 0);
+    for (const char* name : {"config.json", "link.json", "shared.json", "second.json"}) {
+      EXPECT_EQ(exportFileWithSizeLimit((folder.path() / name).string(), earlier.size() + 100), kWritingFile)
+          << name;
+      EXPECT_EQ(fileText(path), earlier) << name;
+      EXPECT_EQ(fileText(shared), earlier) << name;
+    }
+    // Nor is a path that did not exist left behind cut short.
+    EXPECT_EQ(exportFileWithSizeLimit((folder.path() / "new.json").string(), earlier.size() + 100),
+              kWritingFile);
+    EXPECT_EQ(names(folder.path()),
+              (std::vector<std::string>{"config.json", "link.json", "second.json", "shared.json"}));
+    impexp::pretendPlainFileSystemForTesting(false);
+    ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, "a \"quoted\" text"), 0);
+  }
 }
 
 TEST_F(AuxExportsTest, WorkersOnASessionNeverInitialisedAnswerNoObjectOnThatSession) {

@@ -1,23 +1,33 @@
 // Whole-file reads and writes of configuration documents.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "RaisedError.h"
 #include "TempFiles.h"
 #include "impexp/file/TextFileReader.h"
 #include "impexp/file/TextFileWriter.h"
+#include "impexp/file/TextFileWriterTesting.h"
 
 namespace {
 
@@ -82,66 +92,204 @@ std::vector<std::string> names(const std::filesystem::path& folder) {
   return list;
 }
 
-TEST(TextFileWriter, ReplacesTheWholeContentOnlyWhenWriting) {
-  qvtest::TempFolder folder;
-  const std::string path = folder.write("doc.json", "a much longer earlier document");
-  {
-    impexp::TextFileWriter writer(path.c_str());
-    // Opening leaves the earlier content in place.
-    EXPECT_EQ(contents(path), "a much longer earlier document");
-    const std::string bytes("new\0\xFF", 5);
-    EXPECT_EQ(writer.write(bytes.data(), bytes.size()), 0);
-    EXPECT_EQ(contents(path), bytes);
+// Runs `check` on this file system, then as on one that makes no file without a name and reserves
+// no space.
+template <typename Check>
+void onBothFileSystems(Check check) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "as on a file system without unnamed files or reservations" : "this file system");
+    impexp::pretendPlainFileSystemForTesting(plain);
+    check();
+    impexp::pretendPlainFileSystemForTesting(false);
+    if (::testing::Test::HasFatalFailure()) return;
   }
-  // A new path is created only with the whole content, with the permissions any new file gets there.
-  const std::string plain = folder.write("plain.json", "");
-  const std::string created = (folder.path() / "\xC3\xA9t\xC3\xA9.json").string();
-  { impexp::TextFileWriter writer(created.c_str()); }
-  EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"doc.json", "plain.json"}));
-  {
-    impexp::TextFileWriter writer(created.c_str());
-    EXPECT_FALSE(std::filesystem::exists(created));
-    writer.write("x", 1);
-  }
-  EXPECT_EQ(contents(created), "x");
-  EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::status(plain).permissions());
-  // The new file's hidden name is cut to what a folder takes.
-  const std::string longest = (folder.path() / std::string(NAME_MAX, 'n')).string();
-  impexp::TextFileWriter(longest.c_str()).write("x", 1);
-  EXPECT_EQ(contents(longest), "x");
 }
 
-// A file of its own is replaced by a new one with its permissions; a file that another name shares
-// is written in place, so that every name sees the new content and a link stays a link.
-TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
+TEST(TextFileWriter, ReplacesTheWholeContentOnlyWhenWriting) {
+  onBothFileSystems([] {
+    qvtest::TempFolder folder;
+    const std::string path = folder.write("doc.json", "a much longer earlier document");
+    {
+      impexp::TextFileWriter writer(path.c_str());
+      // Opening leaves the earlier content in place.
+      EXPECT_EQ(contents(path), "a much longer earlier document");
+      const std::string bytes("new\0\xFF", 5);
+      EXPECT_EQ(writer.write(bytes.data(), bytes.size()), 0);
+      EXPECT_EQ(contents(path), bytes);
+    }
+    // A new path is created only with the whole content, with the permissions any new file gets there.
+    const std::string plain = folder.write("plain.json", "");
+    const std::string created = (folder.path() / "\xC3\xA9t\xC3\xA9.json").string();
+    { impexp::TextFileWriter writer(created.c_str()); }
+    EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"doc.json", "plain.json"}));
+    {
+      impexp::TextFileWriter writer(created.c_str());
+      EXPECT_FALSE(std::filesystem::exists(created));
+      writer.write("x", 1);
+    }
+    EXPECT_EQ(contents(created), "x");
+    EXPECT_EQ(std::filesystem::status(created).permissions(), std::filesystem::status(plain).permissions());
+    // The new file's hidden name is cut to what a folder takes.
+    const std::string longest = (folder.path() / std::string(NAME_MAX, 'n')).string();
+    impexp::TextFileWriter(longest.c_str()).write("x", 1);
+    EXPECT_EQ(contents(longest), "x");
+    impexp::TextFileWriter(longest.c_str()).write("y", 1);
+    EXPECT_EQ(contents(longest), "y");
+  });
+}
+
+// A writer killed before its file is whole (opened, not yet written) leaves nothing beside the
+// target where the file system makes files without a name.
+TEST(TextFileWriter, AWriterKilledBeforeWritingLeavesNoFileBehind) {
   qvtest::TempFolder folder;
-  const std::string own = folder.write("own.json", "earlier");
-  ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
-  const std::string target = folder.write("target.json", "earlier");
+  const std::string path = folder.write("doc.json", "earlier");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    impexp::TextFileWriter replacing(path.c_str());
+    impexp::TextFileWriter creating((folder.path() / "new.json").c_str());
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(names(folder.path()), std::vector<std::string>{"doc.json"});
+  EXPECT_EQ(contents(path), "earlier");
+}
+
+// The longest path a file may have, made and replaced: the new file's names are within its folder,
+// so they are no longer than the target's own.
+TEST(TextFileWriter, WritesAFileWhosePathIsJustBelowTheLongest) {
+  onBothFileSystems([] {
+    qvtest::TempFolder folder;
+    std::filesystem::path deep = folder.path();
+    while (deep.string().size() + 1 + NAME_MAX + 1 + 40 < PATH_MAX) deep /= std::string(NAME_MAX, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string path = (deep / std::string(PATH_MAX - 1 - deep.string().size() - 1, 'f')).string();
+    ASSERT_EQ(path.size(), static_cast<size_t>(PATH_MAX - 1));
+    impexp::TextFileWriter(path.c_str()).write("first", 5);
+    EXPECT_EQ(contents(path), "first");
+    impexp::TextFileWriter(path.c_str()).write("second", 6);
+    EXPECT_EQ(contents(path), "second");
+    EXPECT_EQ(names(deep), std::vector<std::string>{std::filesystem::path(path).filename()});
+  });
+}
+
+// A file that is the process's own and has one name is replaced by a new one with its permissions,
+// also when reached through a symbolic link, which stays a link; a file that another name shares is
+// written in place, so that every name sees the new content.
+TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
+  onBothFileSystems([] {
+    qvtest::TempFolder folder;
+    const std::string own = folder.write("own.json", "earlier");
+    ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+    const std::string target = folder.write("sub/target.json", "earlier");
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    // A chain of links, relative to the folder of each.
+    const std::string link = (folder.path() / "link.json").string();
+    std::filesystem::create_symlink("sub/inner.json", link);
+    std::filesystem::create_symlink("target.json", folder.path() / "sub" / "inner.json");
+    const std::string shared = folder.write("shared.json", "earlier");
+    const std::string second = (folder.path() / "second.json").string();
+    std::filesystem::create_hard_link(shared, second);
+
+    for (const std::string& path : {own, link, shared}) {
+      struct stat before {};
+      ASSERT_EQ(::stat(path.c_str(), &before), 0);
+      impexp::TextFileWriter(path.c_str()).write("new", 3);
+      struct stat after {};
+      ASSERT_EQ(::stat(path.c_str(), &after), 0);
+      EXPECT_EQ(contents(path), "new") << path;
+      EXPECT_EQ(after.st_mode, before.st_mode) << path;
+      EXPECT_EQ(after.st_uid, before.st_uid) << path;
+      EXPECT_EQ(after.st_gid, before.st_gid) << path;
+      EXPECT_EQ(after.st_ino != before.st_ino, path != shared) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "sub" / "inner.json"));
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(contents(second), "new");
+    EXPECT_EQ(std::filesystem::hard_link_count(shared), 2u);
+    // A link to a file that does not exist yet makes that file, only with its whole content.
+    const std::string dangling = (folder.path() / "dangling.json").string();
+    std::filesystem::create_symlink("sub/made.json", dangling);
+    {
+      impexp::TextFileWriter writer(dangling.c_str());
+      EXPECT_FALSE(std::filesystem::exists(folder.path() / "sub" / "made.json"));
+      writer.write("made", 4);
+    }
+    EXPECT_EQ(contents(dangling), "made");
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"dangling.json", "link.json", "own.json",
+                                                              "second.json", "shared.json", "sub"}));
+    EXPECT_EQ(names(folder.path() / "sub"),
+              (std::vector<std::string>{"inner.json", "made.json", "target.json"}));
+  });
+}
+
+// Two writers through one name never mix their documents: through a symbolic link each replaces the
+// file whole, so a reader always finds one whole document; a file with a second hard link is written
+// in place under an exclusive lock, so a reader that takes a shared lock does too.
+TEST(TextFileWriter, TwoWritersThroughOneNameNeverMixTheirDocuments) {
+  const std::string shortDocument = "{\"short\":1}";
+  const std::string longDocument = "{\"long\":\"" + std::string(100000, 'l') + "\"}";
+  qvtest::TempFolder folder;
+  const std::string target = folder.write("target.json", shortDocument);
   const std::string link = (folder.path() / "link.json").string();
   std::filesystem::create_symlink("target.json", link);
-  const std::string shared = folder.write("shared.json", "earlier");
-  const std::string second = (folder.path() / "second.json").string();
-  std::filesystem::create_hard_link(shared, second);
+  const std::string shared = folder.write("shared.json", shortDocument);
+  std::filesystem::create_hard_link(shared, folder.path() / "second.json");
 
-  for (const std::string& path : {own, link, shared}) {
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    impexp::TextFileWriter(path.c_str()).write("new", 3);
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(contents(path), "new") << path;
-    EXPECT_EQ(after.st_mode, before.st_mode) << path;
-    EXPECT_EQ(after.st_uid, before.st_uid) << path;
-    EXPECT_EQ(after.st_gid, before.st_gid) << path;
-    EXPECT_EQ(after.st_ino != before.st_ino, path == own) << path;
+  for (const std::string& path : {link, shared}) {
+    SCOPED_TRACE(path);
+    const bool locking = path == shared;
+    std::atomic<int> writing{2};
+    std::atomic<int> failures{0};
+    const auto writer = [&](const std::string& first, const std::string& then) {
+      for (int round = 0; round < 60; ++round) {
+        const std::string& document = round % 2 == 0 ? first : then;
+        try {
+          impexp::TextFileWriter(path.c_str()).write(document.data(), document.size());
+        } catch (...) {
+          ++failures;
+        }
+      }
+      --writing;
+    };
+    std::thread one(writer, shortDocument, longDocument);
+    std::thread other(writer, longDocument, shortDocument);
+    std::vector<std::string> mixed;
+    int reads = 0;
+    while (writing > 0 || reads == 0) {
+      const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (descriptor < 0) {
+        mixed.push_back("cannot open");
+        break;
+      }
+      if (locking) ::flock(descriptor, LOCK_SH);
+      std::string text;
+      char buffer[65536];
+      ssize_t got = 0;
+      while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+      ::close(descriptor);
+      ++reads;
+      if (text != shortDocument && text != longDocument && mixed.size() < 3)
+        mixed.push_back(std::to_string(text.size()) + " bytes: " + text.substr(0, 40));
+      std::this_thread::sleep_for(std::chrono::microseconds{200});
+    }
+    one.join();
+    other.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(mixed, std::vector<std::string>{}) << reads << " reads";
+    const std::string last = contents(path);
+    EXPECT_TRUE(last == shortDocument || last == longDocument) << last.size() << " bytes";
   }
   EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(contents(target), "new");
-  EXPECT_EQ(contents(second), "new");
   EXPECT_EQ(std::filesystem::hard_link_count(shared), 2u);
   EXPECT_EQ(names(folder.path()),
-            (std::vector<std::string>{"link.json", "own.json", "second.json", "shared.json", "target.json"}));
+            (std::vector<std::string>{"link.json", "second.json", "shared.json", "target.json"}));
 }
 
 // A group of which the process may make a file, other than the one its new files get; as root any.
@@ -161,25 +309,102 @@ std::optional<gid_t> otherGroup() {
 TEST(TextFileWriter, KeepsOwnerGroupAndModeOfAFileItReplaces) {
   const std::optional<gid_t> group = otherGroup();
   if (!group) GTEST_SKIP() << "the test process has no supplementary group to give a file of its own";
-  qvtest::TempFolder folder;
-  for (const mode_t mode : {0664, 02664, 0640, 04750, 02750}) {
+  onBothFileSystems([&] {
+    qvtest::TempFolder folder;
+    for (const mode_t mode : {0664, 02664, 0640, 04750, 02750}) {
+      const std::string path = folder.write("config.json", "earlier");
+      // chmod after chown, which clears the set-id bits.
+      ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), *group), 0);
+      ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+      struct stat before {};
+      ASSERT_EQ(::stat(path.c_str(), &before), 0);
+      ASSERT_EQ(before.st_mode & 07777, mode);
+      impexp::TextFileWriter(path.c_str()).write("new", 3);
+      struct stat after {};
+      ASSERT_EQ(::stat(path.c_str(), &after), 0);
+      EXPECT_EQ(contents(path), "new");
+      EXPECT_NE(after.st_ino, before.st_ino) << std::oct << mode;
+      EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << mode;
+      EXPECT_EQ(after.st_gid, *group) << std::oct << mode;
+      EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << mode;
+      EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
+    }
+  });
+}
+
+// An access-control list in the binary form of its extended attribute: entries of tag, permission
+// bits and user or group id, in the order the kernel wants (by tag, then id).
+std::string accessList(const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>& entries) {
+  std::string value;
+  const auto put = [&](uint32_t number, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) value.push_back(static_cast<char>((number >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return value;
+}
+
+constexpr uint16_t kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr uint32_t kNoId = 0xFFFFFFFF;
+
+std::optional<std::string> attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
+  if (got < 0) return std::nullopt;
+  value.resize(static_cast<size_t>(got));
+  return value;
+}
+
+// The new file keeps the access-control list and extended attributes of the file it replaces: the
+// group keeps the rights of its own entry, not the mask's, and a named user keeps theirs. A file
+// without a list stays without one in a folder whose default list new files inherit.
+TEST(TextFileWriter, KeepsTheAccessListAndAttributesOfAFileItReplaces) {
+  // u::rw,u:<another user>:rw,g::r,m::rw,o::r
+  const std::string list = accessList({{kUserObject, 6, kNoId},
+                                       {kUser, 6, ::geteuid() + 1000},
+                                       {kGroupObject, 4, kNoId},
+                                       {kMask, 6, kNoId},
+                                       {kOther, 4, kNoId}});
+  onBothFileSystems([&] {
+    qvtest::TempFolder folder;
     const std::string path = folder.write("config.json", "earlier");
-    // chmod after chown, which clears the set-id bits.
-    ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), *group), 0);
-    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+      GTEST_SKIP() << "the file system of " << folder.path()
+                   << " keeps no access-control lists: " << std::strerror(errno);
+    }
+    const bool userAttributes = ::setxattr(path.c_str(), "user.origin", "lab", 3, 0) == 0;
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    ASSERT_EQ(before.st_mode & 07777, mode);
+    ASSERT_EQ(before.st_mode & 07777, 0664u);
     impexp::TextFileWriter(path.c_str()).write("new", 3);
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(contents(path), "new");
-    EXPECT_NE(after.st_ino, before.st_ino) << std::oct << mode;
-    EXPECT_EQ(after.st_uid, before.st_uid) << std::oct << mode;
-    EXPECT_EQ(after.st_gid, *group) << std::oct << mode;
-    EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << mode;
-    EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
-  }
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), list);
+    if (userAttributes) {
+      EXPECT_EQ(attribute(path, "user.origin"), "lab");
+    }
+
+    const std::string inner = (folder.path() / "inherits").string();
+    std::filesystem::create_directories(inner);
+    ASSERT_EQ(::setxattr(inner.c_str(), "system.posix_acl_default", list.data(), list.size(), 0), 0);
+    const std::string plain = folder.write("inherits/plain.json", "earlier");
+    ::removexattr(plain.c_str(), "system.posix_acl_access");
+    ASSERT_EQ(::chmod(plain.c_str(), 0640), 0);
+    impexp::TextFileWriter(plain.c_str()).write("new", 3);
+    EXPECT_EQ(contents(plain), "new");
+    EXPECT_EQ(attribute(plain, "system.posix_acl_access"), std::nullopt);
+    ASSERT_EQ(::stat(plain.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(names(folder.path()), (std::vector<std::string>{"config.json", "inherits"}));
+    EXPECT_EQ(names(inner), std::vector<std::string>{"plain.json"});
+  });
 }
 
 // A file of the process's user whose group the process may not give a new file is written in place,
@@ -232,7 +457,12 @@ TEST(TextFileWriter, RefusesWhatCannotBeWritten) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string directory = folder.path().string();
   const std::string noFolder = (folder.path() / "absent" / "doc.json").string();
-  for (const std::string& path : {directory, noFolder, fifo, std::string()}) {
+  const std::string loop = (folder.path() / "loop.json").string();
+  std::filesystem::create_symlink("loop.json", loop);
+  const std::string intoNoFolder = (folder.path() / "into-absent.json").string();
+  std::filesystem::create_symlink("absent/doc.json", intoNoFolder);
+  for (const std::string& path :
+       {directory, noFolder, fifo, loop, intoNoFolder, directory + "/", std::string()}) {
     const qvtest::RaisedError r = raised([&] { impexp::TextFileWriter writer(path.c_str()); });
     EXPECT_EQ(r.code, static_cast<int32_t>(0xBFFA0004)) << path;
     EXPECT_EQ(r.constant, "ivierrors::ERR_WRITING_FILE");

@@ -6,8 +6,8 @@
 
 namespace impexp {
 
-int openRegularFile(const char* path, int flags) {
-  const int descriptor = ::open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+int openRegularFile(int folder, const char* path, int flags) {
+  const int descriptor = ::openat(folder, path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) return -1;
   struct stat info {};
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {

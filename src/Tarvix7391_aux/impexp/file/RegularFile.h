@@ -4,8 +4,8 @@
 
 namespace impexp {
 
-// The descriptor of the regular file at `path`, opened with `flags` (plus non-blocking and
-// close-on-exec), or -1.
-int openRegularFile(const char* path, int flags);
+// The descriptor of the regular file at `path` (relative to the folder `folder`, or AT_FDCWD),
+// opened with `flags` (plus non-blocking and close-on-exec), or -1.
+int openRegularFile(int folder, const char* path, int flags);
 
 }  // namespace impexp

@@ -32,7 +32,7 @@ constexpr const char* kFile = "impexp/file/TextFileReader";
 
 TextFileReader::TextFileReader(const char* path) : path_(path != nullptr ? path : "") {
   if (path_.empty()) failOpen(path_);
-  descriptor_ = openRegularFile(path_.c_str(), O_RDONLY);
+  descriptor_ = openRegularFile(AT_FDCWD, path_.c_str(), O_RDONLY);
   if (descriptor_ < 0) failOpen(path_);
 }
 

@@ -1,14 +1,22 @@
 #include "impexp/file/TextFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <thread>
+#include <tuple>
 
 #include "impexp/file/RegularFile.h"
+#include "impexp/file/TextFileWriterTesting.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
 
@@ -17,16 +25,23 @@ namespace impexp {
 namespace {
 
 constexpr const char* kFile = "impexp/file/TextFileWriter";
+// As many symbolic links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+// How long an in-place write waits for another writer's lock: a holder that keeps it longer fails
+// the export instead of hanging it.
+constexpr std::chrono::seconds kLockWait{10};
+
+std::atomic<bool> plainFileSystem{false};
 
 [[noreturn]] void fail(const std::string& path, int32_t line) {
   zqivi::raise(ivierrors::ERR_WRITING_FILE, "ivierrors::ERR_WRITING_FILE", kFile, line,
                [&](qverr_JsonCursor& cursor) { cursor.addStringUsage("kUsageTypeFilePath", path); });
 }
 
-bool writeAll(int descriptor, const char* bytes, size_t length) {
+bool writeAllAt(int descriptor, const char* bytes, size_t length, off_t offset) {
   size_t done = 0;
   while (done < length) {
-    const ssize_t put = ::write(descriptor, bytes + done, length - done);
+    const ssize_t put = ::pwrite(descriptor, bytes + done, length - done, offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     done += static_cast<size_t>(put);
@@ -34,17 +49,21 @@ bool writeAll(int descriptor, const char* bytes, size_t length) {
   return true;
 }
 
-// A new file of a hidden name in the target's folder, so that the rename stays within one file
-// system; made as mkostemp makes one (a name nobody can foresee, never an existing one), but with
-// `mode` before the umask. Its descriptor and name, or -1.
-int createBeside(const std::string& path, mode_t mode, std::string& name) {
+// The folder part of a path (with its slash, or "." for none) and the name after it.
+std::pair<std::string, std::string> split(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// A name in the folder that nobody can foresee, `.NAME.XXXXXX` (NAME cut so that it stays within
+// the longest name a folder takes), for which `make` answers success; -1 when it fails for another
+// reason than an existing name.
+template <typename Make>
+int underHiddenName(const std::string& name, std::string& hidden, Make make) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr size_t kRandom = 6;
-  const size_t slash = path.find_last_of('/');
-  const size_t start = slash == std::string::npos ? 0 : slash + 1;
-  // The target's name cut so that the hidden one stays within the longest name a folder takes.
-  std::string candidate = path.substr(0, start) + "." + path.substr(start, NAME_MAX - 2 - kRandom) + "." +
-                          std::string(kRandom, 'X');
+  std::string candidate = "." + name.substr(0, NAME_MAX - 2 - kRandom) + "." + std::string(kRandom, 'X');
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned char random[kRandom];
     ssize_t got = 0;
@@ -54,88 +73,254 @@ int createBeside(const std::string& path, mode_t mode, std::string& name) {
     if (got != static_cast<ssize_t>(sizeof random)) return -1;
     for (size_t i = 0; i < kRandom; ++i)
       candidate[candidate.size() - kRandom + i] = kLetters[random[i] % (sizeof kLetters - 1)];
-    const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (descriptor >= 0) {
-      name = candidate;
-      return descriptor;
+    const int made = make(candidate.c_str());
+    if (made >= 0) {
+      hidden = candidate;
+      return made;
     }
     if (errno != EEXIST) return -1;
   }
   return -1;
 }
 
-void discard(int descriptor, std::string& name) {
-  ::close(descriptor);
-  ::unlink(name.c_str());
-  name.clear();
+std::string procPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+// Whether a file without a name can be given one: through its /proc entry, which needs no privilege.
+bool linkable(int descriptor) {
+  struct stat own {};
+  struct stat seen {};
+  return ::fstat(descriptor, &own) == 0 && ::stat(procPath(descriptor).c_str(), &seen) == 0 &&
+         own.st_dev == seen.st_dev && own.st_ino == seen.st_ino;
 }
 
-// Gives the new file the owner, group and mode of the one it replaces, or answers false when the
-// process may not (then the target is written in place). Through the descriptor, so that nothing but
-// the new file changes; chown first, as it clears the set-id bits, and chmod drops set-group-id
-// silently for a group the process is not in, so the outcome is read back.
-bool takeOwnerAndMode(int descriptor, const struct stat& target) {
+// A list or value whose size may change between asking for it and reading it, read whole.
+template <typename Read>
+bool readWhole(std::string& text, Read read) {
+  for (;;) {
+    const ssize_t size = read(nullptr, 0);
+    if (size < 0) return false;
+    text.resize(static_cast<size_t>(size));
+    const ssize_t got = size == 0 ? 0 : read(text.data(), text.size());
+    if (got >= 0) {
+      text.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;
+  }
+}
+
+// A file's extended attributes, sorted; a file system that keeps none gives none. False when one
+// cannot be read (then the file cannot be reproduced).
+bool readAttributes(int descriptor, TextFileWriter::Attributes& attributes) {
+  attributes.clear();
+  std::string list;
+  if (!readWhole(list, [&](char* into, size_t size) { return ::flistxattr(descriptor, into, size); }))
+    return errno == ENOTSUP;
+  // The names, each ended by a NUL.
+  for (size_t start = 0; start < list.size();) {
+    const size_t end = std::min(list.find('\0', start), list.size());
+    std::string name = list.substr(start, end - start);
+    start = end + 1;
+    std::string value;
+    if (!readWhole(value, [&](char* into, size_t size) {
+          return ::fgetxattr(descriptor, name.c_str(), into, size);
+        }))
+      return false;
+    attributes.emplace_back(std::move(name), std::move(value));
+  }
+  std::sort(attributes.begin(), attributes.end());
+  return true;
+}
+
+// Makes the file's extended attributes exactly `wanted` (sorted), access-control list included, and
+// reads them back; false when the process may not.
+bool giveAttributes(int descriptor, const TextFileWriter::Attributes& wanted) {
+  TextFileWriter::Attributes has;
+  if (!readAttributes(descriptor, has)) return false;
+  if (has == wanted) return true;
+  for (const auto& [name, value] : has) {
+    const auto same = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(name, std::string()));
+    if ((same == wanted.end() || same->first != name) && ::fremovexattr(descriptor, name.c_str()) != 0)
+      return false;
+  }
+  for (const auto& attribute : wanted) {
+    if (!std::binary_search(has.begin(), has.end(), attribute) &&
+        ::fsetxattr(descriptor, attribute.first.c_str(), attribute.second.data(), attribute.second.size(),
+                    0) != 0)
+      return false;
+  }
+  return readAttributes(descriptor, has) && has == wanted;
+}
+
+// Gives the new file the owner, group, mode and extended attributes of the one it replaces, or
+// answers false when the process may not (then the target is written in place). Through the
+// descriptor, so that nothing but the new file changes; chown first, as it clears the set-id bits,
+// and chmod drops set-group-id silently for a group the process is not in, so the outcome is read
+// back. The access-control list after the mode: its mask is the mode's group bits, as on the target.
+bool reproduce(int descriptor, const struct stat& target, const TextFileWriter::Attributes& attributes) {
   const mode_t mode = target.st_mode & 07777;
   struct stat made {};
   return ::fchown(descriptor, target.st_uid, target.st_gid) == 0 && ::fchmod(descriptor, mode) == 0 &&
-         ::fstat(descriptor, &made) == 0 && made.st_uid == target.st_uid && made.st_gid == target.st_gid &&
-         (made.st_mode & 07777) == mode;
+         giveAttributes(descriptor, attributes) && ::fstat(descriptor, &made) == 0 &&
+         made.st_uid == target.st_uid && made.st_gid == target.st_gid && (made.st_mode & 07777) == mode;
 }
 
-// Puts the folder's entries on the disk, the new name among them. A folder that cannot be opened to be
-// synchronized has its whole file system synchronized through `file`.
-bool syncFolder(const std::string& path, int file) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return ::syncfs(file) == 0;
-  const bool synced = ::fsync(descriptor) == 0;
-  ::close(descriptor);
-  return synced;
+// An exclusive lock on the file, so that two writers in place never mix their bytes; a file system
+// that locks nothing is written unlocked. Asked for often, so that readers that come and go keep
+// no writer out for long.
+bool lockExclusive(int descriptor) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds{1});
+  }
+}
+
+// Takes the room of the new content before the earlier content changes, so that a full file system
+// or a size limit fails here. Where the file system reserves no space, the part beyond the earlier
+// end is written first, which takes that room the same way.
+bool reserve(int descriptor, const char* bytes, size_t length, off_t earlier) {
+  if (length == 0) return true;
+  if (!plainFileSystem) {
+    int result = 0;
+    do {
+      result = ::posix_fallocate(descriptor, 0, static_cast<off_t>(length));
+    } while (result == EINTR);
+    if (result == 0) return true;
+    if (result == ENOSPC || result == EFBIG || result == EDQUOT) return false;
+  }
+  const size_t kept = std::min(length, static_cast<size_t>(earlier));
+  return writeAllAt(descriptor, bytes + kept, length - kept, static_cast<off_t>(kept));
 }
 
 }  // namespace
 
+void pretendPlainFileSystemForTesting(bool plain) { plainFileSystem = plain; }
+
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
-  if (path_.empty()) fail(path_, 25);
-  struct stat name {};
-  if (::lstat(path_.c_str(), &name) != 0 && errno == ENOENT) {
-    // Made as any new file there is made; it takes the path only with its whole content.
-    const int created = createBeside(path_, 0666, replacement_);
-    struct stat made {};
-    if (created >= 0 && ::fstat(created, &made) != 0) discard(created, replacement_);
-    if (replacement_.empty()) fail(path_, 25);
-    descriptor_ = created;
-    mode_ = made.st_mode & 07777;
-    return;
+  try {
+    if (path_.empty()) fail(path_, 25);
+    auto [folder, name] = split(path_);
+    openFolder(folder, AT_FDCWD);
+    name_ = std::move(name);
+    for (int links = 0;; ++links) {
+      if (name_.empty()) fail(path_, 25);
+      // Not truncated here: the content goes only when the new text is written.
+      descriptor_ = openRegularFile(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW);
+      if (descriptor_ >= 0) break;
+      struct stat entry {};
+      if (::fstatat(folder_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) fail(path_, 25);
+        // Made as any new file there is made; it takes the name only with its whole content.
+        startNewFile(0666);
+        struct stat made {};
+        if (descriptor_ < 0 || ::fstat(descriptor_, &made) != 0) fail(path_, 25);
+        way_ = Way::kCreate;
+        mode_ = made.st_mode & 07777;
+        return;
+      }
+      if (!S_ISLNK(entry.st_mode) || links == kMaxLinks) fail(path_, 25);
+      // The file a symbolic link names is the one replaced; a relative link from the link's folder.
+      std::string target(PATH_MAX, '\0');
+      const ssize_t length = ::readlinkat(folder_, name_.c_str(), target.data(), target.size());
+      if (length <= 0 || static_cast<size_t>(length) >= target.size()) fail(path_, 25);
+      target.resize(static_cast<size_t>(length));
+      std::tie(folder, name) = split(target);
+      openFolder(folder, folder_);
+      name_ = std::move(name);
+    }
+
+    struct stat file {};
+    if (::fstat(descriptor_, &file) != 0) fail(path_, 25);
+    Attributes attributes;
+    if (file.st_nlink == 1 && file.st_uid == ::geteuid() && readAttributes(descriptor_, attributes)) {
+      const int target = descriptor_;
+      // Readable by the owner alone until it has the target's owner, group and permissions.
+      startNewFile(0600);
+      if (descriptor_ >= 0 && reproduce(descriptor_, file, attributes)) {
+        ::close(target);
+        way_ = Way::kReplace;
+        mode_ = file.st_mode & 07777;
+        attributes_ = std::move(attributes);
+        return;
+      }
+      discardNewFile();
+      descriptor_ = target;
+    }
+    way_ = Way::kInPlace;
+  } catch (...) {
+    discardNewFile();
+    if (folder_ >= 0) ::close(folder_);
+    throw;
   }
-  // Not truncated here: the content goes only when the new text is written. Created through a
-  // dangling symbolic link, which is written in place.
-  const int target = openRegularFile(path_.c_str(), O_WRONLY | O_CREAT);
-  if (target < 0) fail(path_, 25);
-  struct stat file {};
-  const bool own = ::fstat(target, &file) == 0 && ::lstat(path_.c_str(), &name) == 0 &&
-                   name.st_dev == file.st_dev && name.st_ino == file.st_ino && file.st_nlink == 1 &&
-                   file.st_uid == ::geteuid();
-  // Readable by the owner alone until it has the target's owner, group and permissions.
-  const int replacement = own ? createBeside(path_, 0600, replacement_) : -1;
-  if (replacement >= 0 && takeOwnerAndMode(replacement, file)) {
-    ::close(target);
-    descriptor_ = replacement;
-    mode_ = file.st_mode & 07777;
-    return;
-  }
-  if (replacement >= 0) discard(replacement, replacement_);
-  descriptor_ = target;
 }
 
 TextFileWriter::~TextFileWriter() {
+  discardNewFile();
+  if (folder_ >= 0) ::close(folder_);
+}
+
+void TextFileWriter::openFolder(const std::string& folder, int base) {
+  bool readable = true;
+  int opened = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the process may add to but not list is still a place for the new file.
+  if (opened < 0 && errno == EACCES) {
+    readable = false;
+    opened = ::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (opened < 0) fail(path_, 25);
+  if (folder_ >= 0) ::close(folder_);
+  folder_ = opened;
+  folderReadable_ = readable;
+}
+
+void TextFileWriter::startNewFile(mode_t mode) {
+  descriptor_ = -1;
+  if (!plainFileSystem) {
+    const int unnamed = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (unnamed >= 0 && linkable(unnamed)) {
+      descriptor_ = unnamed;
+      return;
+    }
+    if (unnamed >= 0) ::close(unnamed);
+  }
+  descriptor_ = underHiddenName(name_, hidden_, [&](const char* candidate) {
+    return ::openat(folder_, candidate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  });
+}
+
+void TextFileWriter::discardNewFile() {
   if (descriptor_ >= 0) ::close(descriptor_);
-  if (!replacement_.empty()) ::unlink(replacement_.c_str());
+  descriptor_ = -1;
+  if (!hidden_.empty()) ::unlinkat(folder_, hidden_.c_str(), 0);
+  hidden_.clear();
+}
+
+bool TextFileWriter::giveName() {
+  if (hidden_.empty()) {
+    const std::string unnamed = procPath(descriptor_);
+    const auto link = [&](const char* name) {
+      return ::linkat(AT_FDCWD, unnamed.c_str(), folder_, name, AT_SYMLINK_FOLLOW);
+    };
+    // A new path is taken at once; an existing file is replaced through a hidden name, which lives
+    // only until the rename.
+    if (way_ == Way::kCreate) {
+      if (link(name_.c_str()) == 0) return true;
+      if (errno != EEXIST) return false;
+    }
+    if (underHiddenName(name_, hidden_, link) < 0) return false;
+  }
+  if (::renameat(folder_, hidden_.c_str(), folder_, name_.c_str()) != 0) return false;
+  hidden_.clear();
+  return true;
 }
 
 int32_t TextFileWriter::write(const char* bytes, size_t length) {
-  if (replacement_.empty()) {
+  if (descriptor_ < 0) fail(path_, 44);
+  if (way_ == Way::kInPlace) {
     writeInPlace(bytes, length);
   } else {
     replace(bytes, length);
@@ -144,25 +329,36 @@ int32_t TextFileWriter::write(const char* bytes, size_t length) {
 }
 
 void TextFileWriter::replace(const char* bytes, size_t length) {
-  // The mode again once written, as a write clears the set-id bits. On the disk before it takes the
-  // target's name, and the name on the disk before the answer, so that a success survives a power
-  // loss.
-  if (!writeAll(descriptor_, bytes, length) || ::fchmod(descriptor_, mode_) != 0 ||
-      ::fsync(descriptor_) != 0 || ::rename(replacement_.c_str(), path_.c_str()) != 0) {
-    ::unlink(replacement_.c_str());
-    replacement_.clear();
+  // The mode and attributes again once written, as a write clears the set-id bits and file
+  // capabilities. On the disk before it takes the target's name, and the name on the disk before the
+  // answer, so that a success survives a power loss.
+  if (!writeAllAt(descriptor_, bytes, length, 0) || ::fchmod(descriptor_, mode_) != 0 ||
+      (way_ == Way::kReplace && !giveAttributes(descriptor_, attributes_)) || ::fsync(descriptor_) != 0 ||
+      !giveName()) {
+    discardNewFile();
     fail(path_, 44);
   }
   // From here the descriptor is the target's, so a further write goes in place.
-  replacement_.clear();
-  if (!syncFolder(path_, descriptor_)) fail(path_, 44);
+  way_ = Way::kInPlace;
+  const bool synced = folderReadable_ ? ::fsync(folder_) == 0 : ::syncfs(descriptor_) == 0;
+  if (!synced) fail(path_, 44);
 }
 
 void TextFileWriter::writeInPlace(const char* bytes, size_t length) {
-  if (::ftruncate(descriptor_, 0) != 0 || ::lseek(descriptor_, 0, SEEK_SET) != 0 ||
-      !writeAll(descriptor_, bytes, length) || ::fsync(descriptor_) != 0) {
-    fail(path_, 44);
+  if (!lockExclusive(descriptor_)) fail(path_, 44);
+  // Written over the earlier content and cut to its length last, so that the file never goes empty
+  // on the way.
+  struct stat file {};
+  bool done = ::fstat(descriptor_, &file) == 0;
+  if (done && !reserve(descriptor_, bytes, length, file.st_size)) {
+    // What the reservation added goes again; the earlier content is untouched.
+    (void)::ftruncate(descriptor_, file.st_size);
+    done = false;
   }
+  done = done && writeAllAt(descriptor_, bytes, length, 0) &&
+         ::ftruncate(descriptor_, static_cast<off_t>(length)) == 0 && ::fsync(descriptor_) == 0;
+  ::flock(descriptor_, LOCK_UN);
+  if (!done) fail(path_, 44);
 }
 
 }  // namespace impexp

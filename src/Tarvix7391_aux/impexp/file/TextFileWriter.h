@@ -1,12 +1,16 @@
 // Writes a configuration file in one piece, bytes unchanged. Nothing at the path changes before
 // write: a path that did not exist is created only with the whole content, and an existing file keeps
-// its content until then. The content goes into a new file beside the target that takes the target's
+// its content until then. The content goes into a new file without a name in the target's folder
+// (where the file system has none such, a hidden `.NAME.XXXXXX` beside it) that takes the target's
 // name only once every byte is on the disk, so a write that fails (a full disk, a size limit) leaves
-// the earlier file as it was, or no file. The new file has the owner, group and mode of the one it
-// replaces (not its access-control list or extended attributes). A target that another name shares (a
-// symbolic link, a second hard link), that another user owns, whose group or mode the process may not
-// give a new file, or whose folder takes no new file is written in place, so it stays what those
-// names see and who may use it.
+// the earlier file as it was, or no file. A symbolic link is followed to the file it names, which is
+// replaced (or created) as a plain file is; the link stays a link. The new file has the owner, group,
+// mode and extended attributes (access-control list included) of the one it replaces. A target that
+// another name shares (a second hard link), that another user owns, whose group, mode or attributes
+// the process may not give a new file, or whose folder takes no new file is written in place, so it
+// stays what those names see and who may use it: under an exclusive `flock`, with its new length
+// reserved before its content changes, so that a full disk or a size limit leaves the earlier
+// content and two writers never mix their documents.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace impexp {
 
@@ -30,17 +36,34 @@ class TextFileWriter {
   // A new file that never got its content goes with the writer.
   virtual ~TextFileWriter();
 
+  // Names and values of a file's extended attributes.
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
+
  private:
+  enum class Way { kCreate, kReplace, kInPlace };
+
+  void openFolder(const std::string& folder, int base);
+  void startNewFile(mode_t mode);
+  void discardNewFile();
+  bool giveName();
   void replace(const char* bytes, size_t length);
   void writeInPlace(const char* bytes, size_t length);
 
   std::string path_;
-  // Where the bytes go: the new file while it has a name of its own, else the target.
+  // The folder that holds the file's name, symbolic links followed, and that name in it.
+  int folder_ = -1;
+  // Whether the folder could be opened for reading, so that it can be synchronized.
+  bool folderReadable_ = false;
+  std::string name_;
+  Way way_ = Way::kInPlace;
+  // Where the bytes go: the new file until it has the target's name, else the target.
   int descriptor_ = -1;
-  // The new file's own name; empty when the target is written in place or has been replaced.
-  std::string replacement_;
-  // The permissions the new file is to have.
+  // The new file's hidden name in the folder while it has one (never, where it can be made unnamed).
+  std::string hidden_;
+  // What the new file is to have once written: permissions, and those extended attributes of the
+  // file it replaces that a write may clear.
   mode_t mode_ = 0;
+  Attributes attributes_;
 };
 
 }  // namespace impexp
