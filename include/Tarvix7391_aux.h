@@ -8,6 +8,9 @@
  * session). The plug-in calls Tarvix7391_aux_Initialize once when it initialises a session and
  * Tarvix7391_aux_Close before it closes it; without the object the other six fail with 0xBFFA1190.
  * Those six take the session's lock, which is recursive: they may be called while it is held.
+ * Tarvix7391_aux_Close takes no lock and may come from any thread: the six that begin after it
+ * fail with 0xBFFA1190, one already running goes on with the object, which is deleted as the last
+ * of them returns, and a second close answers 0xBFFA1190.
  */
 #ifndef TARVIX7391_AUX_H
 #define TARVIX7391_AUX_H

@@ -360,6 +360,46 @@ TEST_F(AuxExportsTest, CloseDetachesAndASecondCloseFindsNothing) {
   EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), kNoSessionObject);
 }
 
+// What a close made from inside an export (the plug-in's close on another thread, at its worst)
+// found while the export went on.
+struct CloseInsideAnExport {
+  static inline int32_t close = 1;
+  static inline int32_t secondClose = 1;
+  static inline int32_t save = 1;
+  static inline ViBoolean attributeKept = 0;
+
+  static void onFirstRead(ViSession vi) {
+    if (close != 1) return;
+    close = Tarvix7391_aux_Close(vi);
+    secondClose = Tarvix7391_aux_Close(vi);
+    save = Tarvix7391_aux_SaveAttributes(vi);
+    attributeKept = Ivi_AttributeIsAvailable(vi, nullptr, Definition::kId);
+  }
+};
+
+TEST_F(AuxExportsTest, CloseDuringAnExportLeavesTheObjectToIt) {
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  setEverything();
+  const std::string before = exportBuffer();
+  auto* setReadHook = reinterpret_cast<void (*)(void (*)(ViSession))>(::dlsym(plugin_, "setReadHook"));
+  ASSERT_NE(setReadHook, nullptr);
+  setReadHook(&CloseInsideAnExport::onFirstRead);
+  std::string during(before.size() + 100, '\0');
+  EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationBuffer(vi_, static_cast<int32_t>(during.size()),
+                                                              during.data()),
+            0);
+  setReadHook(nullptr);
+  // Closed for every call that came after, the object still held by the export that found it.
+  EXPECT_EQ(CloseInsideAnExport::close, 0);
+  EXPECT_EQ(CloseInsideAnExport::secondClose, kNoSessionObject);
+  EXPECT_EQ(CloseInsideAnExport::save, kNoSessionObject);
+  EXPECT_EQ(CloseInsideAnExport::attributeKept, 1);
+  // The export finished on it (the time stamp aside) and deleted it as it left.
+  EXPECT_EQ(entries(during.c_str()), entries(before));
+  EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
+  EXPECT_EQ(Tarvix7391_aux_Close(vi_), kNoSessionObject);
+}
+
 TEST_F(AuxExportsTest, SecondInitializeFailsAndKeepsTheFirstObject) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   impexp_auxTemplate::ImportExportSession* first = &object();

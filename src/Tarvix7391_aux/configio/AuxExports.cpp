@@ -51,7 +51,8 @@ int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
 }
 
 int32_t Tarvix7391_aux_Close(uint32_t vi) {
-  return unlocked([&] { delete &configio::sessionObject(vi); });
+  // Deleted at once unless another call is inside the session, then by the last one to leave.
+  return unlocked([&] { configio::SessionUse(vi).close(); });
 }
 
 int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath) {

@@ -1,6 +1,11 @@
 #include "configio/ExportFrame.h"
 
+#include <algorithm>
 #include <exception>
+#include <mutex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "impexp/ImportExportSession.h"
 #include "zqivi/ErrorReporting.h"
@@ -17,6 +22,125 @@ namespace {
 using Definition = impexp_auxTemplate::SessionAttributeDefinition;
 constexpr int32_t kErrorUnexpected = static_cast<int32_t>(0xBFFA0000);
 
+// The calls inside each session and the objects that closes took from it.
+class UseRegistry {
+ public:
+  void enter(uint32_t vi) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (sessions_ == nullptr) sessions_ = new Sessions;
+    try {
+      ++(*sessions_)[vi].inside;
+    } catch (...) {
+      forgetIfEmpty();
+      throw;
+    }
+  }
+
+  // The last call to leave deletes what closes took, counted inside while it does; the taken
+  // addresses are forgotten only once no call is inside, as one inside may have read such an
+  // address from the session before the close took it.
+  void leave(uint32_t vi) noexcept {
+    for (;;) {
+      zqivi::SessionBase* object = nullptr;
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        const auto found = sessions_->find(vi);
+        Uses& uses = found->second;
+        if (uses.inside == 1) object = uses.nextToDelete();
+        if (object == nullptr) {
+          if (--uses.inside == 0) {
+            sessions_->erase(found);
+            forgetIfEmpty();
+          }
+          return;
+        }
+      }
+      delete object;
+    }
+  }
+
+  // Inside a call on `vi` only.
+  bool taken(uint32_t vi, const void* address) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (sessions_ == nullptr) return false;
+    const auto found = sessions_->find(vi);
+    return found != sessions_->end() && found->second.find(address) != found->second.taken.end();
+  }
+
+  // Inside a call on `vi` only; false when a close took it already.
+  bool take(uint32_t vi, zqivi::SessionBase* object) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    Uses& uses = sessions_->at(vi);
+    if (uses.find(object) != uses.taken.end()) return false;
+    uses.taken.push_back({object, false});
+    return true;
+  }
+
+ private:
+  struct Taken {
+    zqivi::SessionBase* object;
+    bool deleting;
+  };
+  struct Uses {
+    int inside = 0;
+    std::vector<Taken> taken;
+
+    std::vector<Taken>::iterator find(const void* address) {
+      return std::find_if(taken.begin(), taken.end(), [&](const Taken& t) { return t.object == address; });
+    }
+    zqivi::SessionBase* nextToDelete() {
+      for (Taken& t : taken) {
+        if (!t.deleting) {
+          t.deleting = true;
+          return t.object;
+        }
+      }
+      return nullptr;
+    }
+  };
+  using Sessions = std::unordered_map<uint32_t, Uses>;
+
+  void forgetIfEmpty() {
+    if (!sessions_->empty()) return;
+    delete sessions_;
+    sessions_ = nullptr;
+  }
+
+  std::mutex mutex_;
+  // Held only while a call is inside, and nothing here has a destructor to run: an export from an
+  // exit handler still finds the registry, and an unloaded library leaves nothing behind.
+  Sessions* sessions_ = nullptr;
+};
+static_assert(std::is_trivially_destructible_v<UseRegistry>);
+
+constinit UseRegistry theRegistry;
+
+// The address in the session's attribute, untouched; 0xBFFA1190 when there is none.
+zqivi::SessionBase* objectAddress(uint32_t vi) {
+  zqivi::IviWrapper wrapper(vi);
+  return static_cast<zqivi::SessionBase*>(
+      zqivi::getSessionObject(wrapper, Definition::kId, Definition::kName));
+}
+
+impexp_auxTemplate::ImportExportSession& asSession(zqivi::SessionBase* object) {
+  auto* session = dynamic_cast<impexp_auxTemplate::ImportExportSession*>(object);
+  if (session == nullptr) zqivi::raiseNoSessionObject();
+  return *session;
+}
+
+// The language of the session's object, else the process-wide one. Inside a call on `vi` only: an
+// object that a close took may be being deleted, so its address is checked before the accessor
+// reads the object.
+int32_t languageOf(uint32_t vi) {
+  bool usable = false;
+  try {
+    usable = !theRegistry.taken(vi, objectAddress(vi));
+  } catch (...) {
+  }
+  zqivi::IviWrapper wrapper(usable ? vi : 0);
+  return zqivi::languageAccessor().getLanguage(wrapper);
+}
+
 }  // namespace
 
 void reportCurrentException(qverr::Status& status, uint32_t vi) {
@@ -25,7 +149,7 @@ void reportCurrentException(qverr::Status& status, uint32_t vi) {
   try {
     int32_t language = 0;
     try {
-      language = zqivi::languageAccessor().getLanguage(wrapper);
+      language = languageOf(vi);
     } catch (...) {
     }
     zqivi::reportExceptionToIvi(status, wrapper, mxl, language);
@@ -35,13 +159,21 @@ void reportCurrentException(qverr::Status& status, uint32_t vi) {
   }
 }
 
-impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi) {
-  zqivi::IviWrapper wrapper(vi);
-  auto* object =
-      static_cast<zqivi::SessionBase*>(zqivi::getSessionObject(wrapper, Definition::kId, Definition::kName));
-  auto* session = dynamic_cast<impexp_auxTemplate::ImportExportSession*>(object);
-  if (session == nullptr) zqivi::raiseNoSessionObject();
-  return *session;
+impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi) { return asSession(objectAddress(vi)); }
+
+SessionUse::SessionUse(uint32_t vi) : vi_(vi) { theRegistry.enter(vi); }
+
+SessionUse::~SessionUse() { theRegistry.leave(vi_); }
+
+impexp_auxTemplate::ImportExportSession& SessionUse::object() const {
+  zqivi::SessionBase* object = objectAddress(vi_);
+  // Before the object is touched: one that a close took may be being deleted.
+  if (theRegistry.taken(vi_, object)) zqivi::raiseNoSessionObject();
+  return asSession(object);
+}
+
+void SessionUse::close() const {
+  if (!theRegistry.take(vi_, &object())) zqivi::raiseNoSessionObject();
 }
 
 int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
@@ -51,10 +183,12 @@ int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
     zqivi::IviWrapper wrapper(vi);
     wrapper.lockSession(nullptr, 0);
     zqivi::SessionLockGuard guard(wrapper);
+    // Not counted for want of memory: reported without the session, as a refused lock is.
+    SessionUse use(vi);
     try {
-      result = work(sessionObject(vi), context);
+      result = work(use.object(), context);
     } catch (...) {
-      // Reported while the session is still locked.
+      // Reported while the session is still locked and the object still kept for this call.
       reportCurrentException(status.status, vi);
     }
   } catch (...) {

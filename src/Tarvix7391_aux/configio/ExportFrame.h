@@ -14,17 +14,39 @@ class ImportExportSession;
 namespace configio {
 
 // Inside a handler only: records the exception being handled on session `vi` (0 for the engine's
-// session-less error information) in that session's language and leaves its code in `status`.
+// session-less error information) in that session's language and leaves its code in `status`. A
+// session other than 0 only inside a SessionUse of it.
 void reportCurrentException(qverr::Status& status, uint32_t vi);
 
-// The session's object; 0xBFFA1190 when it has none.
+// The object in the session's attribute; 0xBFFA1190 when it has none. Safe to use only inside a
+// SessionUse of the session.
 impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi);
+
+// A call on a session, from the lookup of its object to the end of its last use: a close deletes no
+// object under it. Close runs without the session lock and may come from any thread, so an object
+// that a close takes while calls are inside is deleted by the last of them to leave.
+class SessionUse {
+ public:
+  // Throws std::bad_alloc when the call cannot be counted.
+  explicit SessionUse(uint32_t vi);
+  SessionUse(const SessionUse&) = delete;
+  SessionUse& operator=(const SessionUse&) = delete;
+  ~SessionUse();
+
+  // The session's object; 0xBFFA1190 when it has none or a close has taken it.
+  impexp_auxTemplate::ImportExportSession& object() const;
+  // Takes the object from the session for deletion: no call finds it any more.
+  void close() const;
+
+ private:
+  uint32_t vi_;
+};
 
 using LockedWork = int32_t (*)(impexp_auxTemplate::ImportExportSession& session, void* context);
 
 // Takes the session lock (a failure is reported on handle 0 and never unlocked), runs `work` on the
-// session's object, reports its failure on the session, releases the lock once. Answers the work's
-// result, or the error's code.
+// session's object inside a SessionUse, reports its failure on the session, releases the lock
+// once. Answers the work's result, or the error's code.
 int32_t runLocked(uint32_t vi, LockedWork work, void* context);
 
 template <class Work>
