@@ -14,7 +14,8 @@
  * their defaults (after resetting the device when asked to). TarvixSub_IviClose ends it: calls
  * that begin after it and need the session answer 0xBFFA1190, and it waits for the calls already
  * running (10 s at most: one still running then closes the session as it returns) before it takes
- * the lock and closes the device.
+ * the lock and closes the device. Two closes of one session run one after the other, also when the
+ * engine refuses the lock: the second finds the session closed and answers 0.
  *
  * Every function returns an IVI status: 0 success, positive warnings, negative errors, with the
  * error's description in the session's error information, in the language of the session's

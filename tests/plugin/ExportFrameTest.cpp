@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -51,6 +52,8 @@ struct InsideTrace {
   std::atomic<bool> left{false};
   std::atomic<int> closes{0};
   std::atomic<bool> closedAfterLeaving{false};
+  // The object's close waits while this is set.
+  std::atomic<bool> holdClose{false};
 };
 
 // A device whose FetchNL runs `inside` on the calling thread, inside the session, before it answers.
@@ -68,6 +71,7 @@ class InsideDevice : public qvtest::TestDevice {
   ViStatus IviClose(ViSession) override {
     trace_.closedAfterLeaving = trace_.left.load();
     ++trace_.closes;
+    while (trace_.holdClose) std::this_thread::yield();
     return 0;
   }
 
@@ -359,6 +363,38 @@ TEST_F(ExportFrame, CloseFromInsideTheSessionLeavesTheObjectToTheCall) {
   EXPECT_EQ(trace.closes, 1);
   EXPECT_TRUE(trace.closedAfterLeaving);
   EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  device_ = nullptr;
+}
+
+TEST_F(ExportFrame, ASecondCloseWaitsForTheFirstAlsoWhenTheLockIsRefused) {
+  const int live = qvtest::TestDevice::live();
+  InsideTrace trace;
+  trace.holdClose = true;
+  anchorInsideDevice(trace, [](ViSession) {});
+  qvivi_test::setEveryResult(Call::LockSession, kOperationError);
+  ViStatus answers[2] = {-1, -1};
+  std::thread first([&] { answers[0] = TarvixSub_IviClose(vi_); });
+  while (trace.closes == 0) std::this_thread::yield();
+  std::atomic<bool> secondReturned{false};
+  std::thread second([&] {
+    answers[1] = TarvixSub_IviClose(vi_);
+    secondReturned = true;
+  });
+  // Time enough to overtake the first: the second close reaches neither object.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(secondReturned);
+  EXPECT_EQ(trace.closes, 1);
+  EXPECT_EQ(auxdouble::counters().closeCalls, 1);
+  trace.holdClose = false;
+  first.join();
+  second.join();
+  qvivi_test::setEveryResult(Call::LockSession, 0);
+  // Then it found the anchor empty.
+  EXPECT_EQ(answers[0], 0);
+  EXPECT_EQ(answers[1], 0);
+  EXPECT_EQ(trace.closes, 1);
+  EXPECT_EQ(qvtest::TestDevice::live(), live - 1);
+  EXPECT_EQ(anchor(), nullptr);
   device_ = nullptr;
 }
 

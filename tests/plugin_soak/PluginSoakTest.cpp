@@ -1,6 +1,7 @@
 // Threads on one IVI session through the plug-in's exports and the auxiliary library's, with the
-// plug-in's close midway: the export frames and the auxiliary library's session lock keep every
-// call whole, no call reaches a session object the close deleted, and nothing is left behind.
+// plug-in's close midway, also two at once while the engine refuses every lock: the export frames
+// and the auxiliary library's session lock keep every call whole, no call reaches a session object
+// or an auxiliary object that a close deleted, and nothing is left behind.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ClassDriver.h"
+#include "QvIviTestControl.h"
 #include "plugin/WaveformInfo.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFA1190);
 constexpr ViStatus kNotInitiated = static_cast<ViStatus>(0xBFFA402A);
 constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
+constexpr ViStatus kLockRefused = static_cast<ViStatus>(0xBFFA0007);
 constexpr int kThreads = 4;
 constexpr int kCallsBeforeClose = 120;
 constexpr int kCallsAfterClose = 10;  // per thread
@@ -154,23 +157,62 @@ const Racer kInitWithExtensions = {"TarvixSub_IviInitWithExtensions",
                                    },
                                    0, true, false};
 
-// One round: the racers on a fresh session that MakeMeAScope bound, the main thread closing it
-// after `delay` (counted from the start of the calls).
+const Racer kAuxExport = {"Tarvix7391_aux_ExportAttributeConfigurationBuffer",
+                          [](classdriver::ClassDriver& d) {
+                            thread_local std::vector<char> document(1 << 20);
+                            return d.call("Tarvix7391_aux_ExportAttributeConfigurationBuffer", d.session(),
+                                          static_cast<int32_t>(document.size()), document.data());
+                          },
+                          0, false, false};
+const Racer kAuxSave = {
+    "Tarvix7391_aux_SaveAttributes",
+    [](classdriver::ClassDriver& d) { return d.call("Tarvix7391_aux_SaveAttributes", d.session()); }, 0,
+    false, false};
+
+// One round: the racers on a fresh session that MakeMeAScope bound, then `closes` closes at once on
+// threads of their own once `beforeClose` returned.
 class CloseRace {
  public:
   CloseRace(classdriver::ClassDriver& driver, const std::vector<Racer>& racers)
       : driver_(driver), racers_(racers) {}
+  CloseRace(const CloseRace&) = delete;
+  CloseRace& operator=(const CloseRace&) = delete;
+  ~CloseRace() {
+    if (refusing_) qvivi_test::setEveryResult(qvivi_test::Call::LockSession, 0);
+  }
+
+  // From now on until the round ends the engine refuses every lock.
+  void refuseLocks() {
+    refusing_ = true;
+    qvivi_test::setEveryResult(qvivi_test::Call::LockSession, kLockRefused);
+  }
 
   std::string run(std::chrono::microseconds delay) {
+    return run([delay] { std::this_thread::sleep_for(delay); }, 1);
+  }
+
+  std::string run(const std::function<void()>& beforeClose, int closes) {
     std::vector<std::thread> threads;
     for (const Racer& racer : racers_) threads.emplace_back([this, &racer] { race(racer); });
     while (started_ < static_cast<int>(racers_.size())) std::this_thread::yield();
-    std::this_thread::sleep_for(delay);
+    beforeClose();
     closing_ = true;
-    const ViStatus closed = driver_.call("TarvixSub_IviClose", driver_.session());
+    std::vector<ViStatus> answers(closes, -1);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> closers;
+    for (int i = 0; i < closes; ++i) {
+      closers.emplace_back([this, &answers, &go, i] {
+        while (!go) std::this_thread::yield();
+        answers[i] = driver_.call("TarvixSub_IviClose", driver_.session());
+      });
+    }
+    go = true;
+    for (std::thread& t : closers) t.join();
     closed_ = true;
     for (std::thread& t : threads) t.join();
-    if (closed != 0) failures_ += "TarvixSub_IviClose answered " + std::to_string(closed) + "\n";
+    for (ViStatus closed : answers) {
+      if (closed != 0) failures_ += "TarvixSub_IviClose answered " + std::to_string(closed) + "\n";
+    }
     return failures_;
   }
 
@@ -183,8 +225,10 @@ class CloseRace {
       const ViStatus code = racer.call(driver_);
       if (closedBefore) ++afterClose;
       // Once the close has begun a call may find the session gone; once it returned every call does.
+      // A refused lock fails any locked call.
       const bool expected = racer.sessionless         ? code == racer.open
                             : code == kInvalidSession ? closing_.load()
+                            : code == kLockRefused    ? refusing_.load()
                                                       : !closedBefore && code == racer.open;
       if (!expected) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -197,6 +241,7 @@ class CloseRace {
   classdriver::ClassDriver& driver_;
   const std::vector<Racer>& racers_;
   std::atomic<int> started_{0};
+  std::atomic<bool> refusing_{false};
   std::atomic<bool> closing_{false};
   std::atomic<bool> closed_{false};
   std::mutex mutex_;
@@ -236,6 +281,54 @@ TEST(PluginSoak, UnlockedExportsRaceTheClose) {
       ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
       CloseRace race(driver, c.racers);
       EXPECT_EQ(race.run(c.longestDelay * round / c.rounds), "");
+      EXPECT_EQ(driver.close(), 0);
+    }
+  }
+}
+
+// Two closes of one session at once while the engine refuses every lock, so only the counted calls
+// and the closes' own turns keep them apart: beside unlocked fetches, and beside the auxiliary
+// library's exports with the locks refused while one of them is inside its lock. Each close answers
+// 0, one of them closes, and the auxiliary object goes once, after the last export that found it.
+TEST(PluginSoak, TwoClosesRaceWhileTheEngineRefusesEveryLock) {
+  const struct {
+    const char* name;
+    std::vector<Racer> racers;
+    // The locks are refused once an auxiliary export holds one, else at once.
+    bool refuseInsideAnExport;
+  } cases[] = {
+      {"unlocked fetches", {kFetchNL, kFetchNL}, false},
+      {"auxiliary exports", {kAuxExport, kAuxExport, kAuxSave, kFetchNL}, true},
+  };
+  constexpr int kRounds = 6;
+  for (const auto& c : cases) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      classdriver::ClassDriver driver;
+      ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+      ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+      ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+      const ViSession vi = driver.session();
+      // Settings of the user's, which the exports read back through the plug-in.
+      ASSERT_EQ(driver.call("TarvixSub_ConfigureVertical", vi, "0,1", ViReal64{1.0}, ViReal64{0.0},
+                            ViInt32{1}, ViReal64{1.0}, ViBoolean{1}),
+                0);
+      {
+        CloseRace race(driver, c.racers);
+        EXPECT_EQ(race.run(
+                      [&] {
+                        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                        while (c.refuseInsideAnExport && qvivi_test::lockCount(vi) == 0 &&
+                               std::chrono::steady_clock::now() < end) {
+                          std::this_thread::yield();
+                        }
+                        race.refuseLocks();
+                      },
+                      2),
+                  "");
+      }
+      // Closed for the auxiliary library too.
+      EXPECT_EQ(driver.call("Tarvix7391_aux_SaveAttributes", vi), kInvalidSession);
       EXPECT_EQ(driver.close(), 0);
     }
   }

@@ -1,5 +1,6 @@
 #include "plugin/ExportFrame.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -30,6 +31,9 @@ struct SessionCalls {
   int inside = 0;
   std::vector<Caller> callers;
   int closes = 0;
+  // The thread whose close runs now: a second close waits for it.
+  std::thread::id closer;
+  bool turnTaken = false;
   // Objects whose close was left to the last call inside, and those being closed now.
   std::vector<cTarvixBase*> left;
   int finishing = 0;
@@ -126,6 +130,29 @@ class SessionRegistry {
     forgetIfIdle(vi, found->second);
   }
 
+  // For a counted close: once no other thread's close of the session runs. True when the close took
+  // the turn, which it then gives back; false inside the same thread's close.
+  bool takeCloseTurn(ViSession vi) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    // Counted among the closes, the entry stays while this one waits.
+    SessionCalls& calls = sessions_.find(vi)->second;
+    const std::thread::id me = std::this_thread::get_id();
+    if (calls.turnTaken && calls.closer == me) return false;
+    turnGiven_.wait(hold, [&] { return !calls.turnTaken; });
+    calls.turnTaken = true;
+    calls.closer = me;
+    return true;
+  }
+
+  void giveCloseTurn(ViSession vi) noexcept {
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto found = sessions_.find(vi);
+    if (found == sessions_.end()) return;
+    found->second.turnTaken = false;
+    found->second.closer = {};
+    turnGiven_.notify_all();
+  }
+
   // Until only the closing thread's own calls are inside, or the wait is over.
   void waitForOtherCalls(ViSession vi) {
     qvapal::Timer timer;
@@ -167,6 +194,7 @@ class SessionRegistry {
   }
 
   std::mutex mutex_;
+  std::condition_variable turnGiven_;
   std::unordered_map<ViSession, SessionCalls> sessions_;
 };
 
@@ -239,6 +267,9 @@ ViStatus closeSession(ViSession vi) noexcept {
     // Held while the auxiliary object and the session object go: a locked export finishes first.
     // A refused lock does not stop the close.
     SessionLock lock(vi);
+    // Nor does it keep a second close out: that one waits here, and then finds the anchor empty.
+    // Taken after the lock, which a second close from inside a locked call holds.
+    const bool turn = counted && registry.takeCloseTurn(vi);
     Tarvix7391_aux_Close(vi);
     ViAddr object = nullptr;
     if (chain.add(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &object)) &&
@@ -257,6 +288,7 @@ ViStatus closeSession(ViSession vi) noexcept {
     } else {
       clearAnchor(vi, TARVIX_ATTR_CPP_CLASS_PTR);
     }
+    if (turn) registry.giveCloseTurn(vi);
   }
   if (counted) registry.endClose(vi);
   return chain.result();

@@ -37,9 +37,11 @@ cTarvixBase* findSessionObject(const SessionCall& call, StatusChain& chain);
 // The close: refuses new calls, waits for the calls inside the session (10 s at most, so a call
 // that never returns cannot hold it forever), then under the session lock, also when the lock is
 // refused, closes the auxiliary library's object and the session object, clears the anchors and
-// deletes the object. A call still inside after the wait, or the caller's own call when the close
-// comes from inside the session, closes and deletes the object as it leaves; the close then
-// answers the lookup's status alone. Session 0 only has its anchor cleared.
+// deletes the object. One close of a session runs at a time: a second one waits for the first,
+// also when the lock is refused, and then finds the anchor empty. A call still inside after the
+// wait, or the caller's own call when the close comes from inside the session, closes and deletes
+// the object as it leaves; the close then answers the lookup's status alone. Session 0 only has
+// its anchor cleared.
 ViStatus closeSession(ViSession vi) noexcept;
 
 // The status of the exception being handled, recorded on the session.
