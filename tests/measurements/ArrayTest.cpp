@@ -295,5 +295,47 @@ TEST(ArrayMeasurements, LengthsFromSettingsThatDoNotFit) {
   }
 }
 
+// Only an array measured answers an axis: a size query (which measures nothing) and a failed call
+// answer 0 for the initial x and the increment, whatever the channel computed before.
+TEST(ArrayMeasurements, ASizeQueryAndAFailedCallAnswerNoAxis) {
+  struct Row {
+    const char* what;
+    std::vector<double> record;
+    // Computed first: leaves its axis in the engine's output.
+    int32_t computed;
+    int32_t asked;
+    uint32_t size;
+    void (*set)(measSettings&);
+    uint32_t status;
+    uint32_t count;
+  };
+  const auto keep = [](measSettings&) {};
+  const Row rows[] = {
+      {"a size query after the last acquisition's histogram", sine(1000, 5), 4001, 4000, 0, keep, 0, 1000},
+      {"a size query after the derivative", sine(1000, 5), 4007, 4026, 0, keep, 0, 1000},
+      {"a size query that fails", sine(1000, 5), 4001, 4011, 0,
+       [](measSettings& s) { s.interpolationSamplingFactor = 1e7; }, 42, 0},
+      {"a call whose computation fails", {0.0, 1.0, 2.0, 3.0, 4.0}, 4001, 4021, 8, keep, 7, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Channel ch;
+    ch.fill(row.record, kDt, 0.5);
+    const auto computed = ch.array(row.computed, 2000);
+    ASSERT_EQ(computed.status, 0u);
+    ASSERT_NE(computed.xIncrement, 0.0);
+    row.set(ch.lib->settings);
+    std::vector<double> buffer(row.size);
+    uint32_t count = 99;
+    double x0 = -1.0, dx = -1.0;
+    EXPECT_EQ(
+        ch.lib->fetchArray(row.asked, row.size, row.size != 0 ? buffer.data() : nullptr, &count, &x0, &dx),
+        row.status);
+    EXPECT_EQ(count, row.count);
+    EXPECT_EQ(x0, 0.0);
+    EXPECT_EQ(dx, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace qvmeas

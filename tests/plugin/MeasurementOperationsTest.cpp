@@ -386,6 +386,24 @@ TEST_F(MeasurementOperationsTest, SampleCountFromTheRecordLengthAndSizeWithoutFe
   EXPECT_EQ(int64(TARVIX_ATTR_FETCH_NUM_RECORDS), 1);
 }
 
+// A size-only request measures no array: after the overshoot, whose histogram has an axis of its
+// own, it answers the length with no initial x or increment, with data fetched or without.
+TEST_F(MeasurementOperationsTest, ASizeOnlyRequestAnswersNoAxis) {
+  for (ViReal64 timeout : {0.0, 1.0}) {
+    SCOPED_TRACE(timeout);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    measure("0", TARVIX_VAL_OVERSHOOT);
+    tWaveformInfo info{};
+    info.relativeInitialX = info.xIncrement = -1.0;
+    ASSERT_EQ(device_->FetchArrayMeasurement(vi_, "0", timeout, TARVIX_VAL_PREPROCESSED_WAVEFORM, 0, nullptr,
+                                             &info),
+              0);
+    EXPECT_EQ(info.actualSamples, kRecordLength);
+    EXPECT_EQ(info.relativeInitialX, 0.0);
+    EXPECT_EQ(info.xIncrement, 0.0);
+  }
+}
+
 TEST_F(MeasurementOperationsTest, OutputChecksOfTheGraphicalForms) {
   ViReal64 r[6] = {};
   ViInt32 count = 0;

@@ -53,8 +53,12 @@ double baseMeas::fetch(uint32_t size, double* buffer, uint32_t* count, double* i
   const bool shape = count != nullptr && initialX != nullptr && xIncrement != nullptr;
   if (size != 0 || !shape) evaluate();
   if (shape) {
-    *initialX = out.initialX;
-    *xIncrement = out.xIncrement;
+    // Only an array measured here has an axis: a size query or a failure leaves the caller's
+    // zeros, not the axis of whatever the engine computed before.
+    if (size != 0 && status() == kMeasSuccess) {
+      *initialX = out.initialX;
+      *xIncrement = out.xIncrement;
+    }
     const uint32_t n = outputLength(engine->input->count);
     *count = (size != 0 && size < n) ? size : n;
   }
