@@ -1,7 +1,8 @@
 // The measurement settings of the 7391's plug-in session: whatever changes a setting between two
 // measurements (a write, a reset, the engine's own reset, an import, a restore, the vertical range,
-// the device) reaches the second one as a first load of the settings would give it. Imports and
-// restores go through the plug-in's forwarders to the auxiliary library.
+// the device) reaches the second one as a first load of the settings would give it, and which changes
+// keep the record measured. Imports and restores go through the plug-in's forwarders to the
+// auxiliary library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -242,12 +243,25 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
 // A measurement keeps the record it measured until an acquisition is initiated or it asks for
 // another record, offset or sample count. After a reset, a reset of every attribute or of the
 // device, a self-calibration, an import, a restore or a new vertical range, nothing is acquired and
-// a fetch fails, while the measurement answers from that record with the settings held now.
+// a fetch fails, while the measurement answers from that record with the settings held now. A
+// chain rewrites the record it runs on: a change of the chain, or of the settings of a channel
+// that has one, needs the record as fetched, and the measurement then fails as the fetch does.
 TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisition) {
   constexpr ViAttr kMidRef = 1150039;
   struct Case {
     const char* what;
     std::function<ViStatus()> change;
+    // The chain channel 0 has while it is measured before the change.
+    ViInt32 step = 0;
+    bool kept = true;
+  };
+  auto newRange = [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); };
+  // A new range, which loses the record, and then `then`.
+  auto newRangeThen = [&](std::function<ViStatus()> then) {
+    return [=] {
+      const ViStatus changed = newRange();
+      return changed < 0 ? changed : then();
+    };
   };
   const Case cases[] = {
       {"a reset", [&] { return TarvixSub_reset(vi_); }},
@@ -262,27 +276,50 @@ TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisitio
          EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 60.0), 0);
          return TarvixSub_RestoreAttributes(vi_);
        }},
-      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }},
+      {"the vertical range", newRange},
+      {"a clear of an empty chain",
+       newRangeThen([&] { return TarvixSub_ClearWaveformProcessing(vi_, "0"); })},
+      {"a chain's self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); },
+       TARVIX_VAL_HANNING_WINDOW},
+      {"a step added",
+       newRangeThen([&] { return TarvixSub_AddWaveformProcessing(vi_, "0", TARVIX_VAL_ARRAY_GAIN); }), 0,
+       false},
+      {"a chain cleared", newRangeThen([&] { return TarvixSub_ClearWaveformProcessing(vi_, "0"); }),
+       TARVIX_VAL_HANNING_WINDOW, false},
+      {"the vertical range of a chain's channel", newRange, TARVIX_VAL_HANNING_WINDOW, false},
+      {"the vertical range of the channel a chain's step reads",
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "1", kVerticalRange, 5.0); },
+       TARVIX_VAL_SUBTRACT_CHANNELS, false},
   };
   std::vector<ViReal64> samples(1000);
   TarvixSub_WaveformInfo info{};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "0", kChannelEnabled, 1), 0);
+    ASSERT_EQ(TarvixSub_ClearWaveformProcessing(vi_, "0"), 0);
+    if (c.step != 0) ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", c.step), 0);
+    for (const char* channel : {"0", "1"}) {
+      ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, channel, kChannelEnabled, 1), 0);
+      ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, channel, kVerticalRange, 2.0), 0);
+    }
     ASSERT_EQ(TarvixSub_Commit(vi_), 0);
     ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
     ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 40.0), 0);
     ViReal64 before = 0.0;
     ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &before), 0);
     ASSERT_EQ(c.change(), 0) << driver_.errorInfo().elaboration;
-    EXPECT_LT(TarvixSub_Fetch(vi_, "0", 0.0, 1000, samples.data(), &info), 0);
+    const ViStatus gone = TarvixSub_Fetch(vi_, "0", 0.0, 1000, samples.data(), &info);
+    EXPECT_LT(gone, 0);
     ViReal64 after = 0.0;
-    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &after), 0)
-        << driver_.errorInfo().elaboration;
-    EXPECT_EQ(after, before);
-    ViReal64 held = 0.0;
-    ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", kMidRef, &held), 0);
-    EXPECT_EQ(session_->settings(kPrimary).midRef, held);
+    const ViStatus measured = TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &after);
+    if (c.kept) {
+      EXPECT_EQ(measured, 0) << driver_.errorInfo().elaboration;
+      EXPECT_EQ(after, before);
+      ViReal64 held = 0.0;
+      ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", kMidRef, &held), 0);
+      EXPECT_EQ(session_->settings(kPrimary).midRef, held);
+    } else {
+      EXPECT_EQ(measured, gone);
+    }
   }
 }
 

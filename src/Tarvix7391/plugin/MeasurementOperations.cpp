@@ -650,9 +650,11 @@ ViStatus cTarvixBasicImpl::ClearWaveformProcessing(ViSession vi, ViConstString c
   if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   for (int32_t index : channels) {
     for (qvmeas::measLib* library : {&measurements_->primary(index), &measurements_->secondary(index)}) {
+      // Only a chain has rewritten the record: without one the record is still as fetched.
+      const bool chained = library->engine.chainLength() != 0;
       library->usesOtherChannel = 0;
       library->engine.clearProcessing();
-      library->markDirty();
+      if (chained) library->markDirty();
     }
   }
   return chain.result();
