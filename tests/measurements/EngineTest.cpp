@@ -188,6 +188,45 @@ TEST(MeasLib, TwoChannelResultsFollowTheOtherLibrary) {
   EXPECT_EQ(count(1014), delays);
 }
 
+// A size query without data works on copies of the library and of the one its chain reads, each
+// on a record of NaN samples: the libraries keep their records, flags and running results, and
+// the length is what the next fetch of a record of that length gives, a running result's included.
+TEST(MeasLib, ASizeQueryWithoutDataLeavesTheLibrariesAsTheyWere) {
+  Channel a, b;
+  a.lib->settings.otherChannel = b.lib.get();
+  ASSERT_EQ(a.lib->addProcessing(4014), 0u);  // minus b
+  ASSERT_EQ(a.lib->addProcessing(4016), 0u);  // averaged over the records
+  a.fill({1.0, 2.0, 3.0});
+  b.fill({1.0, 1.0, 1.0});
+  ASSERT_EQ(a.array(4000, 3).values, (std::vector<double>{0.0, 1.0, 2.0}));
+  // A longer record: the average goes on over its first three samples.
+  a.fill({3.0, 4.0, 5.0, 6.0, 7.0});
+  b.fill({1.0, 1.0, 1.0, 1.0, 1.0});
+  uint32_t count = 0;
+  ASSERT_EQ(a.lib->querySizeOnNaN(4000, 5, 1e-6, &count), 0u);
+  EXPECT_EQ(count, 3u);
+  ASSERT_EQ(a.lib->querySizeOnNaN(4003, 5, 1e-6, &count), 0u);
+  EXPECT_EQ(count, 2u);  // the spectrum of those three
+  EXPECT_TRUE(a.lib->isDirty());
+  EXPECT_TRUE(b.lib->isDirty());
+  EXPECT_EQ(b.record(), (std::vector<double>{1.0, 1.0, 1.0, 1.0, 1.0}));
+  EXPECT_EQ(a.array(4000, 5).values, (std::vector<double>{1.0, 2.0, 3.0}));
+
+  // The accumulating histogram keeps the bins it started with until its statistics are cleared.
+  Channel h;
+  h.lib->settings.voltageHistogramSize = 10;
+  h.fill({0.0, 1.0});
+  ASSERT_EQ(h.array(4004, 10).status, 0u);
+  h.lib->settings.voltageHistogramSize = 20;
+  ASSERT_EQ(h.lib->querySizeOnNaN(4004, 2, 1e-6, &count), 0u);
+  EXPECT_EQ(count, 10u);
+  h.fill({0.0, 1.0});
+  uint32_t fetched = 0;
+  double x0 = 0.0, dx = 0.0;
+  ASSERT_EQ(h.lib->fetchArray(4004, 0, nullptr, &fetched, &x0, &dx), 0u);
+  EXPECT_EQ(fetched, count);
+}
+
 TEST(MeasEngine, PartnersAnswerFromTheirCache) {
   Channel ch;
   ch.fill(kRecord);

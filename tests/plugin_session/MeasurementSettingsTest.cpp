@@ -1,11 +1,12 @@
 // The measurement settings of the 7391's plug-in session: whatever changes a setting between two
 // measurements (a write, a reset, the engine's own reset, an import, a restore, the vertical range,
-// the device) reaches the second one as a first load of the settings would give it, and which changes
-// keep the record measured. Imports and restores go through the plug-in's forwarders to the
-// auxiliary library.
+// the device) reaches the second one as a first load of the settings would give it; which changes
+// keep the record measured; and that a size query changes nothing a later measurement reads.
+// Imports and restores go through the plug-in's forwarders to the auxiliary library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,6 +105,16 @@ class MeasurementSettingsTest : public ::testing::Test {
     // resident plug-in.
     plugin_ = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(plugin_, nullptr) << ::dlerror();
+    open();
+  }
+  ~MeasurementSettingsTest() override {
+    close();
+    if (plugin_ != nullptr) ::dlclose(plugin_);
+  }
+
+  // A new simulated session with channel 0 enabled and acquiring: its samples are those of every
+  // new session.
+  void open() {
     EXPECT_EQ(driver_.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
     vi_ = driver_.session();
     EXPECT_EQ(MakeMeAScope(vi_, nullptr, 0x7391, 0), 0);
@@ -118,10 +129,9 @@ class MeasurementSettingsTest : public ::testing::Test {
     EXPECT_EQ(TarvixSub_Commit(vi_), 0);
     EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
   }
-  ~MeasurementSettingsTest() override {
+  void close() {
     TarvixSub_IviClose(vi_);
     driver_.close();
-    if (plugin_ != nullptr) ::dlclose(plugin_);
   }
 
   void* anchorAddress() const {
@@ -319,6 +329,130 @@ TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisitio
       EXPECT_EQ(session_->settings(kPrimary).midRef, held);
     } else {
       EXPECT_EQ(measured, gone);
+    }
+  }
+}
+
+// What every channel's next measurements read after a size query is what they read without one,
+// whatever the channels' chains, the steps' running results or the record the query names.
+TEST_F(MeasurementSettingsTest, ASizeQueryLeavesEveryMeasurementAsItWas) {
+  constexpr ViInt32 kMinimum = 7;
+  constexpr ViInt32 kPoints = 1000;
+  struct Case {
+    const char* what;
+    // From a new session's first acquisition to just before the size query.
+    std::function<void()> setup;
+    ViInt32 sizeOf;
+    // The channel of a size-only array request; null for the size query over every channel, which
+    // stops at channel 0 when that answers.
+    const char* asked;
+    // After the size query or its place.
+    std::function<void()> after;
+    // The size-only request's: 0 asks without data, any other fetches the record first.
+    ViReal64 timeout = 0.0;
+  };
+  auto measureMaximum = [&](ViConstString channel) {
+    ViReal64 value = 0.0;
+    ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, channel, 5.0, kMaximum, &value), 0)
+        << driver_.errorInfo().elaboration;
+  };
+  auto chain = [&](ViConstString channel, ViInt32 step) {
+    ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, channel, step), 0) << driver_.errorInfo().elaboration;
+  };
+  // The other channel measured, which makes its record current, then a new acquisition.
+  auto twoChannelStep = [&](ViConstString chained, ViConstString other, ViInt32 step) {
+    return [=] {
+      measureMaximum(other);
+      chain(chained, step);
+      ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    };
+  };
+  auto offset = [&](ViInt64 samples) {
+    ASSERT_EQ(TarvixSub_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_OFFSET, samples), 0);
+  };
+  auto nothing = [] {};
+  const Case cases[] = {
+      {"channel 0 subtracts channel 1", twoChannelStep("0", "1", TARVIX_VAL_SUBTRACT_CHANNELS),
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, nullptr, nothing},
+      {"channel 1 subtracts channel 0", twoChannelStep("1", "0", TARVIX_VAL_SUBTRACT_CHANNELS),
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, "1", nothing},
+      {"channel 0 multiplies by channel 1, a spectrum's size",
+       twoChannelStep("0", "1", TARVIX_VAL_MULTIPLY_CHANNELS), TARVIX_VAL_AMPLITUDE_SPECTRUM, nullptr,
+       nothing},
+      {"channel 1 divides by channel 0", twoChannelStep("1", "0", TARVIX_VAL_DIVIDE_CHANNELS),
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, "1", nothing},
+      {"a step that averages the records it is given",
+       [&] {
+         chain("0", TARVIX_VAL_ARRAY_AVERAGE);
+         ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+       },
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, nullptr, nothing},
+      {"a request with data, on a step that counts the samples it is given",
+       [&] {
+         chain("0", TARVIX_VAL_VOLTAGE_HISTOGRAM);
+         ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+       },
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, "0", nothing, 5.0},
+      {"a query at another offset than the record measured",
+       [&] {
+         measureMaximum("0");
+         offset(10);
+       },
+       TARVIX_VAL_PREPROCESSED_WAVEFORM, nullptr, [&] { offset(0); }},
+  };
+  struct Reading {
+    ViStatus status;
+    std::vector<ViReal64> values;
+  };
+  // Each channel's processed record and its extremes, in that order.
+  auto readAll = [&] {
+    std::vector<Reading> readings;
+    for (const char* channel : {"0", "1"}) {
+      Reading wave{0, std::vector<ViReal64>(kPoints, -99.0)};
+      TarvixSub_WaveformInfo info{};
+      wave.status = TarvixSub_FetchArrayMeasurement(vi_, channel, 5.0, TARVIX_VAL_PREPROCESSED_WAVEFORM,
+                                                    kPoints, wave.values.data(), &info);
+      wave.values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
+      readings.push_back(wave);
+      for (ViInt32 function : {kMaximum, kMinimum}) {
+        Reading scalar{0, {-99.0}};
+        scalar.status = TarvixSub_FetchMeasurement(vi_, channel, 5.0, function, scalar.values.data());
+        readings.push_back(scalar);
+      }
+    }
+    return readings;
+  };
+  // On a new session each time: the simulated samples of an acquisition depend on those before.
+  auto run = [&](const Case& c, bool query) {
+    close();
+    open();
+    EXPECT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+    EXPECT_EQ(TarvixSub_Commit(vi_), 0);
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    c.setup();
+    if (query) {
+      TarvixSub_WaveformInfo info{};
+      ViInt32& size = info.actualSamples;
+      EXPECT_EQ(c.asked == nullptr
+                    ? TarvixSub_ActualMeasWfmSize(vi_, c.sizeOf, &size)
+                    : TarvixSub_FetchArrayMeasurement(vi_, c.asked, c.timeout, c.sizeOf, 0, nullptr, &info),
+                0)
+          << driver_.errorInfo().elaboration;
+      EXPECT_GT(size, 0);
+    }
+    c.after();
+    return readAll();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Reading> without = run(c, false);
+    const std::vector<Reading> with = run(c, true);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t i = 0; i < without.size(); ++i) {
+      SCOPED_TRACE("reading " + std::to_string(i));
+      ASSERT_EQ(without[i].status, 0) << "a session without the query measures";
+      EXPECT_EQ(with[i].status, without[i].status);
+      EXPECT_EQ(with[i].values, without[i].values);
     }
   }
 }

@@ -135,6 +135,17 @@ double baseArrayMeas::evaluate() {
   return v;
 }
 
+uint32_t baseArrayMeas::copyRunning(const baseArrayMeas& from) {
+  value = from.value;
+  const uint32_t n = from.result.data != nullptr ? from.result.count : 0;
+  if (result.reserve(n) != kMeasSuccess) return kMeasOutOfMemory;
+  if (n != 0) std::copy(from.result.data, from.result.data + n, result.data);
+  result.count = n;
+  result.initialX = from.result.initialX;
+  result.xIncrement = from.result.xIncrement;
+  return kMeasSuccess;
+}
+
 uint32_t baseArrayMeas::resultLength() { return valid ? result.count : 0; }
 
 double baseArrayMeas::resultAt(uint32_t i) { return valid ? result.data[i] : 0.0; }

@@ -70,6 +70,9 @@ class baseArrayMeas : public baseMeas {
   double resultX(uint32_t i) override;
   // The spectrum fills its phase partner's array directly.
   measArray& resultArray() { return result; }
+  // Takes `from`'s value and result array, so that a copy of an engine goes on from where the
+  // original is. 0, or 4 when the array cannot be allocated.
+  uint32_t copyRunning(const baseArrayMeas& from);
 
  protected:
   measArray result;

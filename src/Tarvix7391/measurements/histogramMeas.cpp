@@ -74,6 +74,12 @@ uint32_t measRunVoltageHistogram::setBins(bool emptyRange, double low, double hi
   return status();
 }
 
+uint32_t measRunVoltageHistogram::copyRunning(const measRunVoltageHistogram& from) {
+  restartPending = from.restartPending;
+  lowEdge = from.lowEdge;
+  return baseArrayMeas::copyRunning(from);
+}
+
 uint32_t measRunVoltageHistogram::restart() {
   const uint32_t configured = configureBins();
   if (configured != kMeasSuccess) return configured;

@@ -26,6 +26,8 @@ class measRunVoltageHistogram : public measHistogram {
   virtual uint32_t restart();
   virtual int32_t binCountSetting();
   virtual uint32_t configureBins();
+  // Also takes the bins' low edge and whether they start again at the next record.
+  uint32_t copyRunning(const measRunVoltageHistogram& from);
 
  protected:
   // Adds the samples whose bin position lies in the range; position(i, v) is NaN for a skipped sample.

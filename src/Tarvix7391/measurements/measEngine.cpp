@@ -372,8 +372,34 @@ uint32_t measEngine::addStep(int32_t id) {
   measSettings* snapshot = tryNew<measSettings>(*settings);
   if (snapshot == nullptr) return kMeasOutOfMemory;
   steps_[chainLength_] = table.find(static_cast<uint32_t>(id));
+  stepIds_[chainLength_] = id;
   snapshots_[chainLength_] = snapshot;
   chainLength_ += 1;
+  return kMeasSuccess;
+}
+
+uint32_t measEngine::copyState(const measEngine& from) {
+  if (!usable() || !from.usable()) return kMeasConstructionFailed;
+  clearProcessing();
+  for (uint32_t i = 0; i < from.chainLength_; ++i) {
+    measSettings* snapshot = tryNew<measSettings>(*from.snapshots_[i]);
+    if (snapshot == nullptr) return kMeasOutOfMemory;
+    steps_[i] = table.find(static_cast<uint32_t>(from.stepIds_[i]));
+    stepIds_[i] = from.stepIds_[i];
+    snapshots_[i] = snapshot;
+    chainLength_ = i + 1;
+  }
+  // The objects of these IDs are of the classes `create` makes for them.
+  for (uint32_t id : {4004u, 4005u}) {
+    auto* histogram = static_cast<measRunVoltageHistogram*>(table.find(id));
+    if (histogram->copyRunning(*static_cast<const measRunVoltageHistogram*>(from.table.find(id))) !=
+        kMeasSuccess)
+      return kMeasOutOfMemory;
+  }
+  auto* average = static_cast<measArrayAverage*>(table.find(4016));
+  if (average->copyRunning(*static_cast<const measArrayAverage*>(from.table.find(4016))) != kMeasSuccess)
+    return kMeasOutOfMemory;
+  impulseGenerated = from.impulseGenerated;
   return kMeasSuccess;
 }
 

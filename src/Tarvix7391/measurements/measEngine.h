@@ -27,6 +27,13 @@ class measEngine {
 
   uint32_t addStep(int32_t id);
   void clearProcessing();
+  // Takes `from`'s chain (each step with a copy of its settings), the running results of the array
+  // average and the accumulating histograms, and whether an impulse was generated: on the same
+  // input and settings this engine then computes what `from` would. 0, or 4 when memory runs out.
+  uint32_t copyState(const measEngine& from);
+  // The settings chain step i works with.
+  measSettings& stepSettings(uint32_t i) { return *snapshots_[i]; }
+  const measSettings& stepSettings(uint32_t i) const { return *snapshots_[i]; }
   uint32_t clearStats(int32_t id);
   uint32_t measureScalar(int32_t id, double* value);
   uint32_t measureScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
@@ -55,6 +62,7 @@ class measEngine {
   uint32_t inputCheck() const;
 
   baseMeas* steps_[kMaxChainSteps] = {};
+  int32_t stepIds_[kMaxChainSteps] = {};
   measSettings* snapshots_[kMaxChainSteps] = {};
   uint32_t chainLength_ = 0;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run

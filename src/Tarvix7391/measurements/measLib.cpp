@@ -1,10 +1,82 @@
 #include "measurements/measLib.h"
 
+#include <cstring>
 #include <initializer_list>
 
+#include "measurements/measAlloc.h"
 #include "measurements/measStatus.h"
 
 namespace qvmeas {
+
+namespace {
+
+// Copies of libraries, each on its own record of NaN samples, naming each other where the
+// originals do: whatever runs on them (chains, running averages, the other channel's steps)
+// leaves the originals as they were.
+class NaNCopies {
+ public:
+  NaNCopies(uint32_t samples, double xIncrement) : samples_(samples), xIncrement_(xIncrement) {}
+  NaNCopies(const NaNCopies&) = delete;
+  NaNCopies& operator=(const NaNCopies&) = delete;
+  ~NaNCopies() {
+    while (first_ != nullptr) {
+      Node* next = first_->next;
+      delete first_;
+      first_ = next;
+    }
+  }
+
+  // The copy of `original` (null for null); null when memory runs out.
+  measLib* of(const measLib* original) {
+    if (original == nullptr) return nullptr;
+    for (Node* n = first_; n != nullptr; n = n->next) {
+      if (n->original == original) return &n->library;
+    }
+    Node* node = tryNew<Node>(original, first_);
+    if (node == nullptr) return nullptr;
+    first_ = node;
+    measLib& copy = node->library;
+    measArray& input = node->input;
+    if (input.reserve(samples_) != kMeasSuccess || copy.engine.copyState(original->engine) != kMeasSuccess) {
+      return nullptr;
+    }
+    // All-ones bytes, which read as NaN.
+    if (samples_ > 0) std::memset(input.data, 0xFF, samples_ * sizeof(double));
+    input.count = samples_;
+    input.initialX = 0.0;
+    input.xIncrement = xIncrement_;
+    copy.settings = original->settings;
+    copy.usesOtherChannel = original->usesOtherChannel;
+    // Registered before the libraries it names are copied, so a pair that names each other ends.
+    bool complete = named(copy.settings, original->settings);
+    for (uint32_t i = 0; complete && i < copy.engine.chainLength(); ++i) {
+      complete = named(copy.engine.stepSettings(i), original->engine.stepSettings(i));
+    }
+    return complete ? &copy : nullptr;
+  }
+
+ private:
+  struct Node {
+    Node(const measLib* o, Node* n) : original(o), library(&input), next(n) {}
+    const measLib* original;
+    measArray input;
+    measLib library;
+    Node* next;
+  };
+
+  // Points a copy's settings at the copy of the library the original's name; false when it
+  // cannot be made.
+  bool named(measSettings& copied, const measSettings& original) {
+    copied.otherChannel = of(original.otherChannel);
+    return original.otherChannel == nullptr || copied.otherChannel != nullptr;
+  }
+
+  uint32_t samples_;
+  double xIncrement_;
+  Node* first_ = nullptr;
+};
+
+}  // namespace
 
 measLib::measLib(measArray* in) : input(in), engine(in) { settings.setDefaults(); }
 
@@ -104,6 +176,18 @@ uint32_t measLib::fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t
   const uint32_t status = engine.measureArray(id, size, buffer, count, initialX, xIncrement);
   noteCompanion(id);
   return status;
+}
+
+uint32_t measLib::querySizeOnNaN(int32_t id, uint32_t samples, double xIncrement, uint32_t* count) const {
+  if (count == nullptr) return kMeasNullOutput;
+  *count = 0;
+  if (!engine.usable()) return kMeasConstructionFailed;
+  NaNCopies copies(samples, xIncrement);
+  measLib* copy = copies.of(this);
+  if (copy == nullptr) return kMeasOutOfMemory;
+  double initialX = 0.0;
+  double increment = 0.0;
+  return copy->fetchArray(id, 0, nullptr, count, &initialX, &increment);
 }
 
 uint32_t measLib::inputCount() { return input->count; }

@@ -27,6 +27,10 @@ class measLib {
   // size 0 with a null buffer asks only for the length; count, initialX and xIncrement are required.
   virtual uint32_t fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
                               double* xIncrement);
+  // The size query of fetchArray on a record of `samples` NaN samples `xIncrement` apart, asked of
+  // copies of this library and of the libraries its settings and chain name: what a later
+  // measurement of any of them reads stays what it would have read without the query.
+  uint32_t querySizeOnNaN(int32_t id, uint32_t samples, double xIncrement, uint32_t* count) const;
   virtual uint32_t inputCount();
   virtual double inputInitialX();
   virtual double inputXIncrement();

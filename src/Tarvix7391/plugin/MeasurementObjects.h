@@ -32,6 +32,9 @@ struct tFetchPosition {
   // The channels (bit i for channel i below 64) whose settings the measurement has loaded: it runs
   // under the session lock, so they stay what the engine holds until it ends.
   uint64_t settingsLoaded = 0;
+  // The record a measurement without data works on: this many NaN samples, xIncrement apart.
+  int64_t noDataSamples = 0;
+  double noDataXIncrement = 0.0;
 };
 
 struct tMeasurementObjects {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -294,8 +293,8 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout, bool fetch,
-                                                  const tFetchSnapshot& key, ViReal64 sampleRate) {
+ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
+                                                  const tFetchSnapshot& key) {
   tMeasurementObjects& m = *measurements_;
   qvmeas::measLib& library = m.primary(channelIndex);
   tFetchSnapshot& snapshot = m.snapshots[static_cast<size_t>(channelIndex)];
@@ -309,28 +308,21 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
   qvmeas::measArray& input = m.array(channelIndex);
   const auto samples = static_cast<uint32_t>(key.samples);
   if (input.reserve(samples) != 0) return recorded(vi, kErrorOutOfMemory);
-  if (fetch) {
-    snapshot = wanted;
-    library.markDirty();
-    m.secondary(channelIndex).markDirty();
-    tWaveformInfo record{};
-    const std::string name = channelName(channelIndex);
-    const ViStatus fetched = FetchToDestination(vi, name.c_str(), timeout, static_cast<ViInt32>(key.samples),
-                                                kFetchScaled, input.data, &record, nullptr);
-    // Nothing fetched is no data: the next measurement fetches again.
-    if (fetched < 0) snapshot = tFetchSnapshot{-1};
-    const int32_t actual = record.actualSamples;
-    input.count = actual < 0 ? 0 : (static_cast<uint32_t>(actual) > samples ? samples : static_cast<uint32_t>(actual));
-    input.initialX = record.relativeInitialX;
-    input.xIncrement = record.xIncrement;
-    return fetched;
-  }
-  // Measuring without data: all-ones bytes, which read as NaN.
-  if (samples > 0) std::memset(input.data, 0xFF, samples * sizeof(double));
-  input.count = samples;
-  input.initialX = 0.0;
-  input.xIncrement = 1.0 / sampleRate;
-  return 0;
+  snapshot = wanted;
+  library.markDirty();
+  m.secondary(channelIndex).markDirty();
+  tWaveformInfo record{};
+  const std::string name = channelName(channelIndex);
+  const ViStatus fetched = FetchToDestination(vi, name.c_str(), timeout, static_cast<ViInt32>(key.samples),
+                                              kFetchScaled, input.data, &record, nullptr);
+  // Nothing fetched is no data: the next measurement fetches again.
+  if (fetched < 0) snapshot = tFetchSnapshot{-1};
+  const int32_t actual = record.actualSamples;
+  input.count =
+      actual < 0 ? 0 : (static_cast<uint32_t>(actual) > samples ? samples : static_cast<uint32_t>(actual));
+  input.initialX = record.relativeInitialX;
+  input.xIncrement = record.xIncrement;
+  return fetched;
 }
 
 ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
@@ -384,8 +376,15 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
     if (loaded == 0 && position != nullptr) position->settingsLoaded |= bit;
     return loaded;
   };
-  if (!chain.add(load(channelIndex)) ||
-      !chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate))) {
+  if (!chain.add(load(channelIndex))) return chain.result();
+  if (fetch == 0) {
+    // Without data the libraries and their records stay as they are: the measurement asks copies
+    // of them on a record of NaN samples of the fetch's length.
+    if (position != nullptr) {
+      position->noDataSamples = key.samples;
+      position->noDataXIncrement = 1.0 / rate;
+    }
+  } else if (!chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, key))) {
     return chain.result();
   }
   const int32_t other = companionIndex(m, channelIndex);
@@ -397,15 +396,14 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
   if (other == channelIndex || !needed) return chain.result();
   // Its settings are loaded whether or not its data is current: a result that rests on both
   // channels is measured with what the session holds for both now.
-  if (!chain.add(load(other)) ||
-      !chain.add(refreshMeasuredChannel(vi, other, timeout, fetch != 0, key, rate))) {
+  if (!chain.add(load(other)) || fetch == 0 || !chain.add(refreshMeasuredChannel(vi, other, timeout, key))) {
     return chain.result();
   }
   // This channel's chain has rewritten its record with the companion as it was: a companion that
   // has changed since needs the record as fetched.
   if (library.usesOtherChannel != 0 && !library.isDirty() && library.companionChanged()) {
     library.markDirty();
-    chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, fetch != 0, key, rate));
+    chain.add(refreshMeasuredChannel(vi, channelIndex, timeout, key));
   }
   return chain.result();
 }
@@ -573,8 +571,16 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
       uint32_t count = 0;
       double x0 = 0.0;
       double dx = 0.0;
-      libraryStatus = measurements_->primary(index).fetchArray(arrayFunction, static_cast<uint32_t>(size), out,
-                                                               &count, &x0, &dx);
+      qvmeas::measLib& library = measurements_->primary(index);
+      // A size-only request on a fetched record measures it as a request with an array does: the
+      // library keeps the record its chain has run on, or the next measurement would fetch it
+      // again and add it twice to a step's running result.
+      double none = 0.0;
+      libraryStatus =
+          fetch ? library.fetchArray(arrayFunction, static_cast<uint32_t>(size), out != nullptr ? out : &none,
+                                     &count, &x0, &dx)
+                : library.querySizeOnNaN(arrayFunction, static_cast<uint32_t>(position.noDataSamples),
+                                         position.noDataXIncrement, &count);
       info[k] = tWaveformInfo{};
       info[k].actualSamples = static_cast<int32_t>(count);
       info[k].relativeInitialX = x0;

@@ -96,8 +96,8 @@ class cTarvixBasicImpl : public cTarvixBase {
 
  private:
   // Brings one channel's primary library up to date for the fetch `key` describes.
-  ViStatus refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout, bool fetch,
-                                  const tFetchSnapshot& key, ViReal64 sampleRate);
+  ViStatus refreshMeasuredChannel(ViSession vi, ViInt32 channelIndex, ViReal64 timeout,
+                                  const tFetchSnapshot& key);
   // Calls `visit` with each name the list expands to for the attribute.
   template <class Visit>
   ViStatus forEachListedName(ViSession vi, ViConstString channelList, ViAttr id, Visit&& visit);
