@@ -90,8 +90,8 @@ typedef uint64_t TarvixSDI_Handle;
  * two-channel 7391 that makes its waveforms up at each fetch: a sine on channel 0 and a square wave
  * on channel 1, with uniform noise (TARVIXSDI_ATTR_SIMULATED_NOISE). Every fetch draws new noise,
  * so two fetches of the same record, say one as int16 codes and one as doubles, differ by that
- * noise. Only with the noise at 0 does a record fetched again (no other record fetched and no
- * initiate between) give the same waveform: its codes times the gain, plus the offset, of its
+ * noise. Only with the noise at 0 does a record fetched again (no initiate between), whole or in
+ * parts, give the same waveform: its codes times the gain, plus the offset, of its
  * TarvixSDI_WaveformInfo then match its doubles within one code. productCode is kept for the
  * caller's records: neither kind of session reads it. frameworkSession is the caller's framework
  * (IVI) session: the key under which a real session registers for multi-device synchronization,

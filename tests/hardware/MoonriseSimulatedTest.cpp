@@ -291,24 +291,29 @@ TEST_F(MoonriseSimulatedTest, FetchedPositionIsAbsoluteForEveryKind) {
   }
 }
 
-TEST_F(MoonriseSimulatedTest, ARecordKeepsItsPhaseUntilInitiateDrawsAgain) {
-  hardware.initiateAcquisition();
-  SimulatedFetch fetch(qvsdo::kFetchDataTypeInt16, qvsdo::kFetchRelativeToTrigger, 300);
-  fetch.run(hardware, 0);
-  const auto first = fetch.bytes[0];
-  const double phase = fetch.infos[0].startTimeFromTrigger;
-  fetch.run(hardware, 0);
-  EXPECT_EQ(fetch.bytes[0], first);
-  EXPECT_EQ(fetch.infos[0].startTimeFromTrigger, phase);
+TEST_F(MoonriseSimulatedTest, EveryRecordKeepsItsPhaseUntilInitiateDrawsAgain) {
+  for (const auto type : {qvsdo::kTriggerTypeEdge, qvsdo::kTriggerTypeImmediate}) {
+    SCOPED_TRACE(type);
+    hardware.commitReferenceTrigger(0, type, 0, 0, false, 1, 0, 0, 0, qvsdo::kTriggerCouplingDc);
+    hardware.initiateAcquisition();
+    SimulatedFetch fetch(qvsdo::kFetchDataTypeInt16, qvsdo::kFetchRelativeToTrigger, 300);
+    fetch.run(hardware, 0);
+    const auto first = fetch.bytes[0];
+    const double phase = fetch.infos[0].startTimeFromTrigger;
+    fetch.run(hardware, 0);
+    EXPECT_EQ(fetch.bytes[0], first);
+    EXPECT_EQ(fetch.infos[0].startTimeFromTrigger, phase);
 
-  fetch.run(hardware, 1);
-  EXPECT_NE(fetch.infos[0].startTimeFromTrigger, phase);
-  fetch.run(hardware, 0);
-  EXPECT_NE(fetch.infos[0].startTimeFromTrigger, phase) << "only the last record keeps its phase";
+    fetch.run(hardware, 1);
+    EXPECT_NE(fetch.infos[0].startTimeFromTrigger, phase);
+    fetch.run(hardware, 0);
+    EXPECT_EQ(fetch.bytes[0], first) << "another record fetched between";
+    EXPECT_EQ(fetch.infos[0].startTimeFromTrigger, phase);
 
-  hardware.initiateAcquisition();
-  fetch.run(hardware, 0);
-  EXPECT_NE(fetch.infos[0].startTimeFromTrigger, phase);
+    hardware.initiateAcquisition();
+    fetch.run(hardware, 0);
+    EXPECT_NE(fetch.infos[0].startTimeFromTrigger, phase);
+  }
 }
 
 TEST(MoonriseSimulatedGenerator, SameSeedGivesTheSameBytesWhateverRandDoes) {

@@ -26,11 +26,22 @@ constexpr uint32_t kSimulatedNoiseAttribute = 1100124;
 struct Wave {
   bool square = false;
   double noiseLevel = 0.0;
-  double angularStep = 0.0;   // radians per sample
-  double angularStart = 0.0;  // radians at the first sample
+  double angularStep = 0.0;    // radians per sample
+  double angularOrigin = 0.0;  // radians at sample index 0 of the fetch's kind
   double amplitude = 0.0;
   uint32_t mask = 0xFFFFFFFFu;
 };
+
+// SplitMix64's step: the outputs of successive states look independent of each other.
+uint64_t splitMix(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// A draw in the generator's range, 0 to kRandomMax.
+double drawFrom(uint64_t& state) { return static_cast<double>(splitMix(state) >> 49); }
 
 int32_t quantise(double v, uint32_t mask) {
   int32_t code = 0;
@@ -82,12 +93,15 @@ bool samplesStayFinite(double level, uint64_t channelCount) {
   return true;
 }
 
+// Sample `first + counter` is placed by its index alone, so a record fetched in parts gives the very
+// samples of the record fetched whole.
 template <class T, class Draw, class Store>
-void synthesise(const Wave& wave, uint64_t count, T* out, Draw&& draw, Store&& store) {
+void synthesise(const Wave& wave, int64_t first, uint64_t count, T* out, Draw&& draw, Store&& store) {
   const Noise noise = noiseOf(wave.noiseLevel, wave.amplitude);
   const double squareHigh = kSquareLevel * wave.amplitude;
   for (uint64_t counter = 0; counter < count; ++counter) {
-    double v = std::sin(wave.angularStart + static_cast<double>(counter) * wave.angularStep) * wave.amplitude;
+    const double index = static_cast<double>(first) + static_cast<double>(counter);
+    double v = std::sin(wave.angularOrigin + index * wave.angularStep) * wave.amplitude;
     if (wave.square) v = v > 0.0 ? squareHigh : -squareHigh;
     // Noise level 0 draws nothing, so a noise-free waveform costs no random numbers.
     if (noise.scale != 0.0) v = addNoise(v, noise, draw());
@@ -105,11 +119,31 @@ void synthesise(const Wave& wave, uint64_t count, T* out, Draw&& draw, Store&& s
 SimulatedDevice::SimulatedDevice(uint32_t channelCount) : random_(kDefaultSeed) {
   state_.channelCount = channelCount;
   state_.channels.resize(channelCount);
+  drawAcquisitionSeed();
 }
 
-void SimulatedDevice::seedGenerator(uint32_t seed) { random_.seed(seed); }
+void SimulatedDevice::seedGenerator(uint32_t seed) {
+  random_.seed(seed);
+  drawAcquisitionSeed();
+}
 
 int32_t SimulatedDevice::drawRandom() { return static_cast<int32_t>(random_() % 32768u); }
+
+void SimulatedDevice::drawAcquisitionSeed() {
+  const uint64_t high = random_();
+  state_.acquisitionSeed = (high << 32) ^ random_();
+}
+
+// An acquired record stays what it is until the next acquisition, in whatever order and parts its
+// samples are fetched: its draws come from a stream of their own, two values per record number.
+SimulatedDevice::RecordTiming SimulatedDevice::recordTiming(uint64_t record) const {
+  uint64_t stream = state_.acquisitionSeed + record * 2 * 0x9E3779B97F4A7C15ull;
+  RecordTiming timing;
+  timing.phase = drawFrom(stream) / kRandomMax;
+  if (state_.freeRunning)
+    timing.offset = drawFrom(stream) / kRandomMax * static_cast<double>(state_.recordLength);
+  return timing;
+}
 
 double SimulatedDevice::fetchSynchronizationMeasurement(int32_t) { return 0.0; }
 void SimulatedDevice::configureMtickGenerator(uint32_t, uint32_t) {}
@@ -164,7 +198,7 @@ void SimulatedDevice::commitResolution(uint32_t resolution, double value) {
   state_.noiseLevel = value;
 }
 
-void SimulatedDevice::initiateAcquisition() { state_.lastRecord = std::numeric_limits<uint64_t>::max(); }
+void SimulatedDevice::initiateAcquisition() { drawAcquisitionSeed(); }
 void SimulatedDevice::abortAcquisition() {}
 double SimulatedDevice::readTemperature() const { return 25.0; }
 uint64_t SimulatedDevice::readDatapathCounter() { return 0; }
@@ -219,17 +253,13 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
   if (channel >= state_.channels.size()) throw std::out_of_range("invalid vector<T> subscript");
   const double dt = 1.0 / state_.sampleRate;
   const double frequency = kPeriodsPerRecord / (static_cast<double>(state_.recordLength) * dt);
-  if (record != state_.lastRecord) {
-    state_.lastRecord = record;
-    state_.recordPhase = (drawRandom() / kRandomMax) / state_.sampleRate;
-    state_.recordOffset =
-        state_.freeRunning ? (drawRandom() / kRandomMax) * static_cast<double>(state_.recordLength) : 0.0;
-  }
-  double fromTrigger = state_.recordPhase;
+  const RecordTiming timing = recordTiming(record);
+  // Sample index 0 of the fetch's kind, in seconds from the trigger.
+  double origin = timing.phase * dt;
   if (kind == kFetchRelativeToPretrigger || kind == kFetchRelativeToNow || kind == kFetchRelativeToStart) {
-    fromTrigger -= static_cast<double>(state_.pretriggerSamples) * dt;
+    origin -= static_cast<double>(state_.pretriggerSamples) * dt;
   }
-  fromTrigger += static_cast<double>(first) * dt;
+  const double fromTrigger = origin + static_cast<double>(first) * dt;
 
   Wave wave;
   wave.square = (channel & 1u) != 0;
@@ -237,27 +267,30 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
   wave.amplitude = channelAmplitude(channel);
   const double radiansPerSecond = 2.0 * std::numbers::pi * frequency;
   wave.angularStep = dt * radiansPerSecond;
-  wave.angularStart = (fromTrigger - state_.recordOffset) * radiansPerSecond;
+  // The free-running offset only turns the wave: taken modulo one turn, it leaves the angles of the
+  // samples as fine as those of a triggered record.
+  wave.angularOrigin =
+      origin * radiansPerSecond - std::remainder(timing.offset * radiansPerSecond, 2.0 * std::numbers::pi);
   if (state_.resolutionBits > 0 && state_.resolutionBits < 32)
     wave.mask = ~0u << (32 - state_.resolutionBits);
 
   auto draw = [this] { return static_cast<double>(drawRandom()); };
   switch (width) {
     case kFetchDataTypeInt8:
-      synthesise(wave, count, static_cast<int8_t*>(buffer), draw,
+      synthesise(wave, first, count, static_cast<int8_t*>(buffer), draw,
                  [](int32_t code) { return static_cast<int8_t>(code >> 24); });
       break;
     case kFetchDataTypeInt16:
-      synthesise(wave, count, static_cast<int16_t*>(buffer), draw,
+      synthesise(wave, first, count, static_cast<int16_t*>(buffer), draw,
                  [](int32_t code) { return static_cast<int16_t>(code >> 16); });
       break;
     case kFetchDataTypeInt32:
-      synthesise(wave, count, static_cast<int32_t*>(buffer), draw, [](int32_t code) { return code; });
+      synthesise(wave, first, count, static_cast<int32_t*>(buffer), draw, [](int32_t code) { return code; });
       break;
     case kFetchDataTypeDouble: {
       const double gain = state_.channels[channel].range / kCodesPerSpan;
       const double offset = state_.channels[channel].offset;
-      synthesise(wave, count, static_cast<double*>(buffer), draw,
+      synthesise(wave, first, count, static_cast<double*>(buffer), draw,
                  [gain, offset](int32_t code) { return code * gain + offset; });
       break;
     }

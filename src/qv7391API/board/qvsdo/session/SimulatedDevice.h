@@ -23,10 +23,8 @@ struct SimulatedDeviceState {
   double sampleRate = 0.0;      // from the last fetch
   uint64_t recordLength = 0;
   uint64_t pretriggerSamples = 0;
-  bool freeRunning = false;  // the reference trigger is immediate
-  uint64_t lastRecord = 0;   // the record recordPhase and recordOffset were drawn for
-  double recordPhase = 0.0;
-  double recordOffset = 0.0;
+  bool freeRunning = false;      // the reference trigger is immediate
+  uint64_t acquisitionSeed = 0;  // each record's phase and offset follow from it and the record number
   std::vector<Channel> channels;
 };
 
@@ -37,7 +35,8 @@ class SimulatedDevice : public virtual HardwareInterface {
 
   explicit SimulatedDevice(uint32_t channelCount);
 
-  // Restarts the waveform generator's random sequence: the same seed and calls give the same samples.
+  // Restarts the waveform generator's random sequence and draws the acquisition's seed from it: the
+  // same seed and calls give the same samples.
   void seedGenerator(uint32_t seed);
 
   double fetchSynchronizationMeasurement(int32_t timeoutMs) override;
@@ -107,7 +106,16 @@ class SimulatedDevice : public virtual HardwareInterface {
   const SimulatedDeviceState& state() const { return state_; }
 
  private:
+  // A record's sub-sample phase (a fraction of one sample) and, when free-running, its offset into
+  // the wave (samples).
+  struct RecordTiming {
+    double phase = 0.0;
+    double offset = 0.0;
+  };
+
   int32_t drawRandom();
+  void drawAcquisitionSeed();
+  RecordTiming recordTiming(uint64_t record) const;
   // Fills `buffer` with `count` samples of the channel; returns the first sample's time from the trigger.
   double generateChannel(uint32_t channel, uint64_t record, uint64_t count, int64_t first,
                          FetchRelativeTo kind, FetchDataType width, void* buffer);
