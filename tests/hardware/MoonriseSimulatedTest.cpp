@@ -256,6 +256,20 @@ TEST_F(MoonriseSimulatedTest, ReadPointerFetchesAreGeneratedRelativeToTheStart) 
   EXPECT_EQ(start.infos[0].startTime, 0.0);
 }
 
+TEST_F(MoonriseSimulatedTest, TheTriggerDelayMovesTheRecordLaterOnTheWave) {
+  hardware.initiateAcquisition();
+  SimulatedFetch plain(qvsdo::kFetchDataTypeInt32, qvsdo::kFetchRelativeToStart, 1000);
+  plain.run(hardware, 0);
+  SimulatedFetch delayed(qvsdo::kFetchDataTypeInt32, qvsdo::kFetchRelativeToStart, 1000);
+  delayed.parameters.triggerDelay = 50e-6;  // 50 samples
+  delayed.run(hardware, 0);
+  EXPECT_NEAR(delayed.infos[0].startTimeFromTrigger - plain.infos[0].startTimeFromTrigger, 50e-6, 1e-15);
+  EXPECT_EQ(delayed.infos[1].startTimeFromTrigger, delayed.infos[0].startTimeFromTrigger);
+  const auto before = plain.channel<int32_t>(0);
+  const auto after = delayed.channel<int32_t>(0);
+  for (size_t i = 0; i + 50 < before.size(); ++i) ASSERT_NEAR(after[i], before[i + 50], 2.0) << i;
+}
+
 TEST_F(MoonriseSimulatedTest, ReadPointerFetchesContinueBehindTheSamplesFetched) {
   hardware.initiateAcquisition();
   SimulatedFetch fetch(qvsdo::kFetchDataTypeInt16, qvsdo::kFetchRelativeToReadPointer, 100);

@@ -1,8 +1,10 @@
-// The simulated device's records as a user meets them through the plug-in, at noise 0: an acquired
-// record reads the same at every fetch, whole or in parts, until the next acquisition.
+// The simulated device's records as a user meets them through the plug-in, at noise 0: the trigger
+// delay moves the record as the acquisition start time says, and an acquired record reads the same
+// at every fetch, whole or in parts, until the next acquisition.
 #include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ClassDriver.h"
@@ -27,6 +29,57 @@ class SimulatedRecordTest : public ::testing::Test {
   classdriver::ClassDriver driver_;
   ViSession vi_ = 0;
 };
+
+// Channel 0's sine rises through its offset at the trigger, so the crossing lies between the
+// sample before the trigger time and the one at or after it, give or take the record's sub-sample
+// phase; the record starts where the acquisition start time says, within one sample.
+TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTimeSays) {
+  struct Row {
+    double rate;
+    ViInt32 points;
+    double position;  // percent
+    double delay;     // seconds
+  };
+  const Row rows[] = {
+      {1e8, 1000, 50.0, 0.0},
+      {1e8, 1000, 50.0, 1e-7},
+      {1e9, 10000, 10.0, 1e-6},
+      // Below one FPGA clock: the whole delay is the residual the posttrigger samples take up.
+      {1e9, 2000, 50.0, 4.4e-9},
+      {1e8, 1000, 80.0, 3.23e-6},
+      // Beyond the pretrigger samples: the trigger lies before the first sample.
+      {1e7, 1000, 20.0, 2.5e-5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.points << " samples at " << row.rate << " S/s, " << row.position
+                                      << " %, delay " << row.delay << " s");
+    ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, row.rate, row.points, row.position, 1, 1), 0);
+    ASSERT_EQ(
+        TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, row.delay), 0);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0) << driver_.errorInfo().elaboration;
+    ViReal64 start = 1.0;
+    ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
+    EXPECT_NEAR(start, row.delay - row.position / 100.0 * row.points / row.rate, 1e-12);
+
+    std::vector<ViReal64> wave(static_cast<size_t>(row.points));
+    ViInt32 actual = 0;
+    ViReal64 initialX = 1.0, dx = 0.0;
+    ASSERT_EQ(TarvixSub_FetchWaveform(vi_, "0", row.points, wave.data(), &actual, &initialX, &dx), 0)
+        << driver_.errorInfo().elaboration;
+    ASSERT_EQ(actual, row.points);
+    ASSERT_DOUBLE_EQ(dx, 1.0 / row.rate);
+    EXPECT_NEAR(initialX, start, dx);
+
+    const double trigger = -start / dx;  // samples from the first to the trigger
+    const auto before = static_cast<long>(std::floor(trigger - 1.0));
+    const auto after = static_cast<long>(std::ceil(trigger));
+    if (before >= 0 && before < row.points) EXPECT_LE(wave[static_cast<size_t>(before)], 0.0) << before;
+    if (after >= 0 && after < row.points) {
+      EXPECT_GE(wave[static_cast<size_t>(after)], 0.0) << after;
+      if (after + 2 < row.points) EXPECT_GT(wave[static_cast<size_t>(after) + 2], 0.0) << after;
+    }
+  }
+}
 
 // Each record's sub-sample phase and, under the default immediate trigger, its point of the wave are
 // drawn once per acquisition; the noise, drawn at every fetch, is 0 here.

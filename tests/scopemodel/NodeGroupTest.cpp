@@ -55,6 +55,7 @@ TEST(NodeGroups, CommitSettingsVerticesAreNamedAsTheGraphTextSpellsThem) {
                {&f.decimatedSampleRate, "Decimated Sample Rate"},
                {&f.timestampClockFrequency, "Timestamp Clock Frequency"},
                {&f.residualDelay, "Residual delay in seconds"},
+               {&f.triggerDelay, "Trigger delay in seconds"},
                {&f.transferTimeout, "DMA Timeout (ms)"}});
   ASSERT_EQ(f.channelScaling.size(), 2u);
   for (const auto& scaling : f.channelScaling)

@@ -423,7 +423,8 @@ TEST(TriggerRules, ModifierNeedsASingleRecord) {
   }
 }
 
-// The delay split at `rate`, with the posttrigger rule reading its residual.
+// The delay split at `rate`, with the posttrigger rule and the delay the board is given reading its
+// residual.
 struct DelayGraph {
   explicit DelayGraph(double rate, double sampleRate = 1e9) {
     setCoerced(fpgaClockRate, rate);
@@ -431,6 +432,7 @@ struct DelayGraph {
     bindRule(root, &qvsdo::splitTriggerDelay, *delay, delayClocks, fpgaClockRate, residual);
     bindRule(root, &qvsdo::posttriggerSamplesWithResidualDelay, posttriggerInode, *actualSampleRate, residual,
              posttrigger);
+    bindRule(root, &qvsdo::appliedTriggerDelay, delayClocks, fpgaClockRate, residual, applied);
   }
 
   atat::AttributeRegistry registry = ruletest::makeRegistry();
@@ -443,6 +445,7 @@ struct DelayGraph {
   midt::IntermediateNode<double> residual{"Residual delay in seconds"};
   midt::IntermediateNode<uint64_t> posttriggerInode{"Number of posttrig samples inode"};
   midt::IntermediateNode<uint64_t> posttrigger{"Number of posttrig samples"};
+  midt::IntermediateNode<double> applied{"Trigger delay in seconds"};
   qvtest::TestRootNode root;
 };
 
@@ -467,6 +470,7 @@ TEST(TriggerRules, DelaySplitsIntoClocksAndPosttriggerSamples) {
     EXPECT_EQ(coerced(g.delayClocks), c.clocks) << c.delay;
     EXPECT_NEAR(coerced(g.residual), c.residual, 1e-15) << c.delay;
     EXPECT_EQ(coerced(g.posttrigger), c.posttrigger) << c.delay;
+    EXPECT_NEAR(coerced(g.applied), c.delay, 1e-18) << c.delay;
   }
 
   for (const double refused : {-1e-9, kNaN, 2251799813685247.0 / 125e6 * 1.001}) {

@@ -26,6 +26,9 @@ struct FetchParameters {
   double decimatedSampleRate = 0.0;
   double timestampClockFrequency = 0.0;
   double residualDelay = 0.0;
+  // The trigger delay the board was committed with (whole FPGA clocks and the residual), seconds:
+  // the simulated board moves its records by it.
+  double triggerDelay = 0.0;
   int32_t transferTimeout = 0;
   std::vector<ScalingCoefficients> channelScaling;  // one entry per channel, in index order
 };

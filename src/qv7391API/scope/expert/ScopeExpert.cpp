@@ -274,6 +274,8 @@ void ScopeExpert::addHorizontalTimingBuilders() {
   enforceDefault<double>(verifyRoot_, a.trigger.endOfRecordToAdvanceHoldoff);
   adapt(verifyRoot_, &splitTriggerDelay, a.trigger.triggerDelay, trigger.triggerDelay, records.fpgaClockRate,
         commitSettings_.fetch.residualDelay);
+  adapt(verifyRoot_, &appliedTriggerDelay, trigger.triggerDelay, records.fpgaClockRate,
+        commitSettings_.fetch.residualDelay, commitSettings_.fetch.triggerDelay);
   add<midt::UnaryActionBuilder<uint64_t>>(
       commitRoot_, [hardware](uint64_t clocks) { hardware->commitTriggerDelay(clocks); },
       trigger.triggerDelay);

@@ -50,6 +50,7 @@ FetchNodeGroup::FetchNodeGroup(FetchParameters& parameters)
       decimatedSampleRate(&parameters.decimatedSampleRate, "Decimated Sample Rate"),
       timestampClockFrequency(&parameters.timestampClockFrequency, "Timestamp Clock Frequency"),
       residualDelay(&parameters.residualDelay, "Residual delay in seconds"),
+      triggerDelay(&parameters.triggerDelay, "Trigger delay in seconds"),
       transferTimeout(&parameters.transferTimeout, "DMA Timeout (ms)") {
   channelScaling.reserve(parameters.channelScaling.size());
   for (ScalingCoefficients& entry : parameters.channelScaling) {

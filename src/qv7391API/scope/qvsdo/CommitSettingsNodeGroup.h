@@ -79,6 +79,7 @@ class FetchNodeGroup {
   midt::ReferenceNode<double> decimatedSampleRate;
   midt::ReferenceNode<double> timestampClockFrequency;
   midt::ReferenceNode<double> residualDelay;     // seconds
+  midt::ReferenceNode<double> triggerDelay;      // seconds
   midt::ReferenceNode<int32_t> transferTimeout;  // milliseconds
   std::vector<std::unique_ptr<ChannelScalingNodeGroup>> channelScaling;
 };

@@ -235,7 +235,7 @@ void SimulatedDevice::fetch(FetchItem& item, int32_t) {
   for (size_t k = 0; k < channels.size(); ++k) {
     if (buffers[k] == nullptr) raiseBadItem(168, "fetch item with a null channel buffer");
     fromTrigger = generateChannel(channels[k], item.record(), item.sampleCount(), first, kind,
-                                  parameters.dataType, buffers[k]);
+                                  parameters.triggerDelay, parameters.dataType, buffers[k]);
   }
 
   // The position the board would report, so that read-pointer fetches continue where they ended.
@@ -249,13 +249,15 @@ void SimulatedDevice::fetch(FetchItem& item, int32_t) {
 }
 
 double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint64_t count, int64_t first,
-                                        FetchRelativeTo kind, FetchDataType width, void* buffer) {
+                                        FetchRelativeTo kind, double delay, FetchDataType width,
+                                        void* buffer) {
   if (channel >= state_.channels.size()) throw std::out_of_range("invalid vector<T> subscript");
   const double dt = 1.0 / state_.sampleRate;
   const double frequency = kPeriodsPerRecord / (static_cast<double>(state_.recordLength) * dt);
   const RecordTiming timing = recordTiming(record);
-  // Sample index 0 of the fetch's kind, in seconds from the trigger.
-  double origin = timing.phase * dt;
+  // Sample index 0 of the fetch's kind, in seconds from the trigger. The delay moves the point the
+  // pretrigger samples count back from, and with it the whole record.
+  double origin = delay + timing.phase * dt;
   if (kind == kFetchRelativeToPretrigger || kind == kFetchRelativeToNow || kind == kFetchRelativeToStart) {
     origin -= static_cast<double>(state_.pretriggerSamples) * dt;
   }

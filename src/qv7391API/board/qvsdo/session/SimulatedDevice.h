@@ -116,9 +116,10 @@ class SimulatedDevice : public virtual HardwareInterface {
   int32_t drawRandom();
   void drawAcquisitionSeed();
   RecordTiming recordTiming(uint64_t record) const;
-  // Fills `buffer` with `count` samples of the channel; returns the first sample's time from the trigger.
+  // Fills `buffer` with `count` samples of the channel, its record placed `delay` seconds after the
+  // trigger; returns the first sample's time from the trigger.
   double generateChannel(uint32_t channel, uint64_t record, uint64_t count, int64_t first,
-                         FetchRelativeTo kind, FetchDataType width, void* buffer);
+                         FetchRelativeTo kind, double delay, FetchDataType width, void* buffer);
 
   uint64_t numberOfRecords_ = 0;
   SimulatedDeviceState state_;

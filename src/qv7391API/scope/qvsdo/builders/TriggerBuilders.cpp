@@ -284,6 +284,14 @@ void splitTriggerDelay(midt::AttributeDesiredReaderAccessor<double>& delay,
   delayClocks.setCoerced(clocks);
 }
 
+void appliedTriggerDelay(midt::CoercedReaderAccessor<uint64_t>& delayClocks,
+                         midt::CoercedReaderAccessor<double>& fpgaClockRate,
+                         midt::CoercedReaderAccessor<double>& residualSeconds,
+                         midt::CoercedWriterAccessor<double>& delaySeconds) {
+  delaySeconds.setCoerced(static_cast<double>(delayClocks.getCoerced()) / fpgaClockRate.getCoerced() +
+                          residualSeconds.getCoerced());
+}
+
 void posttriggerSamplesWithResidualDelay(midt::CoercedReaderAccessor<uint64_t>& posttriggerInode,
                                          midt::CoercedReaderAccessor<double>& actualSampleRate,
                                          midt::CoercedReaderAccessor<double>& residualSeconds,

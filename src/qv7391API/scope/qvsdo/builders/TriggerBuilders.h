@@ -156,6 +156,12 @@ void splitTriggerDelay(midt::AttributeDesiredReaderAccessor<double>& delay,
                        midt::CoercedReaderAccessor<double>& fpgaClockRate,
                        midt::CoercedWriterAccessor<double>& residualSeconds);
 
+// The delay the board is given, whole clocks and residual together, in seconds.
+void appliedTriggerDelay(midt::CoercedReaderAccessor<uint64_t>& delayClocks,
+                         midt::CoercedReaderAccessor<double>& fpgaClockRate,
+                         midt::CoercedReaderAccessor<double>& residualSeconds,
+                         midt::CoercedWriterAccessor<double>& delaySeconds);
+
 // The residual delay is taken up by extra posttrigger samples; the count is never 0.
 void posttriggerSamplesWithResidualDelay(midt::CoercedReaderAccessor<uint64_t>& posttriggerInode,
                                          midt::CoercedReaderAccessor<double>& actualSampleRate,
