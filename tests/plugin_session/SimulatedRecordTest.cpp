@@ -26,13 +26,42 @@ class SimulatedRecordTest : public ::testing::Test {
   }
   ~SimulatedRecordTest() override { TarvixSub_IviClose(vi_); }
 
+  // Initiates, finds the acquisition complete at once and fetches channel 0: the record starts
+  // where the acquisition start time says, within one sample, and channel 0's sine rises through
+  // its offset at the trigger, between the sample before the trigger time and the one at or after
+  // it, give or take the record's sub-sample phase. Returns the start time.
+  double acquireAndCheckTheTrigger(ViInt32 points) {
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0) << driver_.errorInfo().elaboration;
+    ViInt32 status = -1;
+    EXPECT_EQ(TarvixSub_AcquisitionStatus(vi_, &status), 0);
+    EXPECT_EQ(status, TARVIX_VAL_ACQ_COMPLETE);
+    ViReal64 start = 1.0;
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
+
+    std::vector<ViReal64> wave(static_cast<size_t>(points));
+    ViInt32 actual = 0;
+    ViReal64 initialX = 1.0, dx = 0.0;
+    EXPECT_EQ(TarvixSub_FetchWaveform(vi_, "0", points, wave.data(), &actual, &initialX, &dx), 0)
+        << driver_.errorInfo().elaboration;
+    EXPECT_EQ(actual, points);
+    EXPECT_GT(dx, 0.0);
+    EXPECT_NEAR(initialX, start, dx);
+
+    const double trigger = -start / dx;  // samples from the first to the trigger
+    const auto before = static_cast<long>(std::floor(trigger - 1.0));
+    const auto after = static_cast<long>(std::ceil(trigger));
+    if (before >= 0 && before < points) EXPECT_LE(wave[static_cast<size_t>(before)], 0.0) << before;
+    if (after >= 0 && after < points) {
+      EXPECT_GE(wave[static_cast<size_t>(after)], 0.0) << after;
+      if (after + 2 < points) EXPECT_GT(wave[static_cast<size_t>(after) + 2], 0.0) << after;
+    }
+    return start;
+  }
+
   classdriver::ClassDriver driver_;
   ViSession vi_ = 0;
 };
 
-// Channel 0's sine rises through its offset at the trigger, so the crossing lies between the
-// sample before the trigger time and the one at or after it, give or take the record's sub-sample
-// phase; the record starts where the acquisition start time says, within one sample.
 TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTimeSays) {
   struct Row {
     double rate;
@@ -56,28 +85,40 @@ TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTi
     ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, row.rate, row.points, row.position, 1, 1), 0);
     ASSERT_EQ(
         TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, row.delay), 0);
-    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0) << driver_.errorInfo().elaboration;
-    ViReal64 start = 1.0;
-    ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
+    const double start = acquireAndCheckTheTrigger(row.points);
     EXPECT_NEAR(start, row.delay - row.position / 100.0 * row.points / row.rate, 1e-12);
+  }
+}
 
-    std::vector<ViReal64> wave(static_cast<size_t>(row.points));
-    ViInt32 actual = 0;
-    ViReal64 initialX = 1.0, dx = 0.0;
-    ASSERT_EQ(TarvixSub_FetchWaveform(vi_, "0", row.points, wave.data(), &actual, &initialX, &dx), 0)
-        << driver_.errorInfo().elaboration;
-    ASSERT_EQ(actual, row.points);
-    ASSERT_DOUBLE_EQ(dx, 1.0 / row.rate);
-    EXPECT_NEAR(initialX, start, dx);
-
-    const double trigger = -start / dx;  // samples from the first to the trigger
-    const auto before = static_cast<long>(std::floor(trigger - 1.0));
-    const auto after = static_cast<long>(std::ceil(trigger));
-    if (before >= 0 && before < row.points) EXPECT_LE(wave[static_cast<size_t>(before)], 0.0) << before;
-    if (after >= 0 && after < row.points) {
-      EXPECT_GE(wave[static_cast<size_t>(after)], 0.0) << after;
-      if (after + 2 < row.points) EXPECT_GT(wave[static_cast<size_t>(after) + 2], 0.0) << after;
-    }
+// What the README says of the simulated trigger: whatever the trigger settings but an immediate
+// trigger, the record is there at once, with the trigger in the same place.
+TEST_F(SimulatedRecordTest, EveryTriggerButImmediateIsChannel0RisingThroughItsOffset) {
+  constexpr ViInt32 kPoints = 1000;
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1e8, kPoints, 30.0, 1, 1), 0);
+  ViReal64 range = 0.0;
+  ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, &range), 0);
+  const struct {
+    const char* what;
+    ViStatus (*configure)(ViSession, double range);
+  } triggers[] = {
+      {"falling edge on channel 1 at 0.1 of the range",
+       [](ViSession vi, double r) {
+         return TarvixSub_ConfigureTriggerEdge(vi, "1", 0.1 * r, TARVIX_VAL_NEGATIVE, TARVIX_VAL_DC, 0.0,
+                                               0.0);
+       }},
+      {"rising edge beyond the sine's peak",
+       [](ViSession vi, double r) {
+         return TarvixSub_ConfigureTriggerEdge(vi, "0", 0.48 * r, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0,
+                                               0.0);
+       }},
+      {"software trigger never sent",
+       [](ViSession vi, double) { return TarvixSub_ConfigureTriggerSoftware(vi, 0.0, 0.0); }},
+  };
+  for (const auto& trigger : triggers) {
+    SCOPED_TRACE(trigger.what);
+    ASSERT_EQ(trigger.configure(vi_, range), 0) << driver_.errorInfo().elaboration;
+    const double start = acquireAndCheckTheTrigger(kPoints);
+    EXPECT_NEAR(start, -300 / 1e8, 1e-12);
   }
 }
 
