@@ -100,12 +100,15 @@ TEST_F(AttributeTest, UserMarksFlagsAndReset) {
   const struct {
     ViInt32 options;
     ViBoolean marked;
-  } sets[] = {{4, 0}, {5, 0}, {0, 0}, {1, 1}};
+  } sets[] = {{4, 0}, {5, 0}, {0, 1}, {1, 1}};
   for (const auto& s : sets) {
     ASSERT_EQ(Ivi_ResetAttribute(vi, nullptr, kId), 0);
     ASSERT_EQ(Ivi_SetAttributeViInt32(vi, nullptr, kId, s.options, 9), 0);
     EXPECT_EQ(Ivi_AttributeWasSetByUser(vi, nullptr, kId), s.marked) << s.options;
   }
+  // The driver's own set leaves the user's mark.
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, nullptr, kId, 4, 9), 0);
+  EXPECT_EQ(Ivi_AttributeWasSetByUser(vi, nullptr, kId), 1);
   EXPECT_EQ(get(), 9);
   ASSERT_EQ(Ivi_ResetAttribute(vi, nullptr, kId), 0);
   EXPECT_EQ(Ivi_AttributeWasSetByUser(vi, nullptr, kId), 0);

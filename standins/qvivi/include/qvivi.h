@@ -106,9 +106,9 @@ typedef ViStatus (*CompareAttrViString_CallbackPtr)(ViSession vi, ViConstString 
 typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelName, ViAttr attributeId,
                                            IviRangeTablePtr* rangeTablePtr);
 
-// Option flags of the typed get, set and check calls. A set with QVIVI_OPTION_USER alone marks the
-// value as set by the user, and a call with it is refused on an attribute hidden from the user;
-// QVIVI_OPTION_DRIVER sets a value as the driver's.
+// Option flags of the typed get, set and check calls. Every set marks the value as set by the user
+// unless it passes QVIVI_OPTION_DRIVER, which sets it as the driver's and leaves the mark as it was;
+// QVIVI_OPTION_USER makes a call on the user's behalf, refused on an attribute hidden from the user.
 #define QVIVI_OPTION_USER 0x1
 #define QVIVI_OPTION_DRIVER 0x4
 

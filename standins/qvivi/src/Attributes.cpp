@@ -272,7 +272,8 @@ ViStatus setAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
     Instance& stored = instanceOf(*a, key);
     stored.value = coerced;
     stored.cached = cacheable;
-    if ((options & kOptionUser) != 0 && (options & kOptionDriver) == 0) {
+    // Every set is the user's unless the driver says it is its own.
+    if ((options & kOptionDriver) == 0) {
       stored.setByUser = true;
       stored.everSetByUser = true;
     }
