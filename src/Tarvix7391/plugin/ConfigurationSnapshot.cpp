@@ -20,7 +20,6 @@ namespace {
 // Not supported, not readable, not writable, or kept from the user.
 constexpr ViInt32 kSkippedFlags = 0x1F;
 constexpr ViInt32 kReadDesired = 1;
-constexpr ViInt32 kOptionNone = 0;
 constexpr ViStatus kFirstWarning = 0x3FFA0000;
 constexpr ViInt32 kTextSize = 256;
 // A text that keeps growing between a size answer and the next read is read this often at most.
@@ -181,9 +180,11 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
     T value{};
     const ViStatus status = computed ? 0 : readValue(vi, name, id, served, value);
     if (status < 0) return status;
-    entries_.push_back(Entry{&object, repeated ? name : "", repeated, served,
-                             read == nullptr && write != nullptr, composite, computed, setByUser,
-                             Value(std::move(value))});
+    // A composite's write sets its parts as the user's, so one the user had not set goes back only
+    // when it reads differently.
+    const bool mirrored = read == nullptr && write != nullptr && !composite;
+    entries_.push_back(Entry{&object, repeated ? name : "", repeated, served, mirrored, composite, computed,
+                             setByUser, Value(std::move(value))});
     return status;
   };
   if (!repeated) {
@@ -260,7 +261,7 @@ ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) 
           }
         }
         if (write) {
-          const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : kOptionNone;
+          const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : qvivi::kOptionDriver;
           chain.add(writeValue(*entry.object, name, value, option));
         }
         return chain.result();

@@ -47,9 +47,9 @@ class tConfigurationSnapshot {
   // Writes back the composite attributes first, then the others, in capture order: every instance
   // the user had set, as the user's again (a computed composite at the value it reads then); every
   // other instance whose value now reads differently, or whose value only the engine keeps for the
-  // device, as the driver's. Written first, a composite sets its parts again before their own values
-  // come back. The first failing write ends it. The session's error information stays as it was
-  // before the call, with a failure of the call recorded after it.
+  // device, as the driver's (option bit 4, so it stays unmarked). Written first, a composite sets its
+  // parts again before their own values come back. The first failing write ends it. The session's error
+  // information stays as it was before the call, with a failure of the call recorded after it.
   ViStatus restore(ViSession vi);
   bool empty() const { return entries_.empty(); }
 
@@ -62,7 +62,7 @@ class tConfigurationSnapshot {
     bool repeated;
     // Read through the attribute handler; otherwise through the engine.
     bool served;
-    // The engine holds the value and passes each write to the device.
+    // The engine holds the value and passes each write to the device; no composite.
     bool mirrored;
     bool composite;
     // A composite whose read callback computes its value from its parts: no value is kept.

@@ -129,7 +129,8 @@ ViStatus parseChannels(ViSession vi, ViConstString channelList, int32_t channels
   return chain.result();
 }
 
-// Keeps the fetch record number (or number of records) and writes it back on every exit.
+// Keeps the fetch record number (or number of records) and writes it back on every exit. Like every
+// write a measurement makes of these on its way, the driver's: the user's marks stay as they were.
 class SavedFetchAttribute {
  public:
   SavedFetchAttribute(ViSession vi, ViAttr id) : SavedFetchAttribute(vi, id, nullptr) {}
@@ -138,7 +139,7 @@ class SavedFetchAttribute {
       : vi_(vi), id_(id), value_(known != nullptr ? *known : 0), status_(known != nullptr ? 0 : read()) {}
   SavedFetchAttribute(const SavedFetchAttribute&) = delete;
   SavedFetchAttribute& operator=(const SavedFetchAttribute&) = delete;
-  ~SavedFetchAttribute() { Ivi_SetAttributeViInt64(vi_, nullptr, id_, 0, value_); }
+  ~SavedFetchAttribute() { Ivi_SetAttributeViInt64(vi_, nullptr, id_, kOptionDriver, value_); }
   ViStatus status() const { return status_; }
   ViInt64 value() const { return value_; }
   // What is written back when the read failed.
@@ -253,8 +254,8 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
     // Of two channels, one cannot be its own other channel: the other one is meant.
     if (m.channels == 2 && other == index) {
       other = 1 - index;
-      if (!chain.add(Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", TARVIX_ATTR_MEAS_OTHER_CHANNEL, 0,
-                                              other == 1 ? "1" : "0"))) {
+      if (!chain.add(Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", TARVIX_ATTR_MEAS_OTHER_CHANNEL,
+                                              kOptionDriver, other == 1 ? "1" : "0"))) {
         return false;
       }
     }
@@ -349,7 +350,8 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
     return recorded(vi, kErrorRelativeToRefused);
   }
   if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES, 0, &key.samples)) ||
-      !chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}))) {
+      !chain.add(
+          Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, kOptionDriver, ViInt64{1}))) {
     return chain.result();
   }
   if (key.samples < 0) {
@@ -419,8 +421,8 @@ ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   for (ViInt64 r = 0; r < records && libraryStatus == 0 && k < waveforms; ++r) {
-    if (!chain.add(
-            Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, firstRecord + r))) {
+    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, kOptionDriver,
+                                           firstRecord + r))) {
       return chain.result();
     }
     position.recordNumber = firstRecord + r;
@@ -559,7 +561,7 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   ViReal64* out = measWfm;
   const PositionScope scope(fetchPosition_, position);
   for (ViInt64 r = 0; r < records && libraryStatus == 0; ++r) {
-    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0,
+    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, kOptionDriver,
                                            recordNumber.value() + r))) {
       return chain.result();
     }
@@ -597,7 +599,8 @@ ViStatus cTarvixBasicImpl::ActualMeasWfmSize(ViSession vi, ViInt32 arrayFunction
   if (size == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
   SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
   if (records.status() < 0) return records.status();
-  ViStatus status = Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1});
+  ViStatus status =
+      Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, kOptionDriver, ViInt64{1});
   if (status < 0) return status;
   for (int32_t i = 0; i < channelCount_; ++i) {
     tWaveformInfo record{};
