@@ -189,13 +189,8 @@ class Road {
     return first != 0 ? first : code;
   }
 
-  // Names of the attributes whose value differs from what was read before. The edge trigger is
-  // configured first: its operation writes for the device, not as the user's setting, so a document
-  // does not hold it and an import leaves the immediate trigger, under which the hysteresis reads
-  // differently.
+  // Names of the attributes whose value differs from what was read before.
   std::vector<std::string> differing(const std::vector<std::string>& before) {
-    call("TarvixSub_ConfigureTriggerEdge", static_cast<ViConstString>("0"), ViReal64{0.0},
-         ViInt32{TARVIX_VAL_POSITIVE}, ViInt32{TARVIX_VAL_DC}, ViReal64{0.0}, ViReal64{0.0});
     const std::vector<std::string> now = readAll();
     std::vector<std::string> names;
     for (size_t i = 0; i < now.size(); ++i) {

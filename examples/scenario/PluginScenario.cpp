@@ -158,7 +158,10 @@ PluginReport runPlugin() {
     report.badSettingCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
                                         0.0, ViInt32{TARVIX_VAL_DC}, 1.0, ViBoolean{1});
     report.englishElaboration = fromCodePage1252(driver.errorInfo().elaboration);
-    if (Ivi_SetAttributeViInt32(vi, "", TARVIX_ATTR_LANGUAGE_INDEX, 0, kLanguageGerman) >= 0) {
+    // The framework's own choice, not a setting of the user's: no document holds it.
+    const ViStatus german =
+        Ivi_SetAttributeViInt32(vi, "", TARVIX_ATTR_LANGUAGE_INDEX, QVIVI_OPTION_DRIVER, kLanguageGerman);
+    if (german >= 0) {
       report.germanCode = driver.call("TarvixSub_ConfigureVertical", vi, kPluginBadChannels, kPluginRange,
                                       0.0, ViInt32{TARVIX_VAL_DC}, 1.0, ViBoolean{1});
       report.germanElaboration = fromCodePage1252(driver.errorInfo().elaboration);

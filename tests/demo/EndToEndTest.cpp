@@ -114,9 +114,19 @@ TEST_F(EndToEnd, TheConfigurationDocumentRoundTrips) {
   for (const qvdemo::SetAndRead& setting : report().settings) {
     EXPECT_EQ(listed.count({setting.id, setting.channel}), 1u) << setting.name;
   }
-  // The range, through the vertical configuration.
-  EXPECT_EQ(listed.count({TARVIX_ATTR_VERTICAL_RANGE, "0"}), 1u);
-  EXPECT_EQ(listed.count({TARVIX_ATTR_VERTICAL_RANGE, "1"}), 1u);
+  // What the vertical, horizontal and edge-trigger configurations set.
+  const std::pair<int, const char*> configured[] = {{TARVIX_ATTR_VERTICAL_RANGE, "0"},
+                                                    {TARVIX_ATTR_VERTICAL_RANGE, "1"},
+                                                    {TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+                                                    {TARVIX_ATTR_HORZ_MIN_NUM_PTS, ""},
+                                                    {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+                                                    {TARVIX_ATTR_TRIGGER_TYPE, ""},
+                                                    {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+                                                    {TARVIX_ATTR_TRIGGER_LEVEL, ""},
+                                                    {TARVIX_ATTR_TRIGGER_SLOPE, ""}};
+  for (const auto& [id, channel] : configured) {
+    EXPECT_EQ(listed.count({id, channel}), 1u) << id << " on \"" << channel << "\"";
+  }
 
   EXPECT_TRUE(report().changedBackAfterBufferImport.empty()) << report().changedBackAfterBufferImport.front() << "\n" << text;
   EXPECT_TRUE(report().changedBackAfterFileImport.empty()) << report().changedBackAfterFileImport.front();

@@ -1,11 +1,17 @@
-// What a configuration document holds: a fresh session's, and what the driver's own writes leave.
+// What a configuration document holds of the 7391's configure operations: each configuration the
+// device takes, exported, imported into a fresh session and read back; a fresh session's document.
 #include <Tarvix7391.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ClassDriver.h"
 #include "QvIviTestControl.h"
@@ -23,6 +29,58 @@ std::string withoutTimeStamp(std::string document) {
   const size_t stamp = document.find("\"timeStamp\"");
   if (stamp != std::string::npos) document.erase(stamp, document.find(',', stamp) - stamp);
   return document;
+}
+
+struct Entry {
+  ViAttr id;
+  std::string channel;
+};
+
+// The attributes of a document, in its order.
+std::vector<Entry> entriesOf(const std::string& document) {
+  rapidjson::Document parsed;
+  parsed.Parse(document.c_str());
+  std::vector<Entry> entries;
+  if (parsed.HasParseError() || !parsed.IsObject() || !parsed.HasMember("attributes")) return entries;
+  for (const rapidjson::Value& attribute : parsed["attributes"].GetArray()) {
+    entries.push_back({static_cast<ViAttr>(attribute["id"].GetInt()), attribute["channel"].GetString()});
+  }
+  return entries;
+}
+
+// The value as the session reads it, through the engine (option 0, the device's value) or desired
+// (option 1), every bit of a double shown.
+std::string valueOf(ViSession vi, const Entry& e, ViInt32 option) {
+  ViInt32 type = 0;
+  EXPECT_EQ(Ivi_GetAttributeType(vi, e.id, &type), 0) << e.id;
+  const ViConstString channel = e.channel.c_str();
+  ViStatus read = 0;
+  std::string value;
+  if (type == qvivi::kTypeViReal64) {
+    ViReal64 number = 0.0;
+    read = TarvixSub_GetAttributeWithOptionsViReal64(vi, channel, e.id, option, &number);
+    char digits[40] = {};
+    std::snprintf(digits, sizeof digits, "%a", number);
+    value = digits;
+  } else if (type == qvivi::kTypeViInt64) {
+    ViInt64 number = 0;
+    read = TarvixSub_GetAttributeWithOptionsViInt64(vi, channel, e.id, option, &number);
+    value = std::to_string(number);
+  } else if (type == qvivi::kTypeViInt32) {
+    ViInt32 number = 0;
+    read = TarvixSub_GetAttributeWithOptionsViInt32(vi, channel, e.id, option, &number);
+    value = std::to_string(number);
+  } else if (type == qvivi::kTypeViBoolean) {
+    ViBoolean flag = 0;
+    read = TarvixSub_GetAttributeWithOptionsViBoolean(vi, channel, e.id, option, &flag);
+    value = std::to_string(flag);
+  } else {
+    ViChar text[256] = {};
+    read = TarvixSub_GetAttributeWithOptionsViString(vi, channel, e.id, option, sizeof text, text);
+    value = text;
+  }
+  EXPECT_EQ(read, 0) << e.id << "/" << e.channel << " option " << option;
+  return std::to_string(e.id) + "/" + e.channel + " = " + value;
 }
 
 class ConfigurationDocumentTest : public ::testing::Test {
@@ -64,6 +122,20 @@ class ConfigurationDocumentTest : public ::testing::Test {
     document.resize(document.find('\0'));
     return document;
   }
+  ViStatus import(const std::string& document) {
+    return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(document.size() + 1),
+                                                        document.c_str());
+  }
+  // Every attribute of the document, read through the engine and as desired.
+  std::vector<std::string> valuesOf(const std::vector<Entry>& entries) {
+    std::vector<std::string> values;
+    for (const Entry& e : entries) {
+      values.push_back(valueOf(vi_, e, 0));
+      values.push_back(valueOf(vi_, e, 1) + " (desired)");
+    }
+    return values;
+  }
+
   void* plugin_ = nullptr;
   std::unique_ptr<classdriver::ClassDriver> driver_;
   ViSession vi_ = 0;
@@ -93,6 +165,141 @@ TEST_F(ConfigurationDocumentTest, AMeasurementLeavesTheDocumentAsItWas) {
   ViInt32 size = 0;
   ASSERT_EQ(TarvixSub_ActualMeasWfmSize(vi_, TARVIX_VAL_PREPROCESSED_WAVEFORM, &size), 0) << elaboration();
   EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+}
+
+// Each configuration the device takes comes back in a fresh session from the document it exports:
+// the document names the operation's settings, the importing session reads every value of it as
+// the exporting one did, commits, and exports the same document.
+TEST_F(ConfigurationDocumentTest, EachConfigureOperationComesBackFromItsDocument) {
+  const struct {
+    const char* what;
+    std::function<ViStatus(ViSession)> configure;
+    std::vector<Entry> held;
+  } cases[] = {
+      {"horizontal timing",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 2e8, 2000, 30.0, 1, ViBoolean{1}); },
+       {{TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+        {TARVIX_ATTR_HORZ_MIN_NUM_PTS, ""},
+        {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+        {TARVIX_ATTR_HORZ_NUM_RECORDS, ""},
+        {TARVIX_ATTR_HORZ_ENFORCE_REALTIME, ""},
+        {TARVIX_ATTR_USE_SPEC_INITIAL_X, ""}}},
+      {"acquisition record",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 1e-5, 1000, -2e-6); },
+       {{TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+        {TARVIX_ATTR_HORZ_MIN_NUM_PTS, ""},
+        {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+        {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""},
+        {TARVIX_ATTR_USE_SPEC_INITIAL_X, ""},
+        {TARVIX_ATTR_ACQUISITION_START_TIME, ""}}},
+      {"acquisition record with a trigger delay",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 2e-5, 2000, 3e-6); },
+       {{TARVIX_ATTR_TRIGGER_DELAY_TIME, ""}, {TARVIX_ATTR_ACQUISITION_START_TIME, ""}}},
+      {"edge trigger",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerEdge(vi, "1", 0.25, TARVIX_VAL_NEGATIVE, TARVIX_VAL_DC, 0.0, 0.0);
+       },
+       {{TARVIX_ATTR_TRIGGER_TYPE, ""},
+        {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+        {TARVIX_ATTR_TRIGGER_LEVEL, ""},
+        {TARVIX_ATTR_TRIGGER_SLOPE, ""},
+        {TARVIX_ATTR_TRIGGER_COUPLING, ""},
+        {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""},
+        {TARVIX_ATTR_TRIGGER_HOLDOFF, ""}}},
+      {"edge trigger with a holdoff",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerEdge(vi, "0", -0.5, TARVIX_VAL_POSITIVE, TARVIX_VAL_HF_REJECT, 1e-6,
+                                               0.0);
+       },
+       {{TARVIX_ATTR_TRIGGER_HOLDOFF, ""}, {TARVIX_ATTR_TRIGGER_COUPLING, ""}}},
+      {"window trigger",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerWindow(vi, "0", -0.125, 0.5, TARVIX_VAL_LEAVING_WINDOW,
+                                                 TARVIX_VAL_DC, 0.0, 2e-6);
+       },
+       {{TARVIX_ATTR_TRIGGER_TYPE, ""},
+        {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+        {TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL, ""},
+        {TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL, ""},
+        {TARVIX_ATTR_TRIGGER_WINDOW_MODE, ""},
+        {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""}}},
+      {"hysteresis trigger",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerHysteresis(vi, "1", 0.1, 0.05, TARVIX_VAL_NEGATIVE, TARVIX_VAL_DC,
+                                                     0.0, 0.0);
+       },
+       {{TARVIX_ATTR_TRIGGER_TYPE, ""},
+        {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+        {TARVIX_ATTR_TRIGGER_LEVEL, ""},
+        {TARVIX_ATTR_TRIGGER_HYSTERESIS, ""},
+        {TARVIX_ATTR_TRIGGER_SLOPE, ""}}},
+      {"digital trigger",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerDigital(vi, "VAL_PFI_0", TARVIX_VAL_POSITIVE, 0.0, 3e-6);
+       },
+       {{TARVIX_ATTR_TRIGGER_TYPE, ""},
+        {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+        {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""}}},
+      {"records, reference levels and an exported trigger",
+       [](ViSession vi) {
+         ViStatus status = TarvixSub_ConfigureNumberOfRecords(vi, "", 1, 3);
+         if (status >= 0) status = TarvixSub_ConfigureRefLevels(vi, 20.0, 40.0, 80.0);
+         if (status >= 0) status = TarvixSub_ConfigureTriggerOutput(vi, 1, "VAL_PFI_1");
+         return status;
+       },
+       {{TARVIX_ATTR_HORZ_NUM_RECORDS, ""},
+        {TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, ""},
+        {TARVIX_ATTR_MEAS_LOW_REF, ""},
+        {TARVIX_ATTR_MEAS_HIGH_REF, ""},
+        {TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, ""}}},
+      {"channel characteristics",
+       [](ViSession vi) {
+         ViStatus status = TarvixSub_ConfigureVertical(vi, "0,1", 1.0, 0.0, TARVIX_VAL_DC, 1.0, ViBoolean{1});
+         if (status >= 0) status = TarvixSub_ConfigureChanCharacteristics(vi, "0", 50.0, 20e6);
+         if (status >= 0) status = TarvixSub_ConfigureChanCharacteristics(vi, "1", 1e6, 100e6);
+         return status;
+       },
+       {{TARVIX_ATTR_INPUT_IMPEDANCE, "0"},
+        {TARVIX_ATTR_INPUT_IMPEDANCE, "1"},
+        {TARVIX_ATTR_MAX_INPUT_FREQUENCY, "0"},
+        {TARVIX_ATTR_MAX_INPUT_FREQUENCY, "1"},
+        {TARVIX_ATTR_VERTICAL_RANGE, "0"}}},
+      {"all of them",
+       [](ViSession vi) {
+         ViStatus status = TarvixSub_ConfigureVertical(vi, "0,1", 2.0, 0.0, TARVIX_VAL_DC, 1.0, ViBoolean{1});
+         if (status >= 0) status = TarvixSub_ConfigureChanCharacteristics(vi, "1", 50.0, 20e6);
+         if (status >= 0) status = TarvixSub_ConfigureHorizontalTiming(vi, 5e8, 4000, 25.0, 2, ViBoolean{1});
+         if (status >= 0) {
+           status = TarvixSub_ConfigureTriggerWindow(vi, "1", -0.25, 0.25, TARVIX_VAL_ENTERING_WINDOW,
+                                                     TARVIX_VAL_DC, 0.0, 0.0);
+         }
+         return status;
+       },
+       {{TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+        {TARVIX_ATTR_TRIGGER_WINDOW_MODE, ""},
+        {TARVIX_ATTR_INPUT_IMPEDANCE, "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    ASSERT_EQ(c.configure(vi_), 0) << elaboration();
+    ASSERT_EQ(TarvixSub_Commit(vi_), 0) << elaboration();
+    const std::string document = exported();
+    const std::vector<Entry> entries = entriesOf(document);
+    for (const Entry& held : c.held) {
+      EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                              [&](const Entry& e) { return e.id == held.id && e.channel == held.channel; }))
+          << held.id << "/" << held.channel << " not in\n"
+          << document;
+    }
+    const std::vector<std::string> values = valuesOf(entries);
+
+    open();
+    ASSERT_EQ(import(document), 0) << elaboration();
+    EXPECT_EQ(TarvixSub_Commit(vi_), 0) << elaboration();
+    EXPECT_EQ(valuesOf(entries), values);
+    EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+  }
 }
 
 }  // namespace

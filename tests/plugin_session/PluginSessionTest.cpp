@@ -810,10 +810,10 @@ std::string documentWith(const std::string& attributes) {
 }  // namespace
 
 // An import or restore that fails leaves the configuration the session held before the call: the
-// values, the user's marks and what the configure operations set as the driver's, composite
-// attributes such as the session-wide reference levels and the acquisition start time included, so
-// that the session exports the same document again; its error is the result and the session's
-// error information. A way back that fails too is told in the error information.
+// values and the user's marks, what the configure operations set, composite attributes such as the
+// session-wide reference levels and the acquisition start time included, so that the session exports
+// the same document again; its error is the result and the session's error information. A way back
+// that fails too is told in the error information.
 TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   // The auxiliary library reads the values it saves through the resident plug-in.
   std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
