@@ -316,4 +316,71 @@ TEST_F(ImportRestoreTest, SaveAndRestoreLeaveTheImportExportDocumentAlone) {
   EXPECT_EQ(int32(kInt32), 5);
 }
 
+// A write that sets other attributes of the session (the acquisition start time its reference position,
+// trigger delay and initial-x choice; a session-wide measurement level every channel's own level) goes
+// first when the document holds any of them, so that their own entries keep their values, on import
+// and on restore; the rest keep the document's order, and so does such a write whose document holds
+// none of the attributes it sets.
+TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoFirst) {
+  const ViAttr startTime = 1250109, position = 1250011, delay = 1250015, initialX = 1150067, lowRef = 1250608,
+               channelLowRef = 1150038;
+  // In the session's order, as documents list them: the attributes set before those that set them.
+  for (ViAttr id : {position, delay})
+    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, id, "PART", 0, 0, nullptr, nullptr, nullptr, 0), 0);
+  ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, initialX, "INITIAL_X", 0, 0, nullptr, nullptr), 0);
+  ASSERT_EQ(Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", channelLowRef, "LOW", 0, 0, nullptr, nullptr,
+                                             nullptr, 0),
+            0);
+  for (ViAttr id : {startTime, lowRef})
+    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, id, "SETS", 0, 0, nullptr, nullptr, nullptr, 0), 0);
+  // Saved from here on.
+  ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+  ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  const auto entry = [](ViAttr id, const char* channel, const char* value) {
+    return std::string(R"({"id": )") + std::to_string(id) + R"(, "channel": ")" + channel +
+           R"(", "value": )" + value + "}";
+  };
+  const struct {
+    std::vector<std::string> entries;
+    std::vector<ViAttr> applied;
+  } cases[] = {
+      {{entry(1150001, "", "5"), entry(position, "", "26.32"), entry(delay, "", "3e-6"),
+        entry(initialX, "", "false"), entry(startTime, "", "-0.0")},
+       {startTime, 1150001, position, delay, initialX}},
+      {{entry(channelLowRef, "0", "21.867"), entry(channelLowRef, "1", "16.217"),
+        entry(lowRef, "", "16.217")},
+       {lowRef, channelLowRef, channelLowRef}},
+      // Nothing the start time sets: it is applied where it stands, after what comes before it.
+      {{entry(1150001, "", "5"), entry(1150003, "", "2.5"), entry(startTime, "", "-1e-6")},
+       {1150001, 1150003, startTime}},
+  };
+  for (const auto& c : cases) {
+    std::string attributes;
+    for (const std::string& e : c.entries) attributes += (attributes.empty() ? "" : ", ") + e;
+    const std::string text = document(attributes);
+    const auto applied = [&] {
+      std::vector<ViAttr> ids;
+      for (const qvivi_test::CallRecord& record : callsSinceMark()) {
+        if (record.call == Call::Ivi_SetAttributeViReal64 || record.call == Call::Ivi_SetAttributeViBoolean ||
+            record.call == Call::Ivi_SetAttributeViInt32) {
+          const size_t channel = record.arguments.find(',') + 1;
+          ids.push_back(static_cast<ViAttr>(
+              std::stoul(record.arguments.substr(record.arguments.find(',', channel) + 1))));
+        }
+      }
+      return ids;
+    };
+    resetAll();
+    for (ViAttr id : {startTime, position, delay, lowRef, initialX}) Ivi_ResetAttribute(vi_, "", id);
+    for (const char* channel : kChannels) Ivi_ResetAttribute(vi_, channel, channelLowRef);
+    markLog();
+    ASSERT_EQ(importText(text), 0) << attributes;
+    EXPECT_EQ(applied(), c.applied) << attributes;
+    ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+    markLog();
+    ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
+    EXPECT_EQ(applied(), c.applied) << attributes;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
 #include "impexp/importexport/ImporterExporter.h"
 
+#include <Tarvix7391.h>
+
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "impexp/file/TextFileReader.h"
@@ -20,6 +26,39 @@ namespace {
 
 constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
 constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
+
+// The session's attributes whose write sets others, each with the attributes it sets (on every
+// channel, for a per-channel one).
+struct SettingWrite {
+  int32_t id;
+  std::initializer_list<int32_t> sets;
+};
+const SettingWrite kSettingWrites[] = {
+    {TARVIX_ATTR_ACQUISITION_START_TIME,
+     {TARVIX_ATTR_USE_SPEC_INITIAL_X, TARVIX_ATTR_TRIGGER_DELAY_TIME, TARVIX_ATTR_HORZ_RECORD_REF_POSITION}},
+    {TARVIX_ATTR_MEAS_LOW_REF, {TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL}},
+    {TARVIX_ATTR_MEAS_MID_REF, {TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL}},
+    {TARVIX_ATTR_MEAS_HIGH_REF, {TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL}},
+};
+
+using Entries = std::vector<std::shared_ptr<IviAttributeBaseInterface>>;
+
+// The order a document's entries are applied in: an entry whose write sets attributes that the
+// document holds too goes first, so that their own entries, applied after it, keep their values;
+// the others keep the document's order, and so does one whose document holds none of the
+// attributes it sets (a document written before those were kept applies as it did).
+void orderForApplying(Entries& entries) {
+  std::set<int32_t> held;
+  for (const auto& entry : entries) held.insert(entry->getKey().id);
+  const auto setsHeld = [&](const std::shared_ptr<IviAttributeBaseInterface>& entry) {
+    const int32_t id = entry->getKey().id;
+    return std::any_of(std::begin(kSettingWrites), std::end(kSettingWrites), [&](const SettingWrite& write) {
+      return write.id == id && std::any_of(write.sets.begin(), write.sets.end(),
+                                           [&](int32_t set) { return held.count(set) != 0; });
+    });
+  };
+  std::stable_partition(entries.begin(), entries.end(), setsHeld);
+}
 
 }  // namespace
 
@@ -109,10 +148,11 @@ void ImporterExporter::importBuffer(uint32_t size, const char* text) {
   ImportConfigurationValidator validator(description_, types, DefaultChannelCapabilityInfo::instance());
   validator.validate(*parsed, container);
 
+  Entries entries(JSONAttributeIterator::begin(container, documentFactory),
+                  JSONAttributeIterator::end(container, documentFactory));
+  orderForApplying(entries);
   // The first failure ends the walk; what was applied before it stays.
-  const JSONAttributeIterator end = JSONAttributeIterator::end(container, documentFactory);
-  for (JSONAttributeIterator at = JSONAttributeIterator::begin(container, documentFactory); at != end; ++at) {
-    const std::shared_ptr<IviAttributeBaseInterface> entry = *at;
+  for (const auto& entry : entries) {
     if (entry->wasSetByUser()) copyAttributeValue(*entry, factory_);
   }
 }

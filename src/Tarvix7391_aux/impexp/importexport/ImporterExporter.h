@@ -45,8 +45,10 @@ class ImporterExporter : public ImporterExporterInterface {
   ImporterExporter& operator=(const ImporterExporter&) = delete;
   ~ImporterExporter() override;
 
-  // Applies the document held in the first `size` bytes, up to a NUL among them. Entries applied
-  // before a failure stay applied; nothing is written before the document has passed its checks.
+  // Applies the document held in the first `size` bytes, up to a NUL among them, in its order but
+  // for an attribute whose write sets others the document holds: that one comes first, so that
+  // their own entries keep their values. Entries applied before a failure stay applied; nothing is
+  // written before the document has passed its checks.
   void importBuffer(uint32_t size, const char* text) override;
   // Size 0 answers the required size (document length plus one) and leaves the buffer alone; else
   // the document and its NUL are copied and 0 answered, or 0xBFFA87B5 thrown when the size, taken
