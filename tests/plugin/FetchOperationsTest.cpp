@@ -1,11 +1,13 @@
 #include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "PluginSessionFixture.h"
 #include "QvIviTestControl.h"
+#include "plugin/APIAttributeDecorators.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/TarvixSub.h"
 #include "plugin/WaveformInfo.h"
@@ -42,6 +44,13 @@ class FetchOperationsTest : public qvtest::PluginSessionFixture {
   ViStatus genericFetch(ViConstString list, ViInt32 samples, void* data, Outputs& o) {
     return device_->YQGenericFetch(vi_, list, 1.0, samples, kFetchScaled, &o.actual, &o.absoluteX,
                                    &o.relativeX, &o.dx, &o.gain, &o.offset, data);
+  }
+  // The start time's object, in the device's map as registration puts it there.
+  tAPIAttributeComposite<tAPIAttributeR64>* addStartTime() {
+    auto* object =
+        new tAPIAttributeComposite<tAPIAttributeR64>(vi_, TARVIX_ATTR_ACQUISITION_START_TIME, nullptr);
+    EXPECT_EQ(device_->AddAPIAttribute(vi_, object), 0);
+    return object;
   }
   bool enabled(const char* channel) {
     ViBoolean value = 0;
@@ -247,8 +256,10 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
     Ivi_GetAttributeViReal64(vi_, nullptr, id, 0, &value);
     return value;
   };
+  auto* startTime = addStartTime();
 
   ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, -0.001), 0);
+  EXPECT_EQ(startTime->requested(), -0.001);
   EXPECT_DOUBLE_EQ(read(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), 10.0);
   EXPECT_EQ(read(TARVIX_ATTR_TRIGGER_DELAY_TIME), 0.0);
   ViBoolean useSpec = 0;
@@ -258,11 +269,33 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
   ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0.002), 0);
   EXPECT_EQ(read(TARVIX_ATTR_TRIGGER_DELAY_TIME), 0.002);
   EXPECT_EQ(read(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), 0.0);
+  EXPECT_EQ(startTime->requested(), 0.002);
 
   ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, 20.0), 0);
   ViReal64 start = 0;
   ASSERT_EQ(acquisitionStartTimeReadCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
   EXPECT_DOUBLE_EQ(start, 0.002 - (20.0 / 100 * 1000) / 1e6);
+}
+
+// Only a start before the trigger needs the time per record: a start at the trigger or after it is
+// written where reading it fails, and the value last asked for is kept only from a write that went
+// through.
+TEST_F(FetchOperationsTest, StartTimeAtOrAfterTheTriggerNeedsNoTimePerRecord) {
+  ASSERT_EQ(
+      Ivi_AddAttributeViBoolean(vi_, TARVIX_ATTR_USE_SPEC_INITIAL_X, "USE_SPEC", 0, 0, nullptr, nullptr), 0);
+  for (ViAttr id : {TARVIX_ATTR_TRIGGER_DELAY_TIME, TARVIX_ATTR_HORZ_RECORD_REF_POSITION}) {
+    ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, id, "PART", 50.0, 0, nullptr, nullptr, nullptr, 0), 0);
+  }
+  auto* startTime = addStartTime();
+  for (ViReal64 start : {0.0, -0.0, 0.002}) {
+    EXPECT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, start), 0)
+        << start;
+    EXPECT_EQ(std::signbit(startTime->requested()), std::signbit(start));
+    EXPECT_EQ(startTime->requested(), start);
+  }
+  EXPECT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, -0.001),
+            static_cast<ViStatus>(0xBFFA000C));
+  EXPECT_EQ(startTime->requested(), 0.002);
 }
 
 }  // namespace

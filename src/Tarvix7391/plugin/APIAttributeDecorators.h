@@ -1,5 +1,6 @@
 // Kinds that change how an attribute takes part in the session-wide walks: one that keeps "never
-// set by the user" across a save and restore, and one that a reset only hands to the engine.
+// set by the user" across a save and restore, and one that sets others, which a reset only hands
+// to the engine.
 #pragma once
 
 #include "plugin/APIAttributeGeneric.h"
@@ -45,16 +46,32 @@ class tAPIAttributeAuthFlag : public T {
   ViInt32 authorship_ = 0;
 };
 
-// Over tAPIAttributeR64: an attribute computed from others. Resetting it is the engine's reset
-// alone, and it takes no part in save and restore.
+// Over tAPIAttributeR64: an attribute whose write sets others. Resetting it is the engine's reset
+// alone, and it takes no part in save and restore. It keeps the value last asked of it, which its
+// write callback hands over once the write went through: the parts it set may have changed since,
+// and a value computed from them may differ or need a configuration the device cannot resolve.
 template <class T>
 class tAPIAttributeComposite : public T {
  public:
   using T::T;
 
-  ViStatus resetIfNeeded() override { return Ivi_ResetAttribute(this->vi_, nullptr, this->id_); }
+  ViStatus setDefaultValue(ViReal64 value) override {
+    requested_ = value;
+    return T::setDefaultValue(value);
+  }
+  ViStatus resetIfNeeded() override {
+    requested_ = this->default_;
+    return Ivi_ResetAttribute(this->vi_, nullptr, this->id_);
+  }
   ViStatus saveUserValues(ViInt32) override { return 0; }
   ViStatus restoreUserValues(ViInt32, ViBoolean) override { return 0; }
+
+  // The default until a write goes through, and again after a reset of all attributes.
+  ViReal64 requested() const { return requested_; }
+  void keepRequested(ViReal64 value) { requested_ = value; }
+
+ private:
+  ViReal64 requested_ = 0.0;
 };
 
 }  // namespace tarvixcommon

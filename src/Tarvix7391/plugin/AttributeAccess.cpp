@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugin/APIAttribute.h"
+#include "plugin/APIAttributeDecorators.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -20,6 +21,7 @@ constexpr ViStatus kErrorSimulationMismatch = static_cast<ViStatus>(0xBFFA0062);
 constexpr ViInt32 kFlagPerChannel = 0x400;
 constexpr ViInt32 kOptionUser = 1;
 constexpr ViInt32 kReadCallback = 1;
+constexpr ViInt32 kReadDesired = 1;
 constexpr int32_t kMessageNullBuffer = 3092;
 constexpr int32_t kMessageSimulating = 3089;
 constexpr int32_t kMessageNotSimulating = 3090;
@@ -225,6 +227,15 @@ ViStatus cTarvixBasicImpl::GetAttributeWithOptionsViInt64(ViSession vi, ViConstS
 ViStatus cTarvixBasicImpl::GetAttributeWithOptionsViReal64(ViSession vi, ViConstString channelName,
                                                            ViAttr attributeId, ViInt32 options,
                                                            ViReal64* value) {
+  tAPIAttributeComposite<tAPIAttributeR64>* composite = nullptr;
+  if (options == kReadDesired && value != nullptr && attributes_.find(attributeId, &composite) == 0) {
+    // What was asked of an attribute that sets others, which needs no configuration the device
+    // resolves; the engine checks the channel name as for its own read.
+    const ViStatus valid = Ivi_ValidateAttrForChannel(vi, channelName, attributeId);
+    if (valid < 0) return valid;
+    *value = composite->requested();
+    return valid;
+  }
   return getWithOptions(vi, channelName, attributeId, options, value);
 }
 

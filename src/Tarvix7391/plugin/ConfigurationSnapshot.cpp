@@ -104,6 +104,15 @@ ViStatus writeValue<std::string>(iAPIAttribute& object, ViConstString name, cons
   return static_cast<tAPIAttributeString&>(object).setValue(name, value.c_str(), optionFlags);
 }
 
+// The value last asked of a composite (always a double).
+template <class T>
+ViStatus requestedValue(iAPIAttribute& object, T& value) {
+  if constexpr (std::is_same_v<T, ViReal64>) {
+    value = static_cast<tAPIAttributeComposite<tAPIAttributeR64>&>(object).requested();
+  }
+  return 0;
+}
+
 ViStatus outOfMemory(ViSession vi) {
   recordStatus(vi, kErrorOutOfMemory);
   return kErrorOutOfMemory;
@@ -164,8 +173,8 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
     return chain.result();
   }
   const bool served = read == reinterpret_cast<ViAddr>(Typed<T>::handlerRead);
-  // A value that read callbacks of its own compute is no setting; of a composite that computes its
-  // value from its parts, which come back on their own, the user's mark is kept.
+  // A value that read callbacks of its own compute is no setting, but for a composite's, which keeps
+  // the value asked of it.
   const bool computed = read != nullptr && !served;
   if (computed && !composite) return chain.result();
   ViConstString repCap = nullptr;
@@ -175,16 +184,17 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
     // The device may not have every attribute the driver registers for it.
     if (served && !handlerHasAttribute(vi, name, id, Typed<T>::code)) return ViStatus{0};
     const bool setByUser = Ivi_AttributeWasSetByUser(vi, name, id) != 0;
-    // Not read: its parts' coerced values may refuse the configuration that an import is to replace.
+    // One the user did not set is left to its parts, which come back on their own.
     if (computed && !setByUser) return ViStatus{0};
     T value{};
-    const ViStatus status = computed ? 0 : readValue(vi, name, id, served, value);
+    const ViStatus status =
+        composite ? requestedValue(object, value) : readValue(vi, name, id, served, value);
     if (status < 0) return status;
     // A composite's write sets its parts as the user's, so one the user had not set goes back only
     // when it reads differently.
     const bool mirrored = read == nullptr && write != nullptr && !composite;
-    entries_.push_back(Entry{&object, repeated ? name : "", repeated, served, mirrored, composite, computed,
-                             setByUser, Value(std::move(value))});
+    entries_.push_back(Entry{&object, repeated ? name : "", repeated, served, mirrored, composite, setByUser,
+                             Value(std::move(value))});
     return status;
   };
   if (!repeated) {
@@ -247,22 +257,17 @@ ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) 
         using T = std::decay_t<decltype(saved)>;
         StatusChain chain;
         bool write = entry.setByUser || entry.mirrored;
-        T value = saved;
-        if (entry.computed || !write) {
+        if (!write) {
           T now{};
-          if (!chain.add(readValue(vi, name, entry.object->getId(), entry.served, now)))
+          if (!chain.add(entry.composite ? requestedValue(*entry.object, now)
+                                         : readValue(vi, name, entry.object->getId(), entry.served, now)))
             return chain.result();
-          if (entry.computed) {
-            // The user's again at the value its parts give now; their own values follow.
-            value = std::move(now);
-          } else {
-            // Exact: a NaN is written again.
-            write = !(now == saved);
-          }
+          // Exact: a NaN is written again.
+          write = !(now == saved);
         }
         if (write) {
           const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : qvivi::kOptionDriver;
-          chain.add(writeValue(*entry.object, name, value, option));
+          chain.add(writeValue(*entry.object, name, saved, option));
         }
         return chain.result();
       },

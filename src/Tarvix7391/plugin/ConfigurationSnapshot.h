@@ -39,13 +39,12 @@ ViStatus recordLostConfiguration(ViSession vi, ViStatus failure);
 class tConfigurationSnapshot {
  public:
   // Reads every instance: the desired value of an attribute the device keeps, the engine's value of
-  // one the engine keeps or of a composite attribute (one that sets others). Of a composite whose
-  // value is computed from its parts only the user's mark is kept; other attributes whose read
-  // callbacks compute their values are left out. The first failing read ends the capture with its
-  // status and keeps nothing.
+  // one the engine keeps, the value last asked of a composite attribute (one that sets others).
+  // Attributes whose read callbacks compute their values are left out, but for a composite the
+  // user set. The first failing read ends the capture with its status and keeps nothing.
   ViStatus capture(ViSession vi, APIAttributeMap& attributes);
   // Writes back the composite attributes first, then the others, in capture order: every instance
-  // the user had set, as the user's again (a computed composite at the value it reads then); every
+  // the user had set, as the user's again; every
   // other instance whose value now reads differently, or whose value only the engine keeps for the
   // device, as the driver's (option bit 4, so it stays unmarked). Written first, a composite sets its
   // parts again before their own values come back. The first failing write ends it. The session's error
@@ -65,8 +64,6 @@ class tConfigurationSnapshot {
     // The engine holds the value and passes each write to the device; no composite.
     bool mirrored;
     bool composite;
-    // A composite whose read callback computes its value from its parts: no value is kept.
-    bool computed;
     bool setByUser;
     Value value;
   };

@@ -2,7 +2,9 @@
 
 #include <Tarvix7391.h>
 
+#include "plugin/APIAttributeDecorators.h"
 #include "plugin/PluginStatus.h"
+#include "plugin/TarvixBasicImpl.h"
 
 namespace tarvixcommon {
 
@@ -42,19 +44,31 @@ ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString
   return chain.result();
 }
 
-ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,
+ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
                                            ViReal64 value) {
+  SessionCall call(vi);
   StatusChain chain;
-  ViReal64 timePerRecord = 0.0;
-  if (!chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1})) ||
-      !chain.add(
-          Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord))) {
+  auto* startTime = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);
+  if (startTime == nullptr ||
+      !chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1}))) {
     return chain.result();
   }
+  // Only a start before the trigger needs the time per record, which resolves the whole
+  // configuration: a start at the trigger or after it is written also where the device cannot
+  // resolve the rest yet, as in a restore over a configuration it refuses.
+  ViReal64 position = 0.0;
+  if (value < 0.0) {
+    ViReal64 timePerRecord = 0.0;
+    if (!chain.add(
+            Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord)))
+      return chain.result();
+    position = -value / timePerRecord * 100.0;
+  }
   const ViReal64 delay = value <= 0.0 ? 0.0 : value;
-  const ViReal64 position = value <= 0.0 ? -value / timePerRecord * 100.0 : 0.0;
-  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay))) {
-    chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, position));
+  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay)) &&
+      chain.add(
+          Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, position))) {
+    startTime->keepRequested(value);
   }
   return chain.result();
 }

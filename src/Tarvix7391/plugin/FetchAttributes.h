@@ -16,10 +16,12 @@ inline constexpr ViInt32 kAcquisitionTypeDDC = 1002;
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value);
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt64 value);
 
-// Start of the acquisition relative to the trigger: the trigger delay less the pretrigger time.
+// Start of the acquisition relative to the trigger: the trigger delay less the pretrigger time, as
+// the parts give it now.
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                           ViReal64* value);
-// A start at or before the trigger becomes a reference position, a later one a trigger delay.
+// A start at or before the trigger becomes a reference position, a later one a trigger delay; the
+// value is kept as the one asked for once all parts are written.
 ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                            ViReal64 value);
 

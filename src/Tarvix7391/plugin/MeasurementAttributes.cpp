@@ -106,25 +106,16 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
   return kErrorInternal;
 }
 
-// Sets the per-channel reference level on every channel.
-ViStatus setOnAllChannels(ViSession vi, ViAttr perChannel, ViReal64 value) {
+// Sets the per-channel reference level on every channel and keeps the value asked of the
+// session-wide level `id`.
+ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 value) {
   SessionCall call(vi);
-  ViAddr address = nullptr;
-  const ViStatus read = call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, address);
-  if (read < 0) return read;
-  auto* session = dynamic_cast<cTarvixBasicImpl*>(static_cast<cTarvixBase*>(address));
-  // A session whose object is gone (or was never made) has nothing to set.
-  if (session == nullptr) {
-    recordStatus(vi, kErrorInvalidSession);
-    return kErrorInvalidSession;
-  }
   StatusChain chain;
-  chain.add(read);
-  tAPIAttributeR64* attribute = nullptr;
-  const ViStatus found = session->attributes().find(perChannel, &attribute);
-  if (found != 0) recordStatus(vi, found);
-  if (!chain.add(found)) return chain.result();
-  chain.add(attribute->setValueOnAllInstances(value, 0));
+  auto* level = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);
+  auto* attribute =
+      level != nullptr ? findAttributeObject<tAPIAttributeR64>(call, perChannel, chain) : nullptr;
+  if (attribute == nullptr) return chain.result();
+  if (chain.add(attribute->setValueOnAllInstances(value, 0))) level->keepRequested(value);
   return chain.result();
 }
 
@@ -138,16 +129,16 @@ ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   return chain.result();
 }
 
-ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, value);
+ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+  return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, value);
 }
 
-ViStatus measMidRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, value);
+ViStatus measMidRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+  return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, value);
 }
 
-ViStatus measHighRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr, ViReal64 value) {
-  return setOnAllChannels(vi, TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, value);
+ViStatus measHighRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+  return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, value);
 }
 
 }  // namespace tarvixcommon

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plugin/APIAttributeMap.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/TarvixBase.h"
 
 namespace tarvixcommon {
@@ -106,6 +107,21 @@ class cTarvixBasicImpl : public cTarvixBase {
   ViStatus getWithOptions(ViSession vi, ViConstString channelName, ViAttr attributeId, ViInt32 options,
                           T* value);
 };
+
+// The session's attribute object `id` of kind T, for an engine callback, which has only the session
+// handle: `call` keeps the session object, and with it the attribute object, while it is used. A
+// session without its object, or an attribute it lacks or holds as another kind, is recorded and
+// answered. Merges into `chain`; null unless the chain goes on.
+template <class T>
+T* findAttributeObject(const SessionCall& call, ViAttr id, StatusChain& chain) {
+  auto* session = dynamic_cast<cTarvixBasicImpl*>(findSessionObject(call, chain));
+  if (chain.failed()) return nullptr;
+  T* object = nullptr;
+  // A session whose object is of another kind has no attribute objects.
+  const ViStatus found = session != nullptr ? session->attributes().find(id, &object) : kErrorInvalidSession;
+  if (found != 0) recordStatus(call.session(), found);
+  return chain.add(found) ? object : nullptr;
+}
 
 // The self-test result of the device: code 0 and its text when passed, else code 1; writes at most
 // 255 characters and a terminating zero. 0xBFFA4001, recorded, when the text cannot be translated;
