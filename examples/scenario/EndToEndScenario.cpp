@@ -675,8 +675,11 @@ void refusedFetches(Road& road, EndToEndReport& report) {
 void step8Close(Road& road, EndToEndReport& report) {
   const ViSession vi = road.vi();
   report.closeCode = road.call("TarvixSub_IviClose");
+  // Asked first: the close removes the auxiliary object's attribute, and a refused read would stay
+  // the session's error.
   ViAddr object = nullptr;
-  Ivi_GetAttributeViAddr(vi, "", kAttrImportExportObject, 0, &object);
+  if (Ivi_AttributeIsAvailable(vi, "", kAttrImportExportObject) == 1)
+    Ivi_GetAttributeViAddr(vi, "", kAttrImportExportObject, 0, &object);
   ViAddr session = nullptr;
   Ivi_GetAttributeViAddr(vi, "", kAttrSessionObject, 0, &session);
   report.auxiliaryObjectAfterClose = object != nullptr || session != nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,62 @@ TEST_F(AttributeTest, TypesStringsCallbacksAndEnumeration) {
   EXPECT_EQ(Ivi_AttributeIsAvailable(vi, nullptr, kId), 1);
   EXPECT_EQ(Ivi_AttributeIsAvailable(vi, nullptr, 999), 0);
   EXPECT_EQ(Ivi_SessionIsAvailable(vi), 1);
+}
+
+ViStatus primaryError(ViSession vi) {
+  ViStatus primary = 0;
+  EXPECT_EQ(Ivi_GetErrorInfo(vi, &primary, nullptr, nullptr), 0);
+  return primary;
+}
+
+// Every refusal is the session's error information, as the engine's own errors are; an error
+// recorded before stays.
+TEST_F(AttributeTest, EveryRefusalIsRecordedAndAnEarlierErrorStays) {
+  IviRangeTableEntry entries[] = {{0, 32767, 0, nullptr, 0}, {0, 0, 0, QVIVI_RANGE_TABLE_END_STRING, 0}};
+  IviRangeTable table = {qvivi::kRangeRanged, 1, 1, nullptr, entries};
+  ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kId, "POLL", 1, 0, nullptr, nullptr, &table), 0);
+  ASSERT_EQ(
+      Ivi_AddAttributeViInt64(vi, kId + 1, "LENGTH", 0, qvivi::kFlagNotWritable, nullptr, nullptr, nullptr),
+      0);
+  ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kId + 2, "HIDDEN", 0, 0x18, nullptr, nullptr, nullptr), 0);
+  ViInt32 value = 0;
+  ViReal64 real = 0;
+  ViInt32 flags = 0;
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+  } refusals[] = {
+      {"a value outside the range table", [&] { return Ivi_SetAttributeViInt32(vi, "", kId, 1, 32768); },
+       qvivi::kErrorInvalidValue},
+      {"the check of it", [&] { return Ivi_CheckAttributeViInt32(vi, "", kId, 1, -1); },
+       qvivi::kErrorInvalidValue},
+      {"a read-only attribute", [&] { return Ivi_SetAttributeViInt64(vi, "", kId + 1, 4, 5); },
+       qvivi::kErrorAttrNotWritable},
+      {"the user's set of one not the user's", [&] { return Ivi_SetAttributeViInt32(vi, "", kId + 2, 1, 5); },
+       qvivi::kErrorAttrNotWritable},
+      {"the user's read of one hidden from the user",
+       [&] { return Ivi_GetAttributeViInt32(vi, "", kId + 2, 1, &value); }, qvivi::kErrorAttrNotReadable},
+      {"an unknown attribute", [&] { return Ivi_GetAttributeViInt32(vi, "", 999, 0, &value); },
+       qvivi::kErrorInvalidAttribute},
+      {"the flags of an unknown attribute", [&] { return Ivi_GetAttributeFlags(vi, 999, &flags); },
+       qvivi::kErrorInvalidAttribute},
+      {"the wrong type", [&] { return Ivi_GetAttributeViReal64(vi, "", kId, 0, &real); },
+       qvivi::kErrorInvalidType},
+      {"a null value address", [&] { return Ivi_GetAttributeViInt32(vi, "", kId, 0, nullptr); },
+       qvivi::kErrorNullPointer},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(Ivi_ClearErrorInfo(vi), 0);
+    EXPECT_EQ(r.call(), r.code);
+    EXPECT_EQ(primaryError(vi), r.code);
+    ASSERT_EQ(Ivi_SetErrorInfo(vi, 0, qvivi::kErrorNoBody, 0, "earlier"), 0);
+    EXPECT_EQ(r.call(), r.code);
+    EXPECT_EQ(primaryError(vi), qvivi::kErrorNoBody);
+  }
+  // The session's one value holds what it held.
+  EXPECT_EQ(get(), 1);
 }
 
 TEST_F(AttributeTest, InherentStringsFromTestControl) {

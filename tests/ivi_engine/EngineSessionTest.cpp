@@ -83,6 +83,8 @@ TEST_F(EngineTest, ChannelTableNamesCountAndUnknownNames) {
   EXPECT_STREQ(name, "1");
   EXPECT_EQ(Ivi_GetNthChannelString(vi, 3, &name), qvivi::kErrorInvalidValue);
   EXPECT_EQ(name, nullptr);
+  // That refusal is the session's error until it is cleared.
+  EXPECT_EQ(Ivi_ClearErrorInfo(vi), 0);
   ViInt32 count = 0;
   ASSERT_EQ(Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrChannelCount, 0, &count), 0);
   EXPECT_EQ(count, 2);

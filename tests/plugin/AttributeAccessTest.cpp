@@ -206,8 +206,11 @@ TEST_F(AttributeAccess, ReadOptionsOfTheOtherTypes) {
   ViReal64 real = 0;
   EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViReal64(vi_, "0", kChannelReal, 2, &real), kInvalidValue);
   ViInt64 wide = 0;
+  // The plug-in records nothing of its own; the engine's refusal is the error information.
   EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViInt64(vi_, "0", 1159999, 0, &wide), kUnknownAttribute);
-  EXPECT_EQ(errorInfo().primary, 0);
+  const ErrorInfo unknown = errorInfo();
+  EXPECT_EQ(unknown.primary, kUnknownAttribute);
+  EXPECT_EQ(unknown.elaboration, "");
   ViSession session = 0;
   ASSERT_EQ(Ivi_AddAttributeViSession(vi_, 1150299, "SES", 0, kChannelFlags, nullptr, nullptr), 0);
   EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViSession(vi_, "0", 1150299, 2, &session), kInvalidValue);

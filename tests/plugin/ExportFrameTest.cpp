@@ -227,6 +227,8 @@ TEST_F(ExportFrame, CloseOfSessionZeroDoesNothing) {
 
 TEST_F(ExportFrame, FailingCloseStillDeletesTheObject) {
   const int live = qvtest::TestDevice::live();
+  // A session that holds a handler's anchor, which the close clears; one that holds none has none cleared.
+  ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, 1100139, "HANDLER", nullptr, 0x18, nullptr, nullptr), 0);
   auxdouble::counters().closeResult = kOperationError;
   device_->script("IviClose", kOperationError);
   EXPECT_EQ(TarvixSub_IviClose(vi_), kOperationError);
@@ -245,6 +247,15 @@ TEST_F(ExportFrame, FailingCloseStillDeletesTheObject) {
   EXPECT_EQ(errorInfo().primary, kInvalidSession);
   // Closing again finds nothing to do.
   EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
+}
+
+// A session whose handler was never anchored (an initialization that stopped before it) closes
+// without a refused write left behind as its error.
+TEST_F(ExportFrame, ACloseWithoutAHandlerLeavesNoError) {
+  EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
+  EXPECT_EQ(anchor(), nullptr);
+  EXPECT_EQ(errorInfo().primary, 0);
+  device_ = nullptr;
 }
 
 TEST_F(ExportFrame, CalCloseClosesTheSession) {

@@ -322,6 +322,9 @@ TEST_F(Exports, AttributeFlags) {
   EXPECT_EQ(exists, 1);
   EXPECT_EQ(flags & 0x20, 0x20);
 
+  // The engine's refusal of the unknown identifier is no error of this question: neither it nor
+  // the thread's error information stays.
+  ASSERT_EQ(Ivi_SetErrorInfo(0, 0, kError, 0, nullptr), 0);
   EXPECT_EQ(TarvixSub_GetAttributeFlags(bare, 1159999, &flags, &exists), 0);
   EXPECT_EQ(exists, 0);
   EXPECT_EQ(errorInfo(bare).primary, 0);

@@ -926,3 +926,44 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, "0", 1250001));
   EXPECT_EQ(text("", 1250013), "VAL_IMMEDIATE");
 }
+
+// Every refusal of the engine is the session's error, which the user's error query reads.
+TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
+  // The auxiliary library reads the values it exports through the resident plug-in.
+  std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
+                                               &::dlclose);
+  ASSERT_NE(plugin, nullptr) << ::dlerror();
+  init("Simulate=1,RangeCheck=1");
+  const ViAttr pollInterval = TARVIX_ATTR_POLL_INTERVAL;
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", pollInterval, 20), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, nullptr, pollInterval, 21), 0);
+  const std::string document = exportedDocument(vi_);
+  ViInt32 i32 = 0;
+  ViReal64 r64 = 0.0;
+  const ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
+  const ViStatus kNotWritable = static_cast<ViStatus>(0xBFFA000D);
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+  } refusals[] = {
+      {"a value beyond the range table",
+       [&] { return TarvixSub_SetAttributeViInt32(vi_, "", pollInterval, 32768); }, kRange},
+      {"a read-only attribute",
+       [&] { return TarvixSub_SetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_RECORD_LENGTH, 5); },
+       kNotWritable},
+      {"an unknown attribute", [&] { return TarvixSub_GetAttributeViInt32(vi_, "", 1159999, &i32); },
+       static_cast<ViStatus>(0xBFFA000C)},
+      {"the wrong type", [&] { return TarvixSub_GetAttributeViReal64(vi_, "", pollInterval, &r64); },
+       static_cast<ViStatus>(0xBFFA0014)},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(r.call(), r.code);
+    EXPECT_EQ(driver_.errorInfo().primary, r.code);
+  }
+  EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", pollInterval, &i32), 0);
+  EXPECT_EQ(i32, 21);
+  EXPECT_EQ(exportedDocument(vi_), document);
+}

@@ -66,7 +66,9 @@ void writeSamples(void* to, int32_t count, int32_t waveform, const std::vector<d
 // the device counts them, else `fetchRecords`.
 int32_t TestDevice::recordsPerChannel(ViSession vi) const {
   ViInt64 records = 0;
-  if (Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records) < 0 || records <= 0) {
+  // Asked first: a refused read would stay the session's error, as the device's reads leave none.
+  if (Ivi_AttributeIsAvailable(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS) != 1 ||
+      Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, &records) < 0 || records <= 0) {
     return fetchRecords;
   }
   return static_cast<int32_t>(std::min<ViInt64>(records, fetchRecords));

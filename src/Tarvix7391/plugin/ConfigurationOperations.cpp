@@ -109,7 +109,7 @@ bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
   const ViStatus secondary = position != 0 ? Ivi_ParamPositionError(position) : 0;
   if (message == kRecordedPlain) {
-    Ivi_SetErrorInfo(vi, 0, status, secondary, nullptr);
+    qvmxlScopeElaborations::recordOrAddTo(vi, status, secondary, nullptr);
   } else {
     qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status, secondary, message);
   }

@@ -39,7 +39,8 @@ class ConfigurationSteps {
 };
 
 // Records `status` with an elaboration number (kRecordedPlain: none) and, when `position` is not
-// 0, that parameter position as secondary status; returns the status.
+// 0, that parameter position as secondary status; a record of the same error that the failing write
+// left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo). Returns the status.
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position = 0);
 
 // Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"

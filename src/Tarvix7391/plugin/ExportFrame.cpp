@@ -198,7 +198,11 @@ class SessionRegistry {
   std::unordered_map<ViSession, SessionCalls> sessions_;
 };
 
-void clearAnchor(ViSession vi, ViAttr id) { Ivi_SetAttributeViAddr(vi, nullptr, id, kOptionDriver, nullptr); }
+// A session that never held the anchor has nothing to clear, and a refused set would stay its error.
+void clearAnchor(ViSession vi, ViAttr id) {
+  if (Ivi_AttributeIsAvailable(vi, nullptr, id) == 1)
+    Ivi_SetAttributeViAddr(vi, nullptr, id, kOptionDriver, nullptr);
+}
 
 ViStatus closeObject(ViSession vi, cTarvixBase& object) noexcept {
   try {

@@ -35,11 +35,14 @@ int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
     auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
     auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
     ViInt32 language = 0;
-    try {
-      wrapper->getAttributeViInt32("", TARVIX_ATTR_LANGUAGE_INDEX, 0, &language, 0);
-    } catch (const qverr::Exception&) {
-      // A framework that does not register the language gets English, as from every other reader.
-      language = 0;
+    // A framework that does not register the language gets English, as from every other reader; it
+    // is asked first, since a refused read would stay the session's error.
+    if (wrapper->attributeIsAvailable("", TARVIX_ATTR_LANGUAGE_INDEX) == 1) {
+      try {
+        wrapper->getAttributeViInt32("", TARVIX_ATTR_LANGUAGE_INDEX, 0, &language, 0);
+      } catch (const qverr::Exception&) {
+        language = 0;
+      }
     }
     std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
     ViInt32 modelNumber = 0;

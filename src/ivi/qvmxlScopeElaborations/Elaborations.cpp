@@ -2,12 +2,16 @@
 
 #include <Tarvix7391.h>
 
+#include <string>
+#include <string_view>
+
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "qvmxl/Mxlate.h"
 #include "qvmxl/SharedSession.h"
 #include "qvxlator/Json1.h"
 #include "qvxlator/LocalRegistry.h"
+#include "tarvixcommon/SessionStrings.h"
 #include "xlator/Languages.h"
 
 namespace qvmxlScopeElaborations {
@@ -45,6 +49,8 @@ void appendTerms(const qverr::Status& description, int32_t language, qvhtl::Stri
 
 int32_t sessionLanguage(ViSession vi) {
   ViInt32 language = 0;
+  // Asked first, since a refused read would stay the session's error.
+  if (Ivi_AttributeIsAvailable(vi, nullptr, TARVIX_ATTR_LANGUAGE_INDEX) != 1) return 0;
   if (Ivi_GetAttributeViInt32(vi, nullptr, TARVIX_ATTR_LANGUAGE_INDEX, 0, &language) < 0) return 0;
   return language >= 0 && language < qvxlator_kLanguageCount ? language : 0;
 }
@@ -59,7 +65,29 @@ ViStatus setErrorWithElaboration(ViSession vi, const void*, ViStatus primaryErro
   qvhtl::String text;
   elaborate(vi, messageNumber, text, result.status);
   const char* elaboration = result.status.code < 0 || text.data() == nullptr ? "" : text.data();
-  return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, elaboration);
+  return recordOrAddTo(vi, primaryError, secondaryError, elaboration);
+}
+
+ViStatus recordOrAddTo(ViSession vi, ViStatus primaryError, ViStatus secondaryError,
+                       const char* elaboration) {
+  const std::string_view added = elaboration != nullptr ? elaboration : "";
+  ViInt32 recorded = 0;
+  if (primaryError >= 0 || Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrPrimaryError, 0, &recorded) < 0 ||
+      recorded != primaryError) {
+    return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, elaboration);
+  }
+  ViInt32 secondary = 0;
+  qvhtl::String earlier;
+  if (Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrSecondaryError, 0, &secondary) < 0 ||
+      tarvixcommon::getAttributeString(vi, nullptr, qvivi::kAttrErrorElaboration, earlier) < 0) {
+    return 0;
+  }
+  if (secondary == 0) secondary = secondaryError;
+  // A call made again before the error was read finds its own text there already.
+  std::string text(earlier.view());
+  const bool holds = ("\n" + text + "\n").find("\n" + std::string(added) + "\n") != std::string::npos;
+  if (!added.empty() && !holds) text = text.empty() ? std::string(added) : std::string(added) + "\n" + text;
+  return Ivi_SetErrorInfo(vi, 1, primaryError, secondary, text.c_str());
 }
 
 void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::String& out) {

@@ -109,6 +109,9 @@ typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelNa
 // Option flags of the typed get, set and check calls. Every set marks the value as set by the user
 // unless it passes QVIVI_OPTION_DRIVER, which sets it as the driver's and leaves the mark as it was;
 // QVIVI_OPTION_USER makes a call on the user's behalf, refused on an attribute hidden from the user.
+//
+// Every refusal of a call on a session is recorded as the session's error information unless an
+// error is recorded already.
 #define QVIVI_OPTION_USER 0x1
 #define QVIVI_OPTION_DRIVER 0x4
 

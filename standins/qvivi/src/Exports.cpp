@@ -73,6 +73,13 @@ uint32_t firstSession(const First& first, const Rest&...) {
   }
 }
 
+// A refusal of a call on a session is that session's error information, as every refusal of the
+// engine's own is; an error recorded before it stays.
+void recordRefusal(uint32_t vi, ViStatus status) {
+  Lock lock(state().mutex);
+  if (findSession(vi) != nullptr) recordError(vi, status, "");
+}
+
 template <class T>
 const void* flagOf(const T& value) {
   if constexpr (std::is_same_v<T, ViBoolean*>) {
@@ -118,6 +125,7 @@ R call(qvivi_test::Call which, F&& body, const Args&... args) {
         result = injected;
       } else {
         result = body();
+        if (result < 0) recordRefusal(firstSession(args...), result);
         if (injected > 0 && result >= 0) result = injected;
       }
       logged = result;

@@ -36,8 +36,9 @@ struct CallRecord {
 // Forgets every session, lock count, injected result and log entry; logging back on.
 QVIVI_TEST_API void resetAll();
 QVIVI_TEST_API int32_t lockCount(uint32_t session);
-// The next call of `call` returns `code`: an error does nothing else, a warning is returned after
-// the work succeeded.
+// The next call of `call` returns `code`: an error does nothing else (it records no error
+// information either, which a refusal of the engine's own does), a warning is returned after the
+// work succeeded.
 QVIVI_TEST_API void setNextResult(Call call, int32_t code);
 // Every call of `call` from now on returns `code` (0 stops it).
 QVIVI_TEST_API void setEveryResult(Call call, int32_t code);
