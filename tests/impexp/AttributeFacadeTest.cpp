@@ -115,21 +115,32 @@ TEST_F(AttributeFacade, UnavailableAttributeFailsAtCreation) {
 TEST_F(AttributeFacade, ChannelThatDoesNotFit) {
   // The engine's warning means the channel does not fit.
   qvivi_test::setNextResult(Call::Ivi_ValidateAttrForRepCapName, 0x3FFA0001);
-  const qvtest::RaisedError warned =
-      raised([&] { facade<ViInt32>(kSessionWide, "0", impexp::kTypeViInt32); });
+  const qvtest::RaisedError warned = raised([&] { facade<ViInt32>(kSessionWide, "", impexp::kTypeViInt32); });
   EXPECT_EQ(warned.code, static_cast<int32_t>(0xBFFA0046));
   EXPECT_EQ(warned.constant, "(((-2147483647L-1) + 0x3FFA0000L) + 0x46)");
   EXPECT_EQ(warned.line, 64);
   EXPECT_EQ(warned.orderedData,
             R"([{"type":"usage","usage":"kUsageTypeAttributeId","value":1150001,"value_type":"uint32_t"},)"
-            R"({"type":"usage","usage":"kUsageTypeChannelName","value":"0","value_type":"string"}])");
+            R"({"type":"usage","usage":"kUsageTypeChannelName","value":"","value_type":"string"}])");
   EXPECT_EQ(sessionError(), 0x3FFA0001);
 
-  // The engine's error is thrown as it is.
-  const qvtest::RaisedError refused =
-      raised([&] { facade<ViReal64>(kPerChannel, "7", impexp::kTypeViReal64); });
-  EXPECT_EQ(refused.code, qvivi::kErrorBadChannelName);
-  EXPECT_EQ(refused.file, "zqivi/IviWrapper");
+  // The engine's error is thrown as it is: a channel the attribute does not have, a channel for a
+  // session-wide attribute, and no channel or more than one for a channel-based one.
+  const struct {
+    ViAttr id;
+    const char* channel;
+  } refusals[] = {{kPerChannel, "7"},
+                  {kSessionWide, "0"},
+                  {kPerChannel, ""},
+                  {kPerChannel, "0,1"},
+                  {kPerChannel, "IVI_ALL_CHANNELS"}};
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.channel);
+    const qvtest::RaisedError refused =
+        raised([&] { facade<ViReal64>(r.id, r.channel, impexp::kTypeViReal64); });
+    EXPECT_EQ(refused.code, qvivi::kErrorBadChannelName);
+    EXPECT_EQ(refused.file, "zqivi/IviWrapper");
+  }
 }
 
 TEST_F(AttributeFacade, FactoryMakesAViewOnlyForTheSevenTypes) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvIviTestControl.h"
@@ -25,8 +26,9 @@ ViStatus readInt(ViSession, ViSession, ViConstString channel, ViAttr, ViInt32* v
   *value = 40 + gCounts.reads;
   return 0;
 }
-ViStatus writeInt(ViSession, ViSession, ViConstString, ViAttr, ViInt32 value) {
+ViStatus writeInt(ViSession, ViSession, ViConstString channel, ViAttr, ViInt32 value) {
   ++gCounts.writes;
+  gCounts.channel = channel;
   gCounts.written.push_back(value);
   return 0;
 }
@@ -54,18 +56,19 @@ class AttributeTest : public ::testing::Test {
 };
 
 TEST_F(AttributeTest, NeverCachedAttributesReadThroughEveryTime) {
-  ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kId, "POLL", 0, 0x4020, readInt, writeInt, nullptr), 0);
+  // Flag 0x400 repeats the attribute over the channel table.
   ASSERT_EQ(Ivi_BuildChannelTable(vi, "0,1", 0, nullptr), 0);
+  ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kId, "POLL", 0, 0x4420, readInt, writeInt, nullptr), 0);
   EXPECT_EQ(get("0"), 41);
   EXPECT_EQ(get("1"), 42);
   EXPECT_EQ(gCounts.reads, 2);
   EXPECT_EQ(gCounts.channel, "1");
-  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, nullptr, kId, 0, 5), 0);
-  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, nullptr, kId, 0, 5), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, "0", kId, 0, 5), 0);
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, "0", kId, 0, 5), 0);
   EXPECT_EQ(gCounts.writes, 2);
   ViInt32 flags = 0;
   ASSERT_EQ(Ivi_GetAttributeFlags(vi, kId, &flags), 0);
-  EXPECT_EQ(flags, 0x4020);
+  EXPECT_EQ(flags, 0x4420);
 }
 
 TEST_F(AttributeTest, CacheSkipsAnEqualSetUntilInvalidated) {
@@ -307,6 +310,74 @@ TEST_F(AttributeTest, EveryRefusalIsRecordedAndAnEarlierErrorStays) {
   }
   // The session's one value holds what it held.
   EXPECT_EQ(get(), 1);
+}
+
+// A channel argument names instances of the attribute: of a session-wide attribute none (null or
+// ""), of a channel-based one a channel of its table, or, where a call reaches several, a list, ""
+// or "IVI_ALL_CHANNELS" for all of them; the last also reaches a session-wide attribute's value.
+// The questions answered with a boolean answer false for a name they refuse and leave no error.
+TEST_F(AttributeTest, ChannelNamesNameTheAttributesInstances) {
+  ASSERT_EQ(Ivi_BuildChannelTable(vi, "0,1", 0, nullptr), 0);
+  ASSERT_EQ(Ivi_AddAttributeViInt32(vi, kId, "SESSION_WIDE", 1, 0, readInt, writeInt, nullptr), 0);
+  ASSERT_EQ(
+      Ivi_AddRepeatedAttributeViInt32(vi, "Channel", kId + 1, "PER_CHANNEL", 1, 0, nullptr, nullptr, nullptr),
+      0);
+  ViInt32 value = 0;
+  ViBoolean cached = 0;
+  // Calls that name one instance, then calls that may name several.
+  const std::vector<std::function<ViStatus(ViConstString, ViAttr)>> one = {
+      [&](ViConstString ch, ViAttr id) { return Ivi_GetAttributeViInt32(vi, ch, id, 0, &value); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_ValidateAttrForChannel(vi, ch, id); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_ValidateAttribute(vi, ch, id); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_ValidateAttrForRepCapName(vi, ch, id); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_AttributeIsCached(vi, ch, id, &cached); },
+  };
+  const std::vector<std::function<ViStatus(ViConstString, ViAttr)>> many = {
+      [&](ViConstString ch, ViAttr id) { return Ivi_SetAttributeViInt32(vi, ch, id, 0, 5); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_CheckAttributeViInt32(vi, ch, id, 0, 5); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_InvalidateAttribute(vi, ch, id); },
+      [&](ViConstString ch, ViAttr id) { return Ivi_ResetAttribute(vi, ch, id); },
+  };
+  const struct {
+    ViAttr id;
+    ViConstString channel;
+    bool namesOne;
+    bool namesMany;
+  } cases[] = {
+      {kId, nullptr, true, true},
+      {kId, "", true, true},
+      {kId, "0", false, false},
+      {kId, "bogus", false, false},
+      {kId, "IVI_ALL_CHANNELS", false, true},
+      {kId + 1, "1", true, true},
+      {kId + 1, "", false, true},
+      {kId + 1, "0,1", false, true},
+      {kId + 1, "IVI_ALL_CHANNELS", false, true},
+      {kId + 1, "7", false, false},
+      {kId + 1, nullptr, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " on " + (c.channel != nullptr ? c.channel : "null"));
+    for (const auto& [calls, accepted] : {std::pair{&one, c.namesOne}, std::pair{&many, c.namesMany}}) {
+      for (const auto& call : *calls) {
+        ASSERT_EQ(Ivi_ClearErrorInfo(vi), 0);
+        const ViStatus expected = accepted ? 0 : qvivi::kErrorBadChannelName;
+        EXPECT_EQ(call(c.channel, c.id), expected);
+        EXPECT_EQ(primaryError(vi), expected);
+      }
+    }
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi, c.id == kId ? "" : "0,1", c.id, 0, 9), 0);
+    ASSERT_EQ(Ivi_ClearErrorInfo(vi), 0);
+    EXPECT_EQ(Ivi_AttributeWasSetByUser(vi, c.channel, c.id), c.namesOne ? 1 : 0);
+    EXPECT_EQ(Ivi_AttributeEverSetByUser(vi, c.channel, c.id), c.namesOne ? 1 : 0);
+    EXPECT_EQ(primaryError(vi), 0);
+  }
+  // The session-wide attribute's callbacks see no channel name, whatever reached its value.
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi, "IVI_ALL_CHANNELS", kId, 0, 11), 0);
+  EXPECT_EQ(gCounts.channel, "");
+  ASSERT_EQ(Ivi_InvalidateAttribute(vi, nullptr, kId), 0);
+  EXPECT_NE(get(""), 0);
+  EXPECT_EQ(gCounts.channel, "");
 }
 
 TEST_F(AttributeTest, InherentStringsFromTestControl) {

@@ -17,6 +17,7 @@ using Call = qvivi_test::Call;
 constexpr ViStatus kInvalidValue = static_cast<ViStatus>(0xBFFA0010);
 constexpr ViStatus kNullPointer = static_cast<ViStatus>(0xBFFA000F);
 constexpr ViStatus kInternal = static_cast<ViStatus>(0xBFFA4001);
+constexpr ViStatus kUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
 constexpr ViStatus kEngineError = static_cast<ViStatus>(0xBFFA1234);
 constexpr ViStatus kEngineWarning = static_cast<ViStatus>(0x3FFA1234);
 
@@ -113,31 +114,35 @@ TEST_F(ConfigurationOperationsTest, NumberOfRecords) {
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0", 2, 5), kInternal);
   expectRecorded(kInternal, 3087, 0);
   EXPECT_TRUE(writes().empty());
+  // The attributes are the session's: the list names channels the session has, and no write names one.
+  EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0,7", 1, 5), kUnknownChannel);
+  EXPECT_EQ(errorInfo().primary, kUnknownChannel);
+  EXPECT_TRUE(writes().empty());
 
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0", 0, 5), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"\"0\" 1150119/0=0", "\"0\" 1150068/0=1", "\"\" 1150080/4=1",
+  EXPECT_EQ(writes(), (std::vector<std::string>{"null 1150119/0=0", "null 1150068/0=1", "\"\" 1150080/4=1",
                                                 "\"\" 1150272/4=1"}));
   // A value the user set stays.
   ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, 1150080, 1, 7), 0);
   mark();
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0", 0, 5), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"\"0\" 1150119/0=0", "\"0\" 1150068/0=1", "\"\" 1150272/4=1"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{"null 1150119/0=0", "null 1150068/0=1", "\"\" 1150272/4=1"}));
 
   mark();
   const ViInt64 many = 5'000'000'000;
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0", 1, many), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"\"0\" 1150001/0=5000000000", "\"0\" 1150119/0=1",
-                                                "\"\" 1150272/4=0"}));
+  EXPECT_EQ(writes(),
+            (std::vector<std::string>{"null 1150001/0=5000000000", "null 1150119/0=1", "\"\" 1150272/4=0"}));
 }
 
 TEST_F(ConfigurationOperationsTest, NumberOfSamples) {
   EXPECT_EQ(generic().cTarvixBasicImpl::ConfigureNumberOfSamples(vi_, "0", 1, 4096), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"\"0\" 1150122/0=4096", "\"0\" 1150120/0=1", "\"\" 1250012/4=6",
+  EXPECT_EQ(writes(), (std::vector<std::string>{"null 1150122/0=4096", "null 1150120/0=1", "\"\" 1250012/4=6",
                                                 "\"\" 1150077/4=477"}));
   mark();
   EXPECT_EQ(generic().cTarvixBasicImpl::ConfigureNumberOfSamples(vi_, "0", 0, 4096), 0);
   EXPECT_EQ(writes(),
-            (std::vector<std::string>{"\"0\" 1150120/0=0", "\"\" 1250012/4=1004", "\"\" 1150077/4=388"}));
+            (std::vector<std::string>{"null 1150120/0=0", "\"\" 1250012/4=1004", "\"\" 1150077/4=388"}));
   // A count the engine's 32 bits cannot hold is refused before any write.
   for (ViInt64 count : {ViInt64{1} << 32, ViInt64{std::numeric_limits<ViInt32>::min()} - 1}) {
     mark();

@@ -848,6 +848,17 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   // No attribute takes an infinite value: the document is refused before anything is set.
   const std::string beyondLargest = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                  R"({"id": 1250002, "channel": "1", "value": 1.8e308})");
+  // A channel for a session-wide attribute, none for a channel-based one.
+  const std::string sessionWideOnAChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                                         R"({"id": 1150100, "channel": "1", "value": 40})");
+  const std::string noChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                             R"({"id": 1250001, "channel": "", "value": 2.0})");
+  auto importOf = [&](const std::string& text) {
+    return [&, text] {
+      return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(text.size() + 1),
+                                                          text.c_str());
+    };
+  };
   const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
   const struct {
     const char* what;
@@ -874,6 +885,9 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
              vi_, static_cast<ViInt32>(refusedValue.size() + 1), refusedValue.c_str());
        },
        kRefused},
+      {"a channel for a session-wide attribute", importOf(sessionWideOnAChannel),
+       static_cast<ViStatus>(0xBFFA0020)},
+      {"no channel for a channel-based attribute", importOf(noChannel), static_cast<ViStatus>(0xBFFA0020)},
       {"a restore refused while it is applied",
        [&] {
          qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, kRefused);
@@ -927,7 +941,9 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   EXPECT_EQ(text("", 1250013), "VAL_IMMEDIATE");
 }
 
-// Every refusal of the engine is the session's error, which the user's error query reads.
+// Every refusal of the engine is the session's error, which the user's error query reads. A channel
+// name names an instance of the attribute: none of a session-wide one, one channel where a question
+// asks about one instance.
 TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
   // The auxiliary library reads the values it exports through the resident plug-in.
   std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
@@ -940,8 +956,10 @@ TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
   const std::string document = exportedDocument(vi_);
   ViInt32 i32 = 0;
   ViReal64 r64 = 0.0;
+  ViBoolean setByUser = 7;
   const ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
   const ViStatus kNotWritable = static_cast<ViStatus>(0xBFFA000D);
+  const ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
   const struct {
     const char* what;
     std::function<ViStatus()> call;
@@ -956,6 +974,17 @@ TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
        static_cast<ViStatus>(0xBFFA000C)},
       {"the wrong type", [&] { return TarvixSub_GetAttributeViReal64(vi_, "", pollInterval, &r64); },
        static_cast<ViStatus>(0xBFFA0014)},
+      {"a session-wide set on a channel",
+       [&] { return TarvixSub_SetAttributeViInt32(vi_, "bogus", pollInterval, 5); }, kChannel},
+      {"its check", [&] { return TarvixSub_CheckAttributeViInt32(vi_, "0", pollInterval, 5); }, kChannel},
+      {"its read", [&] { return TarvixSub_GetAttributeViInt32(vi_, "1", pollInterval, &i32); }, kChannel},
+      {"a session-wide read the device serves, on a channel",
+       [&] { return TarvixSub_GetAttributeViReal64(vi_, "0", TARVIX_ATTR_MIN_SAMPLE_RATE, &r64); }, kChannel},
+      {"whether the user set a session-wide one, on a channel",
+       [&] { return TarvixSub_AttributeWasSetByUser(vi_, "bogus", pollInterval, &setByUser); }, kChannel},
+      {"whether the user set a channel-based one, on no channel",
+       [&] { return TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_VERTICAL_RANGE, &setByUser); },
+       kChannel},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

@@ -178,25 +178,26 @@ ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstStr
   return steps.result();
 }
 
+// The attributes these two write hold one value for the session: the channel list is checked against
+// the session's channels, and the values are written without a channel name, which the engine
+// refuses for an attribute that has none.
 ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString channelList, ViInt32 finite,
                                                     ViInt64 count) {
   if (finite != 0 && finite != 1) return badFiniteFlag(vi);
+  if (const ViStatus parsed = tScopeChannelParser(vi).parse(channelList); parsed < 0) return parsed;
   StatusChain chain;
   if (finite == 1) {
     // The engine keeps the count in 32 bits; a larger one must not arrive cut.
     if (count < std::numeric_limits<ViInt32>::min() || count > std::numeric_limits<ViInt32>::max()) {
       return recordWithElaboration(vi, kErrorInvalidValue, kRecordedPlain, 4);
     }
-    chain.add(Ivi_SetAttributeViInt32(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES, 0,
-                                      static_cast<ViInt32>(count))) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, 0,
-                                            ViBoolean{1})) &&
+    chain.add(setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count))) &&
+        chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
         chain.add(
             setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RELATIVE_TO, kFetchRelativeToPretrigger));
   } else {
-    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, 0,
-                                        ViBoolean{0})) &&
+    chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, false)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerSoftware)) &&
         chain.add(
             setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RELATIVE_TO, kFetchRelativeToReadPointer));
@@ -207,18 +208,16 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
 ViStatus cTarvixBasicImpl::ConfigureNumberOfRecords(ViSession vi, ViConstString channelList, ViInt32 finite,
                                                     ViInt64 count) {
   if (finite != 0 && finite != 1) return badFiniteFlag(vi);
+  if (const ViStatus parsed = tScopeChannelParser(vi).parse(channelList); parsed < 0) return parsed;
   StatusChain chain;
   if (finite == 1) {
-    chain.add(Ivi_SetAttributeViInt64(vi, channelList, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, count)) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, 0,
-                                            ViBoolean{1})) &&
+    chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, count)) &&
+        chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_NUM_RECORDS, ViInt64{-1})) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RECORD_MODE, ViInt32{0}));
   } else {
-    chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, 0,
-                                        ViBoolean{0})) &&
-        chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_ALLOW_MORE_RECORDS_THAN_MEMORY, 0,
-                                            ViBoolean{1})) &&
+    chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_RECORDS_IS_FINITE, false)) &&
+        chain.add(setFlag(vi, TARVIX_ATTR_ALLOW_MORE_RECORDS_THAN_MEMORY, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_NUM_RECORDS, ViInt64{1})) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RECORD_MODE, ViInt32{1}));
   }

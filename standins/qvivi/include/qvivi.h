@@ -110,8 +110,11 @@ typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelNa
 // unless it passes QVIVI_OPTION_DRIVER, which sets it as the driver's and leaves the mark as it was;
 // QVIVI_OPTION_USER makes a call on the user's behalf, refused on an attribute hidden from the user.
 //
+// A channel name names instances of an attribute: none of a session-wide one (null or ""), a name of
+// its repeated capability of a repeated one, or, for a set, check, invalidation or reset, a list, ""
+// or "IVI_ALL_CHANNELS" for every instance ("IVI_ALL_CHANNELS" also reaches a session-wide value).
 // Every refusal of a call on a session is recorded as the session's error information unless an
-// error is recorded already.
+// error is recorded already; the questions answered with a boolean record nothing.
 #define QVIVI_OPTION_USER 0x1
 #define QVIVI_OPTION_DRIVER 0x4
 

@@ -77,12 +77,6 @@ ViStatus writableInstances(ViSession vi, ViConstString channel, ViAttr id, ViInt
   return resolveInstances(vi, *a, channel, true, keys);
 }
 
-// Callbacks of a session-wide attribute get the caller's channel name, of a repeated one the
-// instance's.
-std::string passedName(const Attribute& a, ViConstString channel, const std::string& key) {
-  return a.repCap.empty() ? (channel != nullptr ? channel : "") : key;
-}
-
 }  // namespace
 
 Attribute* findAttribute(ViSession vi, ViAttr id, ViStatus& status) {
@@ -106,33 +100,32 @@ Instance& instanceOf(Attribute& a, const std::string& key) {
 }
 
 ViStatus resolveInstances(ViSession vi, const Attribute& a, ViConstString channel, bool many,
-                          std::vector<std::string>& keys) {
+                          std::vector<std::string>& keys, bool record) {
   keys.clear();
-  if (a.repCap.empty()) {
+  const std::string text = channel != nullptr ? channel : "";
+  auto refuse = [&](const std::string& name) {
+    if (record) recordError(vi, kErrorBadChannelName, "Channel name: " + name);
+    return kErrorBadChannelName;
+  };
+  const bool everyInstance = many && text == "IVI_ALL_CHANNELS";
+  Session* se = findSession(vi);
+  const auto* names = a.repCap.empty() ? nullptr : findRepCap(*se, a.repCap);
+  if (names == nullptr || names->empty()) {
+    // The one value of a session-wide attribute, or of one whose capability has no instance, has
+    // no name but the empty one.
+    if (!text.empty() && !everyInstance) return refuse(text);
     keys.emplace_back();
     return 0;
   }
-  Session* se = findSession(vi);
-  const auto* names = findRepCap(*se, a.repCap);
-  const std::string text = channel != nullptr ? channel : "";
-  if (text.empty() || (many && text == "IVI_ALL_CHANNELS")) {
-    if (names == nullptr || !many) {
-      recordError(vi, kErrorBadChannelName, "Channel name: " + text);
-      return kErrorBadChannelName;
-    }
+  if (text.empty() || everyInstance) {
+    if (!many) return refuse(text);
     keys = *names;
     return 0;
   }
   const auto wanted = splitList(text);
-  if (wanted.size() != 1 && !many) {
-    recordError(vi, kErrorBadChannelName, "Channel name: " + text);
-    return kErrorBadChannelName;
-  }
+  if (wanted.size() != 1 && !many) return refuse(text);
   for (const std::string& name : wanted) {
-    if (names == nullptr || std::find(names->begin(), names->end(), name) == names->end()) {
-      recordError(vi, kErrorBadChannelName, "Channel name: " + name);
-      return kErrorBadChannelName;
-    }
+    if (std::find(names->begin(), names->end(), name) == names->end()) return refuse(name);
     keys.push_back(name);
   }
   return 0;
@@ -194,8 +187,7 @@ ViStatus checkAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 
   const ViAddr check = a->callbacks[kCallbackCheck];
   const IviRangeTablePtr table = a->rangeTable;
   for (const std::string& key : keys) {
-    const std::string passed = passedName(*a, channel, key);
-    if (const ViStatus status = checkValue<In>(lock, vi, passed, id, value, check, table); status < 0)
+    if (const ViStatus status = checkValue<In>(lock, vi, key, id, value, check, table); status < 0)
       return status;
   }
   return 0;
@@ -218,9 +210,8 @@ ViStatus setAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
   const ViInt32 precision = a->comparePrecision;
   ViStatus warning = 0;
   for (const std::string& key : keys) {
-    const std::string passed = passedName(*a, channel, key);
     if (rangeOn) {
-      const ViStatus status = checkValue<In>(lock, vi, passed, id, value, callbacks[kCallbackCheck], table);
+      const ViStatus status = checkValue<In>(lock, vi, key, id, value, callbacks[kCallbackCheck], table);
       if (status < 0) return status;
     }
     Value coerced;
@@ -229,7 +220,7 @@ ViStatus setAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
       In out = value;
       lock.unlock();
       const ViStatus status = reinterpret_cast<typename Traits<In>::Coerce>(callbacks[kCallbackCoerce])(
-          vi, passed.c_str(), id, value, &out);
+          vi, key.c_str(), id, value, &out);
       lock.lock();
       if (status < 0) return status;
       Traits<In>::put(coerced, out);
@@ -249,7 +240,7 @@ ViStatus setAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
         ViInt32 result = 1;
         lock.unlock();
         const ViStatus status = reinterpret_cast<typename Traits<In>::Compare>(callbacks[kCallbackCompare])(
-            vi, passed.c_str(), id, Traits<In>::get(coerced), Traits<In>::get(cached), &result);
+            vi, key.c_str(), id, Traits<In>::get(coerced), Traits<In>::get(cached), &result);
         lock.lock();
         same = status >= 0 && result == 0;
       } else if constexpr (std::is_same_v<In, ViReal64>) {
@@ -263,7 +254,7 @@ ViStatus setAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
     if (!same && callbacks[kCallbackWrite] != nullptr) {
       lock.unlock();
       const ViStatus status = reinterpret_cast<typename Traits<In>::Write>(callbacks[kCallbackWrite])(
-          vi, 0, passed.c_str(), id, Traits<In>::get(coerced));
+          vi, 0, key.c_str(), id, Traits<In>::get(coerced));
       lock.lock();
       if (status < 0) return status;
       if (status > 0 && warning == 0) warning = status;
@@ -295,10 +286,10 @@ ViStatus getAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
   Attribute* a = nullptr;
   if (const ViStatus status = typedAttribute<In>(vi, id, a); status != 0) return status;
   if ((a->flags & kFlagNotUserReadable) != 0 && (options & kOptionUser) != 0) return kErrorAttrNotReadable;
-  Session* se = findSession(vi);
-  if (readMirror(vi, *se, id, out)) return 0;
   std::vector<std::string> keys;
   if (const ViStatus status = resolveInstances(vi, *a, channel, false, keys); status != 0) return status;
+  Session* se = findSession(vi);
+  if (readMirror(vi, *se, id, out)) return 0;
   const std::string& key = keys.front();
   const bool cacheable = sessionFlag(*se, kAttrCache) && (a->flags & kFlagNeverCache) == 0;
   Instance& inst = instanceOf(*a, key);
@@ -307,15 +298,13 @@ ViStatus getAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
     out = inst.value;
     return 0;
   }
-  const std::string passed = passedName(*a, channel, key);
   Value value = inst.value;
   ViStatus status = 0;
   if constexpr (std::is_same_v<In, ViConstString>) {
     se->valueSinkSet = false;
     const std::string cacheValue = value.s;
     lock.unlock();
-    status =
-        reinterpret_cast<ReadAttrViString_CallbackPtr>(read)(vi, 0, passed.c_str(), id, cacheValue.c_str());
+    status = reinterpret_cast<ReadAttrViString_CallbackPtr>(read)(vi, 0, key.c_str(), id, cacheValue.c_str());
     lock.lock();
     se = findSession(vi);
     if (se == nullptr) return kErrorInvalidSession;
@@ -323,7 +312,7 @@ ViStatus getAttribute(ViSession vi, ViConstString channel, ViAttr id, ViInt32 op
   } else {
     In got = Traits<In>::get(value);
     lock.unlock();
-    status = reinterpret_cast<typename Traits<In>::Read>(read)(vi, 0, passed.c_str(), id, &got);
+    status = reinterpret_cast<typename Traits<In>::Read>(read)(vi, 0, key.c_str(), id, &got);
     lock.lock();
     Traits<In>::put(value, got);
   }

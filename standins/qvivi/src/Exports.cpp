@@ -473,10 +473,10 @@ ViStatus readField(ViSession vi, ViAttr id, T* out, F&& field) {
 
 // Runs `f` on each instance a channel argument names.
 template <class F>
-ViStatus onInstances(ViSession vi, ViConstString ch, ViAttr id, bool many, F&& f) {
+ViStatus onInstances(ViSession vi, ViConstString ch, ViAttr id, bool many, F&& f, bool record = true) {
   return onAttribute(vi, id, [&](Attribute& a) {
     std::vector<std::string> keys;
-    const ViStatus status = resolveInstances(vi, a, ch, many, keys);
+    const ViStatus status = resolveInstances(vi, a, ch, many, keys, record);
     if (status == 0)
       for (const std::string& key : keys) f(a, instanceOf(a, key));
     return status;
@@ -698,25 +698,29 @@ ViStatus Ivi_ResetAttribute(ViSession vi, ViConstString ch, ViAttr id) {
   });
 }
 
+// Each validation asks for one instance: one name of the attribute's own repeated capability, or
+// none for a session-wide attribute.
 ViStatus Ivi_ValidateAttrForChannel(ViSession vi, ViConstString ch, ViAttr id) {
-  return onInstances(vi, ch, id, true, [](Attribute&, Instance&) {});
+  return onInstances(vi, ch, id, false, [](Attribute&, Instance&) {});
 }
 ViStatus Ivi_ValidateAttribute(ViSession vi, ViConstString ch, ViAttr id) {
   return Ivi_ValidateAttrForChannel(vi, ch, id);
 }
-// The instance name is checked against the attribute's own repeated capability.
 ViStatus Ivi_ValidateAttrForRepCapName(ViSession vi, ViConstString name, ViAttr id) {
   return Ivi_ValidateAttrForChannel(vi, name, id);
 }
 
+// A question answered with a boolean leaves no error information: false for a name it cannot answer.
 ViBoolean Ivi_AttributeWasSetByUser(ViSession vi, ViConstString ch, ViAttr id) {
   bool marked = false;
-  onInstances(vi, ch, id, false, [&](Attribute&, Instance& inst) { marked = inst.setByUser; });
+  onInstances(
+      vi, ch, id, false, [&](Attribute&, Instance& inst) { marked = inst.setByUser; }, false);
   return marked ? 1 : 0;
 }
 ViBoolean Ivi_AttributeEverSetByUser(ViSession vi, ViConstString ch, ViAttr id) {
   bool marked = false;
-  onInstances(vi, ch, id, false, [&](Attribute&, Instance& inst) { marked = inst.everSetByUser; });
+  onInstances(
+      vi, ch, id, false, [&](Attribute&, Instance& inst) { marked = inst.everSetByUser; }, false);
   return marked ? 1 : 0;
 }
 ViStatus Ivi_AttributeIsCached(ViSession vi, ViConstString ch, ViAttr id, ViBoolean* isCached) {
