@@ -1,6 +1,4 @@
 // The per-session import/export object and the snapshot of the attributes export may write.
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,8 +22,6 @@ using zqivitest::Call;
 using zqivitest::EngineFixture;
 using Definition = impexp_auxTemplate::SessionAttributeDefinition;
 
-const int32_t kEngineAttributes[] = {1050002, 1050003, 1050004, 1050005, 1050006, 1050007, 1050021};
-
 struct Entry {
   int32_t id;
   std::string channel;
@@ -41,17 +37,8 @@ class ImportExportSessionTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    // The stand-in's inherent attributes are writable by anyone; a real engine's are not. Only the
-    // engine's own settings stay as they are, to show they are left out whatever their flags.
-    ViInt32 count = 0;
-    ASSERT_EQ(Ivi_GetNumAttributes(vi_, &count), 0);
-    for (ViInt32 i = 1; i <= count; ++i) {
-      ViAttr id = 0;
-      Ivi_GetNthAttribute(vi_, i, &id);
-      if (std::find(std::begin(kEngineAttributes), std::end(kEngineAttributes), id) ==
-          std::end(kEngineAttributes))
-        Ivi_SetAttributeFlags(vi_, id, 0x10);
-    }
+    // The engine flags its inherent attributes not writable by the user, all but its own settings,
+    // which are left out whatever their flags.
     ASSERT_EQ(Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr), 0);
     markLog();
   }

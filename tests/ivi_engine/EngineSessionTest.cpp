@@ -73,6 +73,57 @@ TEST_F(EngineTest, OptionStringFillsTheInherentAttributes) {
   EXPECT_EQ(Ivi_Simulating(vi), 0);
 }
 
+// The user chooses the session's options; what the driver and the engine say of themselves and of
+// the instrument is set by the driver (option flag 4), and the error information and the channel
+// count by no one.
+TEST_F(EngineTest, InherentAttributesTheUserMayWrite) {
+  const ViSession vi = open("Simulate=1");
+  const struct {
+    ViAttr id;
+    ViInt32 flags;
+  } inherent[] = {
+      {qvivi::kAttrRangeCheck, 0},
+      {qvivi::kAttrQueryInstrStatus, 0},
+      {qvivi::kAttrCache, 0},
+      {qvivi::kAttrSimulate, 0},
+      {qvivi::kAttrRecordCoercions, 0},
+      {qvivi::kAttrInterchangeCheck, 0},
+      {qvivi::kAttrDriverSetup, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrSpecificDriverPrefix, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrResourceDescriptor, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrLogicalName, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrSupportedInstrumentModels, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrGroupCapabilities, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrFirmwareRevision, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrManufacturer, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrInstrumentModel, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrSpecificDriverVendor, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrSpecificDriverDescription, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrClassSpecMajorVersion, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrClassSpecMinorVersion, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrSpecificDriverRevision, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrEngineAddress, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrEngineBoolean, qvivi::kFlagNotUserWritable},
+      {qvivi::kAttrPrimaryError, qvivi::kFlagNotWritable},
+      {qvivi::kAttrSecondaryError, qvivi::kFlagNotWritable},
+      {qvivi::kAttrErrorElaboration, qvivi::kFlagNotWritable},
+      {qvivi::kAttrChannelCount, qvivi::kFlagNotWritable},
+  };
+  for (const auto& a : inherent) {
+    ViInt32 flags = -1;
+    ASSERT_EQ(Ivi_GetAttributeFlags(vi, a.id, &flags), 0);
+    EXPECT_EQ(flags, a.flags) << a.id;
+  }
+  EXPECT_EQ(Ivi_SetAttributeViString(vi, "", qvivi::kAttrSpecificDriverPrefix, QVIVI_OPTION_USER, "Other"),
+            qvivi::kErrorAttrNotWritable);
+  EXPECT_EQ(stringAttr(vi, qvivi::kAttrSpecificDriverPrefix), "Tarvix7391");
+  EXPECT_EQ(Ivi_SetAttributeViString(vi, "", qvivi::kAttrInstrumentModel, QVIVI_OPTION_DRIVER, "7391"), 0);
+  EXPECT_EQ(stringAttr(vi, qvivi::kAttrInstrumentModel), "7391");
+  EXPECT_EQ(Ivi_AttributeWasSetByUser(vi, "", qvivi::kAttrInstrumentModel), 0);
+  EXPECT_EQ(Ivi_SetAttributeViBoolean(vi, "", qvivi::kAttrCache, QVIVI_OPTION_USER, 0), 0);
+  EXPECT_EQ(boolAttr(vi, qvivi::kAttrCache), 0);
+}
+
 TEST_F(EngineTest, ChannelTableNamesCountAndUnknownNames) {
   const ViSession vi = open("");
   ASSERT_EQ(Ivi_BuildChannelTable(vi, "0, 1", 0, nullptr), 0);

@@ -84,22 +84,22 @@ const RegisteredRow kRegisteredRows[] = {
     {1050006, "IVI_ATTR_RECORD_COERCIONS", kBool, "", 0x0, "---"},
     {1050005, "IVI_ATTR_SIMULATE", kBool, "", 0x0, "--c"},
     {1050021, "IVI_ATTR_INTERCHANGE_CHECK", kBool, "", 0x0, "---"},
-    {1050327, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kStr, "", 0x0, "---"},
-    {1050401, "IVI_ATTR_GROUP_CAPABILITIES", kStr, "", 0x0, "---"},
-    {1050514, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kStr, "", 0x0, "---"},
-    {1050302, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kStr, "", 0x0, "---"},
-    {1050513, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kStr, "", 0x0, "---"},
-    {1050515, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kI32, "", 0x0, "---"},
-    {1050516, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kI32, "", 0x0, "---"},
-    {1050551, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kStr, "", 0x0, "---"},
-    {1050511, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kStr, "", 0x0, "---"},
-    {1050512, "IVI_ATTR_INSTRUMENT_MODEL", kStr, "", 0x0, "---"},
-    {1050510, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kStr, "", 0x0, "r--"},
-    {1050304, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kStr, "", 0x0, "---"},
-    {1050305, "IVI_ATTR_LOGICAL_NAME", kStr, "", 0x0, "---"},
-    {1050007, "IVI_ATTR_DRIVER_SETUP", kStr, "", 0x0, "---"},
-    {1050603, "IVI_ATTR_ENGINE_ADDRESS", kAddr, "", 0x0, "---"},
-    {1050704, "IVI_ATTR_ENGINE_BOOLEAN", kBool, "", 0x0, "---"},
+    {1050327, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kStr, "", 0x10, "---"},
+    {1050401, "IVI_ATTR_GROUP_CAPABILITIES", kStr, "", 0x10, "---"},
+    {1050514, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kStr, "", 0x10, "---"},
+    {1050302, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kStr, "", 0x10, "---"},
+    {1050513, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kStr, "", 0x10, "---"},
+    {1050515, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kI32, "", 0x10, "---"},
+    {1050516, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kI32, "", 0x10, "---"},
+    {1050551, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kStr, "", 0x10, "---"},
+    {1050511, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kStr, "", 0x10, "---"},
+    {1050512, "IVI_ATTR_INSTRUMENT_MODEL", kStr, "", 0x10, "---"},
+    {1050510, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kStr, "", 0x10, "r--"},
+    {1050304, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kStr, "", 0x10, "---"},
+    {1050305, "IVI_ATTR_LOGICAL_NAME", kStr, "", 0x10, "---"},
+    {1050007, "IVI_ATTR_DRIVER_SETUP", kStr, "", 0x10, "---"},
+    {1050603, "IVI_ATTR_ENGINE_ADDRESS", kAddr, "", 0x10, "---"},
+    {1050704, "IVI_ATTR_ENGINE_BOOLEAN", kBool, "", 0x10, "---"},
     {1100103, "TARVIX_ATTR_DAQ_DEVICE_ID", kI32, "", 0x18, "---"},
     {1100105, "TARVIX_ATTR_PRODUCT_CODE", kI32, "", 0x4, "---"},
     {1150104, "TARVIX_ATTR_SERIAL_NUMBER", kStr, "", 0x4030, "---"},
@@ -848,11 +848,14 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   // No attribute takes an infinite value: the document is refused before anything is set.
   const std::string beyondLargest = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                  R"({"id": 1250002, "channel": "1", "value": 1.8e308})");
-  // A channel for a session-wide attribute, none for a channel-based one.
+  // A channel for a session-wide attribute, none for a channel-based one, and what the driver says of
+  // itself, which no user sets.
   const std::string sessionWideOnAChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                          R"({"id": 1150100, "channel": "1", "value": 40})");
   const std::string noChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                              R"({"id": 1250001, "channel": "", "value": 2.0})");
+  const std::string driverPrefix = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
+                                                R"({"id": 1050302, "channel": "", "value": "Other"})");
   auto importOf = [&](const std::string& text) {
     return [&, text] {
       return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(text.size() + 1),
@@ -888,6 +891,7 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
       {"a channel for a session-wide attribute", importOf(sessionWideOnAChannel),
        static_cast<ViStatus>(0xBFFA0020)},
       {"no channel for a channel-based attribute", importOf(noChannel), static_cast<ViStatus>(0xBFFA0020)},
+      {"the driver prefix", importOf(driverPrefix), static_cast<ViStatus>(0xBFFA000D)},
       {"a restore refused while it is applied",
        [&] {
          qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, kRefused);
@@ -943,7 +947,8 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
 
 // Every refusal of the engine is the session's error, which the user's error query reads. A channel
 // name names an instance of the attribute: none of a session-wide one, one channel where a question
-// asks about one instance.
+// asks about one instance. What the driver and the instrument are is not the user's to set, and no
+// document holds it.
 TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
   // The auxiliary library reads the values it exports through the resident plug-in.
   std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
@@ -954,6 +959,7 @@ TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
   ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", pollInterval, 20), 0);
   ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, nullptr, pollInterval, 21), 0);
   const std::string document = exportedDocument(vi_);
+  const std::string prefix = text("", qvivi::kAttrSpecificDriverPrefix);
   ViInt32 i32 = 0;
   ViReal64 r64 = 0.0;
   ViBoolean setByUser = 7;
@@ -985,6 +991,12 @@ TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
       {"whether the user set a channel-based one, on no channel",
        [&] { return TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_VERTICAL_RANGE, &setByUser); },
        kChannel},
+      {"the driver prefix",
+       [&] { return TarvixSub_SetAttributeViString(vi_, "", qvivi::kAttrSpecificDriverPrefix, "Other"); },
+       kNotWritable},
+      {"the instrument model",
+       [&] { return TarvixSub_SetAttributeViString(vi_, "", qvivi::kAttrInstrumentModel, "Other"); },
+       kNotWritable},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);
@@ -994,5 +1006,12 @@ TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
   }
   EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", pollInterval, &i32), 0);
   EXPECT_EQ(i32, 21);
+  EXPECT_EQ(text("", qvivi::kAttrSpecificDriverPrefix), prefix);
+  EXPECT_EQ(text("", qvivi::kAttrInstrumentModel), "7391");
+  EXPECT_EQ(exportedDocument(vi_), document);
+  // The driver's own write reaches it; even one that the engine counts as the user's stays out of
+  // the document.
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", qvivi::kAttrSpecificDriverPrefix, 0, "Other"), 0);
+  EXPECT_EQ(text("", qvivi::kAttrSpecificDriverPrefix), "Other");
   EXPECT_EQ(exportedDocument(vi_), document);
 }

@@ -108,7 +108,8 @@ typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelNa
 
 // Option flags of the typed get, set and check calls. Every set marks the value as set by the user
 // unless it passes QVIVI_OPTION_DRIVER, which sets it as the driver's and leaves the mark as it was;
-// QVIVI_OPTION_USER makes a call on the user's behalf, refused on an attribute hidden from the user.
+// QVIVI_OPTION_USER makes a call on the user's behalf, refused on an attribute hidden from the user
+// and on one not the user's to write (among the inherent attributes all but the session's options).
 //
 // A channel name names instances of an attribute: none of a session-wide one (null or ""), a name of
 // its repeated capability of a repeated one, or, for a set, check, invalidation or reset, a list, ""

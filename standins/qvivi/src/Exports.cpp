@@ -137,45 +137,55 @@ R call(qvivi_test::Call which, F&& body, const Args&... args) {
   }
 }
 
-// Inherent attributes of a new session and their option names.
+// Inherent attributes of a new session, their option names and flags: the user chooses the
+// session's options, reads what the driver and the engine say of themselves and the instrument but
+// does not choose it, and no one writes the error information and the channel count.
 struct Inherent {
   ViAttr id;
   const char* name;
   ViInt32 type;
   const char* option;
   int64_t initial;
+  ViInt32 flags;
 };
 constexpr Inherent kInherentFlags[] = {
-    {kAttrRangeCheck, "IVI_ATTR_RANGE_CHECK", kTypeViBoolean, "RangeCheck", 1},
-    {kAttrQueryInstrStatus, "IVI_ATTR_QUERY_INSTRUMENT_STATUS", kTypeViBoolean, "QueryInstrStatus", 0},
-    {kAttrCache, "IVI_ATTR_CACHE", kTypeViBoolean, "Cache", 1},
-    {kAttrSimulate, "IVI_ATTR_SIMULATE", kTypeViBoolean, "Simulate", 0},
-    {kAttrRecordCoercions, "IVI_ATTR_RECORD_COERCIONS", kTypeViBoolean, "RecordCoercions", 0},
-    {kAttrInterchangeCheck, "IVI_ATTR_INTERCHANGE_CHECK", kTypeViBoolean, "InterchangeCheck", 0},
+    {kAttrRangeCheck, "IVI_ATTR_RANGE_CHECK", kTypeViBoolean, "RangeCheck", 1, 0},
+    {kAttrQueryInstrStatus, "IVI_ATTR_QUERY_INSTRUMENT_STATUS", kTypeViBoolean, "QueryInstrStatus", 0, 0},
+    {kAttrCache, "IVI_ATTR_CACHE", kTypeViBoolean, "Cache", 1, 0},
+    {kAttrSimulate, "IVI_ATTR_SIMULATE", kTypeViBoolean, "Simulate", 0, 0},
+    {kAttrRecordCoercions, "IVI_ATTR_RECORD_COERCIONS", kTypeViBoolean, "RecordCoercions", 0, 0},
+    {kAttrInterchangeCheck, "IVI_ATTR_INTERCHANGE_CHECK", kTypeViBoolean, "InterchangeCheck", 0, 0},
 };
 constexpr Inherent kInherentOthers[] = {
-    {kAttrDriverSetup, "IVI_ATTR_DRIVER_SETUP", kTypeViString, "DriverSetup", 0},
-    {kAttrPrimaryError, "IVI_ATTR_PRIMARY_ERROR", kTypeViInt32, nullptr, 0},
-    {kAttrSecondaryError, "IVI_ATTR_SECONDARY_ERROR", kTypeViInt32, nullptr, 0},
-    {kAttrErrorElaboration, "IVI_ATTR_ERROR_ELABORATION", kTypeViString, nullptr, 0},
-    {kAttrChannelCount, "IVI_ATTR_CHANNEL_COUNT", kTypeViInt32, nullptr, 0},
-    {kAttrSpecificDriverPrefix, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kTypeViString, nullptr, 0},
-    {kAttrResourceDescriptor, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kTypeViString, nullptr, 0},
-    {kAttrLogicalName, "IVI_ATTR_LOGICAL_NAME", kTypeViString, nullptr, 0},
-    {kAttrSupportedInstrumentModels, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kTypeViString, nullptr, 0},
-    {kAttrGroupCapabilities, "IVI_ATTR_GROUP_CAPABILITIES", kTypeViString, nullptr, 0},
-    {kAttrFirmwareRevision, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kTypeViString, nullptr, 0},
-    {kAttrManufacturer, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kTypeViString, nullptr, 0},
-    {kAttrInstrumentModel, "IVI_ATTR_INSTRUMENT_MODEL", kTypeViString, nullptr, 0},
-    {kAttrSpecificDriverVendor, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kTypeViString, nullptr, 0},
-    {kAttrSpecificDriverDescription, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kTypeViString, nullptr, 0},
+    {kAttrDriverSetup, "IVI_ATTR_DRIVER_SETUP", kTypeViString, "DriverSetup", 0, kFlagNotUserWritable},
+    {kAttrPrimaryError, "IVI_ATTR_PRIMARY_ERROR", kTypeViInt32, nullptr, 0, kFlagNotWritable},
+    {kAttrSecondaryError, "IVI_ATTR_SECONDARY_ERROR", kTypeViInt32, nullptr, 0, kFlagNotWritable},
+    {kAttrErrorElaboration, "IVI_ATTR_ERROR_ELABORATION", kTypeViString, nullptr, 0, kFlagNotWritable},
+    {kAttrChannelCount, "IVI_ATTR_CHANNEL_COUNT", kTypeViInt32, nullptr, 0, kFlagNotWritable},
+    {kAttrSpecificDriverPrefix, "IVI_ATTR_SPECIFIC_DRIVER_PREFIX", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrResourceDescriptor, "IVI_ATTR_IO_RESOURCE_DESCRIPTOR", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrLogicalName, "IVI_ATTR_LOGICAL_NAME", kTypeViString, nullptr, 0, kFlagNotUserWritable},
+    {kAttrSupportedInstrumentModels, "IVI_ATTR_SUPPORTED_INSTRUMENT_MODELS", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrGroupCapabilities, "IVI_ATTR_GROUP_CAPABILITIES", kTypeViString, nullptr, 0, kFlagNotUserWritable},
+    {kAttrFirmwareRevision, "IVI_ATTR_INSTRUMENT_FIRMWARE_REVISION", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrManufacturer, "IVI_ATTR_INSTRUMENT_MANUFACTURER", kTypeViString, nullptr, 0, kFlagNotUserWritable},
+    {kAttrInstrumentModel, "IVI_ATTR_INSTRUMENT_MODEL", kTypeViString, nullptr, 0, kFlagNotUserWritable},
+    {kAttrSpecificDriverVendor, "IVI_ATTR_SPECIFIC_DRIVER_VENDOR", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrSpecificDriverDescription, "IVI_ATTR_SPECIFIC_DRIVER_DESCRIPTION", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
     {kAttrClassSpecMajorVersion, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MAJOR_VERSION", kTypeViInt32, nullptr,
-     0},
+     0, kFlagNotUserWritable},
     {kAttrClassSpecMinorVersion, "IVI_ATTR_SPECIFIC_DRIVER_CLASS_SPEC_MINOR_VERSION", kTypeViInt32, nullptr,
-     0},
-    {kAttrSpecificDriverRevision, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kTypeViString, nullptr, 0},
-    {kAttrEngineAddress, "IVI_ATTR_ENGINE_ADDRESS", kTypeViAddr, nullptr, 0},
-    {kAttrEngineBoolean, "IVI_ATTR_ENGINE_BOOLEAN", kTypeViBoolean, nullptr, 0},
+     0, kFlagNotUserWritable},
+    {kAttrSpecificDriverRevision, "IVI_ATTR_SPECIFIC_DRIVER_REVISION", kTypeViString, nullptr, 0,
+     kFlagNotUserWritable},
+    {kAttrEngineAddress, "IVI_ATTR_ENGINE_ADDRESS", kTypeViAddr, nullptr, 0, kFlagNotUserWritable},
+    {kAttrEngineBoolean, "IVI_ATTR_ENGINE_BOOLEAN", kTypeViBoolean, nullptr, 0, kFlagNotUserWritable},
 };
 
 bool parseBoolean(const std::string& text, int64_t& out) {
@@ -531,15 +541,13 @@ ViStatus Ivi_SpecificDriverNew(ViConstString prefix, ViConstString optionString,
   for (const Inherent& flag : kInherentFlags) {
     Value initial;
     initial.i = flag.initial;
-    addInherent(se, flag.id, flag.name, flag.type, 0, initial);
+    addInherent(se, flag.id, flag.name, flag.type, flag.flags, initial);
   }
-  for (const Inherent& other : kInherentOthers) addInherent(se, other.id, other.name, other.type, 0, Value{});
+  for (const Inherent& other : kInherentOthers)
+    addInherent(se, other.id, other.name, other.type, other.flags, Value{});
   se.attributes[kAttrSpecificDriverPrefix].defaultValue.s = prefix != nullptr ? prefix : "";
   if (const ViStatus status = parseOptions(optionString != nullptr ? optionString : "", se); status != 0)
     return status;
-  for (const ViAttr readOnly :
-       {kAttrPrimaryError, kAttrSecondaryError, kAttrErrorElaboration, kAttrChannelCount})
-    se.attributes[readOnly].flags = kFlagNotWritable;
   State& s = state();
   Lock lock(s.mutex);
   const ViSession vi = s.nextSession++;
