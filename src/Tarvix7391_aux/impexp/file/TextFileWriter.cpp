@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kFile = "impexp/file/TextFileWriter";
 // As many symbolic links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
+// How often a file that another writer replaced between its open and its check is opened again.
+constexpr int kMaxReopens = 40;
 // How long an in-place write waits for another writer's lock: a holder that keeps it longer fails
 // the export instead of hanging it.
 constexpr std::chrono::seconds kLockWait{10};
@@ -234,7 +236,15 @@ TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path 
     }
 
     struct stat file {};
-    if (::fstat(descriptor_, &file) != 0) fail(path_, 25);
+    for (int reopens = 0;; ++reopens) {
+      if (::fstat(descriptor_, &file) != 0) fail(path_, 25);
+      // A file without a name was replaced since it was opened: written in place, it would change
+      // under a reader that still holds it while the name shows another file.
+      if (file.st_nlink > 0 || reopens == kMaxReopens) break;
+      ::close(descriptor_);
+      descriptor_ = openRegularFile(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW);
+      if (descriptor_ < 0) fail(path_, 25);
+    }
     Attributes attributes;
     if (file.st_nlink == 1 && file.st_uid == ::geteuid() && readAttributes(descriptor_, attributes)) {
       const int target = descriptor_;
