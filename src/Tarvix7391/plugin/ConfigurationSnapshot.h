@@ -44,11 +44,11 @@ class tConfigurationSnapshot {
   // user set. The first failing read ends the capture with its status and keeps nothing.
   ViStatus capture(ViSession vi, APIAttributeMap& attributes);
   // Writes back the composite attributes first, then the others, in capture order: every instance
-  // the user had set, as the user's again; every
-  // other instance whose value now reads differently, or whose value only the engine keeps for the
-  // device, as the driver's (option bit 4, so it stays unmarked). Written first, a composite sets its
-  // parts again before their own values come back. The first failing write ends it. The session's error
-  // information stays as it was before the call, with a failure of the call recorded after it.
+  // the user had set, as the user's again; every other instance whose value now reads differently,
+  // or whose value only the engine keeps for the device, as the driver's (option bit 4, so it stays
+  // unmarked). Written first, a composite sets its parts again before their own values come back.
+  // The first failing write ends it. The session's error information stays as it was before the
+  // call, with a failure of the call recorded after it.
   ViStatus restore(ViSession vi);
   bool empty() const { return entries_.empty(); }
 
