@@ -1,7 +1,10 @@
 // Whole-file reads and writes of configuration documents.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -225,6 +229,12 @@ TEST(TextFileWriter, WritesWhereEveryNameOfTheFileSeesIt) {
                                                               "second.json", "shared.json", "sub"}));
     EXPECT_EQ(names(folder.path() / "sub"),
               (std::vector<std::string>{"inner.json", "made.json", "target.json"}));
+    // A link under /proc to an open file that has a name leads to that name, as the kernel follows it.
+    const int held = ::open(own.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    impexp::TextFileWriter(("/proc/self/fd/" + std::to_string(held)).c_str()).write("via proc", 8);
+    ::close(held);
+    EXPECT_EQ(contents(own), "via proc");
   });
 }
 
@@ -461,8 +471,20 @@ TEST(TextFileWriter, RefusesWhatCannotBeWritten) {
   std::filesystem::create_symlink("loop.json", loop);
   const std::string intoNoFolder = (folder.path() / "into-absent.json").string();
   std::filesystem::create_symlink("absent/doc.json", intoNoFolder);
+  // A path the reader refuses as too long, though its folders could be walked apart.
+  std::filesystem::path deep = folder.path();
+  while (deep.string().size() + 1 + NAME_MAX + 1 + 40 < PATH_MAX) deep /= std::string(NAME_MAX, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string tooLong = (deep / std::string(PATH_MAX - deep.string().size() - 1, 'f')).string();
+  ASSERT_EQ(tooLong.size(), static_cast<size_t>(PATH_MAX));
+  // A link under /proc to an open file that no longer has a name: its text names no path.
+  const std::string deleted = folder.write("del.json", "earlier");
+  const int held = ::open(deleted.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::unlink(deleted.c_str()), 0);
+  const std::string heldLink = "/proc/self/fd/" + std::to_string(held);
   for (const std::string& path :
-       {directory, noFolder, fifo, loop, intoNoFolder, directory + "/", std::string()}) {
+       {directory, noFolder, fifo, loop, intoNoFolder, directory + "/", tooLong, heldLink, std::string()}) {
     const qvtest::RaisedError r = raised([&] { impexp::TextFileWriter writer(path.c_str()); });
     EXPECT_EQ(r.code, static_cast<int32_t>(0xBFFA0004)) << path;
     EXPECT_EQ(r.constant, "ivierrors::ERR_WRITING_FILE");
@@ -471,6 +493,174 @@ TEST(TextFileWriter, RefusesWhatCannotBeWritten) {
     EXPECT_EQ(r.orderedData, "[" + usagePath(path) + "]");
   }
   EXPECT_EQ(raised([] { impexp::TextFileWriter writer(nullptr); }).code, static_cast<int32_t>(0xBFFA0004));
+  EXPECT_EQ(raised([&] { impexp::TextFileReader reader(tooLong.c_str()); }).code,
+            static_cast<int32_t>(0xBFFA0003));
+  EXPECT_EQ(names(deep), std::vector<std::string>{});
+  EXPECT_EQ(names(folder.path()),
+            (std::vector<std::string>{std::string(NAME_MAX, 'd'), "fifo", "into-absent.json", "loop.json"}));
+  char bytes[16] = {};
+  EXPECT_EQ(::pread(held, bytes, sizeof bytes, 0), 7);
+  EXPECT_EQ(std::string(bytes), "earlier");
+  ::close(held);
+}
+
+// Runs `work` in a child process that has become the user `uid` (group `gid`, supplementary groups
+// `groups`); its exit code, or kCannotSwitch when the process may not switch.
+// Runs `work` in a child process: its exit code, or 200 plus the signal that ended it.
+int inChild(const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(work());
+  int status = -1;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+constexpr int kCannotSwitch = 100;
+int asUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& work) {
+  return inChild([&] {
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      return kCannotSwitch;
+    return work();
+  });
+}
+
+// An export of `document` to `path`: 0, or 1 when refused with 0xBFFA0004 (2 for another failure).
+int exportNew(const std::string& path, const std::string& document = "new") {
+  const qvtest::RaisedError r =
+      raised([&] { impexp::TextFileWriter(path.c_str()).write(document.data(), document.size()); });
+  return !r.thrown ? 0 : r.code == static_cast<int32_t>(0xBFFA0004) ? 1 : 2;
+}
+
+// Whether a plain open of `path` for writing with creation succeeds (0) or is refused (1).
+int openForWriting(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) return 1;
+  ::close(descriptor);
+  return 0;
+}
+
+// A user id that names no user here.
+uid_t unusedId() {
+  uid_t id = 62011;
+  while (::getpwuid(id) != nullptr || ::getgrgid(id) != nullptr) ++id;
+  return id;
+}
+
+// A file's content and inode.
+std::pair<std::string, ino_t> identity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {contents(path), info.st_ino};
+}
+
+int kernelSetting(const char* name) {
+  int value = 0;
+  std::ifstream((std::string("/proc/sys/fs/") + name)) >> value;
+  return value;
+}
+
+// In a sticky folder that others may write to, a symbolic link or a file that another user planted
+// (owned by neither the exporter nor the folder's owner) would let that user choose where an export
+// writes or read what it wrote: refused, where the kernel's protections (fs.protected_symlinks,
+// fs.protected_regular) refuse a plain open, and also where the system has them off. An export is
+// refused wherever a plain open for writing with creation by the same user is.
+TEST(TextFileWriter, RefusesALinkOrFileThatAnotherUserPlantedInAStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to act as two other users";
+  const uid_t kPlanter = 65534;
+  const uid_t kExporter = unusedId();
+  constexpr gid_t kShared = 65534;
+  const int symlinks = kernelSetting("protected_symlinks");
+  const int regular = kernelSetting("protected_regular");
+  struct Case {
+    const char* what;
+    uid_t exporter;
+    std::function<std::string(const qvtest::TempFolder&)> plant;  // the path exported to
+    std::string file;  // the file the path leads to (relative), "" for one not made yet
+    bool refused;      // the export, which leaves that file as it was
+    bool openRefused;  // a plain open for writing with creation, with the system's settings
+  };
+  const auto planted = [](const qvtest::TempFolder& folder, const std::string& name,
+                          const std::string& target, uid_t owner) {
+    const std::string link = (folder.path() / "sticky" / name).string();
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+    return link;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link to the exporter's file", kExporter,
+       [&](const qvtest::TempFolder& f) {
+         return planted(f, "link.json", (f.path() / "home/own.json"), kPlanter);
+       },
+       "home/own.json", true, symlinks >= 1},
+      {"another user's link to a file of root, exported by root", 0,
+       [&](const qvtest::TempFolder& f) {
+         return planted(f, "link.json", (f.path() / "root.json"), kPlanter);
+       },
+       "root.json", true, symlinks >= 1},
+      {"another user's link to a file not made yet in the exporter's folder", kExporter,
+       [&](const qvtest::TempFolder& f) {
+         return planted(f, "link.json", (f.path() / "home/new.json"), kPlanter);
+       },
+       "", true, symlinks >= 1},
+      {"another user's file, writable by all", kExporter,
+       [&](const qvtest::TempFolder& f) {
+         const std::string file = f.write("sticky/file.json", "planted");
+         EXPECT_EQ(::chown(file.c_str(), kPlanter, kPlanter), 0);
+         EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
+         return file;
+       },
+       "sticky/file.json", true, regular >= 1},
+      {"the exporter's own link", kExporter,
+       [&](const qvtest::TempFolder& f) {
+         return planted(f, "link.json", (f.path() / "home/own.json"), kExporter);
+       },
+       "home/own.json", false, false},
+      {"a link of the folder's owner", kExporter,
+       [&](const qvtest::TempFolder& f) { return planted(f, "link.json", (f.path() / "home/own.json"), 0); },
+       "home/own.json", false, false},
+      // Such a folder is left to its group at the usual level 1.
+      {"another user's file in a sticky folder of a group", kExporter,
+       [&](const qvtest::TempFolder& f) {
+         const std::string file = f.write("group/file.json", "planted");
+         EXPECT_EQ(::chown((f.path() / "group").c_str(), 0, kShared), 0);
+         EXPECT_EQ(::chmod((f.path() / "group").c_str(), 01770), 0);
+         EXPECT_EQ(::chown(file.c_str(), kPlanter, kShared), 0);
+         EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
+         return file;
+       },
+       "group/file.json", regular >= 2, regular >= 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvtest::TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    std::filesystem::create_directories(folder.path() / "sticky");
+    ASSERT_EQ(::chmod((folder.path() / "sticky").c_str(), 01777), 0);
+    const std::string own = folder.write("home/own.json", "own");
+    ASSERT_EQ(::chown((folder.path() / "home").c_str(), kExporter, kExporter), 0);
+    ASSERT_EQ(::chown(own.c_str(), kExporter, kExporter), 0);
+    folder.write("root.json", "root");
+    const std::string path = c.plant(folder);
+    const std::vector<std::string> planted = names(folder.path() / "sticky");
+    const std::string file = c.file.empty() ? "" : (folder.path() / c.file).string();
+    const std::pair<std::string, ino_t> before = identity(file);
+    const std::vector<gid_t> groups = c.exporter == 0 ? std::vector<gid_t>{} : std::vector<gid_t>{kShared};
+    const int exported = asUser(c.exporter, c.exporter, groups, [&] { return exportNew(path); });
+    if (exported == kCannotSwitch) GTEST_SKIP() << "the process may not become user " << c.exporter;
+    EXPECT_EQ(exported, c.refused ? 1 : 0);
+    if (c.refused) {
+      EXPECT_EQ(identity(file), before);
+    } else {
+      EXPECT_EQ(contents(file), "new");
+    }
+    EXPECT_EQ(names(folder.path() / "home"), std::vector<std::string>{"own.json"});
+    EXPECT_EQ(names(folder.path() / "sticky"), planted);
+    // What the kernel does with the system's settings, which the export never refuses less than.
+    EXPECT_EQ(asUser(c.exporter, c.exporter, groups, [&] { return openForWriting(path); }),
+              c.openRefused ? 1 : 0)
+        << "fs.protected_symlinks " << symlinks << ", fs.protected_regular " << regular;
+  }
 }
 
 }  // namespace

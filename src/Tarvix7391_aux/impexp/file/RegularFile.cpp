@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 namespace impexp {
+
+bool isTooLongAPath(const std::string& path) { return path.size() >= PATH_MAX; }
 
 int openRegularFile(int folder, const char* path, int flags) {
   const int descriptor = ::openat(folder, path, flags | O_NONBLOCK | O_CLOEXEC, 0666);

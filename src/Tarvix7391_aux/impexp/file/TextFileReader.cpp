@@ -31,7 +31,7 @@ constexpr const char* kFile = "impexp/file/TextFileReader";
 }  // namespace
 
 TextFileReader::TextFileReader(const char* path) : path_(path != nullptr ? path : "") {
-  if (path_.empty()) failOpen(path_);
+  if (path_.empty() || isTooLongAPath(path_)) failOpen(path_);
   descriptor_ = openRegularFile(AT_FDCWD, path_.c_str(), O_RDONLY);
   if (descriptor_ < 0) failOpen(path_);
 }

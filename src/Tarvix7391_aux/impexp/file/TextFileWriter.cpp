@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 #include <tuple>
 
@@ -27,8 +29,9 @@ namespace {
 constexpr const char* kFile = "impexp/file/TextFileWriter";
 // As many symbolic links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
-// How often a file that another writer replaced between its open and its check is opened again.
-constexpr int kMaxReopens = 40;
+// How often the way to write is decided again when another writer changed what the name holds
+// between two steps.
+constexpr int kMaxDecisions = 40;
 // How long an in-place write waits for another writer's lock: a holder that keeps it longer fails
 // the export instead of hanging it.
 constexpr std::chrono::seconds kLockWait{10};
@@ -167,6 +170,29 @@ bool reproduce(int descriptor, const struct stat& target, const TextFileWriter::
          made.st_uid == target.st_uid && made.st_gid == target.st_gid && (made.st_mode & 07777) == mode;
 }
 
+// The level of the kernel's protection of regular files in sticky folders (fs.protected_regular);
+// the strictest where it cannot be read.
+int protectedRegularLevel() {
+  int level = 2;
+  std::ifstream setting("/proc/sys/fs/protected_regular");
+  return setting >> level ? level : 2;
+}
+
+// Whether the kernel's protections of sticky folders (fs.protected_symlinks, fs.protected_regular)
+// keep this process from `entry` of the folder: a symbolic link it would follow, or a file it would
+// open for writing with creation, that neither it nor the folder's owner owns, where others may add
+// to the folder. Applied also where the system has them off, as a link or file planted there by
+// another user redirects an export to where that user wants it; a folder only its group may write
+// to only at the system's level 2, as the usual level 1 leaves such folders to their group.
+bool stickyFolderRefuses(int folder, const struct stat& entry) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return true;
+  if ((info.st_mode & S_ISVTX) == 0 || entry.st_uid == ::geteuid() || entry.st_uid == info.st_uid)
+    return false;
+  if ((info.st_mode & S_IWOTH) != 0) return true;
+  return S_ISREG(entry.st_mode) && (info.st_mode & S_IWGRP) != 0 && protectedRegularLevel() >= 2;
+}
+
 // An exclusive lock on the file, so that two writers in place never mix their bytes; a file system
 // that locks nothing is written unlocked. Asked for often, so that readers that come and go keep
 // no writer out for long.
@@ -203,77 +229,112 @@ bool reserve(int descriptor, const char* bytes, size_t length, off_t earlier) {
 void pretendPlainFileSystemForTesting(bool plain) { plainFileSystem = plain; }
 
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
+  bool decided = false;
   try {
-    if (path_.empty()) fail(path_, 25);
-    auto [folder, name] = split(path_);
-    openFolder(folder, AT_FDCWD);
-    name_ = std::move(name);
-    for (int links = 0;; ++links) {
-      if (name_.empty()) fail(path_, 25);
-      // Not truncated here: the content goes only when the new text is written.
-      descriptor_ = openRegularFile(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW);
-      if (descriptor_ >= 0) break;
-      struct stat entry {};
-      if (::fstatat(folder_, name_.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) fail(path_, 25);
-        // Made as any new file there is made; it takes the name only with its whole content.
-        startNewFile(0666);
-        struct stat made {};
-        if (descriptor_ < 0 || ::fstat(descriptor_, &made) != 0) fail(path_, 25);
-        way_ = Way::kCreate;
-        mode_ = made.st_mode & 07777;
-        return;
-      }
-      if (!S_ISLNK(entry.st_mode) || links == kMaxLinks) fail(path_, 25);
-      // The file a symbolic link names is the one replaced; a relative link from the link's folder.
-      std::string target(PATH_MAX, '\0');
-      const ssize_t length = ::readlinkat(folder_, name_.c_str(), target.data(), target.size());
-      if (length <= 0 || static_cast<size_t>(length) >= target.size()) fail(path_, 25);
-      target.resize(static_cast<size_t>(length));
-      std::tie(folder, name) = split(target);
-      openFolder(folder, folder_);
-      name_ = std::move(name);
-    }
-
-    struct stat file {};
-    for (int reopens = 0;; ++reopens) {
-      if (::fstat(descriptor_, &file) != 0) fail(path_, 25);
-      // A file without a name was replaced since it was opened: written in place, it would change
-      // under a reader that still holds it while the name shows another file.
-      if (file.st_nlink > 0 || reopens == kMaxReopens) break;
-      ::close(descriptor_);
-      descriptor_ = openRegularFile(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW);
-      if (descriptor_ < 0) fail(path_, 25);
-    }
-    Attributes attributes;
-    if (file.st_nlink == 1 && file.st_uid == ::geteuid() && readAttributes(descriptor_, attributes)) {
-      const int target = descriptor_;
-      // Readable by the owner alone until it has the target's owner, group and permissions.
-      startNewFile(0600);
-      if (descriptor_ >= 0 && reproduce(descriptor_, file, attributes)) {
-        ::close(target);
-        way_ = Way::kReplace;
-        mode_ = file.st_mode & 07777;
-        attributes_ = std::move(attributes);
-        return;
-      }
-      discardNewFile();
-      descriptor_ = target;
-    }
-    way_ = Way::kInPlace;
+    // A longer path is refused as the reader refuses it, though the folders could be walked apart.
+    decided = !path_.empty() && !isTooLongAPath(path_) && decide();
   } catch (...) {
-    discardNewFile();
-    if (folder_ >= 0) ::close(folder_);
+    release();
     throw;
+  }
+  if (!decided) {
+    release();
+    fail(path_, 25);
   }
 }
 
-TextFileWriter::~TextFileWriter() {
+TextFileWriter::~TextFileWriter() { release(); }
+
+void TextFileWriter::release() {
   discardNewFile();
+  if (target_ >= 0) ::close(target_);
+  target_ = -1;
   if (folder_ >= 0) ::close(folder_);
+  folder_ = -1;
 }
 
-void TextFileWriter::openFolder(const std::string& folder, int base) {
+bool TextFileWriter::decide() {
+  for (int round = 0; round < kMaxDecisions; ++round) {
+    discardNewFile();
+    if (target_ >= 0) ::close(target_);
+    target_ = -1;
+    const Found found = resolve();
+    if (found == Found::kRefused) return false;
+    // The kernel follows the path itself, with its own protections, and must reach what the walk
+    // reached: a link under /proc that names no path (a file without a name), or a link changed
+    // since, leads elsewhere. Not truncated here: the content goes only when the new text is written.
+    const int opened = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (found == Found::kNothing) {
+      if (opened >= 0) {
+        struct stat seen {};
+        const bool regular = ::fstat(opened, &seen) == 0 && S_ISREG(seen.st_mode);
+        ::close(opened);
+        if (!regular) return false;
+        continue;
+      }
+      if (errno != ENOENT) return false;
+      // Made as any new file there is made; it takes the name only with its whole content.
+      startNewFile(0666);
+      struct stat made {};
+      if (descriptor_ < 0 || ::fstat(descriptor_, &made) != 0) return false;
+      way_ = Way::kCreate;
+      mode_ = made.st_mode & 07777;
+      return true;
+    }
+    if (opened < 0) {
+      if (errno == ENOENT) continue;
+      return false;
+    }
+    target_ = opened;
+    struct stat file {};
+    if (::fstat(target_, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    if (!namesTarget()) continue;
+    if (stickyFolderRefuses(folder_, file)) return false;
+    Attributes attributes;
+    if (file.st_nlink == 1 && file.st_uid == ::geteuid() && readAttributes(target_, attributes)) {
+      // Readable by the owner alone until it has the target's owner, group and permissions.
+      startNewFile(0600);
+      if (descriptor_ >= 0 && reproduce(descriptor_, file, attributes)) {
+        way_ = Way::kReplace;
+        mode_ = file.st_mode & 07777;
+        attributes_ = std::move(attributes);
+        return true;
+      }
+      discardNewFile();
+    }
+    way_ = Way::kInPlace;
+    return true;
+  }
+  return false;
+}
+
+TextFileWriter::Found TextFileWriter::resolve() {
+  auto [folder, name] = split(path_);
+  if (!openFolder(folder, AT_FDCWD)) return Found::kRefused;
+  name_ = std::move(name);
+  for (int links = 0;; ++links) {
+    if (name_.empty()) return Found::kRefused;
+    // Held while it is looked at, so that the checks and the text read are of one entry.
+    const int entry = ::openat(folder_, name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0) return errno == ENOENT ? Found::kNothing : Found::kRefused;
+    struct stat info {};
+    const bool known = ::fstat(entry, &info) == 0;
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = -1;
+    // The file a symbolic link names is the one written; a relative link from the link's folder.
+    if (known && S_ISLNK(info.st_mode) && links < kMaxLinks && !stickyFolderRefuses(folder_, info))
+      length = ::readlinkat(entry, "", target.data(), target.size());
+    ::close(entry);
+    if (known && S_ISREG(info.st_mode)) return Found::kFile;
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return Found::kRefused;
+    target.resize(static_cast<size_t>(length));
+    std::tie(folder, name) = split(target);
+    if (!openFolder(folder, folder_)) return Found::kRefused;
+    name_ = std::move(name);
+  }
+}
+
+bool TextFileWriter::openFolder(const std::string& folder, int base) {
   bool readable = true;
   int opened = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder the process may add to but not list is still a place for the new file.
@@ -281,10 +342,19 @@ void TextFileWriter::openFolder(const std::string& folder, int base) {
     readable = false;
     opened = ::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  if (opened < 0) fail(path_, 25);
+  if (opened < 0) return false;
   if (folder_ >= 0) ::close(folder_);
   folder_ = opened;
   folderReadable_ = readable;
+  return true;
+}
+
+bool TextFileWriter::namesTarget() const {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(target_, &held) == 0 &&
+         ::fstatat(folder_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 void TextFileWriter::startNewFile(mode_t mode) {
@@ -329,7 +399,7 @@ bool TextFileWriter::giveName() {
 }
 
 int32_t TextFileWriter::write(const char* bytes, size_t length) {
-  if (descriptor_ < 0) fail(path_, 44);
+  if (descriptor_ < 0 && target_ < 0) fail(path_, 44);
   if (way_ == Way::kInPlace) {
     writeInPlace(bytes, length);
   } else {
@@ -348,26 +418,29 @@ void TextFileWriter::replace(const char* bytes, size_t length) {
     discardNewFile();
     fail(path_, 44);
   }
-  // From here the descriptor is the target's, so a further write goes in place.
+  // From here the new file is the target, so a further write goes in place.
+  if (target_ >= 0) ::close(target_);
+  target_ = descriptor_;
+  descriptor_ = -1;
   way_ = Way::kInPlace;
-  const bool synced = folderReadable_ ? ::fsync(folder_) == 0 : ::syncfs(descriptor_) == 0;
+  const bool synced = folderReadable_ ? ::fsync(folder_) == 0 : ::syncfs(target_) == 0;
   if (!synced) fail(path_, 44);
 }
 
 void TextFileWriter::writeInPlace(const char* bytes, size_t length) {
-  if (!lockExclusive(descriptor_)) fail(path_, 44);
+  if (!lockExclusive(target_)) fail(path_, 44);
   // Written over the earlier content and cut to its length last, so that the file never goes empty
   // on the way.
   struct stat file {};
-  bool done = ::fstat(descriptor_, &file) == 0;
-  if (done && !reserve(descriptor_, bytes, length, file.st_size)) {
+  bool done = ::fstat(target_, &file) == 0;
+  if (done && !reserve(target_, bytes, length, file.st_size)) {
     // What the reservation added goes again; the earlier content is untouched.
-    (void)::ftruncate(descriptor_, file.st_size);
+    (void)::ftruncate(target_, file.st_size);
     done = false;
   }
-  done = done && writeAllAt(descriptor_, bytes, length, 0) &&
-         ::ftruncate(descriptor_, static_cast<off_t>(length)) == 0 && ::fsync(descriptor_) == 0;
-  ::flock(descriptor_, LOCK_UN);
+  done = done && writeAllAt(target_, bytes, length, 0) &&
+         ::ftruncate(target_, static_cast<off_t>(length)) == 0 && ::fsync(target_) == 0;
+  ::flock(target_, LOCK_UN);
   if (!done) fail(path_, 44);
 }
 

@@ -4,13 +4,16 @@
 // (where the file system has none such, a hidden `.NAME.XXXXXX` beside it) that takes the target's
 // name only once every byte is on the disk, so a write that fails (a full disk, a size limit) leaves
 // the earlier file as it was, or no file. A symbolic link is followed to the file it names, which is
-// replaced (or created) as a plain file is; the link stays a link. The new file has the owner, group,
-// mode and extended attributes (access-control list included) of the one it replaces. A target that
-// another name shares (a second hard link), that another user owns, whose group, mode or attributes
-// the process may not give a new file, or whose folder takes no new file is written in place, so it
-// stays what those names see and who may use it: under an exclusive `flock`, with its new length
-// reserved before its content changes, so that a full disk or a size limit leaves the earlier
-// content and two writers never mix their documents.
+// replaced (or created) as a plain file is; the link stays a link. The kernel opens the path itself,
+// links and its protections included, and what it opens must be the file the name holds; a link or
+// a file that another user owns in a sticky folder that others may write to is refused, as the
+// kernel's protections refuse it. The new file has the owner, group, mode and extended attributes
+// (access-control list included) of the one it replaces. A target that another name shares (a second
+// hard link), that another user owns, whose group, mode or attributes the process may not give a new
+// file, or whose folder takes no new file is written in place, so it stays what those names see and
+// who may use it: under an exclusive `flock`, with its new length reserved before its content
+// changes, so that a full disk or a size limit leaves the earlier content and two writers never mix
+// their documents.
 #pragma once
 
 #include <sys/types.h>
@@ -26,7 +29,7 @@ namespace impexp {
 class TextFileWriter {
  public:
   // Accepts only a regular file or a path that a new one can take; throws 0xBFFA0004 otherwise (a
-  // null or empty path included).
+  // null or empty path, or one of PATH_MAX bytes or more, included).
   explicit TextFileWriter(const char* path);
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -41,10 +44,15 @@ class TextFileWriter {
 
  private:
   enum class Way { kCreate, kReplace, kInPlace };
+  enum class Found { kNothing, kFile, kRefused };
 
-  void openFolder(const std::string& folder, int base);
+  bool decide();
+  Found resolve();
+  bool openFolder(const std::string& folder, int base);
+  bool namesTarget() const;
   void startNewFile(mode_t mode);
   void discardNewFile();
+  void release();
   bool giveName();
   void replace(const char* bytes, size_t length);
   void writeInPlace(const char* bytes, size_t length);
@@ -56,7 +64,9 @@ class TextFileWriter {
   bool folderReadable_ = false;
   std::string name_;
   Way way_ = Way::kInPlace;
-  // Where the bytes go: the new file until it has the target's name, else the target.
+  // The file the name holds, as the kernel opened it through the path (none for a new path).
+  int target_ = -1;
+  // The new file until it has the target's name.
   int descriptor_ = -1;
   // The new file's hidden name in the folder while it has one (never, where it can be made unnamed).
   std::string hidden_;
