@@ -663,4 +663,86 @@ TEST(TextFileWriter, RefusesALinkOrFileThatAnotherUserPlantedInAStickyFolder) {
   }
 }
 
+// A writer in place whose file another writer replaced or removed while it waited for the lock:
+// written then, the document would go where the name no longer shows it, under a success. It is
+// written where the name leads once the lock is granted.
+TEST(TextFileWriter, WritesInPlaceWhereTheNameLeadsOnceItHasTheLock) {
+  struct Case {
+    const char* what;
+    bool secondName;  // else another user's file, written in place by root
+    bool removed;     // else replaced
+  };
+  onBothFileSystems([] {
+    for (const Case& c :
+         {Case{"a shared file replaced", true, false}, Case{"a shared file removed", true, true},
+          Case{"another user's file replaced", false, false}}) {
+      SCOPED_TRACE(c.what);
+      if (!c.secondName && ::geteuid() != 0) continue;
+      qvtest::TempFolder folder;
+      const std::string path = folder.write("config.json", "earlier");
+      const std::string second = (folder.path() / "second.json").string();
+      if (c.secondName) {
+        std::filesystem::create_hard_link(path, second);
+      } else {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      }
+      const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(held, 0);
+      impexp::TextFileWriter writer(path.c_str());
+      if (c.removed) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+      } else {
+        ASSERT_EQ(::rename(folder.write("other.json", "v0").c_str(), path.c_str()), 0);
+      }
+      EXPECT_EQ(writer.write("v1", 2), 0);
+      EXPECT_EQ(contents(path), "v1");
+      char bytes[16] = {};
+      EXPECT_EQ(::pread(held, bytes, sizeof bytes, 0), 7);
+      EXPECT_EQ(std::string(bytes), "earlier");
+      ::close(held);
+      EXPECT_EQ(names(folder.path()), c.secondName ? (std::vector<std::string>{"config.json", "second.json"})
+                                                   : std::vector<std::string>{"config.json"});
+    }
+  });
+}
+
+// A file that a writer in place holds (exclusively) keeps its name until that writer is done: a
+// replacement waits for it, so the document written in place is not one that no name shows.
+TEST(TextFileWriter, AReplacementWaitsForAWriterInPlaceOfTheFile) {
+  qvtest::TempFolder folder;
+  const std::string path = folder.write("config.json", "earlier");
+  const int held = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::atomic<int> result{-1};
+  std::thread replacing([&] { result = exportNew(path); });
+  std::this_thread::sleep_for(std::chrono::milliseconds{100});
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(contents(path), "earlier");
+  ::flock(held, LOCK_UN);
+  replacing.join();
+  ::close(held);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(contents(path), "new");
+}
+
+// A new path that another user took between the export's start and its write is decided again: in
+// a sticky folder that others may write to, that user's file is refused as it would have been at the
+// start, not replaced.
+TEST(TextFileWriter, DecidesAgainForAPathThatAnotherUserTookMeanwhile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make a file of another user";
+  onBothFileSystems([] {
+    qvtest::TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+    const std::string path = (folder.path() / "config.json").string();
+    impexp::TextFileWriter writer(path.c_str());
+    folder.write("config.json", "planted");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const std::pair<std::string, ino_t> before = identity(path);
+    EXPECT_EQ(raised([&] { writer.write("new", 3); }).code, static_cast<int32_t>(0xBFFA0004));
+    EXPECT_EQ(identity(path), before);
+    EXPECT_EQ(names(folder.path()), std::vector<std::string>{"config.json"});
+  });
+}
+
 }  // namespace

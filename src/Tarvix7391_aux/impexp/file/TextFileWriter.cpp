@@ -32,8 +32,8 @@ constexpr int kMaxLinks = 40;
 // How often the way to write is decided again when another writer changed what the name holds
 // between two steps.
 constexpr int kMaxDecisions = 40;
-// How long an in-place write waits for another writer's lock: a holder that keeps it longer fails
-// the export instead of hanging it.
+// How long a write waits for other writers' locks: a holder that keeps one longer fails the export
+// instead of hanging it.
 constexpr std::chrono::seconds kLockWait{10};
 
 std::atomic<bool> plainFileSystem{false};
@@ -193,13 +193,11 @@ bool stickyFolderRefuses(int folder, const struct stat& entry) {
   return S_ISREG(entry.st_mode) && (info.st_mode & S_IWGRP) != 0 && protectedRegularLevel() >= 2;
 }
 
-// An exclusive lock on the file, so that two writers in place never mix their bytes; a file system
-// that locks nothing is written unlocked. Asked for often, so that readers that come and go keep
-// no writer out for long.
-bool lockExclusive(int descriptor) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+// A lock of `kind` on the file; a file system that locks nothing is written unlocked. Asked for
+// often, so that readers that come and go keep no writer out for long.
+bool lock(int descriptor, int kind, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+    if (::flock(descriptor, kind | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP;
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -380,18 +378,23 @@ void TextFileWriter::discardNewFile() {
 }
 
 bool TextFileWriter::giveName() {
+  // A new path is taken only while it is free (EEXIST otherwise); an existing file is replaced
+  // through a hidden name, which lives only until the rename.
   if (hidden_.empty()) {
     const std::string unnamed = procPath(descriptor_);
     const auto link = [&](const char* name) {
       return ::linkat(AT_FDCWD, unnamed.c_str(), folder_, name, AT_SYMLINK_FOLLOW);
     };
-    // A new path is taken at once; an existing file is replaced through a hidden name, which lives
-    // only until the rename.
-    if (way_ == Way::kCreate) {
-      if (link(name_.c_str()) == 0) return true;
-      if (errno != EEXIST) return false;
-    }
+    if (way_ == Way::kCreate) return link(name_.c_str()) == 0;
     if (underHiddenName(name_, hidden_, link) < 0) return false;
+  } else if (way_ == Way::kCreate) {
+    const int renamed = ::renameat2(folder_, hidden_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
+    // A file system that cannot refuse to replace takes the plain rename.
+    if (renamed != 0 && errno != EINVAL) return false;
+    if (renamed == 0) {
+      hidden_.clear();
+      return true;
+    }
   }
   if (::renameat(folder_, hidden_.c_str(), folder_, name_.c_str()) != 0) return false;
   hidden_.clear();
@@ -400,21 +403,31 @@ bool TextFileWriter::giveName() {
 
 int32_t TextFileWriter::write(const char* bytes, size_t length) {
   if (descriptor_ < 0 && target_ < 0) fail(path_, 44);
-  if (way_ == Way::kInPlace) {
-    writeInPlace(bytes, length);
-  } else {
-    replace(bytes, length);
+  const Deadline deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (int round = 0;; ++round) {
+    const bool done =
+        way_ == Way::kInPlace ? writeInPlace(bytes, length, deadline) : replace(bytes, length, deadline);
+    if (done) return 0;
+    // Another writer changed what the name holds since this one decided: decided again for that.
+    if (round == kMaxDecisions || !decide()) fail(path_, 44);
   }
-  return 0;
 }
 
-void TextFileWriter::replace(const char* bytes, size_t length) {
+bool TextFileWriter::replace(const char* bytes, size_t length, Deadline deadline) {
   // The mode and attributes again once written, as a write clears the set-id bits and file
   // capabilities. On the disk before it takes the target's name, and the name on the disk before the
   // answer, so that a success survives a power loss.
   if (!writeAllAt(descriptor_, bytes, length, 0) || ::fchmod(descriptor_, mode_) != 0 ||
-      (way_ == Way::kReplace && !giveAttributes(descriptor_, attributes_)) || ::fsync(descriptor_) != 0 ||
-      !giveName()) {
+      (way_ == Way::kReplace && !giveAttributes(descriptor_, attributes_)) || ::fsync(descriptor_) != 0) {
+    discardNewFile();
+    fail(path_, 44);
+  }
+  if (way_ == Way::kReplace && !holdNamedTarget(deadline)) return false;
+  const bool given = giveName();
+  const bool taken = !given && way_ == Way::kCreate && errno == EEXIST;
+  if (way_ == Way::kReplace) ::flock(target_, LOCK_UN);
+  if (taken) return false;
+  if (!given) {
     discardNewFile();
     fail(path_, 44);
   }
@@ -425,10 +438,42 @@ void TextFileWriter::replace(const char* bytes, size_t length) {
   way_ = Way::kInPlace;
   const bool synced = folderReadable_ ? ::fsync(folder_) == 0 : ::syncfs(target_) == 0;
   if (!synced) fail(path_, 44);
+  return true;
 }
 
-void TextFileWriter::writeInPlace(const char* bytes, size_t length) {
-  if (!lockExclusive(target_)) fail(path_, 44);
+bool TextFileWriter::holdNamedTarget(Deadline deadline) {
+  for (int round = 0; round < kMaxDecisions; ++round) {
+    if (!lock(target_, LOCK_SH, deadline)) fail(path_, 44);
+    if (namesTarget()) return true;
+    ::flock(target_, LOCK_UN);
+    // Another export replaced the file since. The file it left is replaced the same way when it is
+    // like the one decided on, as two exports of one user replace each other's (else the way is
+    // decided again): otherwise the one that renames less often would start over without end.
+    const int successor =
+        ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (successor < 0) return false;
+    struct stat was {};
+    struct stat now {};
+    Attributes attributes;
+    const bool alike = ::fstat(target_, &was) == 0 && ::fstat(successor, &now) == 0 && S_ISREG(now.st_mode) &&
+                       now.st_nlink == 1 && now.st_uid == was.st_uid && now.st_gid == was.st_gid &&
+                       (now.st_mode & 07777) == mode_ && readAttributes(successor, attributes) &&
+                       attributes == attributes_;
+    ::close(target_);
+    target_ = successor;
+    if (!alike) return false;
+  }
+  return false;
+}
+
+bool TextFileWriter::writeInPlace(const char* bytes, size_t length, Deadline deadline) {
+  if (!lock(target_, LOCK_EX, deadline)) fail(path_, 44);
+  // Another export may have replaced or removed the file while this one waited: written now, the
+  // document would go where no name shows it.
+  if (!namesTarget()) {
+    ::flock(target_, LOCK_UN);
+    return false;
+  }
   // Written over the earlier content and cut to its length last, so that the file never goes empty
   // on the way.
   struct stat file {};
@@ -442,6 +487,7 @@ void TextFileWriter::writeInPlace(const char* bytes, size_t length) {
          ::ftruncate(target_, static_cast<off_t>(length)) == 0 && ::fsync(target_) == 0;
   ::flock(target_, LOCK_UN);
   if (!done) fail(path_, 44);
+  return true;
 }
 
 }  // namespace impexp

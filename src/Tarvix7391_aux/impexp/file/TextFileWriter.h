@@ -11,13 +11,14 @@
 // (access-control list included) of the one it replaces. A target that another name shares (a second
 // hard link), that another user owns, whose group, mode or attributes the process may not give a new
 // file, or whose folder takes no new file is written in place, so it stays what those names see and
-// who may use it: under an exclusive `flock`, with its new length reserved before its content
-// changes, so that a full disk or a size limit leaves the earlier content and two writers never mix
-// their documents.
+// who may use it: under an exclusive `flock`, taken while the name still holds the file, with its
+// new length reserved before its content changes, so that a full disk or a size limit leaves the
+// earlier content and two writers never mix their documents.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,17 +46,22 @@ class TextFileWriter {
  private:
   enum class Way { kCreate, kReplace, kInPlace };
   enum class Found { kNothing, kFile, kRefused };
+  using Deadline = std::chrono::steady_clock::time_point;
 
   bool decide();
   Found resolve();
   bool openFolder(const std::string& folder, int base);
   bool namesTarget() const;
+  // Holds the file the name holds shared, so that a writer in place, which holds it exclusively once
+  // it has checked that it is named, writes a file that keeps its name until it is done; false when
+  // the way is to be decided again.
+  bool holdNamedTarget(Deadline deadline);
   void startNewFile(mode_t mode);
   void discardNewFile();
   void release();
   bool giveName();
-  void replace(const char* bytes, size_t length);
-  void writeInPlace(const char* bytes, size_t length);
+  bool replace(const char* bytes, size_t length, Deadline deadline);
+  bool writeInPlace(const char* bytes, size_t length, Deadline deadline);
 
   std::string path_;
   // The folder that holds the file's name, symbolic links followed, and that name in it.
