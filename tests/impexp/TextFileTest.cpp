@@ -745,4 +745,64 @@ TEST(TextFileWriter, DecidesAgainForAPathThatAnotherUserTookMeanwhile) {
   });
 }
 
+// A write longer than the process's file-size limit is refused before anything changes: in place,
+// the kernel would cut it at the limit, leaving the new document's start before the rest of the
+// earlier one; its signal would end a process that does not ignore it. The earlier file's length
+// does not matter, as the new content ends within the limit.
+TEST(TextFileWriter, RefusesAWriteBeyondTheFileSizeLimitBeforeAnythingChanges) {
+  constexpr rlim_t kLimit = 1024;
+  struct Case {
+    const char* what;
+    bool inPlace;
+    size_t length;
+    bool refused;
+  };
+  const std::string earlier(3551, 'e');
+  onBothFileSystems([&] {
+    for (const Case& c :
+         {Case{"in place", true, 1775, true}, Case{"in place, as long as the limit", true, kLimit, false},
+          Case{"in place, shorter", true, 500, false}, Case{"replaced", false, 1775, true},
+          Case{"replaced, as long as the limit", false, kLimit, false}}) {
+      SCOPED_TRACE(c.what);
+      qvtest::TempFolder folder;
+      const std::string path = folder.write("config.json", earlier);
+      if (c.inPlace) std::filesystem::create_hard_link(path, folder.path() / "second.json");
+      const std::string document(c.length, 'n');
+      const auto limited = [&](const std::string& to) {
+        return inChild([&] {
+          ::signal(SIGXFSZ, SIG_DFL);
+          const struct rlimit limit { kLimit, kLimit };
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+          return exportNew(to, document);
+        });
+      };
+      EXPECT_EQ(limited(path), c.refused ? 1 : 0);
+      const std::string now = contents(path);
+      EXPECT_TRUE(now == (c.refused ? earlier : document))
+          << now.size() << " bytes: " << now.substr(0, 4) << "..."
+          << now.substr(now.size() - std::min<size_t>(now.size(), 4));
+      if (c.refused) {
+        EXPECT_EQ(limited((folder.path() / "new.json").string()), 1);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.json"));
+      }
+    }
+  });
+}
+
+// The room of a longer document is taken without changing the file's size, so a reader without a
+// lock (or a kill) meets the earlier document there, not one followed by NUL bytes.
+TEST(TextFileWriter, TakesTheRoomOfAnInPlaceWriteWithoutChangingTheFile) {
+  static std::string watched;
+  static std::string seen;
+  qvtest::TempFolder folder;
+  watched = folder.write("config.json", "earlier");
+  std::filesystem::create_hard_link(watched, folder.path() / "second.json");
+  impexp::onInPlaceRoomReservedForTesting([] { seen = contents(watched); });
+  const std::string document(1000, 'n');
+  impexp::TextFileWriter(watched.c_str()).write(document.data(), document.size());
+  impexp::onInPlaceRoomReservedForTesting(nullptr);
+  EXPECT_EQ(seen, "earlier");
+  EXPECT_EQ(contents(watched), document);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@ constexpr int kMaxDecisions = 40;
 constexpr std::chrono::seconds kLockWait{10};
 
 std::atomic<bool> plainFileSystem{false};
+std::atomic<void (*)()> reservedHook{nullptr};
 
 [[noreturn]] void fail(const std::string& path, int32_t line) {
   zqivi::raise(ivierrors::ERR_WRITING_FILE, "ivierrors::ERR_WRITING_FILE", kFile, line,
@@ -193,6 +195,13 @@ bool stickyFolderRefuses(int folder, const struct stat& entry) {
   return S_ISREG(entry.st_mode) && (info.st_mode & S_IWGRP) != 0 && protectedRegularLevel() >= 2;
 }
 
+// Whether the process's file-size limit is below `length`: the kernel would cut a write there (and
+// send SIGXFSZ), in place as in a new file.
+bool beyondSizeLimit(size_t length) {
+  struct rlimit limit {};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && length > limit.rlim_cur;
+}
+
 // A lock of `kind` on the file; a file system that locks nothing is written unlocked. Asked for
 // often, so that readers that come and go keep no writer out for long.
 bool lock(int descriptor, int kind, std::chrono::steady_clock::time_point deadline) {
@@ -206,17 +215,18 @@ bool lock(int descriptor, int kind, std::chrono::steady_clock::time_point deadli
 }
 
 // Takes the room of the new content before the earlier content changes, so that a full file system
-// or a size limit fails here. Where the file system reserves no space, the part beyond the earlier
-// end is written first, which takes that room the same way.
+// fails here; the size stays, so a reader (or a kill) never meets bytes that neither document has.
+// Where the file system reserves no space, the part beyond the earlier end is written first, which
+// takes that room the same way.
 bool reserve(int descriptor, const char* bytes, size_t length, off_t earlier) {
   if (length == 0) return true;
   if (!plainFileSystem) {
     int result = 0;
     do {
-      result = ::posix_fallocate(descriptor, 0, static_cast<off_t>(length));
-    } while (result == EINTR);
+      result = ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
     if (result == 0) return true;
-    if (result == ENOSPC || result == EFBIG || result == EDQUOT) return false;
+    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) return false;
   }
   const size_t kept = std::min(length, static_cast<size_t>(earlier));
   return writeAllAt(descriptor, bytes + kept, length - kept, static_cast<off_t>(kept));
@@ -225,6 +235,8 @@ bool reserve(int descriptor, const char* bytes, size_t length, off_t earlier) {
 }  // namespace
 
 void pretendPlainFileSystemForTesting(bool plain) { plainFileSystem = plain; }
+
+void onInPlaceRoomReservedForTesting(void (*hook)()) { reservedHook = hook; }
 
 TextFileWriter::TextFileWriter(const char* path) : path_(path != nullptr ? path : "") {
   bool decided = false;
@@ -403,6 +415,7 @@ bool TextFileWriter::giveName() {
 
 int32_t TextFileWriter::write(const char* bytes, size_t length) {
   if (descriptor_ < 0 && target_ < 0) fail(path_, 44);
+  if (beyondSizeLimit(length)) fail(path_, 44);
   const Deadline deadline = std::chrono::steady_clock::now() + kLockWait;
   for (int round = 0;; ++round) {
     const bool done =
@@ -482,6 +495,9 @@ bool TextFileWriter::writeInPlace(const char* bytes, size_t length, Deadline dea
     // What the reservation added goes again; the earlier content is untouched.
     (void)::ftruncate(target_, file.st_size);
     done = false;
+  }
+  if (done) {
+    if (void (*hook)() = reservedHook.load()) hook();
   }
   done = done && writeAllAt(target_, bytes, length, 0) &&
          ::ftruncate(target_, static_cast<off_t>(length)) == 0 && ::fsync(target_) == 0;

@@ -12,8 +12,9 @@
 // hard link), that another user owns, whose group, mode or attributes the process may not give a new
 // file, or whose folder takes no new file is written in place, so it stays what those names see and
 // who may use it: under an exclusive `flock`, taken while the name still holds the file, with its
-// new length reserved before its content changes, so that a full disk or a size limit leaves the
-// earlier content and two writers never mix their documents.
+// new length reserved (the size unchanged) before its content changes, so that a full disk leaves the
+// earlier content and two writers never mix their documents. A write longer than the process's
+// file-size limit is refused before anything changes.
 #pragma once
 
 #include <sys/types.h>

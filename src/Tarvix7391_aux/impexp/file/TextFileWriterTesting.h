@@ -8,4 +8,8 @@ namespace impexp {
 // written in place has the part beyond its earlier end written first.
 void pretendPlainFileSystemForTesting(bool plain);
 
+// Called in every in-place write once the new content's room is taken, before the content changes;
+// null for none.
+void onInPlaceRoomReservedForTesting(void (*hook)());
+
 }  // namespace impexp
