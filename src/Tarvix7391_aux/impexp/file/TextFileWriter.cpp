@@ -180,12 +180,12 @@ int protectedRegularLevel() {
   return setting >> level ? level : 2;
 }
 
-// Whether the kernel's protections of sticky folders (fs.protected_symlinks, fs.protected_regular)
-// keep this process from `entry` of the folder: a symbolic link it would follow, or a file it would
-// open for writing with creation, that neither it nor the folder's owner owns, where others may add
-// to the folder. Applied also where the system has them off, as a link or file planted there by
-// another user redirects an export to where that user wants it; a folder only its group may write
-// to only at the system's level 2, as the usual level 1 leaves such folders to their group.
+// Whether the kernel's protections of sticky folders that others may add to (fs.protected_symlinks,
+// fs.protected_regular) refuse this process `entry` of the folder, a symbolic link to follow or a
+// file to open for writing: one that neither the process nor the folder's owner owns. Applied also
+// where the system has them off, as such a link or file, planted by another user, would choose where
+// an export goes or who reads it; in a folder only its group may add to, to a file as the system's
+// level has it.
 bool stickyFolderRefuses(int folder, const struct stat& entry) {
   struct stat info {};
   if (::fstat(folder, &info) != 0) return true;

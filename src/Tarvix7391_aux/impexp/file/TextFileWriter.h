@@ -1,20 +1,21 @@
 // Writes a configuration file in one piece, bytes unchanged. Nothing at the path changes before
-// write: a path that did not exist is created only with the whole content, and an existing file keeps
-// its content until then. The content goes into a new file without a name in the target's folder
-// (where the file system has none such, a hidden `.NAME.XXXXXX` beside it) that takes the target's
-// name only once every byte is on the disk, so a write that fails (a full disk, a size limit) leaves
-// the earlier file as it was, or no file. A symbolic link is followed to the file it names, which is
-// replaced (or created) as a plain file is; the link stays a link. The kernel opens the path itself,
-// links and its protections included, and what it opens must be the file the name holds; a link or
-// a file that another user owns in a sticky folder that others may write to is refused, as the
-// kernel's protections refuse it. The new file has the owner, group, mode and extended attributes
-// (access-control list included) of the one it replaces. A target that another name shares (a second
-// hard link), that another user owns, whose group, mode or attributes the process may not give a new
-// file, or whose folder takes no new file is written in place, so it stays what those names see and
-// who may use it: under an exclusive `flock`, taken while the name still holds the file, with its
-// new length reserved (the size unchanged) before its content changes, so that a full disk leaves the
-// earlier content and two writers never mix their documents. A write longer than the process's
-// file-size limit is refused before anything changes.
+// write: a path that did not exist is created only with the whole content, and an existing file
+// keeps its content until then. The content goes into a new file without a name in the target's
+// folder (where the file system has none such, a hidden `.NAME.XXXXXX` beside it) that takes the
+// target's name only once every byte is on the disk, so a write that fails (a full disk, a size
+// limit) leaves the earlier file as it was, or no file. A symbolic link is followed to the file it
+// names, which is replaced (or created) as a plain file is; the link stays a link. The kernel opens
+// the path itself, links and its protections included, and what it opens must be the file the name
+// holds; a link or a file that another user owns in a sticky folder that others may write to is
+// refused, as the kernel's protections refuse it, also where the system has them off. The new file
+// has the owner, group, mode and extended attributes (access-control list included) of the one it
+// replaces. A target that another name shares (a second hard link), that another user owns, whose
+// group, mode or attributes the process may not give a new file, or whose folder takes no new file
+// is written in place, so it stays what those names see and who may use it: under an exclusive
+// `flock`, taken while the name still holds the file, with its new length reserved (the size
+// unchanged) before its content changes, so that a full disk leaves the earlier content and two
+// writers never mix their documents. A write longer than the process's file-size limit is refused
+// before anything changes.
 #pragma once
 
 #include <sys/types.h>
