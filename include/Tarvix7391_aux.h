@@ -6,7 +6,8 @@
  * errors, with the description recorded in the session's error information (failures of
  * Tarvix7391_aux_Initialize and Tarvix7391_aux_Close in the engine's error information without a
  * session). The plug-in calls Tarvix7391_aux_Initialize once when it initialises a session and
- * Tarvix7391_aux_Close before it closes it; without the object the other six fail with 0xBFFA1190.
+ * Tarvix7391_aux_Close before it closes it; without the object the other six fail with 0xBFFA1190,
+ * also while Tarvix7391_aux_Initialize on another thread is still making it.
  * Those six take the session's lock, which is recursive: they may be called while it is held.
  * Tarvix7391_aux_Close takes no lock and may come from any thread: the six that begin after it
  * fail with 0xBFFA1190, one already running goes on with the object, which is deleted as the last

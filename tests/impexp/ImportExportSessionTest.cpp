@@ -64,12 +64,19 @@ class ImportExportSessionTest : public EngineFixture {
   }
 };
 
-TEST_F(ImportExportSessionTest, RegistersItselfBeforeTakingTheSnapshots) {
+// The address is stored last, once the object is whole: an export on another thread may find it
+// at once.
+TEST_F(ImportExportSessionTest, RegistersItselfFirstAndStoresItsAddressOnceWhole) {
   auto object = open();
   const auto all = callsSinceMark();
   auto position = [&](Call call, const std::string& arguments) {
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i].call == call && (arguments.empty() || all[i].arguments == arguments)) return i;
+    return all.size();
+  };
+  auto lastPosition = [&](Call call) {
+    for (size_t i = all.size(); i-- > 0;)
+      if (all[i].call == call) return i;
     return all.size();
   };
   const std::string vi = std::to_string(vi_);
@@ -79,8 +86,10 @@ TEST_F(ImportExportSessionTest, RegistersItselfBeforeTakingTheSnapshots) {
   const size_t storedAt = position(Call::Ivi_SetAttributeViAddr, "");
   ASSERT_LT(storedAt, all.size());
   EXPECT_EQ(all[storedAt].arguments.rfind(vi + ",null,1100141,4,", 0), 0u) << all[storedAt].arguments;
-  EXPECT_LT(added, storedAt);
-  EXPECT_LT(storedAt, position(Call::Ivi_GetNumAttributes, ""));
+  EXPECT_LT(added, position(Call::Ivi_GetNumAttributes, ""));
+  ASSERT_LT(lastPosition(Call::Ivi_GetNumAttributes), all.size());
+  EXPECT_GT(storedAt, lastPosition(Call::Ivi_GetNumAttributes));
+  EXPECT_EQ(storedAt, lastPosition(Call::Ivi_SetAttributeViAddr));
 
   zqivi::IviWrapper wrapper(vi_);
   EXPECT_EQ(zqivi::getSessionObject(wrapper, Definition::kId, Definition::kName),

@@ -334,4 +334,51 @@ TEST(PluginSoak, TwoClosesRaceWhileTheEngineRefusesEveryLock) {
   }
 }
 
+// The initialisation races calls on its own session: the auxiliary library's calls find no object
+// (0xBFFA1190) until the initialisation has made it whole, then save or export.
+TEST(PluginSoak, CallsRaceTheInitialisation) {
+  constexpr int kRounds = 6;
+  constexpr int kCallsAfterInit = 3;
+  const Racer kSave = {
+      "TarvixSub_SaveAttributes",
+      [](classdriver::ClassDriver& d) { return d.call("TarvixSub_SaveAttributes", d.session()); }, 0, false,
+      false};
+  for (const Racer& racer : {kSave, kAuxSave, kAuxExport}) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(racer.name) + ", round " + std::to_string(round));
+      classdriver::ClassDriver driver;
+      ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+      ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+      // Both threads wait for the start, so neither has to wake first.
+      std::atomic<int> ready{0};
+      std::atomic<bool> initialised{false};
+      auto start = [&] {
+        ready.fetch_add(1);
+        while (ready < 2) std::this_thread::yield();
+      };
+      ViStatus racerAnswer = 0;
+      std::string failures;
+      std::thread other([&] {
+        start();
+        for (int after = 0; after < kCallsAfterInit;) {
+          // Only a call that began after the initialisation returned must find the object.
+          const bool begunAfter = initialised;
+          racerAnswer = racer.call(driver);
+          if (begunAfter) ++after;
+          if (racerAnswer != 0 && (begunAfter || racerAnswer != kInvalidSession)) {
+            failures += std::string(racer.name) + " answered " + std::to_string(racerAnswer) + "\n";
+          }
+        }
+      });
+      start();
+      const ViStatus initAnswer = kInit.call(driver);
+      initialised = true;
+      other.join();
+      EXPECT_EQ(failures, "");
+      EXPECT_EQ(initAnswer, 0) << driver.errorInfo().elaboration;
+      EXPECT_EQ(driver.close(), 0);
+    }
+  }
+}
+
 }  // namespace

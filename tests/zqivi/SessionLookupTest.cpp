@@ -16,7 +16,13 @@ using zqivi::IviWrapper;
 using zqivitest::Call;
 using zqivitest::EngineFixture;
 using Definition = impexp_auxTemplate::SessionAttributeDefinition;
-using SessionObject = zqivi::Session<Definition>;
+// A session object that is whole once its session part is.
+class SessionObject : public zqivi::Session<Definition> {
+ public:
+  SessionObject(zqivi::IviWrapperInterface* wrapper, int32_t language) : Session(wrapper, language) {
+    publish();
+  }
+};
 
 class SessionLookup : public EngineFixture {
  protected:

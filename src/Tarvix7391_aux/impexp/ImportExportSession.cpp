@@ -18,7 +18,10 @@ ImportExportSession::ImportExportSession(zqivi::IviWrapperInterface* wrapper,
                         impexp::IviSessionAttributeIterator::end(this->wrapper(), factory_)),
       saverRestorer_(this->wrapper(), factory_, description_,
                      impexp::IviSessionAttributeIterator::begin(this->wrapper(), factory_),
-                     impexp::IviSessionAttributeIterator::end(this->wrapper(), factory_)) {}
+                     impexp::IviSessionAttributeIterator::end(this->wrapper(), factory_)) {
+  // On failure the members and the attribute go again, and the address was never there.
+  publish();
+}
 
 ImportExportSession::~ImportExportSession() = default;
 

@@ -20,8 +20,8 @@ namespace impexp_auxTemplate {
 class ImportExportSession final : public zqivi::Session<SessionAttributeDefinition> {
  public:
   // Takes the wrapper and the reader (not null), also when it throws. The channel text is not used: the
-  // session's channel string is always empty. Registers the hidden attribute, stores its own
-  // address there and takes the two snapshots of the exportable attributes.
+  // session's channel string is always empty. Registers the hidden attribute, takes the two
+  // snapshots of the exportable attributes and only then stores its own address there.
   ImportExportSession(zqivi::IviWrapperInterface* wrapper,
                       std::unique_ptr<impexp::GetAttributeHelperInterface> reader, int32_t language,
                       const char* channels, std::string optionString, int32_t modelNumber);

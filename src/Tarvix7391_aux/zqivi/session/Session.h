@@ -28,14 +28,20 @@ class Session : public SessionBase {
       }
       throw;
     }
-    // On failure the attribute's owner deletes it again. Nothing reads the address before the
-    // object is complete.
-    wrapper->setAttributeViAddr(nullptr, id, 4, static_cast<SessionBase*>(this), 0);
     attribute_ = std::move(attribute);
   }
   ~Session() override = default;
 
   int32_t language() const { return language_; }
+
+ protected:
+  // Stores the object's address in the hidden attribute: called by the most derived class once it
+  // is whole, since an export on another thread may find the address at once. Until then the
+  // attribute holds null, which finds no object.
+  void publish() {
+    wrapper().setAttributeViAddr(nullptr, static_cast<ViAttr>(Definition::kId), 4,
+                                 static_cast<SessionBase*>(this), 0);
+  }
 
  private:
   int32_t language_;
