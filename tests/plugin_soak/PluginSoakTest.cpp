@@ -4,6 +4,7 @@
 // or an auxiliary object that a close deleted, and nothing is left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -335,15 +336,18 @@ TEST(PluginSoak, TwoClosesRaceWhileTheEngineRefusesEveryLock) {
 }
 
 // The initialisation races calls on its own session: the auxiliary library's calls find no object
-// (0xBFFA1190) until the initialisation has made it whole, then save or export.
+// (0xBFFA1190) until the initialisation has made it whole, then save or export; and of two
+// initialisations at once one initialises and the other is refused before it touches anything,
+// as a second one after it is, so neither frees what the other made.
 TEST(PluginSoak, CallsRaceTheInitialisation) {
+  constexpr ViStatus kAlreadyInitialised = static_cast<ViStatus>(0xBFFA402E);
   constexpr int kRounds = 6;
   constexpr int kCallsAfterInit = 3;
   const Racer kSave = {
       "TarvixSub_SaveAttributes",
       [](classdriver::ClassDriver& d) { return d.call("TarvixSub_SaveAttributes", d.session()); }, 0, false,
       false};
-  for (const Racer& racer : {kSave, kAuxSave, kAuxExport}) {
+  for (const Racer& racer : {kSave, kAuxSave, kAuxExport, kInitWithExtensions}) {
     for (int round = 0; round < kRounds; ++round) {
       SCOPED_TRACE(std::string(racer.name) + ", round " + std::to_string(round));
       classdriver::ClassDriver driver;
@@ -364,6 +368,7 @@ TEST(PluginSoak, CallsRaceTheInitialisation) {
           // Only a call that began after the initialisation returned must find the object.
           const bool begunAfter = initialised;
           racerAnswer = racer.call(driver);
+          if (racer.once) break;
           if (begunAfter) ++after;
           if (racerAnswer != 0 && (begunAfter || racerAnswer != kInvalidSession)) {
             failures += std::string(racer.name) + " answered " + std::to_string(racerAnswer) + "\n";
@@ -375,7 +380,19 @@ TEST(PluginSoak, CallsRaceTheInitialisation) {
       initialised = true;
       other.join();
       EXPECT_EQ(failures, "");
-      EXPECT_EQ(initAnswer, 0) << driver.errorInfo().elaboration;
+      if (racer.once) {
+        // One of the two initialises, whichever came first; the other is refused as a second one.
+        EXPECT_EQ(std::min(initAnswer, racerAnswer), kAlreadyInitialised) << initAnswer << " " << racerAnswer;
+        EXPECT_EQ(std::max(initAnswer, racerAnswer), 0) << initAnswer << " " << racerAnswer;
+        // The refused one opened nothing: it left its own refusal (unless the initialisation it
+        // raced cleared the session's error information after it), not the device's.
+        const std::string refusal = driver.errorInfo().elaboration;
+        EXPECT_EQ(kInitWithExtensions.call(driver), kAlreadyInitialised);
+        const std::string secondOne = driver.errorInfo().elaboration;
+        EXPECT_TRUE(refusal.empty() || refusal == secondOne) << refusal;
+      } else {
+        EXPECT_EQ(initAnswer, 0) << driver.errorInfo().elaboration;
+      }
       EXPECT_EQ(driver.close(), 0);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <Tarvix7391.h>
 
+#include <atomic>
 #include <new>
 #include <string>
 #include <string_view>
@@ -45,6 +46,24 @@ void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int3
 }
 
 ViStatus conclude(ViSession vi, qverr::Status& status) { return status.code == 0 ? 0 : convertErrorStatus(vi, status); }
+
+// One initialization of a session at a time: a second one while the first runs is refused at
+// once, as one after it is.
+class InitializationTurn {
+ public:
+  explicit InitializationTurn(std::atomic<bool>& running)
+      : running_(running), held_(!running.exchange(true, std::memory_order_acquire)) {}
+  InitializationTurn(const InitializationTurn&) = delete;
+  InitializationTurn& operator=(const InitializationTurn&) = delete;
+  ~InitializationTurn() {
+    if (held_) running_.store(false, std::memory_order_release);
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::atomic<bool>& running_;
+  bool held_;
+};
 
 ViStatus refuseSecondInit(ViSession vi) {
   qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0,
@@ -165,13 +184,14 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
 
 bool tSDIBaseImpl::initialized() { return client_->handle() != 0 || attributes_.size() != 0; }
 
-ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
-  if (initialized()) return refuseSecondInit(vi);
+ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi) {
+  const InitializationTurn turn(initializing_);
+  if (!turn.held() || initialized()) return refuseSecondInit(vi);
   qvhtl::String path;
   const ViStatus pathResult = computeBitfilePath(vi, path);
   if (pathResult != 0) recordStatus(vi, pathResult);
   if (pathResult < 0) return pathResult;
-  const ViStatus opened = IviInitWithExtensions(resourceName, idQuery, reset, vi, path.data());
+  const ViStatus opened = initializeWithBitfile(resourceName, reset, vi, path.data());
   if (opened != 0) recordStatus(vi, opened);
   return pathResult > 0 && opened >= 0 ? pathResult : opened;
 }
@@ -192,7 +212,13 @@ ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
 
 ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
                                              ViConstString bitfilePath) {
-  if (initialized()) return refuseSecondInit(vi);
+  const InitializationTurn turn(initializing_);
+  if (!turn.held() || initialized()) return refuseSecondInit(vi);
+  return initializeWithBitfile(resourceName, reset, vi, bitfilePath);
+}
+
+ViStatus tSDIBaseImpl::initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
+                                             ViConstString bitfilePath) {
   StatusChain chain;
   // Codes of calls that record nothing themselves are recorded here.
   auto recorded = [&](ViStatus code) {

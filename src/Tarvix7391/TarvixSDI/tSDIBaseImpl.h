@@ -3,6 +3,7 @@
 // the channel tables and registers the driver's attributes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -100,8 +101,11 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 
  private:
   // An initialization opened the device-support session or registered attributes: another one
-  // would collide with what it made.
+  // would collide with what it made. Asked only while holding the initialization's turn.
   bool initialized();
+  // The initialization after the turn was taken and `initialized` answered false.
+  ViStatus initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
+                                 ViConstString bitfilePath);
   // A configuration taken from the device-support session the client replaced written to the new
   // one, the probe compensation signal started again when it ran in the old one, and committed.
   ViStatus restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration,
@@ -110,6 +114,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 
   std::unique_ptr<tSDI> client_;
+  // Taken by the initialization under way: both initializations run without the session lock, and
+  // a second one at once would replace the system object and the client's session under the first.
+  std::atomic<bool> initializing_{false};
   double inputImpedance_ = 1.0e6;
   qvhtl::String resourceName_;
   qvhtl::String routingDeviceName_;
