@@ -227,6 +227,25 @@ TEST(MeasLib, ASizeQueryWithoutDataLeavesTheLibrariesAsTheyWere) {
   EXPECT_EQ(fetched, count);
 }
 
+// A chain that fails after a step has rewritten the record leaves the library needing it again;
+// one that fails at its first step leaves the record as fetched.
+TEST(MeasLib, AChainThatFailsAfterAStepNeedsTheRecordAgain) {
+  for (const bool afterAStep : {false, true}) {
+    SCOPED_TRACE(afterAStep);
+    Channel ch;
+    ch.fill(kRecord);
+    if (afterAStep) {
+      ASSERT_EQ(ch.lib->addProcessing(4026), 0u);
+    }
+    ch.lib->settings.filterTaps = 100;  // more taps than samples: no record
+    ASSERT_EQ(ch.lib->addProcessing(4021), 0u);
+    ch.lib->settings.filterTaps = 25;
+    double v = 0;
+    EXPECT_NE(ch.scalar(10, &v), 0u);
+    EXPECT_EQ(ch.lib->isDirty(), afterAStep);
+  }
+}
+
 TEST(MeasEngine, PartnersAnswerFromTheirCache) {
   Channel ch;
   ch.fill(kRecord);

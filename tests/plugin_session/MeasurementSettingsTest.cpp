@@ -20,6 +20,7 @@
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 
 QV_EXTERN_C ViStatus MakeMeAScope(ViSession vi, void*, ViInt32 productCode, ViBoolean);
 
@@ -453,6 +454,68 @@ TEST_F(MeasurementSettingsTest, ASizeQueryLeavesEveryMeasurementAsItWas) {
       ASSERT_EQ(without[i].status, 0) << "a session without the query measures";
       EXPECT_EQ(with[i].status, without[i].status);
       EXPECT_EQ(with[i].values, without[i].values);
+    }
+  }
+}
+
+// A chain whose step cannot make a record (settings that leave no samples, a step that fails after
+// another has rewritten the record) makes every measurement of the channel fail with the step's
+// status, the first and every later one, and none reads a record that is not there.
+TEST_F(MeasurementSettingsTest, AChainThatCannotMakeARecordFailsEveryMeasurement) {
+  constexpr ViStatus kMeasurementFailed = static_cast<ViStatus>(0xBFFA2002);
+  struct Case {
+    const char* what;
+    // Before the acquisition.
+    std::function<void()> setup;
+    // The library status every measurement answers.
+    uint32_t status;
+  };
+  // A step added while a setting is `value`, which is then set back.
+  auto stepWith = [&](ViAttr id, ViInt32 value, ViInt32 step) {
+    return [=, this] {
+      ViInt32 before = 0;
+      ASSERT_EQ(TarvixSub_GetAttributeViInt32(vi_, "0", id, &before), 0);
+      ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "0", id, value), 0);
+      ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0) << driver_.errorInfo().elaboration;
+      ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "0", id, before), 0);
+    };
+  };
+  const Case cases[] = {
+      {"an accumulating histogram added with no bins",
+       stepWith(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, 0, TARVIX_VAL_VOLTAGE_HISTOGRAM), 2},
+      {"a last-acquisition histogram added with no bins",
+       stepWith(TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE, 0, TARVIX_VAL_LAST_ACQ_HISTOGRAM), 7},
+      {"a filter of a spectrum, whose frequencies it does not have",
+       [&] {
+         ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1.0e8, 2000, 50.0, 1, 1), 0);
+         ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", TARVIX_VAL_AMPLITUDE_SPECTRUM), 0);
+         ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", TARVIX_VAL_FIR_FILTER), 0);
+       },
+       33},
+  };
+  std::vector<ViReal64> samples(20000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close();
+    open();
+    c.setup();
+    ASSERT_EQ(TarvixSub_Commit(vi_), 0) << driver_.errorInfo().elaboration;
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    qvhtl::String expected;
+    qvmxlScopeElaborations::getElaboration(vi_, tarvixcommon::measurementStatusMessage(c.status), expected);
+    // Scalar measurements first: the second one read an empty record before.
+    for (const bool scalar : {true, true, false, false, true}) {
+      SCOPED_TRACE(scalar ? "a scalar measurement" : "an array measurement");
+      TarvixSub_WaveformInfo info{};
+      info.actualSamples = -1;
+      ViReal64 maximum = -1.0;
+      EXPECT_EQ(scalar ? TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &maximum)
+                       : TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, TARVIX_VAL_PREPROCESSED_WAVEFORM,
+                                                         static_cast<ViInt32>(samples.size()), samples.data(),
+                                                         &info),
+                kMeasurementFailed);
+      EXPECT_EQ(driver_.errorInfo().elaboration, expected.view());
+      EXPECT_EQ(scalar ? maximum : info.actualSamples, 0);
     }
   }
 }

@@ -80,10 +80,11 @@ uint32_t measRunVoltageHistogram::copyRunning(const measRunVoltageHistogram& fro
   return baseArrayMeas::copyRunning(from);
 }
 
+// A restart that fails stays pending, so every computation fails as the first one did instead of
+// counting into no bins.
 uint32_t measRunVoltageHistogram::restart() {
   const uint32_t configured = configureBins();
   if (configured != kMeasSuccess) return configured;
-  restartPending = false;
   if (result.count == 0) {
     fail(kMeasZeroWidthHistogram);
     return kMeasZeroWidthHistogram;
@@ -93,6 +94,7 @@ uint32_t measRunVoltageHistogram::restart() {
     return kMeasOutOfMemory;
   }
   std::fill(result.data, result.data + result.count, 0.0);
+  restartPending = false;
   return kMeasSuccess;
 }
 

@@ -481,9 +481,10 @@ uint32_t measEngine::measureArray(int32_t id, uint32_t size, double* buffer, uin
 
 void measEngine::runChain() {
   measSettings* saved = settings;
-  for (uint32_t i = 0; i < chainLength_; ++i) {
-    settings = snapshots_[i];
-    baseMeas* step = steps_[i];
+  uint32_t done = 0;
+  for (; done < chainLength_; ++done) {
+    settings = snapshots_[done];
+    baseMeas* step = steps_[done];
     const uint32_t n = step->outputLength(input->count);
     if (status != kMeasSuccess) break;  // a step's settings leave no length
     if (output.reserve(n) != kMeasSuccess) {
@@ -492,9 +493,12 @@ void measEngine::runChain() {
     }
     step->evaluate();
     step->invalidate();
+    // Every measurement after the chain reads the input as a record of samples.
+    if (status == kMeasSuccess && (output.count == 0 || output.data == nullptr)) status = kMeasNoWaveform;
     if (status != kMeasSuccess) break;
     swapArrays(*input, output);
   }
+  if (status != kMeasSuccess && done != 0) unfinishedInput_ = true;
   settings = saved;
   output.release();
 }

@@ -41,8 +41,16 @@ class measEngine {
   uint32_t measureArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
                         double* xIncrement);
 
-  // The chain runner's work: every step in order on the input, each with its own settings.
+  // The chain runner's work: every step in order on the input, each with its own settings. A step
+  // that leaves no samples ends it with status 7: the input is never replaced by an empty record.
   void runChain();
+  // True once after a chain run that failed after a step had rewritten the input: the input is
+  // neither the record as fetched nor as the whole chain makes it.
+  bool takeUnfinishedInput() {
+    const bool unfinished = unfinishedInput_;
+    unfinishedInput_ = false;
+    return unfinished;
+  }
   // Marks every object of the table for recomputation.
   void invalidateAll();
   // False when construction failed: such an engine answers every request with status 5.
@@ -65,6 +73,7 @@ class measEngine {
   int32_t stepIds_[kMaxChainSteps] = {};
   measSettings* snapshots_[kMaxChainSteps] = {};
   uint32_t chainLength_ = 0;
+  bool unfinishedInput_ = false;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run
 };
 

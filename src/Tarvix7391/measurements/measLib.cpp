@@ -133,6 +133,12 @@ void measLib::noteCompanion(int32_t id) {
   seenRevision_ = seenCompanion_ != nullptr ? seenCompanion_->revision_ : 0;
 }
 
+uint32_t measLib::concluded(int32_t id, uint32_t status) {
+  noteCompanion(id);
+  if (engine.takeUnfinishedInput()) dirty = true;
+  return status;
+}
+
 uint32_t measLib::fetchScalar(int32_t id, double* value) {
   if (value == nullptr) return kMeasNullOutput;
   // An engine that could not be built has no objects to ask.
@@ -142,8 +148,7 @@ uint32_t measLib::fetchScalar(int32_t id, double* value) {
   syncSettings();
   dirty = false;
   const uint32_t status = engine.measureScalar(id, value);
-  noteCompanion(id);
-  return status;
+  return concluded(id, status);
 }
 
 uint32_t measLib::fetchScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
@@ -158,8 +163,7 @@ uint32_t measLib::fetchScalarStats(int32_t id, double* value, double* mean, doub
   syncSettings();
   dirty = false;
   const uint32_t status = engine.measureScalarStats(id, value, mean, stdev, min, max, count);
-  noteCompanion(id);
-  return status;
+  return concluded(id, status);
 }
 
 uint32_t measLib::fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t* count, double* initialX,
@@ -174,8 +178,7 @@ uint32_t measLib::fetchArray(int32_t id, uint32_t size, double* buffer, uint32_t
   syncSettings();
   if (size != 0 || buffer != nullptr) dirty = false;
   const uint32_t status = engine.measureArray(id, size, buffer, count, initialX, xIncrement);
-  noteCompanion(id);
-  return status;
+  return concluded(id, status);
 }
 
 uint32_t measLib::querySizeOnNaN(int32_t id, uint32_t samples, double xIncrement, uint32_t* count) const {

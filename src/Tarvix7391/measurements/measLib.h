@@ -56,6 +56,9 @@ class measLib {
   void followCompanion(int32_t id);
   // After it: the results now rest on the companion as it is.
   void noteCompanion(int32_t id);
+  // After a measurement: a chain that failed after rewriting the input leaves it neither as
+  // fetched nor as processed, so the library needs its record again.
+  uint32_t concluded(int32_t id, uint32_t status);
 
   // Counts the invalidations of all results; the other channel's library compares it.
   uint64_t revision_ = 0;
