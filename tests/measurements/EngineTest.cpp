@@ -227,6 +227,41 @@ TEST(MeasLib, ASizeQueryWithoutDataLeavesTheLibrariesAsTheyWere) {
   EXPECT_EQ(fetched, count);
 }
 
+// A record named again is one the running results have taken: a settings change or a refill with
+// the same name adds nothing, another record of the acquisition or a new acquisition does, and
+// after the statistics are cleared the next computation starts anew from the record held.
+TEST(MeasLib, RunningResultsTakeANamedRecordOnce) {
+  Channel ch;
+  measSettings& s = ch.lib->settings;
+  s.voltageHistogramSize = 4;
+  s.voltageHistogramLow = 0.0;
+  s.voltageHistogramHigh = 4.0;
+  auto hits = [&] {
+    double v = 0;
+    EXPECT_EQ(ch.scalar(2004, &v), 0u);
+    return v;
+  };
+  auto record = [&](uint64_t acquisition, int64_t position) {
+    ch.fill({0.5, 1.5, 2.5});
+    ch.lib->nameRecord({acquisition, {position, 0, 0, 3}});
+  };
+  record(1, 0);
+  EXPECT_EQ(hits(), 3.0);
+  s.midRef = 40.0;
+  EXPECT_EQ(hits(), 3.0);
+  record(1, 0);
+  EXPECT_EQ(hits(), 3.0);
+  record(1, 1);
+  EXPECT_EQ(hits(), 6.0);
+  record(1, 0);
+  EXPECT_EQ(hits(), 6.0);
+  record(2, 0);
+  EXPECT_EQ(hits(), 9.0);
+  ASSERT_EQ(ch.lib->engine.clearStats(4004), 0u);
+  s.midRef = 45.0;
+  EXPECT_EQ(hits(), 3.0);
+}
+
 // A chain that fails after a step has rewritten the record leaves the library needing it again;
 // one that fails at its first step leaves the record as fetched.
 TEST(MeasLib, AChainThatFailsAfterAStepNeedsTheRecordAgain) {

@@ -520,4 +520,106 @@ TEST_F(MeasurementSettingsTest, AChainThatCannotMakeARecordFailsEveryMeasurement
   }
 }
 
+// Running results (the accumulating histograms, the array average, a measurement's statistics) take
+// each acquired record once: a second measurement of a record, after a change that makes the
+// channel measure or run its chain again on it, leaves them as one measurement of it does.
+TEST_F(MeasurementSettingsTest, RunningResultsTakeEachRecordOnce) {
+  constexpr ViAttr kMidRef = 1150039;
+  struct Case {
+    const char* what;
+    // Before the first acquisition.
+    std::function<void()> setup;
+    // Between two measurements of the same record; before the first where a record is measured once.
+    std::function<void()> between;
+    std::function<std::vector<double>()> read;
+    // Whether the measurement after `between` reads the same in both: not where measuring again
+    // is all that happens between, as a statistics' count then counts what was measured before.
+    bool firstAlike = true;
+  };
+  auto chain = [&](ViInt32 step) {
+    return [=, this] { ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0); };
+  };
+  auto newMidRef = [&] { ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 40.0), 0); };
+  auto nothing = [] {};
+  auto scalar = [&](ViInt32 function) {
+    return [=, this] {
+      ViReal64 value = -1.0;
+      EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), 0)
+          << driver_.errorInfo().elaboration;
+      return std::vector<double>{value};
+    };
+  };
+  auto array = [&](ViInt32 function) {
+    return [=, this] {
+      std::vector<ViReal64> values(4096, -99.0);
+      TarvixSub_WaveformInfo info{};
+      EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
+                                                values.data(), &info),
+                0)
+          << driver_.errorInfo().elaboration;
+      values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
+      return values;
+    };
+  };
+  // The count and mean of the maximum's statistics of every record to fetch.
+  auto statistics = [&] {
+    ViInt32 waveforms = 0;
+    EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "0", &waveforms), 0);
+    const auto n = static_cast<size_t>(std::max(waveforms, 1));
+    std::vector<ViReal64> value(n), mean(n), stdev(n), min(n), max(n);
+    std::vector<ViInt32> count(n);
+    EXPECT_EQ(TarvixSub_FetchMeasurementStats(vi_, "0", 5.0, kMaximum, value.data(), mean.data(),
+                                              stdev.data(), min.data(), max.data(), count.data()),
+              0)
+        << driver_.errorInfo().elaboration;
+    std::vector<double> reading;
+    for (size_t i = 0; i < n; ++i) reading.insert(reading.end(), {static_cast<double>(count[i]), mean[i]});
+    return reading;
+  };
+  const Case cases[] = {
+      {"an accumulating histogram's hits, a mid reference between", nothing, newMidRef,
+       scalar(TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS)},
+      {"an accumulating histogram's bins, a mid reference between", nothing, newMidRef,
+       array(TARVIX_VAL_VOLTAGE_HISTOGRAM)},
+      {"a chained accumulating histogram, a mid reference between", chain(TARVIX_VAL_VOLTAGE_HISTOGRAM),
+       newMidRef, array(TARVIX_VAL_PREPROCESSED_WAVEFORM)},
+      {"a chained average, a step added between", chain(TARVIX_VAL_ARRAY_AVERAGE),
+       chain(TARVIX_VAL_ARRAY_GAIN), array(TARVIX_VAL_PREPROCESSED_WAVEFORM)},
+      {"a chained average, a mid reference between", chain(TARVIX_VAL_ARRAY_AVERAGE), newMidRef,
+       array(TARVIX_VAL_PREPROCESSED_WAVEFORM)},
+      {"a maximum's statistics, a mid reference between", nothing, newMidRef, statistics},
+      {"statistics of two records, measured twice",
+       [&] {
+         ASSERT_EQ(TarvixSub_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 2), 0);
+         ASSERT_EQ(TarvixSub_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, -1), 0);
+       },
+       nothing, statistics, false},
+  };
+  // Two acquisitions on a new session: the first record measured twice, or once after `between`,
+  // then the second record.
+  auto run = [&](const Case& c, bool twice) {
+    close();
+    open();
+    c.setup();
+    EXPECT_EQ(TarvixSub_Commit(vi_), 0) << driver_.errorInfo().elaboration;
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    if (twice) c.read();
+    c.between();
+    std::vector<std::vector<double>> readings{c.read()};
+    EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    readings.push_back(c.read());
+    return readings;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto once = run(c, false);
+    ASSERT_FALSE(once[1].empty());
+    const auto twice = run(c, true);
+    if (c.firstAlike) {
+      EXPECT_EQ(twice[0], once[0]);
+    }
+    EXPECT_EQ(twice[1], once[1]);
+  }
+}
+
 }  // namespace

@@ -199,13 +199,17 @@ uint32_t measArrayAverage::outputLength(uint32_t inputCount) { return value > 0 
 
 void measArrayAverage::clearStats() {
   value = 0.0;
+  taken_.forget();
   baseMeas::clearStats();
 }
 
 double measArrayAverage::compute(const double* data, uint32_t count, double xIncrement, double initialX) {
   const double k = value;
+  // A record the average holds already leaves it as it is.
+  if (!takesRecord(taken_)) return value;
   if (k == 0) {
     if (result.reserve(count) != kMeasSuccess) {
+      taken_.giveBack(engine->record);
       status() = kMeasOutOfMemory;
       return value;  // the number of records averaged stays
     }

@@ -107,6 +107,10 @@ class measArrayAverage : public baseArrayMeas {
   uint32_t outputLength(uint32_t inputCount) override;
   void clearStats() override;
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
+
+ private:
+  // The records the average holds.
+  measTakenRecords taken_;
 };
 
 }  // namespace qvmeas

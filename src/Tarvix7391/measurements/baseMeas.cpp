@@ -68,7 +68,7 @@ double baseMeas::fetch(uint32_t size, double* buffer, uint32_t* count, double* i
   if (status() != kMeasSuccess) return 1.0;
   if (statsPending) {
     if (stats == nullptr) status() = enableStats(settings().statisticsMode);
-    if (stats != nullptr) stats->add(value);
+    if (stats != nullptr && takesRecord(statsTaken_)) stats->add(value);
     statsPending = false;
   }
   return value;
@@ -92,6 +92,7 @@ bool baseMeas::isValid() { return valid; }
 
 void baseMeas::clearStats() {
   if (stats != nullptr) stats->reset();
+  statsTaken_.forget();
 }
 
 double baseMeas::setValue(double v) {
@@ -116,6 +117,12 @@ uint32_t& baseMeas::status() const { return engine->status; }
 const measSettings& baseMeas::settings() const { return *engine->settings; }
 
 measArray& baseMeas::output() const { return engine->output; }
+
+bool baseMeas::takesRecord(measTakenRecords& taken) const {
+  bool isNew = false;
+  if (const uint32_t code = taken.take(engine->record, &isNew); code != kMeasSuccess) status() = code;
+  return isNew;
+}
 
 double baseMeas::fail(uint32_t code) const {
   engine->status = code;

@@ -4,6 +4,7 @@
 
 #include "measurements/measArray.h"
 #include "measurements/measDependencies.h"
+#include "measurements/measRecord.h"
 
 namespace qvmeas {
 
@@ -51,6 +52,9 @@ class baseMeas {
     valid = false;
     return 1.0;
   }
+  // Whether a running result takes the engine's record: false for one it has taken before, or
+  // with status 4 when memory runs out.
+  bool takesRecord(measTakenRecords& taken) const;
 
   double value = 0.0;
   bool valid = false;
@@ -58,6 +62,11 @@ class baseMeas {
   measEngine* engine = nullptr;
   measStats* stats = nullptr;
   measDependencies inputs;
+
+ private:
+  // The records whose value the statistics hold: one value per record, however often the record
+  // is measured again.
+  measTakenRecords statsTaken_;
 };
 
 // A measurement with a result array of its own (histogram bins, spectrum, running average) that stays

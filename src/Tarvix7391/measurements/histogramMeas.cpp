@@ -51,6 +51,7 @@ uint32_t measRunVoltageHistogram::outputLength(uint32_t) {
 
 void measRunVoltageHistogram::clearStats() {
   restartPending = true;
+  taken_.forget();
   baseMeas::clearStats();
 }
 
@@ -101,6 +102,12 @@ uint32_t measRunVoltageHistogram::restart() {
 template <typename Position>
 double measRunVoltageHistogram::accumulate(const double* data, uint32_t count, Position position) {
   if (restartPending && restart() != kMeasSuccess) return 1.0;
+  // A record the bins hold already adds nothing: the new hits stay those of the last one added.
+  if (!takesRecord(taken_)) {
+    if (status() != kMeasSuccess) return 1.0;
+    push(kKeyNewHits, value);
+    return value;
+  }
   const double scale = 1.0 / result.xIncrement;
   const double bins = result.count;
   double hits = 0.0;

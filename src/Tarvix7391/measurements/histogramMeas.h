@@ -37,6 +37,8 @@ class measRunVoltageHistogram : public measHistogram {
   double accumulate(const double* data, uint32_t count, Position position);
 
   bool restartPending = true;
+  // The records the bins hold.
+  measTakenRecords taken_;
 };
 
 // 4005: samples strictly between the settings' two voltages, binned by their time in the record.

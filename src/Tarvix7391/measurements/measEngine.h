@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "measurements/measArray.h"
+#include "measurements/measRecord.h"
 #include "measurements/measTable.h"
 #include "measurements/specialMeas.h"
 
@@ -58,6 +59,8 @@ class measEngine {
   uint32_t chainLength() const { return chainLength_; }
 
   measArray* input;
+  // The record the input holds, which the running results take once.
+  measRecordId record;
   measSettings* settings = nullptr;
   measArray output;
   baseMeas* preprocess = nullptr;

@@ -139,6 +139,11 @@ uint32_t measLib::concluded(int32_t id, uint32_t status) {
   return status;
 }
 
+void measLib::nameRecord(const measRecordId& id) {
+  recordsNamed_ = true;
+  engine.record = id;
+}
+
 uint32_t measLib::fetchScalar(int32_t id, double* value) {
   if (value == nullptr) return kMeasNullOutput;
   // An engine that could not be built has no objects to ask.
@@ -201,6 +206,8 @@ double measLib::inputXIncrement() { return input->xIncrement; }
 
 void measLib::syncSettings() {
   if (!dirty && settings.equals(*engine.settings)) return;
+  // Each acquisition of its own: a running result holds at most one unnamed record.
+  if (dirty && !recordsNamed_) engine.record = {++refills_, {}};
   engine.invalidateAll();
   ++revision_;
   engine.settings->copy(settings);

@@ -36,6 +36,12 @@ class measLib {
   virtual double inputXIncrement();
   virtual void syncSettings();
 
+  // The record the input now holds, as the caller names it: a running result (the accumulating
+  // histograms, the array average, each measurement's statistics) takes a record it has taken
+  // before no second time. Until a record is named, each refill (a dirty library) counts as a new
+  // record.
+  void nameRecord(const measRecordId& id);
+
   uint32_t addProcessing(int32_t id);
   static bool isTwoChannelMeasurement(int32_t id);
   // Whether the other channel's library holds another record or other settings than when this
@@ -64,6 +70,8 @@ class measLib {
   uint64_t revision_ = 0;
   const measLib* seenCompanion_ = nullptr;
   uint64_t seenRevision_ = 0;
+  bool recordsNamed_ = false;
+  uint64_t refills_ = 0;
 };
 
 }  // namespace qvmeas

@@ -43,6 +43,9 @@ struct tMeasurementObjects {
   std::vector<std::unique_ptr<qvmeas::measLib>> libraries;
   std::vector<tFetchSnapshot> snapshots;
   int32_t channels = 0;
+  // Counts the acquisitions initiated: with the fetch that fed it, it names the record a library
+  // holds, so that its running results take a record fetched again no second time.
+  uint64_t acquisition = 1;
 
   qvmeas::measLib& primary(int32_t channel) { return *libraries[static_cast<size_t>(channel)]; }
   qvmeas::measLib& secondary(int32_t channel) { return *libraries[static_cast<size_t>(channel + channels)]; }

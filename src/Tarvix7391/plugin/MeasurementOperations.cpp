@@ -177,6 +177,7 @@ cTarvixBasicImpl::~cTarvixBasicImpl() = default;
 
 void cTarvixBasicImpl::invalidateMeasurements() {
   if (!measurements_) return;
+  ++measurements_->acquisition;
   for (auto& library : measurements_->libraries) library->markDirty();
 }
 
@@ -317,7 +318,11 @@ ViStatus cTarvixBasicImpl::refreshMeasuredChannel(ViSession vi, ViInt32 channelI
   const ViStatus fetched = FetchToDestination(vi, name.c_str(), timeout, static_cast<ViInt32>(key.samples),
                                               kFetchScaled, input.data, &record, nullptr);
   // Nothing fetched is no data: the next measurement fetches again.
-  if (fetched < 0) snapshot = tFetchSnapshot{-1};
+  if (fetched < 0) {
+    snapshot = tFetchSnapshot{-1};
+  } else {
+    library.nameRecord({m.acquisition, {key.recordNumber, key.offset, key.relativeTo, key.samples}});
+  }
   const int32_t actual = record.actualSamples;
   input.count =
       actual < 0 ? 0 : (static_cast<uint32_t>(actual) > samples ? samples : static_cast<uint32_t>(actual));
