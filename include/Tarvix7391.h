@@ -11,11 +11,15 @@
  * TarvixSub_IviInit (or TarvixSub_IviInitWithExtensions), which finds the FPGA bitfile (from the
  * driver setup and the registry file), opens the device, builds the channel table from the device's
  * channels ("0", "1") and the "P2PStreams" table ("default"), and registers the attributes below at
- * their defaults (after resetting the device when asked to). TarvixSub_IviClose ends it: calls
- * that begin after it and need the session answer 0xBFFA1190, and it waits for the calls already
- * running (10 s at most: one still running then closes the session as it returns) before it takes
- * the lock and closes the device. Two closes of one session run one after the other, also when the
- * engine refuses the lock: the second finds the session closed and answers 0.
+ * their defaults (after resetting the device when asked to). A second initialization, also one at
+ * the same time on another thread, is refused with 0xBFFA402E. TarvixSub_IviClose ends it: calls
+ * that begin after it and need the session answer 0xBFFA1190. It waits 10 s at most for the calls
+ * already running on other threads (an unlocked one still running then closes the session as it
+ * returns), then takes the session's lock to close the device, and so waits as long as a call that
+ * holds the lock runs: any TarvixSub_* function but the four below that take none, and the
+ * auxiliary library's import, export, save and restore. When the engine refuses the lock the close
+ * goes on without it. Two closes of one session run one after the other, also when the engine
+ * refuses the lock: the second finds the session closed and answers 0.
  *
  * Every function returns an IVI status: 0 success, positive warnings, negative errors, with the
  * error's description in the session's error information, in the language of the session's
