@@ -322,13 +322,22 @@ TEST_F(Exports, AttributeFlags) {
   EXPECT_EQ(exists, 1);
   EXPECT_EQ(flags & 0x20, 0x20);
 
-  // The engine's refusal of the unknown identifier is no error of this question: neither it nor
-  // the thread's error information stays.
-  ASSERT_EQ(Ivi_SetErrorInfo(0, 0, kError, 0, nullptr), 0);
+  // The engine's refusal of the unknown identifier is no error of this question: it does not stay.
   EXPECT_EQ(TarvixSub_GetAttributeFlags(bare, 1159999, &flags, &exists), 0);
   EXPECT_EQ(exists, 0);
   EXPECT_EQ(errorInfo(bare).primary, 0);
-  EXPECT_EQ(errorInfo(0).primary, 0);
+  // An error recorded before the question, on the session or on the thread, is the user's and stays;
+  // so does a warning the refusal would replace.
+  ASSERT_EQ(Ivi_SetErrorInfo(bare, 0, kError, 0, "earlier"), 0);
+  ASSERT_EQ(Ivi_SetErrorInfo(0, 0, kError, 0, nullptr), 0);
+  EXPECT_EQ(TarvixSub_GetAttributeFlags(bare, 1159999, &flags, &exists), 0);
+  EXPECT_EQ(errorInfo(bare).primary, kError);
+  EXPECT_EQ(errorInfo(0).primary, kError);
+  ASSERT_EQ(Ivi_SetErrorInfo(bare, 0, kWarning, 0, "warned"), 0);
+  EXPECT_EQ(TarvixSub_GetAttributeFlags(bare, 1159999, &flags, &exists), 0);
+  const auto warned = errorInfo(bare);
+  EXPECT_EQ(warned.primary, kWarning);
+  EXPECT_EQ(warned.elaboration, "warned");
 
   EXPECT_EQ(TarvixSub_GetAttributeFlags(vi_, 1150100, &flags, nullptr), kNullPointer);
   EXPECT_EQ(errorInfo().primary, kNullPointer);

@@ -100,7 +100,8 @@ TEST_F(RepCapParsers, ScopeChannels) {
     EXPECT_EQ(parser.parse(c.list), c.result);
     if (c.result == 0) {
       EXPECT_EQ(positions(parser.grammar()), c.positions);
-      EXPECT_EQ(qvivi_test::calls().size() - calls, 5u);  // the count, two names, a coercion of each
+      // The count, two names, a coercion of each, and whether an error was recorded before.
+      EXPECT_EQ(qvivi_test::calls().size() - calls, 6u);
       EXPECT_EQ(lastErrorInfoCall(), "");
     } else {
       EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(c.result, c.elaboration, c.overwrite));
@@ -110,11 +111,15 @@ TEST_F(RepCapParsers, ScopeChannels) {
       EXPECT_EQ(info.elaboration, c.elaboration);
     }
   }
-  // Not overwriting: an error the engine recorded first stays.
-  ASSERT_EQ(Ivi_SetErrorInfo(vi_, 0, -1, 0, "first"), 0);
-  tarvixcommon::tScopeChannelParser parser(vi_);
-  EXPECT_EQ(parser.parse("0,0"), kDuplicate);
-  EXPECT_EQ(errorInfo().elaboration, "first");
+  // An error recorded before the parse stays, also where the engine refused a name.
+  for (const char* list : {"0,0", "0,5"}) {
+    ASSERT_EQ(Ivi_SetErrorInfo(vi_, 0, -1, 0, "first"), 0);
+    tarvixcommon::tScopeChannelParser parser(vi_);
+    EXPECT_LT(parser.parse(list), 0);
+    const ErrorInfo info = errorInfo();
+    EXPECT_EQ(info.primary, -1) << list;
+    EXPECT_EQ(info.elaboration, "first") << list;
+  }
 }
 
 TEST_F(RepCapParsers, ScopeChannelReportOfAWarningOrAFailedElaboration) {
@@ -159,6 +164,7 @@ TEST_F(RepCapParsers, ScopeChannelRefusalWithoutTheMessageTexts) {
       ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, 1199999, "LANGUAGE", c.language, 0, nullptr, nullptr, nullptr),
                 0);
     }
+    Ivi_ClearErrorInfo(vi_);
     tarvixcommon::tScopeChannelParser parser(vi_);
     EXPECT_EQ(parser.parse("0,5"), kUnknownName);
     EXPECT_EQ(lastErrorInfoCall(), errorInfoCall(kUnknownName, c.elaboration.c_str(), true));
@@ -228,6 +234,13 @@ TEST_F(RepCapParsers, ChannelCount) {
   const ErrorInfo info = errorInfo();
   EXPECT_EQ(info.primary, kUnknownName);
   EXPECT_EQ(info.elaboration, std::string(text.view()).substr(0, 255));
+
+  // An error recorded before the parse stays.
+  ASSERT_EQ(Ivi_SetErrorInfo(vi_, 0, -1, 0, "first"), 0);
+  EXPECT_EQ(parser.parse("0,5", 2), kUnknownName);
+  const ErrorInfo kept = errorInfo();
+  EXPECT_EQ(kept.primary, -1);
+  EXPECT_EQ(kept.elaboration, "first");
 }
 
 }  // namespace

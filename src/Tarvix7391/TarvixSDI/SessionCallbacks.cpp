@@ -10,6 +10,7 @@
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
+#include "qvmxlScopeElaborations/ErrorMark.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "qvxlator/LocalRegistry.h"
 
@@ -42,12 +43,12 @@ ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, V
 
 ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViConstString value) {
   ViConstString coerced = nullptr;
+  const qvmxlScopeElaborations::ProbeMark probe(vi);
   ViStatus coercion = Ivi_CoerceChannelName(vi, value, &coerced);
   ViConstString written = value;
   if (coercion == ivierrors::ERR_UNKNOWN_CHANNEL_NAME) {
     // A source that is no channel (an external terminal) is written as given.
-    Ivi_ClearErrorInfo(vi);
-    Ivi_ClearErrorInfo(0);
+    probe.dropRefusal();
     coercion = 0;
   } else if (coercion < 0) {
     return coercion;

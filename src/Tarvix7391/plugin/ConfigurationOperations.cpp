@@ -95,23 +95,29 @@ bool listHolds(std::string_view list, std::string_view terminal) {
 
 bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position) {
   if (status < 0) {
-    if (message != kNotRecorded) recordWithElaboration(vi_, status, message, position);
+    if (message != kNotRecorded) recordWithElaboration(since_, status, message, position);
     result_ = status;
     return false;
   }
   if (status > 0 && elaborateWarnings_ && result_ == 0) {
-    if (message != kNotRecorded) recordWithElaboration(vi_, status, message, position);
+    if (message != kNotRecorded) recordWithElaboration(since_, status, message, position);
     result_ = status;
   }
   return true;
 }
 
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
+  // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
+  return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
+}
+
+ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
+                               int32_t message, ViInt32 position) {
   const ViStatus secondary = position != 0 ? Ivi_ParamPositionError(position) : 0;
   if (message == kRecordedPlain) {
-    qvmxlScopeElaborations::recordOrAddTo(vi, status, secondary, nullptr);
+    qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, nullptr);
   } else {
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status, secondary, message);
+    qvmxlScopeElaborations::setErrorWithElaboration(since, status, secondary, message);
   }
   return status;
 }
@@ -311,8 +317,9 @@ ViStatus cTarvixBasicImpl::ConfigureClock(ViSession vi, ViConstString inputClock
 }
 
 ViStatus cTarvixBasicImpl::AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
   const ViStatus status = setReal(vi, TARVIX_ATTR_SAMPLE_CLOCK_RELATIVE_DELAY, delay);
-  return status == 0 ? 0 : recordWithElaboration(vi, status, 3133);
+  return status == 0 ? 0 : recordWithElaboration(since, status, 3133);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerSource(ViSession vi, ViConstString source, ViInt32 triggerType,
@@ -377,6 +384,7 @@ ViStatus cTarvixBasicImpl::ConfigureEdgeTriggerSource(ViSession vi, ViConstStrin
     return steps.result();
   }
   // From here the result is built afresh; the warnings above stay recorded only.
+  const qvmxlScopeElaborations::ProbeMark probe(vi);
   const ViStatus coerced = Ivi_CoerceChannelName(vi, source, nullptr);
   if (coerced >= 0) {
     StatusChain chain;
@@ -386,8 +394,7 @@ ViStatus cTarvixBasicImpl::ConfigureEdgeTriggerSource(ViSession vi, ViConstStrin
   }
   if (coerced != kErrorNotAChannel) return recordWithElaboration(vi, coerced, kRecordedPlain);
   // Not a channel: the coercion's error information is no failure of this operation.
-  Ivi_ClearErrorInfo(vi);
-  Ivi_ClearErrorInfo(0);
+  probe.dropRefusal();
   if (sameText(source, kExternal)) return setReal(vi, TARVIX_ATTR_TRIGGER_HYSTERESIS, 0.0);
   return setInt(vi, TARVIX_ATTR_TRIGGER_TYPE,
                 sameText(source, kImmediate) ? kTriggerImmediate : kTriggerDigital);
@@ -442,8 +449,9 @@ ViStatus cTarvixBasicImpl::ConfigureTVTriggerSource(ViSession vi, ViConstString 
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTVTriggerLineNumber(ViSession vi, ViInt32 lineNumber) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
   const ViStatus status = setInt(vi, TARVIX_ATTR_TV_TRIGGER_LINE_NUMBER, lineNumber);
-  return status == 0 ? 0 : recordWithElaboration(vi, status, 3153);
+  return status == 0 ? 0 : recordWithElaboration(since, status, 3153);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ivibinding/IviEngine.h"
+#include "qvmxlScopeElaborations/ErrorMark.h"
 
 namespace tarvixcommon {
 
@@ -18,10 +19,12 @@ inline constexpr int32_t kRecordedPlain = -1;
 
 // Runs the writes of one operation in order. Strict steps end at the first error and drop
 // warnings; elaborated steps also record the operation's first warning with the step's
-// elaboration and keep it as the result.
+// elaboration and keep it as the result. What a failing step recorded itself gains the step's
+// terms; an error recorded before the operation began stays as it was.
 class ConfigurationSteps {
  public:
-  ConfigurationSteps(ViSession vi, bool elaborateWarnings) : vi_(vi), elaborateWarnings_(elaborateWarnings) {}
+  ConfigurationSteps(ViSession vi, bool elaborateWarnings)
+      : since_(vi), elaborateWarnings_(elaborateWarnings) {}
 
   // Whether the operation goes on. `message` is an elaboration number, kNotRecorded or
   // kRecordedPlain; `position` the parameter position given as secondary status (0 for none).
@@ -33,15 +36,18 @@ class ConfigurationSteps {
   ViStatus result() const { return result_; }
 
  private:
-  ViSession vi_;
+  qvmxlScopeElaborations::ErrorMark since_;
   bool elaborateWarnings_;
   ViStatus result_ = 0;
 };
 
 // Records `status` with an elaboration number (kRecordedPlain: none) and, when `position` is not
-// 0, that parameter position as secondary status; a record of the same error that the failing write
-// left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo). Returns the status.
+// 0, that parameter position as secondary status, overwrite off. Returns the status.
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position = 0);
+// The same for the status of a write that failed after `since`: a record of the same error that the
+// write left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo).
+ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
+                               int32_t message, ViInt32 position = 0);
 
 // Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"
 // clears the list. Entries are compared whole, blanks around them ignored.

@@ -62,10 +62,11 @@ ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, 
   } levels[] = {{TARVIX_ATTR_MEAS_LOW_REF, low, 2, 3184},
                 {TARVIX_ATTR_MEAS_MID_REF, mid, 3, 3183},
                 {TARVIX_ATTR_MEAS_HIGH_REF, high, 4, 3182}};
+  const qvmxlScopeElaborations::ErrorMark since(vi);
   for (const auto& level : levels) {
     const ViStatus status = Ivi_SetAttributeViReal64(vi, nullptr, level.id, 0, level.value);
     if (status < 0) {
-      qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status, Ivi_ParamPositionError(level.position),
+      qvmxlScopeElaborations::setErrorWithElaboration(since, status, Ivi_ParamPositionError(level.position),
                                                       level.message);
       return status;
     }
@@ -105,11 +106,11 @@ ViStatus TarvixSub_GetAttributeFlags(ViSession vi, ViAttr attributeId, ViInt32* 
   // Checked, as the exists address is.
   if (flags == nullptr) return nullAddress(vi);
   *exists = 1;
+  const qvmxlScopeElaborations::ProbeMark probe(vi);
   const ViStatus status = Ivi_GetAttributeFlags(vi, attributeId, flags);
   if (status == kErrorInvalidAttribute) {
     // Not knowing the attribute is an answer, not an error.
-    Ivi_ClearErrorInfo(vi);
-    Ivi_ClearErrorInfo(0);
+    probe.dropRefusal();
     *exists = 0;
     return 0;
   }

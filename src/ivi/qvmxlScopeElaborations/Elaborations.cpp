@@ -59,20 +59,36 @@ void elaborate(ViSession vi, int32_t messageNumber, qvhtl::String& out, qverr::S
   elaborateInLanguage(sessionLanguage(vi), messageNumber, out, result);
 }
 
-ViStatus setErrorWithElaboration(ViSession vi, const void*, ViStatus primaryError, ViStatus secondaryError,
-                                 int32_t messageNumber) {
+namespace {
+
+// The message's text, or an empty one when it cannot be made.
+std::string messageText(ViSession vi, int32_t messageNumber) {
   qverr::OwnedStatus result;
   qvhtl::String text;
   elaborate(vi, messageNumber, text, result.status);
-  const char* elaboration = result.status.code < 0 || text.data() == nullptr ? "" : text.data();
-  return recordOrAddTo(vi, primaryError, secondaryError, elaboration);
+  return result.status.code < 0 || text.data() == nullptr ? std::string() : std::string(text.view());
 }
 
-ViStatus recordOrAddTo(ViSession vi, ViStatus primaryError, ViStatus secondaryError,
+}  // namespace
+
+ViStatus setErrorWithElaboration(ViSession vi, const void*, ViStatus primaryError, ViStatus secondaryError,
+                                 int32_t messageNumber) {
+  return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, messageText(vi, messageNumber).c_str());
+}
+
+ViStatus setErrorWithElaboration(const ErrorMark& since, ViStatus primaryError, ViStatus secondaryError,
+                                 int32_t messageNumber) {
+  return recordOrAddTo(since, primaryError, secondaryError,
+                       messageText(since.session(), messageNumber).c_str());
+}
+
+ViStatus recordOrAddTo(const ErrorMark& since, ViStatus primaryError, ViStatus secondaryError,
                        const char* elaboration) {
+  const ViSession vi = since.session();
   const std::string_view added = elaboration != nullptr ? elaboration : "";
   ViInt32 recorded = 0;
-  if (primaryError >= 0 || Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrPrimaryError, 0, &recorded) < 0 ||
+  if (primaryError >= 0 || since.heldError() ||
+      Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrPrimaryError, 0, &recorded) < 0 ||
       recorded != primaryError) {
     return Ivi_SetErrorInfo(vi, 0, primaryError, secondaryError, elaboration);
   }
@@ -83,7 +99,7 @@ ViStatus recordOrAddTo(ViSession vi, ViStatus primaryError, ViStatus secondaryEr
     return 0;
   }
   if (secondary == 0) secondary = secondaryError;
-  // A call made again before the error was read finds its own text there already.
+  // A text the record holds already is not added again.
   std::string text(earlier.view());
   const bool holds = ("\n" + text + "\n").find("\n" + std::string(added) + "\n") != std::string::npos;
   if (!added.empty() && !holds) text = text.empty() ? std::string(added) : std::string(added) + "\n" + text;

@@ -6,6 +6,7 @@
 
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
+#include "qvmxlScopeElaborations/ErrorMark.h"
 
 namespace qverr {
 struct Status;
@@ -20,16 +21,22 @@ int32_t sessionLanguage(ViSession vi);
 // `result`, and `out` then ends with their JSON text.
 void elaborate(ViSession vi, int32_t messageNumber, qvhtl::String& out, qverr::Status& result);
 
-// Records the errors on the session with the message's text (empty when translation fails), as
-// recordOrAddTo does; returns the result of Ivi_SetErrorInfo.
+// Records the errors on the session with the message's text (empty when translation fails),
+// overwrite off: an error recorded before stays whole. Returns the result of Ivi_SetErrorInfo.
 ViStatus setErrorWithElaboration(ViSession vi, const void* ignored, ViStatus primaryError,
                                  ViStatus secondaryError, int32_t messageNumber);
+// The same for the error of a step that failed after `since`, as recordOrAddTo records it.
+ViStatus setErrorWithElaboration(const ErrorMark& since, ViStatus primaryError, ViStatus secondaryError,
+                                 int32_t messageNumber);
 
-// Records an error with overwrite off, except where the session already holds the same error: that
-// is the failing call's own record (the engine's refusal, a write callback's device error, a list
-// parser's), which says why it failed; it stays and takes the secondary error when it has none and
-// the elaboration as its first line, which says what failed. Returns the result of Ivi_SetErrorInfo.
-ViStatus recordOrAddTo(ViSession vi, ViStatus primaryError, ViStatus secondaryError, const char* elaboration);
+// Records the error of a step that failed after `since`. Where the step left a record of the same
+// error itself (the engine's refusal, a write callback's device error, a list parser's), that
+// record says why it failed: it stays and takes the secondary error when it has none and the
+// elaboration as its first line, which says what failed. A record held at the mark is another
+// call's and stays whole; otherwise the error is recorded with overwrite off. Returns the result of
+// Ivi_SetErrorInfo.
+ViStatus recordOrAddTo(const ErrorMark& since, ViStatus primaryError, ViStatus secondaryError,
+                       const char* elaboration);
 
 // Why a message's text is missing, for the elaboration of the error that needed it: a sentence of
 // the translator's dictionary (which travels with the library), then what `failure` names (the

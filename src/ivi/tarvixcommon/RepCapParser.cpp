@@ -43,6 +43,7 @@ tRepCapParser::tRepCapParser(ViSession vi, const char* repCapName, int32_t count
 ViStatus tRepCapParser::parse(const char* list) {
   qverr::OwnedStatus status;
   list_.assign(list != nullptr ? list : "", status.status);
+  heldError_ = qvmxlScopeElaborations::ErrorMark(session_).heldError();
   table_.clearEngineRefusal();
   qvhtl::String expanded;
   grammar_.expandChannelList(list, true, expanded, status.status);
@@ -66,8 +67,8 @@ ViStatus tScopeChannelParser::report(const qverr::Status& status) {
     appendLine(session_, kMessageNameTwice, grammar_.errorText(), text, result.status);
   }
   // The engine's own "bad name" description, recorded while it coerced, says less than these
-  // lines: replace it rather than keep it.
-  const ViBoolean overwrite = table_.engineRefusedName() ? 1 : 0;
+  // lines: replace it rather than keep it, but never an error recorded before the parse.
+  const ViBoolean overwrite = table_.engineRefusedName() && !heldError_ ? 1 : 0;
   if (result.status.code == qvapalerr_memoryFull) {
     Ivi_SetErrorInfo(session_, overwrite, kErrorAllocation, 0, nullptr);
     return kErrorAllocation;

@@ -35,6 +35,8 @@ class tRepCapParser {
   tarvix7391::nQVSIDL100::tIviCapInfo table_;
   qvslid::NullChannelParser grammar_;
   qvhtl::String list_;
+  // Whether the session held an error when the parse began: the parser's record then gives way.
+  bool heldError_ = false;
 };
 
 // The session's channels.
@@ -42,7 +44,8 @@ class tScopeChannelParser : public tRepCapParser {
  public:
   explicit tScopeChannelParser(ViSession vi);
   // Records an error on the session with the lines of the list, the unknown or repeated name and
-  // the valid names, in the session's language; a warning answers 0 and records nothing.
+  // the valid names, in the session's language, in place of the engine's own record of the name it
+  // refused (an error recorded before the parse stays); a warning answers 0 and records nothing.
   ViStatus report(const qverr::Status& status) override;
 };
 

@@ -18,6 +18,7 @@ constexpr uint32_t kTranslationFlags = qvmxl::kToCodePage | qvxlator::json1::kDy
 
 ViStatus RepCapListParser::parse(const char* list, int32_t count) {
   qverr::OwnedStatus status;
+  heldError_ = qvmxlScopeElaborations::ErrorMark(session_).heldError();
   repCapName_.assign("Channel", status.status);
   if (status.status.code < 0) {
     reportStatus(status.status);
@@ -46,8 +47,9 @@ bool RepCapListParser::reportStatus(const qverr::Status& status) {
                   kTranslationFlags, &qvxlator::json1::translateErrStatusToRawText, text, result.status);
     qvxlator::destroySession(session);
   }
-  // A description the engine recorded while refusing a name gives way to the translated one.
-  const ViBoolean overwrite = table_ != nullptr && table_->engineRefusedName() ? 1 : 0;
+  // A description the engine recorded while refusing a name gives way to the translated one; an
+  // error recorded before the parse stays.
+  const ViBoolean overwrite = table_ != nullptr && table_->engineRefusedName() && !heldError_ ? 1 : 0;
   Ivi_SetErrorInfo(session_, overwrite, status.code, 0, text.empty() ? nullptr : text.data());
   return true;
 }

@@ -34,6 +34,8 @@ class RepCapListParser {
   qvhtl::String repCapName_;
   std::unique_ptr<ChannelParser> grammar_;
   std::unique_ptr<tarvix7391::nQVSIDL100::tIviCapInfo> table_;
+  // Whether the session held an error when the parse began: the parser's record then gives way.
+  bool heldError_ = false;
 };
 
 }  // namespace qvslid

@@ -1,0 +1,182 @@
+// What a call leaves of the session's error information and configuration: a refused call changes
+// no value, no user's mark and no document, and records its own refusal only where no error was
+// recorded before; a call that succeeds leaves an unread error as it was.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ConfigurationSession.h"
+
+namespace {
+
+using namespace configurationtest;
+
+constexpr ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
+constexpr ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
+
+struct Record {
+  ViStatus primary = 0;
+  ViStatus secondary = 0;
+  std::string elaboration;
+  bool operator==(const Record&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Record& r) {
+  return out << "{" << std::hex << "0x" << r.primary << ", 0x" << r.secondary << std::dec << ", \""
+             << r.elaboration << "\"}";
+}
+
+// The session's error information, read without taking it.
+Record recordOf(ViSession vi) {
+  Record r;
+  ViChar text[1024] = {};
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrPrimaryError, 0, &r.primary), 0);
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrSecondaryError, 0, &r.secondary), 0);
+  EXPECT_EQ(Ivi_GetAttributeViString(vi, "", qvivi::kAttrErrorElaboration, 0, sizeof text, text), 0);
+  r.elaboration = text;
+  return r;
+}
+
+// The settings the rows may touch: each desired value with the user's mark.
+std::vector<std::string> settingsOf(ViSession vi) {
+  const Entry settings[] = {{TARVIX_ATTR_VERTICAL_RANGE, "0"},
+                            {TARVIX_ATTR_VERTICAL_RANGE, "1"},
+                            {TARVIX_ATTR_VERTICAL_OFFSET, "0"},
+                            {TARVIX_ATTR_VERTICAL_OFFSET, "1"},
+                            {TARVIX_ATTR_CHANNEL_ENABLED, "0"},
+                            {TARVIX_ATTR_CHANNEL_ENABLED, "1"},
+                            {TARVIX_ATTR_PROBE_ATTENUATION, "0"},
+                            {TARVIX_ATTR_POLL_INTERVAL, ""},
+                            {TARVIX_ATTR_TRIGGER_TYPE, ""},
+                            {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+                            {TARVIX_ATTR_TRIGGER_LEVEL, ""},
+                            {TARVIX_ATTR_TRIGGER_HYSTERESIS, ""},
+                            {TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, ""},
+                            {TARVIX_ATTR_FETCH_RELATIVE_TO, ""},
+                            {TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, ""},
+                            {TARVIX_ATTR_MEAS_LOW_REF, ""},
+                            {TARVIX_ATTR_MEAS_MID_REF, ""},
+                            {TARVIX_ATTR_MEAS_HIGH_REF, ""}};
+  std::vector<std::string> values;
+  for (const Entry& e : settings) {
+    values.push_back(valueOf(vi, e, 1) +
+                     (Ivi_AttributeWasSetByUser(vi, e.channel.c_str(), e.id) ? " (user)" : ""));
+  }
+  return values;
+}
+
+class ErrorInformationTest : public ConfigurationSession {
+ protected:
+  // A configuration of the user's on both channels, which the rows must leave as it is.
+  void configure() {
+    open();
+    ASSERT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", 1.0, 0.0, 1, 1.0, 1), 0) << elaboration();
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_VERTICAL_OFFSET, 0.125), 0);
+    ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.25, 0, 1, 0.0, 0.0), 0) << elaboration();
+    ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", TARVIX_ATTR_POLL_INTERVAL, 20), 0);
+  }
+  // An error the user has not read: the engine's refusal of a poll interval beyond its range, or
+  // of a channel name for it, which it has none of.
+  Record recordEarlierError(ViStatus code = kRange) {
+    EXPECT_EQ(code == kRange ? TarvixSub_SetAttributeViInt32(vi_, "", TARVIX_ATTR_POLL_INTERVAL, 32768)
+                             : TarvixSub_SetAttributeViInt32(vi_, "bogus", TARVIX_ATTR_POLL_INTERVAL, 5),
+              code);
+    const Record earlier = recordOf(vi_);
+    EXPECT_EQ(earlier.primary, code);
+    return earlier;
+  }
+  std::string document() { return withoutTimeStamp(exported()); }
+};
+
+std::string parserLines(const char* list, const char* unknown) {
+  return std::string("List: ") + list + "\nUnknown name: " + unknown + "\nValid names: 0,1\n";
+}
+
+// Every refusal of the issue's items, alone and after an unread error: the values, the user's marks
+// and the document stay as they were; the record is the refusal's own, with what the plug-in knows
+// of it, or the earlier error whole.
+TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWhole) {
+  configure();
+  const ViAttr range = TARVIX_ATTR_VERTICAL_RANGE;
+  const struct {
+    const char* what;
+    ViStatus earlier;  // the code of an unread error recorded before the call, 0 for none
+    std::function<ViStatus()> call;
+    ViStatus code;
+    Record record;  // when no error was recorded before
+  } rows[] = {
+      // A refusal of the plug-in's own is not merged into an unrelated error of the same code.
+      {"an unknown signal to export", kRange, [&] { return TarvixSub_ExportSignal(vi_, 14, 0, "VAL_PFI_0"); },
+       kRange},
+      {"a number of samples beyond 32 bits", kRange,
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 1, 5000000000); }, kRange},
+      // A list parser's refusal does not replace an unread error, nor does a configure operation
+      // add its terms to it.
+      {"a channel the session does not have",
+       0,
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "7", range, 2.0); },
+       kChannel,
+       {kChannel, 0, parserLines("7", "7")}},
+      {"a channel the session does not have, after an unread error", kChannel,
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "7", range, 2.0); }, kChannel},
+      {"a vertical configuration of a channel the session does not have, after an unread error", kChannel,
+       [&] { return TarvixSub_ConfigureVertical(vi_, "7", 2.0, 0.5, 0, 10.0, 0); }, kChannel},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ivi_ClearErrorInfo(vi_);
+    const std::vector<std::string> settings = settingsOf(vi_);
+    const std::string before = document();
+    const Record expected = row.earlier != 0 ? recordEarlierError(row.earlier) : row.record;
+    EXPECT_EQ(row.call(), row.code);
+    EXPECT_EQ(recordOf(vi_), expected);
+    EXPECT_EQ(settingsOf(vi_), settings);
+    EXPECT_EQ(document(), before);
+  }
+}
+
+// Calls that succeed on a session holding an error the user has not read leave it as it was: the
+// trigger source's test whether it names a channel, the flags question about an unknown attribute,
+// the resets and imports that write the trigger source back to its default.
+TEST_F(ErrorInformationTest, ACallThatSucceedsLeavesAnUnreadErrorAsItWas) {
+  configure();
+  ViInt32 flags = 0;
+  ViBoolean exists = 1;
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+  } rows[] = {
+      {"an edge trigger on the external source",
+       [&] { return TarvixSub_ConfigureEdgeTriggerSource(vi_, "VAL_EXTERNAL", 0.0, 1); }},
+      {"a trigger edge on the external source",
+       [&] { return TarvixSub_ConfigureTriggerEdge(vi_, "VAL_EXTERNAL", 0.0, 1, 1, 0.0, 0.0); }},
+      {"a typed set of the trigger source",
+       [&] {
+         return TarvixSub_SetAttributeViString(vi_, "", TARVIX_ATTR_TRIGGER_SOURCE, "VAL_SW_TRIG_FUNC");
+       }},
+      {"the flags of an unknown attribute",
+       [&] { return TarvixSub_GetAttributeFlags(vi_, 1159999, &flags, &exists); }},
+      {"an export", [&] { return exported().empty() ? -1 : 0; }},
+      {"a save and a restore",
+       [&] {
+         const ViStatus saved = TarvixSub_SaveAttributes(vi_);
+         return saved < 0 ? saved : TarvixSub_RestoreAttributes(vi_);
+       }},
+      {"an import of the session's own document", [&] { return import(exported()); }},
+      {"a reset of all attributes", [&] { return TarvixSub_ResetAllAttributes(vi_); }},
+      {"a reset", [&] { return TarvixSub_reset(vi_); }},
+      {"an auto-setup", [&] { return TarvixSub_AutoSetup(vi_); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ivi_ClearErrorInfo(vi_);
+    ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.25, 0, 1, 0.0, 0.0), 0) << elaboration();
+    const Record earlier = recordEarlierError();
+    EXPECT_GE(row.call(), 0);
+    EXPECT_EQ(recordOf(vi_), earlier);
+  }
+  EXPECT_EQ(exists, 0);
+}
+
+}  // namespace
