@@ -122,6 +122,43 @@ TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWho
        [&] { return TarvixSub_SetAttributeViReal64(vi_, "7", range, 2.0); }, kChannel},
       {"a vertical configuration of a channel the session does not have, after an unread error", kChannel,
        [&] { return TarvixSub_ConfigureVertical(vi_, "7", 2.0, 0.5, 0, 10.0, 0); }, kChannel},
+      // A reset of a list is refused whole before anything changes.
+      {"a reset of a list with a channel the session does not have",
+       0,
+       [&] { return TarvixSub_ResetAttribute(vi_, "0,7", range); },
+       kChannel,
+       {kChannel, 0, parserLines("0,7", "7")}},
+      {"a reset of IVI_ALL_CHANNELS",
+       0,
+       [&] { return TarvixSub_ResetAttribute(vi_, "IVI_ALL_CHANNELS", range); },
+       kChannel,
+       {kChannel, 0, parserLines("IVI_ALL_CHANNELS", "IVI_ALL_CHANNELS")}},
+      // A channel list of blanks or commas names no channel.
+      {"an engine set of a blank list",
+       0,
+       [&] { return Ivi_SetAttributeViReal64(vi_, " ", range, 0, 2.0); },
+       kChannel,
+       {kChannel, 0, "Channel name:  "}},
+      {"an engine set of commas",
+       0,
+       [&] { return Ivi_SetAttributeViReal64(vi_, ",", range, 0, 2.0); },
+       kChannel,
+       {kChannel, 0, "Channel name: ,"}},
+      {"an engine check of a blank list",
+       0,
+       [&] { return Ivi_CheckAttributeViReal64(vi_, " , ", range, 0, 2.0); },
+       kChannel,
+       {kChannel, 0, "Channel name:  , "}},
+      {"an engine reset of commas",
+       0,
+       [&] { return Ivi_ResetAttribute(vi_, ",,", range); },
+       kChannel,
+       {kChannel, 0, "Channel name: ,,"}},
+      {"an engine invalidation of a blank list",
+       0,
+       [&] { return Ivi_InvalidateAttribute(vi_, "\t", range); },
+       kChannel,
+       {kChannel, 0, "Channel name: \t"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -164,6 +201,8 @@ TEST_F(ErrorInformationTest, ACallThatSucceedsLeavesAnUnreadErrorAsItWas) {
          return saved < 0 ? saved : TarvixSub_RestoreAttributes(vi_);
        }},
       {"an import of the session's own document", [&] { return import(exported()); }},
+      {"a reset of two channels",
+       [&] { return TarvixSub_ResetAttribute(vi_, "0,1", TARVIX_ATTR_VERTICAL_RANGE); }},
       {"a reset of all attributes", [&] { return TarvixSub_ResetAllAttributes(vi_); }},
       {"a reset", [&] { return TarvixSub_reset(vi_); }},
       {"an auto-setup", [&] { return TarvixSub_AutoSetup(vi_); }},
@@ -177,6 +216,21 @@ TEST_F(ErrorInformationTest, ACallThatSucceedsLeavesAnUnreadErrorAsItWas) {
     EXPECT_EQ(recordOf(vi_), earlier);
   }
   EXPECT_EQ(exists, 0);
+}
+
+// A reset of a list resets each channel it names: the values and the user's marks go, and the
+// document no longer holds them.
+TEST_F(ErrorInformationTest, AResetOfAListResetsEachChannelItNames) {
+  configure();
+  ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "1, 0", TARVIX_ATTR_VERTICAL_RANGE), 0) << elaboration();
+  for (const char* channel : {"0", "1"}) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(valueOf(vi_, {TARVIX_ATTR_VERTICAL_RANGE, channel}, 1),
+              valueOf(vi_, {TARVIX_ATTR_VERTICAL_RANGE, channel}, 2));
+    EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, channel, TARVIX_ATTR_VERTICAL_RANGE));
+  }
+  EXPECT_EQ(document().find("TARVIX_ATTR_VERTICAL_RANGE"), std::string::npos);
+  EXPECT_EQ(recordOf(vi_), Record{});
 }
 
 }  // namespace

@@ -267,8 +267,15 @@ ViStatus cTarvixBasicImpl::ResetAttribute(ViSession vi, ViConstString channelNam
   const ViStatus found = attributes_.find(attributeId, &object);
   if (found != 0) recordStatus(vi, found);
   if (!chain.add(found)) return chain.result();
-  chain.add(channelName != nullptr && channelName[0] != '\0' ? object->resetInstance(channelName, kOptionUser)
-                                                             : object->resetAllInstances(kOptionUser));
+  if (channelName == nullptr || channelName[0] == '\0') {
+    chain.add(object->resetAllInstances(kOptionUser));
+    return chain.result();
+  }
+  // The engine's reset and the device's each take one instance: a list is parsed whole first, as
+  // for a set, so that a name the session refuses changes nothing, and each instance it names is
+  // reset in turn.
+  chain.add(forEachListedName(vi, channelName, attributeId,
+                              [&](ViConstString name) { return object->resetInstance(name, kOptionUser); }));
   return chain.result();
 }
 

@@ -113,7 +113,8 @@ typedef ViStatus (*RangeTable_CallbackPtr)(ViSession vi, ViConstString channelNa
 //
 // A channel name names instances of an attribute: none of a session-wide one (null or ""), a name of
 // its repeated capability of a repeated one, or, for a set, check, invalidation or reset, a list, ""
-// or "IVI_ALL_CHANNELS" for every instance ("IVI_ALL_CHANNELS" also reaches a session-wide value).
+// or "IVI_ALL_CHANNELS" for every instance ("IVI_ALL_CHANNELS" also reaches a session-wide value);
+// a text of blanks and commas names no instance and is refused (0xBFFA0020).
 // Every refusal of a call on a session is recorded as the session's error information unless an
 // error is recorded already; the questions answered with a boolean record nothing.
 #define QVIVI_OPTION_USER 0x1

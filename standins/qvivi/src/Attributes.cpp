@@ -123,7 +123,8 @@ ViStatus resolveInstances(ViSession vi, const Attribute& a, ViConstString channe
     return 0;
   }
   const auto wanted = splitList(text);
-  if (wanted.size() != 1 && !many) return refuse(text);
+  // A text that names no instance (blanks, commas) is no way to reach every one.
+  if (wanted.size() != 1 && (!many || wanted.empty())) return refuse(text);
   for (const std::string& name : wanted) {
     if (std::find(names->begin(), names->end(), name) == names->end()) return refuse(name);
     keys.push_back(name);
