@@ -159,6 +159,17 @@ TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWho
        [&] { return Ivi_InvalidateAttribute(vi_, "\t", range); },
        kChannel,
        {kChannel, 0, "Channel name: \t"}},
+      // The refused parameter of the vertical configuration is its channel list.
+      {"a vertical configuration of a channel the session does not have",
+       0,
+       [&] { return TarvixSub_ConfigureVertical(vi_, "7", 2.0, 0.5, 0, 10.0, 0); },
+       kChannel,
+       {kChannel, Ivi_ParamPositionError(2), parserLines("7", "7")}},
+      {"a vertical configuration of a list with a channel the session does not have",
+       0,
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0,7", 2.0, 0.5, 0, 10.0, 0); },
+       kChannel,
+       {kChannel, Ivi_ParamPositionError(2), parserLines("0,7", "7")}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

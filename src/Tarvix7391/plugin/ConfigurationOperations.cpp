@@ -153,6 +153,8 @@ ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channel
                                              ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation,
                                              ViBoolean enabled) {
   ConfigurationSteps steps(vi, false);
+  // A list the session refuses is named as the parameter it is, before any setting changes.
+  if (!steps.step(tScopeChannelParser(vi).parse(channelList), kRecordedPlain, 2)) return steps.result();
   steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), 3160, 7) &&
       steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_PROBE_ATTENUATION, probeAttenuation), 3161,
                  6) &&
