@@ -18,6 +18,7 @@ class Real64Types final : public impexp::AttributeTypeGetterInterface {
  public:
   int32_t getType(uint32_t) override { return 4; }
   bool mayImport(uint32_t) override { return true; }
+  bool isDriversOwn(uint32_t) override { return false; }
 };
 
 const std::string& documentText() {

@@ -25,6 +25,7 @@ class TableTypes final : public impexp::AttributeTypeGetterInterface {
     return kTypes[id % 9];
   }
   bool mayImport(uint32_t id) override { return id % 10 != 9; }
+  bool isDriversOwn(uint32_t id) override { return id % 20 == 19; }
 };
 
 bool documented(int32_t code) {

@@ -211,7 +211,8 @@ TEST(ParseVersionString, Grammar) {
   EXPECT_FALSE(impexp::parseVersionString(nullptr));
 }
 
-// Types by id; ids from 1150090 on are not importable, ids above 1150099 unknown to the session.
+// Types by id; ids from 1150090 on are not importable, those from 1150095 on the driver's own, ids
+// above 1150099 unknown to the session.
 class FakeTypes final : public impexp::AttributeTypeGetterInterface {
  public:
   std::map<uint32_t, int32_t> types;
@@ -221,6 +222,7 @@ class FakeTypes final : public impexp::AttributeTypeGetterInterface {
     return found != types.end() ? found->second : 1;
   }
   bool mayImport(uint32_t id) override { return id < 1150090; }
+  bool isDriversOwn(uint32_t id) override { return id >= 1150095; }
 };
 
 class Validator : public ::testing::Test {
@@ -361,6 +363,15 @@ TEST_F(Validator, RefusesAttributesTheSessionDoesNotOffer) {
   EXPECT_EQ(hidden.orderedData,
             R"([{"type":"usage","usage":"kUsageTypeAttributeId","value":1150091,"value_type":"uint32_t"}])");
   EXPECT_EQ(container_.size(), 0u);
+
+  // What the driver and the instrument are, which a document written while the user could set it
+  // may hold, is left out; the entries around it stay.
+  validate(
+      document(R"([{"id": 1150001, "channel": "", "value": 1}, {"id": 1150095, "channel": "", "value": 2},)"
+               R"( {"id": 1150002, "channel": "", "value": 3}])"));
+  EXPECT_EQ(container_.size(), 2u);
+  EXPECT_EQ(value<ViInt32>(1150001), 1);
+  EXPECT_EQ(value<ViInt32>(1150002), 3);
 }
 
 TEST(DefaultChannelCapabilityInfo, ZeroToSixtyThree) {

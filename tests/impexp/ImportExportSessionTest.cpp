@@ -237,6 +237,10 @@ TEST_F(ImportExportSessionTest, ImportMaySetOnlyWhatExportMayWrite) {
   EXPECT_TRUE(types.mayImport(1150001));
   for (uint32_t id : {1150002u, 1050005u, static_cast<uint32_t>(Definition::kId), 1150099u})
     EXPECT_FALSE(types.mayImport(id)) << id;
+  // Of those, an import leaves out only what the user reads but may not write.
+  EXPECT_TRUE(types.isDriversOwn(1150002));
+  for (uint32_t id : {1150001u, 1050005u, static_cast<uint32_t>(Definition::kId), 1150099u})
+    EXPECT_FALSE(types.isDriversOwn(id)) << id;
 }
 
 }  // namespace

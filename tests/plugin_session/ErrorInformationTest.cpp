@@ -14,6 +14,8 @@ using namespace configurationtest;
 
 constexpr ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
 constexpr ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
+constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
+constexpr ViStatus kChannelsDisagree = static_cast<ViStatus>(0xBFFA4028);
 
 struct Record {
   ViStatus primary = 0;
@@ -98,6 +100,7 @@ std::string parserLines(const char* list, const char* unknown) {
 // of it, or the earlier error whole.
 TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWhole) {
   configure();
+  ViReal64 r64 = 0.0;
   const ViAttr range = TARVIX_ATTR_VERTICAL_RANGE;
   const struct {
     const char* what;
@@ -170,6 +173,24 @@ TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWho
        [&] { return TarvixSub_ConfigureVertical(vi_, "0,7", 2.0, 0.5, 0, 10.0, 0); },
        kChannel,
        {kChannel, Ivi_ParamPositionError(2), parserLines("0,7", "7")}},
+      // The number of samples is the class driver's attribute, which this session does not have.
+      {"a finite number of samples",
+       0,
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 1, 1000); },
+       kUnknownAttribute,
+       {kUnknownAttribute, 0, "Attribute: Number of Samples"}},
+      // The plug-in's typed calls reach several channels through a list or "", not IVI_ALL_CHANNELS,
+      // and a read answers only when the channels agree.
+      {"a typed set of IVI_ALL_CHANNELS",
+       0,
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "IVI_ALL_CHANNELS", range, 2.0); },
+       kChannel,
+       {kChannel, 0, parserLines("IVI_ALL_CHANNELS", "IVI_ALL_CHANNELS")}},
+      {"a read of channels that disagree",
+       0,
+       [&] { return TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_VERTICAL_OFFSET, &r64); },
+       kChannelsDisagree,
+       {kChannelsDisagree, 0, ""}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -242,6 +263,32 @@ TEST_F(ErrorInformationTest, AResetOfAListResetsEachChannelItNames) {
   }
   EXPECT_EQ(document().find("TARVIX_ATTR_VERTICAL_RANGE"), std::string::npos);
   EXPECT_EQ(recordOf(vi_), Record{});
+}
+
+// A document written while the user could still set what the driver and the instrument are (here a
+// logical name) imports without that entry: the session's own stays, unmarked, and out of documents.
+TEST_F(ErrorInformationTest, AnOlderDocumentImportsWithoutWhatTheDriverAndTheInstrumentAre) {
+  open();
+  ViChar name[256] = {};
+  ASSERT_EQ(Ivi_GetAttributeViString(vi_, "", qvivi::kAttrLogicalName, 0, sizeof name, name), 0);
+  std::string older = exported();
+  const std::string attributes = "\"attributes\": [";
+  older.replace(
+      older.find(attributes + "]"), attributes.size() + 1,
+      attributes +
+          R"({"id": 1050305, "name": "IVI_ATTR_LOGICAL_NAME", "channel": "", "value": "MyScope"},)"
+          R"( {"id": 1250002, "name": "TARVIX_ATTR_VERTICAL_OFFSET", "channel": "1", "value": 0.125}])");
+  ASSERT_EQ(import(older), 0) << elaboration();
+  ViReal64 offset = 0.0;
+  EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViReal64(vi_, "1", TARVIX_ATTR_VERTICAL_OFFSET, 1, &offset), 0);
+  EXPECT_EQ(offset, 0.125);
+  ViChar now[256] = {};
+  ASSERT_EQ(Ivi_GetAttributeViString(vi_, "", qvivi::kAttrLogicalName, 0, sizeof now, now), 0);
+  EXPECT_STREQ(now, name);
+  EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, "", qvivi::kAttrLogicalName));
+  const std::vector<Entry> entries = entriesOf(exported());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].id, static_cast<ViAttr>(TARVIX_ATTR_VERTICAL_OFFSET));
 }
 
 }  // namespace

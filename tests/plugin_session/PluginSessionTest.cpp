@@ -848,14 +848,11 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   // No attribute takes an infinite value: the document is refused before anything is set.
   const std::string beyondLargest = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                  R"({"id": 1250002, "channel": "1", "value": 1.8e308})");
-  // A channel for a session-wide attribute, none for a channel-based one, and what the driver says of
-  // itself, which no user sets.
+  // A channel for a session-wide attribute, none for a channel-based one.
   const std::string sessionWideOnAChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                                          R"({"id": 1150100, "channel": "1", "value": 40})");
   const std::string noChannel = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
                                              R"({"id": 1250001, "channel": "", "value": 2.0})");
-  const std::string driverPrefix = documentWith(R"({"id": 1250002, "channel": "0", "value": 0.125},)"
-                                                R"({"id": 1050302, "channel": "", "value": "Other"})");
   auto importOf = [&](const std::string& text) {
     return [&, text] {
       return TarvixSub_ImportAttributeConfigurationBuffer(vi_, static_cast<ViInt32>(text.size() + 1),
@@ -891,7 +888,6 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
       {"a channel for a session-wide attribute", importOf(sessionWideOnAChannel),
        static_cast<ViStatus>(0xBFFA0020)},
       {"no channel for a channel-based attribute", importOf(noChannel), static_cast<ViStatus>(0xBFFA0020)},
-      {"the driver prefix", importOf(driverPrefix), static_cast<ViStatus>(0xBFFA000D)},
       {"a restore refused while it is applied",
        [&] {
          qvivi_test::setNextResult(Call::Ivi_SetAttributeViReal64, kRefused);

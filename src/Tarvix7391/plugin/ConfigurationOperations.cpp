@@ -199,8 +199,17 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
     if (count < std::numeric_limits<ViInt32>::min() || count > std::numeric_limits<ViInt32>::max()) {
       return recordWithElaboration(vi, kErrorInvalidValue, kRecordedPlain, 4);
     }
-    chain.add(setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count))) &&
-        chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
+    const qvmxlScopeElaborations::ErrorMark since(vi);
+    const ViStatus samples = setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
+    if (samples < 0) {
+      // The plug-in registers no number of samples; an engine that has none names the attribute
+      // nowhere else.
+      qvhtl::String name;
+      qvmxlScopeElaborations::nameAttribute(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, name);
+      qvmxlScopeElaborations::recordOrAddTo(since, samples, 0, name.data());
+      return samples;
+    }
+    chain.add(samples) && chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
         chain.add(
             setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_FETCH_RELATIVE_TO, kFetchRelativeToPretrigger));

@@ -118,6 +118,16 @@ void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::Str
   appendTerms(failure, language, out);
 }
 
+void nameAttribute(ViSession vi, ViAttr id, qvhtl::String& out) {
+  qverr::OwnedStatus description;
+  if (qverr_storeError(description.status, 1, "1", "qvmxlScopeElaborations/elaborations", 75,
+                       qverr_libraryComponent())) {
+    qverr_JsonCursor entries = qverr_openOrderedData(description.status, qvmxl_kTranslatorName);
+    if (entries) entries.addUInt32Usage("kUsageTypeAttributeIdentifier", static_cast<uint32_t>(id));
+  }
+  appendTerms(description.status, sessionLanguage(vi), out);
+}
+
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out) {
   out.clear();
   qverr::OwnedStatus result;

@@ -44,6 +44,10 @@ ViStatus recordOrAddTo(const ErrorMark& since, ViStatus primaryError, ViStatus s
 // be rendered is left out.
 void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::String& out);
 
+// Appends the line that names the attribute (its name in the translator's table, else its
+// identifier) in the session's language, or nothing when it cannot be rendered.
+void nameAttribute(ViSession vi, ViAttr id, qvhtl::String& out);
+
 // Empties `out`, fills it with the message's text and returns 0 or the failed translation's code.
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out);
 

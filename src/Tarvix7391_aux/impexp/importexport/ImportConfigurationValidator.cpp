@@ -111,6 +111,14 @@ bool IviSessionAttributeTypeGetter::mayImport(uint32_t id) {
          IviSessionAttributeEnumerator::qualifies(wrapper_, attribute);
 }
 
+bool IviSessionAttributeTypeGetter::isDriversOwn(uint32_t id) {
+  // Readable by the user (0x02, 0x08 clear) and writable (0x04 clear), but not by the user (0x10).
+  const auto attribute = static_cast<ViAttr>(id);
+  ViInt32 flags = 0;
+  return wrapper_.attributeIsAvailable(nullptr, attribute) == 1 &&
+         wrapper_.getAttributeFlags(attribute, &flags, 0) >= 0 && (flags & 0x1E) == 0x10;
+}
+
 bool parseVersionString(const char* text, uint32_t* packed) {
   if (text == nullptr) return false;
   const char* p = text;
@@ -227,8 +235,9 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
     if (const auto mapped = channelMap.find(channel); mapped != channelMap.end()) channel = mapped->second;
 
     const int32_t type = types_.getType(id);
-    // Hidden anchors and read-only attributes are no more the document's to set than to write.
     if (!types_.mayImport(id)) {
+      if (types_.isDriversOwn(id)) continue;
+      // Hidden anchors and read-only attributes are no more the document's to set than to write.
       zqivi::raise(static_cast<int32_t>(0xBFFA000D), "(((-2147483647L-1) + 0x3FFA0000L) + 0x0D)", kFile, 190,
                    [&](qverr_JsonCursor& cursor) { cursor.addUInt32Usage("kUsageTypeAttributeId", id); });
     }

@@ -29,6 +29,10 @@ class AttributeTypeGetterInterface {
   // Whether an import may set it: what export may write (available, readable and writable by the
   // user, a type with a document value, not one of the engine's own settings).
   virtual bool mayImport(uint32_t id) = 0;
+  // Whether an entry that may not be imported is left out rather than refused: what the driver and
+  // the instrument are, which the user reads but the driver alone writes (not writable by the user);
+  // a document written while the user could still set it may hold it.
+  virtual bool isDriversOwn(uint32_t id) = 0;
 };
 
 class IviSessionAttributeTypeGetter final : public AttributeTypeGetterInterface {
@@ -38,6 +42,7 @@ class IviSessionAttributeTypeGetter final : public AttributeTypeGetterInterface 
   IviSessionAttributeTypeGetter& operator=(const IviSessionAttributeTypeGetter&) = delete;
   int32_t getType(uint32_t id) override;
   bool mayImport(uint32_t id) override;
+  bool isDriversOwn(uint32_t id) override;
 
  private:
   zqivi::IviWrapperInterface& wrapper_;
