@@ -251,7 +251,7 @@ TEST_F(ErrorInformationTest, ACallThatSucceedsLeavesAnUnreadErrorAsItWas) {
 }
 
 // A reset of a list resets each channel it names: the values and the user's marks go, and the
-// document no longer holds them.
+// document no longer holds them; so does a reset of every instance of a session-wide attribute.
 TEST_F(ErrorInformationTest, AResetOfAListResetsEachChannelItNames) {
   configure();
   ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "1, 0", TARVIX_ATTR_VERTICAL_RANGE), 0) << elaboration();
@@ -262,6 +262,13 @@ TEST_F(ErrorInformationTest, AResetOfAListResetsEachChannelItNames) {
     EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, channel, TARVIX_ATTR_VERTICAL_RANGE));
   }
   EXPECT_EQ(document().find("TARVIX_ATTR_VERTICAL_RANGE"), std::string::npos);
+  // IVI_ALL_CHANNELS reaches the one value of a session-wide attribute, as for the engine's set.
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MIN_SAMPLE_RATE, 2e8), 0);
+  ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "IVI_ALL_CHANNELS", TARVIX_ATTR_MIN_SAMPLE_RATE), 0)
+      << elaboration();
+  EXPECT_EQ(valueOf(vi_, {TARVIX_ATTR_MIN_SAMPLE_RATE, ""}, 1),
+            valueOf(vi_, {TARVIX_ATTR_MIN_SAMPLE_RATE, ""}, 2));
+  EXPECT_FALSE(Ivi_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_MIN_SAMPLE_RATE));
   EXPECT_EQ(recordOf(vi_), Record{});
 }
 

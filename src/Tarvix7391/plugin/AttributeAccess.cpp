@@ -273,9 +273,12 @@ ViStatus cTarvixBasicImpl::ResetAttribute(ViSession vi, ViConstString channelNam
   }
   // The engine's reset and the device's each take one instance: a list is parsed whole first, as
   // for a set, so that a name the session refuses changes nothing, and each instance it names is
-  // reset in turn.
-  chain.add(forEachListedName(vi, channelName, attributeId,
-                              [&](ViConstString name) { return object->resetInstance(name, kOptionUser); }));
+  // reset in turn. "IVI_ALL_CHANNELS" is left unparsed only for a value the session keeps once,
+  // which the engine takes it for.
+  chain.add(forEachListedName(vi, channelName, attributeId, [&](ViConstString name) {
+    return std::strcmp(name, "IVI_ALL_CHANNELS") == 0 ? object->resetAllInstances(kOptionUser)
+                                                      : object->resetInstance(name, kOptionUser);
+  }));
   return chain.result();
 }
 
