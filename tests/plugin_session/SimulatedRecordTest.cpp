@@ -4,6 +4,7 @@
 #include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,22 @@ class SimulatedRecordTest : public ::testing::Test {
     EXPECT_GT(dx, 0.0);
     EXPECT_NEAR(initialX, start, dx);
 
+    // A clean sine of ten periods: each sample and its two neighbours lie on it (a staircase, where
+    // samples repeat the one before, does not), however far the delay moved the record.
+    ViReal64 range = 0.0, offset = 0.0;
+    ViInt32 bits = 0;
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, &range), 0);
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_OFFSET, &offset), 0);
+    EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "", TARVIX_ATTR_RESOLUTION, &bits), 0);
+    const double twiceCosine = 2.0 * std::cos(2.0 * M_PI * 10.0 / points);
+    double worst = 0.0;
+    for (size_t i = 1; i + 1 < wave.size(); ++i) {
+      worst = std::max(worst, std::fabs((wave[i - 1] - offset) + (wave[i + 1] - offset) -
+                                        twiceCosine * (wave[i] - offset)));
+    }
+    // Each sample within one code of the device's resolution.
+    EXPECT_LT(worst, 4.0 * std::ldexp(range, -bits));
+
     const double trigger = -start / dx;  // samples from the first to the trigger
     const auto before = static_cast<long>(std::floor(trigger - 1.0));
     const auto after = static_cast<long>(std::ceil(trigger));
@@ -78,6 +95,9 @@ TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTi
       {1e8, 1000, 80.0, 3.23e-6},
       // Beyond the pretrigger samples: the trigger lies before the first sample.
       {1e7, 1000, 20.0, 2.5e-5},
+      // Millions of the wave's turns: the wave is the one at the trigger, turned.
+      {1e9, 1000, 50.0, 1e7},
+      {1e9, 2000, 25.0, 1.5e7 + 3.7e-9},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.points << " samples at " << row.rate << " S/s, " << row.position
@@ -86,7 +106,7 @@ TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTi
     ASSERT_EQ(
         TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, row.delay), 0);
     const double start = acquireAndCheckTheTrigger(row.points);
-    EXPECT_NEAR(start, row.delay - row.position / 100.0 * row.points / row.rate, 1e-12);
+    EXPECT_NEAR(start, row.delay - row.position / 100.0 * row.points / row.rate, 1e-12 * (1.0 + row.delay));
   }
 }
 

@@ -109,6 +109,16 @@ void synthesise(const Wave& wave, int64_t first, uint64_t count, T* out, Draw&& 
   }
 }
 
+// The wave's angle after `delay` seconds, within one turn. Its turns are counted at the rate the
+// samples are made at, the product's rounding error added back, so the fraction of a turn left stays
+// exact to the last bits even for delays of millions of turns.
+double delayAngle(double delay, double sampleRate, double recordLength) {
+  const double turnsPerSecond = kPeriodsPerRecord * sampleRate / recordLength;
+  const double turns = delay * turnsPerSecond;
+  const double fraction = (turns - std::nearbyint(turns)) + std::fma(delay, turnsPerSecond, -turns);
+  return 2.0 * std::numbers::pi * fraction;
+}
+
 [[noreturn]] void raiseBadItem(int32_t line, const char* text) {
   qverr_raise(qvapalerr_invalidParameter, "qvapalerr_invalidParameter", kFile, line,
               [text](qverr_JsonCursor& cursor) { cursor.addComment(text); });
@@ -257,11 +267,11 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
   const RecordTiming timing = recordTiming(record);
   // Sample index 0 of the fetch's kind, in seconds from the trigger. The delay moves the point the
   // pretrigger samples count back from, and with it the whole record.
-  double origin = delay + timing.phase * dt;
+  double local = timing.phase * dt;
   if (kind == kFetchRelativeToPretrigger || kind == kFetchRelativeToNow || kind == kFetchRelativeToStart) {
-    origin -= static_cast<double>(state_.pretriggerSamples) * dt;
+    local -= static_cast<double>(state_.pretriggerSamples) * dt;
   }
-  const double fromTrigger = origin + static_cast<double>(first) * dt;
+  const double fromTrigger = delay + local + static_cast<double>(first) * dt;
 
   Wave wave;
   wave.square = (channel & 1u) != 0;
@@ -269,10 +279,11 @@ double SimulatedDevice::generateChannel(uint32_t channel, uint64_t record, uint6
   wave.amplitude = channelAmplitude(channel);
   const double radiansPerSecond = 2.0 * std::numbers::pi * frequency;
   wave.angularStep = dt * radiansPerSecond;
-  // The free-running offset only turns the wave: taken modulo one turn, it leaves the angles of the
-  // samples as fine as those of a triggered record.
-  wave.angularOrigin =
-      origin * radiansPerSecond - std::remainder(timing.offset * radiansPerSecond, 2.0 * std::numbers::pi);
+  // The delay and the free-running offset only turn the wave: taken modulo one turn, they leave the
+  // angles of the samples as fine as those of a record at the trigger, however long they are.
+  wave.angularOrigin = delayAngle(delay, state_.sampleRate, static_cast<double>(state_.recordLength)) +
+                       local * radiansPerSecond -
+                       std::remainder(timing.offset * radiansPerSecond, 2.0 * std::numbers::pi);
   if (state_.resolutionBits > 0 && state_.resolutionBits < 32)
     wave.mask = ~0u << (32 - state_.resolutionBits);
 
