@@ -248,6 +248,10 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
   ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, TARVIX_ATTR_HORZ_MIN_NUM_PTS, "POINTS", 1000, 0, nullptr, nullptr,
                                     nullptr),
             0);
+  // The device takes a longer record than the points asked for.
+  ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, TARVIX_ATTR_HORZ_RECORD_LENGTH, "LENGTH", 1111, 0, nullptr, nullptr,
+                                    nullptr),
+            0);
   ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, TARVIX_ATTR_HORZ_SAMPLE_RATE, "RATE", 1e6, 0, nullptr, nullptr,
                                      nullptr, 0),
             0);
@@ -274,7 +278,8 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
   ASSERT_EQ(Ivi_SetAttributeViReal64(vi_, nullptr, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, 20.0), 0);
   ViReal64 start = 0;
   ASSERT_EQ(acquisitionStartTimeReadCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
-  EXPECT_DOUBLE_EQ(start, 0.002 - (20.0 / 100 * 1000) / 1e6);
+  // The samples before the trigger are the position's share of the record, 222.2, truncated.
+  EXPECT_DOUBLE_EQ(start, 0.002 - 222 / 1e6);
 }
 
 // Only a start before the trigger needs the time per record: a start at the trigger or after it is

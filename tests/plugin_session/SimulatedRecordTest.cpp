@@ -110,6 +110,49 @@ TEST_F(SimulatedRecordTest, TheTriggerDelayMovesTheRecordAsTheAcquisitionStartTi
   }
 }
 
+// The start time read is where the fetched record begins, within one sample, also where the device
+// takes a longer record than the points asked for (a sample rate the device rounds down), for every
+// reference position; a start time written is read back within one sample.
+TEST_F(SimulatedRecordTest, TheStartTimeIsWhereTheRecordBeginsWhateverLengthTheDeviceTakes) {
+  const struct {
+    const char* what;
+    ViStatus (*configure)(ViSession);
+    double written;  // NaN: none
+  } rows[] = {
+      {"7.7 us of 1000 points starting 3 us before the trigger",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 7.7e-6, 1000, -3e-6); }, -3e-6},
+      {"1000 points at 1.3e8 S/s, 50 %",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1.3e8, 1000, 50.0, 1, 1); }, NAN},
+      {"1000 points at 1.3e8 S/s, 100 %",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1.3e8, 1000, 100.0, 1, 1); }, NAN},
+      {"999 points at 3.3e8 S/s, 33.3 %",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 3.3e8, 999, 33.3, 1, 1); }, NAN},
+      {"4.1e-5 s of 3000 points, then 2.2e-5 s before the trigger",
+       [](ViSession vi) {
+         ViStatus status = TarvixSub_ConfigureAcquisitionRecord(vi, 4.1e-5, 3000, 0.0);
+         if (status >= 0)
+           status = TarvixSub_SetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, -2.2e-5);
+         return status;
+       },
+       -2.2e-5},
+      {"7.7 us of 1000 points starting the whole record before the trigger",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 7.7e-6, 1000, -7.7e-6); }, -7.7e-6},
+  };
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, 0.0), 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(row.configure(vi_), 0) << driver_.errorInfo().elaboration;
+    ViInt64 length = 0, points = 0;
+    ASSERT_EQ(TarvixSub_GetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_RECORD_LENGTH, &length), 0);
+    ASSERT_EQ(TarvixSub_GetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_MIN_NUM_PTS, &points), 0);
+    EXPECT_GT(length, points);
+    const double start = acquireAndCheckTheTrigger(static_cast<ViInt32>(length));
+    ViReal64 rate = 0.0;
+    ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+    if (!std::isnan(row.written)) EXPECT_NEAR(start, row.written, 1.0 / rate);
+  }
+}
+
 // What the README says of the simulated trigger: whatever the trigger settings but an immediate
 // trigger, the record is there at once, with the trigger in the same place.
 TEST_F(SimulatedRecordTest, EveryTriggerButImmediateIsChannel0RisingThroughItsOffset) {

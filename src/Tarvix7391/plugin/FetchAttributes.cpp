@@ -2,6 +2,8 @@
 
 #include <Tarvix7391.h>
 
+#include <cmath>
+
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -30,16 +32,19 @@ ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString
                                           ViReal64* value) {
   ViReal64 delay = 0.0;
   ViReal64 position = 0.0;
-  ViInt64 points = 0;
+  ViInt64 length = 0;
   ViReal64 rate = 0.0;
   StatusChain chain;
   if (chain.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, &delay)) &&
       chain.add(
           Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, &position)) &&
-      chain.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, &points)) &&
+      chain.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length)) &&
       chain.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate)) &&
       value != nullptr) {
-    *value = delay - (position / 100.0 * static_cast<double>(points)) / rate;
+    // The samples before the trigger as the device splits the record it takes (which may be longer
+    // than the points asked for): the position's share of it, truncated.
+    const double pretrigger = std::trunc(position / 100.0 * static_cast<double>(length));
+    *value = delay - pretrigger / rate;
   }
   return chain.result();
 }

@@ -16,8 +16,8 @@ inline constexpr ViInt32 kAcquisitionTypeDDC = 1002;
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value);
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt64 value);
 
-// Start of the acquisition relative to the trigger: the trigger delay less the pretrigger time, as
-// the parts give it now.
+// Start of the acquisition relative to the trigger, as the parts give it now: the trigger delay less
+// the time of the samples the device takes before the trigger, where the fetched record begins.
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                           ViReal64* value);
 // A start at or before the trigger becomes a reference position, a later one a trigger delay; the
