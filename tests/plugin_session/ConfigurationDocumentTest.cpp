@@ -1,6 +1,7 @@
 // What a configuration document holds of the 7391's configure operations: each configuration the
 // device takes, exported, imported into a fresh session and read back; a fresh session's document.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,6 +173,99 @@ TEST_F(ConfigurationDocumentTest, EachConfigureOperationComesBackFromItsDocument
     EXPECT_EQ(TarvixSub_Commit(vi_), 0) << elaboration();
     EXPECT_EQ(valuesOf(entries), values);
     EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+  }
+}
+
+// A value no document can hold (a NaN, an infinity) is refused with 0xBFFA0010 at the set of every
+// attribute a document holds, on whatever road it comes: a typed set or check, the engine's set, a
+// configure operation. A set changes nothing: the values, the user's marks and the next document,
+// which can always be made; a configure operation keeps the settings before the refused one, as for
+// any refusal, and takes no such value either.
+TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
+  const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
+  const struct {
+    ViAttr id;
+    const char* channel;
+    // Whether the engine's own set reaches the plug-in: the measurement settings but the session-wide
+    // levels are the engine's alone, and a caller of the engine's set bypasses the driver for them.
+    bool written = true;
+  } attributes[] = {
+      {TARVIX_ATTR_ACQUISITION_START_TIME, ""},
+      {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+      {TARVIX_ATTR_VERTICAL_OFFSET, "0"},
+      {TARVIX_ATTR_VERTICAL_RANGE, "0,1"},
+      {TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+      {TARVIX_ATTR_HORZ_TIME_PER_RECORD, ""},
+      {TARVIX_ATTR_TRIGGER_LEVEL, ""},
+      {TARVIX_ATTR_TRIGGER_HOLDOFF, ""},
+      {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""},
+      {TARVIX_ATTR_MEAS_LOW_REF, ""},
+      {TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, "1", false},
+      {TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, "0", false},
+  };
+  using Road = std::function<ViStatus(ViSession, ViAttr, const char*, ViReal64)>;
+  const struct {
+    const char* what;
+    Road set;
+    bool engine = false;
+  } roads[] = {
+      {"typed set", [](ViSession vi, ViAttr id, const char* ch,
+                       ViReal64 v) { return TarvixSub_SetAttributeViReal64(vi, ch, id, v); }},
+      {"typed check", [](ViSession vi, ViAttr id, const char* ch,
+                         ViReal64 v) { return TarvixSub_CheckAttributeViReal64(vi, ch, id, v); }},
+      {"engine's set",
+       [](ViSession vi, ViAttr id, const char* ch, ViReal64 v) {
+         return Ivi_SetAttributeViReal64(vi, ch, id, 0, v);
+       },
+       true},
+  };
+  for (const ViReal64 value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    open();
+    // What the user set, the minimum sample rate among it, which a time per record would reset.
+    ASSERT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 1e-5, 1000, -2e-6), 0) << elaboration();
+    ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.25, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 1e-6, 0.0),
+              0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_LOW_REF, 20.0), 0);
+    const std::string document = exported();
+    const auto state = [&] {
+      std::vector<std::string> values;
+      for (const auto& a : attributes) {
+        std::string list = a.channel;
+        for (size_t from = 0; from <= list.size();) {
+          const size_t to = std::min(list.find(',', from), list.size());
+          const Entry e{a.id, list.substr(from, to - from)};
+          ViBoolean marked = 0;
+          EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, e.channel.c_str(), e.id, &marked), 0) << e.id;
+          values.push_back(valueOf(vi_, e, 1) + (marked != 0 ? " (the user's)" : ""));
+          from = to + 1;
+        }
+      }
+      return values;
+    };
+    const std::vector<std::string> before = state();
+    for (const auto& road : roads) {
+      for (const auto& a : attributes) {
+        if (road.engine && !a.written) continue;
+        SCOPED_TRACE(::testing::Message()
+                     << road.what << " of " << a.id << "/" << a.channel << " = " << value);
+        EXPECT_EQ(road.set(vi_, a.id, a.channel, value), kRefused);
+        EXPECT_EQ(state(), before);
+      }
+    }
+    SCOPED_TRACE(::testing::Message() << value);
+    EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+    // Configure operations stop at the value, after the settings before it.
+    EXPECT_EQ(TarvixSub_ConfigureRefLevels(vi_, value, 50.0, 90.0), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, value, 1000, 10.0), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 1e-5, 1000, value), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", value, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, 0.0),
+              kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureVertical(vi_, "0", value, 0.0, TARVIX_VAL_DC, 1.0, 1), kRefused);
+    for (const std::string& read : state()) {
+      EXPECT_EQ(read.find("nan"), std::string::npos) << read;
+      EXPECT_EQ(read.find("inf"), std::string::npos) << read;
+    }
+    EXPECT_FALSE(exported().empty());
   }
 }
 

@@ -21,9 +21,11 @@ namespace {
 constexpr ViStatus kErrorAttrNotReadable = static_cast<ViStatus>(0xBFFA0012);
 
 // The minimum sample rate and the time per record exclude each other: the user's value of the
-// other one goes back to its default before this one is written.
+// other one goes back to its default before this one is written; a value that is not finite is
+// refused before that.
 ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value,
                         ViAttr other) {
+  if (const ViStatus refused = tarvixcommon::refuseNonFinite(vi, value); refused < 0) return refused;
   tarvixcommon::StatusChain chain;
   tarvixcommon::SessionCall call(vi);
   ViAddr object = nullptr;

@@ -2,6 +2,7 @@
 // lists, reads with a read option, resets, and the check of the engine's simulation attribute.
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "plugin/APIAttribute.h"
 #include "plugin/APIAttributeDecorators.h"
@@ -140,8 +141,13 @@ ViStatus cTarvixBasicImpl::getAttributeOnChannels(ViSession vi, ViConstString ch
 template <class T>
 ViStatus cTarvixBasicImpl::setAttributeOnChannels(ViSession vi, ViConstString channelList, ViAttr id, T value,
                                                   tEngineSetter<T> set) {
-  return forEachListedName(vi, channelList, id,
-                           [&](ViConstString name) { return set(vi, name, id, kOptionUser, value); });
+  return forEachListedName(vi, channelList, id, [&](ViConstString name) {
+    // Before the first name is set, once the attribute and the list are known.
+    if constexpr (std::is_same_v<T, ViReal64>) {
+      if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+    }
+    return set(vi, name, id, kOptionUser, value);
+  });
 }
 
 // Typed get, set and check.

@@ -92,8 +92,19 @@ ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handle
 TARVIX_HANDLER_CALLBACKS(ViBoolean, AttributeBoolean)
 TARVIX_HANDLER_CALLBACKS(ViInt32, AttributeInt32)
 TARVIX_HANDLER_CALLBACKS(ViInt64, AttributeInt64)
-TARVIX_HANDLER_CALLBACKS(ViReal64, AttributeDouble)
 #undef TARVIX_HANDLER_CALLBACKS
+
+ViStatus writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                               ViReal64 value) {
+  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeDouble(channelName, id, value); });
+}
+ViStatus readViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                              ViReal64* value) {
+  return callHandler(
+      vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeDouble(channelName, id, value); });
+}
 
 ViStatus writeViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
                                ViConstString value) {

@@ -51,6 +51,7 @@ ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString
 
 ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
                                            ViReal64 value) {
+  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
   auto* startTime = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);

@@ -20,8 +20,9 @@ ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViA
 // the time of the samples the device takes before the trigger, where the fetched record begins.
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                           ViReal64* value);
-// A start at or before the trigger becomes a reference position, a later one a trigger delay; the
-// value is kept as the one asked for once all parts are written.
+// A start at or before the trigger becomes a reference position, a later one a trigger delay; a
+// value that is not finite is refused. The value is kept as the one asked for once all parts are
+// written.
 ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                            ViReal64 value);
 

@@ -107,8 +107,9 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
 }
 
 // Sets the per-channel reference level on every channel and keeps the value asked of the
-// session-wide level `id`.
+// session-wide level `id`; a value that is not finite is refused.
 ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 value) {
+  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
   auto* level = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);

@@ -1,6 +1,8 @@
 // Statuses the plug-in answers with on its own account.
 #pragma once
 
+#include <cmath>
+
 #include "ivibinding/IviEngine.h"
 
 namespace tarvixcommon {
@@ -24,6 +26,14 @@ inline constexpr ViInt32 kOptionDriver = 0x4;
 
 // Records a status on the session: not overwriting, no secondary status, no elaboration.
 inline void recordStatus(ViSession vi, ViStatus status) { Ivi_SetErrorInfo(vi, 0, status, 0, nullptr); }
+
+// A value no configuration document can hold (a NaN or an infinity) is refused before anything
+// changes: recorded and answered with kErrorInvalidValue; 0 for a finite value.
+inline ViStatus refuseNonFinite(ViSession vi, ViReal64 value) {
+  if (std::isfinite(value)) return 0;
+  recordStatus(vi, kErrorInvalidValue);
+  return kErrorInvalidValue;
+}
 
 // Steps merge by one rule: the first error ends the chain and is its result, otherwise the first
 // warning, otherwise 0.
