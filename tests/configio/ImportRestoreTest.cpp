@@ -318,14 +318,16 @@ TEST_F(ImportRestoreTest, SaveAndRestoreLeaveTheImportExportDocumentAlone) {
 
 // A write that sets other attributes of the session (the acquisition start time its reference position,
 // trigger delay and initial-x choice; a session-wide measurement level every channel's own level) goes
-// first when the document holds any of them, so that their own entries keep their values, on import
-// and on restore; the rest keep the document's order, and so does such a write whose document holds
-// none of the attributes it sets.
-TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoFirst) {
+// before the attributes it sets, so that their own entries keep their values, and after the attributes
+// its write reads (the start time's horizontal timing). An import, over the reset configuration, applies
+// it right after those and before the rest; a restore, over what later calls left, after every other
+// entry, and the ones it sets once more after it. The others keep the document's order.
+TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoAfterWhatTheyReadAndBeforeWhatTheySet) {
   const ViAttr startTime = 1250109, position = 1250011, delay = 1250015, initialX = 1150067, lowRef = 1250608,
-               channelLowRef = 1150038;
+               channelLowRef = 1150038, points = 1250009, rate = 1150009;
   // In the session's order, as documents list them: the attributes set before those that set them.
-  for (ViAttr id : {position, delay})
+  ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, points, "POINTS", 1000, 0, nullptr, nullptr, nullptr), 0);
+  for (ViAttr id : {rate, position, delay})
     ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, id, "PART", 0, 0, nullptr, nullptr, nullptr, 0), 0);
   ASSERT_EQ(Ivi_AddAttributeViBoolean(vi_, initialX, "INITIAL_X", 0, 0, nullptr, nullptr), 0);
   ASSERT_EQ(Ivi_AddRepeatedAttributeViReal64(vi_, "Channel", channelLowRef, "LOW", 0, 0, nullptr, nullptr,
@@ -342,17 +344,27 @@ TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoFirst) {
   };
   const struct {
     std::vector<std::string> entries;
-    std::vector<ViAttr> applied;
+    std::vector<ViAttr> imported;
+    std::vector<ViAttr> restored;
   } cases[] = {
       {{entry(1150001, "", "5"), entry(position, "", "26.32"), entry(delay, "", "3e-6"),
         entry(initialX, "", "false"), entry(startTime, "", "-0.0")},
-       {startTime, 1150001, position, delay, initialX}},
+       {startTime, 1150001, position, delay, initialX},
+       {1150001, position, delay, initialX, startTime, position, delay, initialX}},
       {{entry(channelLowRef, "0", "21.867"), entry(channelLowRef, "1", "16.217"),
         entry(lowRef, "", "16.217")},
-       {lowRef, channelLowRef, channelLowRef}},
-      // Nothing the start time sets: it is applied where it stands, after what comes before it.
+       {lowRef, channelLowRef, channelLowRef},
+       {channelLowRef, channelLowRef, lowRef, channelLowRef, channelLowRef}},
+      // Nothing the start time sets or reads.
       {{entry(1150001, "", "5"), entry(1150003, "", "2.5"), entry(startTime, "", "-1e-6")},
+       {startTime, 1150001, 1150003},
        {1150001, 1150003, startTime}},
+      // What an earlier build wrote: the horizontal timing, a delay and no reference position.
+      {{entry(points, "", "1000"), entry(rate, "", "1e8"), entry(1150003, "", "2.5"), entry(delay, "", "0"),
+        entry(startTime, "", "-2e-6")},
+       {points, rate, startTime, 1150003, delay},
+       // The saved document lists them in the session's order.
+       {1150003, points, rate, delay, startTime, delay}},
   };
   for (const auto& c : cases) {
     std::string attributes;
@@ -362,7 +374,7 @@ TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoFirst) {
       std::vector<ViAttr> ids;
       for (const qvivi_test::CallRecord& record : callsSinceMark()) {
         if (record.call == Call::Ivi_SetAttributeViReal64 || record.call == Call::Ivi_SetAttributeViBoolean ||
-            record.call == Call::Ivi_SetAttributeViInt32) {
+            record.call == Call::Ivi_SetAttributeViInt32 || record.call == Call::Ivi_SetAttributeViInt64) {
           const size_t channel = record.arguments.find(',') + 1;
           ids.push_back(static_cast<ViAttr>(
               std::stoul(record.arguments.substr(record.arguments.find(',', channel) + 1))));
@@ -371,15 +383,16 @@ TEST_F(ImportRestoreTest, WritesThatSetOtherAttributesGoFirst) {
       return ids;
     };
     resetAll();
-    for (ViAttr id : {startTime, position, delay, lowRef, initialX}) Ivi_ResetAttribute(vi_, "", id);
+    for (ViAttr id : {startTime, position, delay, lowRef, initialX, points, rate})
+      Ivi_ResetAttribute(vi_, "", id);
     for (const char* channel : kChannels) Ivi_ResetAttribute(vi_, channel, channelLowRef);
     markLog();
     ASSERT_EQ(importText(text), 0) << attributes;
-    EXPECT_EQ(applied(), c.applied) << attributes;
+    EXPECT_EQ(applied(), c.imported) << attributes;
     ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
     markLog();
     ASSERT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), 0);
-    EXPECT_EQ(applied(), c.applied) << attributes;
+    EXPECT_EQ(applied(), c.restored) << attributes;
   }
 }
 

@@ -269,4 +269,22 @@ TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
   }
 }
 
+// A start time whose write is refused (a start before the trigger needs the time per record, which a
+// trigger source the device does not have keeps it from resolving) leaves the session as it was: the
+// initial-x choice the user made, with the user's mark, and the next document.
+TEST_F(ConfigurationDocumentTest, ARefusedStartTimeWriteChangesNothing) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "", TARVIX_ATTR_USE_SPEC_INITIAL_X, ViBoolean{0}), 0);
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "VAL_EXTERNAL", -0.187, 1, 1, 0.0, 0.0), 0);
+  const std::string document = exported();
+  EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -1e-6),
+            static_cast<ViStatus>(0xBFFA0010));
+  ViBoolean useSpec = 1, marked = 0;
+  EXPECT_EQ(TarvixSub_GetAttributeViBoolean(vi_, "", TARVIX_ATTR_USE_SPEC_INITIAL_X, &useSpec), 0);
+  EXPECT_EQ(useSpec, ViBoolean{0});
+  EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_USE_SPEC_INITIAL_X, &marked), 0);
+  EXPECT_EQ(marked, ViBoolean{1});
+  EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+}
+
 }  // namespace

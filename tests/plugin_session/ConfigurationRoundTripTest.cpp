@@ -61,6 +61,9 @@ Call setInt64(ViAttr id, ViInt64 value) {
 Call setFlag(ViAttr id, ViBoolean value) {
   return call("TarvixSub_SetAttributeViBoolean", &TarvixSub_SetAttributeViBoolean, "", id, value);
 }
+Call resetAttribute(const char* channel, ViAttr id) {
+  return call("TarvixSub_ResetAttribute", &TarvixSub_ResetAttribute, channel, id);
+}
 
 // The draws of a seed, the same on every platform: the engine's sequence is fixed, and the values
 // are made from it here rather than by the library's distributions.
@@ -275,6 +278,30 @@ std::map<std::string, std::string> valuesIn(const std::string& document) {
   return values;
 }
 
+// Where the device's record begins, in seconds from the trigger: channel 0's first record fetched
+// after an initiate, which commits; NaN when the device refuses the configuration. `dx` receives one
+// sample. The channel enable and the fetch position it sets go into later documents.
+double fetchedStart(ViSession vi, ViReal64& dx) {
+  ViReal64 sample = 0.0, x = 0.0;
+  ViInt32 actual = 0;
+  if (TarvixSub_SetAttributeViBoolean(vi, "0", TARVIX_ATTR_CHANNEL_ENABLED, 1) < 0 ||
+      TarvixSub_InitiateAcquisition(vi) < 0 ||
+      TarvixSub_FetchMultiWaveform(vi, "0", 0, 0, 1, &sample, &actual, &x, &dx) < 0) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return x;
+}
+
+// Two records that begin within one sample of each other (the simulated trigger falls anywhere in a
+// sample), or that the device refuses alike.
+void expectSameStart(double start, double dx, double expected, const char* what) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(start)) << what << " " << start;
+  } else {
+    EXPECT_NEAR(start, expected, dx * (1.0 + 1e-9)) << what;
+  }
+}
+
 const Call kHorizontalRate = CALL(TarvixSub_ConfigureHorizontalRate, 2e6, ViInt32{2000}, 10.0);
 const Call kRefLevels = CALL(TarvixSub_ConfigureRefLevels, 20.0, 50.0, 80.0);
 const Call kExternalEdge =
@@ -302,8 +329,21 @@ class ConfigurationRoundTripTest : public ConfigurationSession {
     // A refused import puts back what the session held.
     EXPECT_EQ(import("{"), static_cast<ViStatus>(0xBFFA87B6));
     EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+    // The document says where the record begins: the start time read from its parts, and the value
+    // written to it while it stands for them, within one sample of the fetched record.
+    ViReal64 dx = 0.0;
+    const double start = fetchedStart(vi_, dx);
+    if (!std::isnan(start)) {
+      const Entry startTime{TARVIX_ATTR_ACQUISITION_START_TIME, ""};
+      ViReal64 read = 0.0, kept = 0.0;
+      EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", startTime.id, &read), 0);
+      EXPECT_NEAR(start, read, dx * (1.0 + 1e-9));
+      EXPECT_EQ(TarvixSub_GetAttributeWithOptionsViReal64(vi_, "", startTime.id, 1, &kept), 0);
+      EXPECT_NEAR(kept, read, dx * (1.0 + 1e-9));
+    }
 
     // The restore brings back every saved entry; what the later call added stays.
+    const std::map<std::string, std::string> beforeLater = valuesIn(exported());
     row.later.run(vi_);
     const std::string changed = exported();
     const ViStatus restored = TarvixSub_RestoreAttributes(vi_);
@@ -315,6 +355,16 @@ class ConfigurationRoundTripTest : public ConfigurationSession {
         const auto found = back.find(key);
         EXPECT_TRUE(found != back.end() && found->second == value) << key << " = " << value << "\n"
                                                                    << exported();
+      }
+      // The record begins where it did when the saved entries undid everything the later call set.
+      bool undone = true;
+      for (const auto& [key, value] : valuesIn(changed)) {
+        const auto was = beforeLater.find(key);
+        if ((was == beforeLater.end() || was->second != value) && saved.count(key) == 0) undone = false;
+      }
+      if (undone) {
+        const double restoredStart = fetchedStart(vi_, dx);
+        expectSameStart(restoredStart, dx, start, "restored");
       }
     } else {
       // Only a start before the trigger over a configuration the device cannot resolve: its time per
@@ -332,6 +382,8 @@ class ConfigurationRoundTripTest : public ConfigurationSession {
     ASSERT_EQ(import(document), 0) << elaboration();
     EXPECT_EQ(valuesOf(entries, true), values);
     EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+    const double importedStart = fetchedStart(vi_, dx);
+    expectSameStart(importedStart, dx, start, "imported");
   }
 };
 
@@ -372,6 +424,32 @@ TEST_F(ConfigurationRoundTripTest, SequencesOnceSeenToFail) {
         setReal("", TARVIX_ATTR_ACQUISITION_START_TIME, -0.0),
         CALL(TarvixSub_ConfigureMultiHorizontalRate, 1e6, ViInt32{30696}, 74.52, ViInt32{7})},
        kHorizontalRate},
+      // A part changed after the write that set it, by a reset, a direct set or a configure
+      // operation, or what the start time's write read changed: the composite no longer stands for
+      // its parts, whose own entries carry the configuration.
+      {"a start time whose reference position is reset",
+       {setReal("", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6),
+        resetAttribute("", TARVIX_ATTR_HORZ_RECORD_REF_POSITION)},
+       call("TarvixSub_ConfigureTriggerImmediate", &TarvixSub_ConfigureTriggerImmediate)},
+      {"a channel's own level reset under a session-wide level",
+       {setReal("", TARVIX_ATTR_MEAS_LOW_REF, 20.0), setReal("1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 30.0),
+        resetAttribute("1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL)},
+       kRefLevels},
+      {"a start time a configure operation sets again",
+       {setReal("", TARVIX_ATTR_ACQUISITION_START_TIME, -1e-6),
+        CALL(TarvixSub_ConfigureHorizontalRate, 1e8, ViInt32{1000}, 50.0)},
+       kRefLevels},
+      {"a start time whose time per record changes",
+       {setReal("", TARVIX_ATTR_ACQUISITION_START_TIME, -1e-6),
+        setReal("", TARVIX_ATTR_MIN_SAMPLE_RATE, 1e8)},
+       kRefLevels},
+      // Records the device makes longer than the points asked for.
+      {"an acquisition record the device lengthens",
+       {CALL(TarvixSub_ConfigureAcquisitionRecord, 7.7e-6, ViInt32{1000}, -3e-6)},
+       kRefLevels},
+      {"a horizontal timing the device lengthens",
+       {CALL(TarvixSub_ConfigureHorizontalTiming, 1.3e8, ViInt32{1000}, 50.0, ViInt32{1}, ViBoolean{1})},
+       kRefLevels},
       // What a restore still refuses.
       {"a start before the trigger restored over a source the device does not have",
        {CALL(TarvixSub_ConfigureAcquisitionRecord, 1e-5, ViInt32{1000}, -2e-6)},
@@ -379,6 +457,53 @@ TEST_F(ConfigurationRoundTripTest, SequencesOnceSeenToFail) {
        Restore::Refused},
   };
   for (const Row& row : rows) roundTrip(row);
+}
+
+// A self-calibration, which opens a new device session, carries the configuration over as it was: a
+// start time and a session-wide level that stand for their parts stay in the document, and where a
+// part was reset after them, the parts carry it.
+TEST_F(ConfigurationRoundTripTest, ASelfCalibrationKeepsTheDocument) {
+  const std::vector<Call> sequences[] = {
+      {CALL(TarvixSub_ConfigureAcquisitionRecord, 1e-5, ViInt32{1000}, -2e-6),
+       setReal("", TARVIX_ATTR_MEAS_HIGH_REF, 75.0)},
+      {setReal("", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6),
+       resetAttribute("", TARVIX_ATTR_HORZ_RECORD_REF_POSITION)},
+      {setReal("", TARVIX_ATTR_MEAS_LOW_REF, 20.0), setReal("1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 30.0),
+       resetAttribute("1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL)},
+  };
+  for (const auto& calls : sequences) {
+    SCOPED_TRACE(calls.front().text);
+    open();
+    for (const Call& c : calls) ASSERT_EQ(c.run(vi_), 0) << c.text;
+    const std::string document = exported();
+    EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), 0) << elaboration();
+    EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+  }
+}
+
+// A document an earlier build wrote from a trigger delay, a minimum sample rate, the points and a
+// start before the trigger holds no reference position: its start time is turned into one through
+// the time per record of the document's horizontal timing, as that build did, and the record begins
+// where the start time says.
+TEST_F(ConfigurationRoundTripTest, AnEarlierDocumentWithoutTheReferencePosition) {
+  const std::string document =
+      R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1, "timeStamp": "2025-11-02T10:11:12",)"
+      R"( "session": {"channels": "", "optionString": "Simulate=1,RangeCheck=1,Cache=1"},)"
+      R"( "generatedBy": {"name": "Tarvix7391_aux.dll", "version": "4.5.5f0"},)"
+      R"( "devices": [{"modelNumber": 29585}], "attributes": [)"
+      R"({"id": 1250009, "name": "TARVIX_ATTR_HORZ_MIN_NUM_PTS", "channel": "", "type": 2, "value": 1000},)"
+      R"({"id": 1150009, "name": "TARVIX_ATTR_MIN_SAMPLE_RATE", "channel": "", "type": 4, "value": 1e8},)"
+      R"({"id": 1250015, "name": "TARVIX_ATTR_TRIGGER_DELAY_TIME", "channel": "", "type": 4, "value": 0},)"
+      R"({"id": 1250109, "name": "TARVIX_ATTR_ACQUISITION_START_TIME", "channel": "", "type": 4,)"
+      R"( "value": -2e-6}]})";
+  open();
+  ASSERT_EQ(import(document), 0) << elaboration();
+  ViReal64 position = 0.0;
+  ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, &position), 0);
+  EXPECT_NEAR(position, 20.0, 1e-9);
+  ViReal64 dx = 0.0;
+  const double start = fetchedStart(vi_, dx);
+  EXPECT_NEAR(start, -2e-6, dx);
 }
 
 TEST_F(ConfigurationRoundTripTest, RandomSequences) {

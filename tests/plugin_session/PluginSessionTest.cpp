@@ -833,11 +833,12 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0) << driver_.errorInfo().elaboration;
   const std::vector<std::string> before = configurationOf(vi_);
   const std::string document = exportedDocument(vi_);
-  for (const char* name :
-       {"TARVIX_ATTR_MEAS_LOW_REF", "TARVIX_ATTR_MEAS_MID_REF", "TARVIX_ATTR_MEAS_HIGH_REF",
-        "TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL", "TARVIX_ATTR_ACQUISITION_START_TIME"}) {
+  for (const char* name : {"TARVIX_ATTR_MEAS_LOW_REF", "TARVIX_ATTR_MEAS_MID_REF",
+                           "TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL", "TARVIX_ATTR_ACQUISITION_START_TIME"}) {
     EXPECT_NE(document.find(std::string("\"") + name + "\""), std::string::npos) << name;
   }
+  // A channel's own level set after it: the channels' entries carry the levels.
+  EXPECT_EQ(document.find("\"TARVIX_ATTR_MEAS_HIGH_REF\""), std::string::npos);
 
   qvtest::TempFolder folder;
   const std::string absent = (folder.path() / "absent.json").string();

@@ -54,6 +54,10 @@ class FakeGetAttributeHelper final : public impexp::GetAttributeHelperInterface 
   void getDesiredValue(zqivi::IviWrapperInterface& w, const char* ch, int32_t id, ViInt32& v) override {
     read(w, ch, id, v);
   }
+  // The engine's mark, as the plug-in answers for a composite that stands for its parts.
+  bool compositeWasSetByUser(zqivi::IviWrapperInterface& w, const char* ch, int32_t id) override {
+    return w.attributeWasSetByUser(ch, static_cast<ViAttr>(id)) == 1;
+  }
 
  private:
   template <class T>

@@ -3,7 +3,11 @@
 // to the engine.
 #pragma once
 
+#include <memory>
+#include <utility>
+
 #include "plugin/APIAttributeGeneric.h"
+#include "plugin/ConfigurationSnapshot.h"
 
 namespace tarvixcommon {
 
@@ -46,14 +50,23 @@ class tAPIAttributeAuthFlag : public T {
   ViInt32 authorship_ = 0;
 };
 
-// Over tAPIAttributeR64: an attribute whose write sets others. Resetting it is the engine's reset
-// alone, and it takes no part in save and restore. It keeps the value last asked of it, which its
-// write callback hands over once the write went through: the parts it set may have changed since,
-// and a value computed from them may differ or need a configuration the device cannot resolve.
+// Over tAPIAttributeR64: an attribute whose write sets others, its parts. Resetting it is the
+// engine's reset alone, and it takes no part in save and restore. It keeps the value last written
+// to it. While it stands for its parts it also keeps what they, and the attributes its write read,
+// held right after that write (its stamp): once any of them holds something else, set by another
+// call or by another road, it no longer stands for them (settleComposite), so that a document never
+// holds it in place of parts that changed after it.
 template <class T>
 class tAPIAttributeComposite : public T {
  public:
   using T::T;
+
+  // What the write callback does with the parts on the next write through the engine.
+  enum class Write {
+    Parts,  // writes them and stands for them
+    Stand,  // leaves them as they are and stands for them: the way back of a configuration
+    Alone,  // leaves them and stands for nothing: the value only becomes the engine's
+  };
 
   ViStatus setDefaultValue(ViReal64 value) override {
     requested_ = value;
@@ -61,6 +74,7 @@ class tAPIAttributeComposite : public T {
   }
   ViStatus resetIfNeeded() override {
     requested_ = this->default_;
+    stamp_.reset();
     return Ivi_ResetAttribute(this->vi_, nullptr, this->id_);
   }
   ViStatus saveUserValues(ViInt32) override { return 0; }
@@ -68,10 +82,28 @@ class tAPIAttributeComposite : public T {
 
   // The default until a write goes through, and again after a reset of all attributes.
   ViReal64 requested() const { return requested_; }
-  void keepRequested(ViReal64 value) { requested_ = value; }
+  // Null while it stands for nothing.
+  const tConfigurationSnapshot* stamp() const { return stamp_.get(); }
+  // A write that went through; `stamp` null when it stands for nothing.
+  void wrote(ViReal64 value, std::unique_ptr<tConfigurationSnapshot> stamp) {
+    requested_ = value;
+    stamp_ = std::move(stamp);
+  }
+  // settleComposite on this object, run by the plug-in's copy the object belongs to.
+  virtual ViStatus settle(APIAttributeMap& attributes) { return settleComposite(this->vi_, attributes, *this); }
+  Write nextWrite() const { return write_; }
+  // Sets `value` through the engine with `optionFlags`, the write callback doing `how`.
+  ViStatus writeAs(Write how, ViReal64 value, ViInt32 optionFlags) {
+    write_ = how;
+    const ViStatus status = this->setValue(nullptr, value, optionFlags);
+    write_ = Write::Parts;
+    return status;
+  }
 
  private:
   ViReal64 requested_ = 0.0;
+  std::unique_ptr<tConfigurationSnapshot> stamp_;
+  Write write_ = Write::Parts;
 };
 
 }  // namespace tarvixcommon

@@ -7,6 +7,7 @@
 #include "plugin/APIAttribute.h"
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
@@ -233,14 +234,19 @@ ViStatus cTarvixBasicImpl::GetAttributeWithOptionsViInt64(ViSession vi, ViConstS
 ViStatus cTarvixBasicImpl::GetAttributeWithOptionsViReal64(ViSession vi, ViConstString channelName,
                                                            ViAttr attributeId, ViInt32 options,
                                                            ViReal64* value) {
-  tAPIAttributeComposite<tAPIAttributeR64>* composite = nullptr;
+  tCompositeAttribute* composite = nullptr;
   if (options == kReadDesired && value != nullptr && attributes_.find(attributeId, &composite) == 0) {
-    // What was asked of an attribute that sets others, which needs no configuration the device
-    // resolves; the engine checks the channel name as for its own read.
+    // What was asked of an attribute that sets others while it stands for them, which needs no
+    // configuration the device resolves; the engine checks the channel name as for its own read.
+    // One that no longer stands is read as with option 0.
     const ViStatus valid = Ivi_ValidateAttrForChannel(vi, channelName, attributeId);
     if (valid < 0) return valid;
-    *value = composite->requested();
-    return valid;
+    const ViStatus settled = settleComposite(vi, attributes_, *composite);
+    if (settled < 0) return settled;
+    if (composite->stamp() != nullptr) {
+      *value = composite->requested();
+      return valid != 0 ? valid : settled;
+    }
   }
   return getWithOptions(vi, channelName, attributeId, options, value);
 }

@@ -1,15 +1,20 @@
 #include "plugin/ConfigurationSnapshot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
+#include "ivibinding/DriverAttributes.h"
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
 #include "plugin/AttributeHandlerCallbacks.h"
+#include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
+#include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
 #include "tarvixcommon/SessionStrings.h"
 
@@ -108,7 +113,7 @@ ViStatus writeValue<std::string>(iAPIAttribute& object, ViConstString name, cons
 template <class T>
 ViStatus requestedValue(iAPIAttribute& object, T& value) {
   if constexpr (std::is_same_v<T, ViReal64>) {
-    value = static_cast<tAPIAttributeComposite<tAPIAttributeR64>&>(object).requested();
+    value = static_cast<tCompositeAttribute&>(object).requested();
   }
   return 0;
 }
@@ -209,12 +214,14 @@ ViStatus tConfigurationSnapshot::captureObject(ViSession vi, iAPIAttribute& obje
   return chain.result();
 }
 
-ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attributes) {
+ViStatus tConfigurationSnapshot::captureObjects(ViSession vi, APIAttributeMap& attributes,
+                                                const std::vector<ViAttr>* only) {
   entries_.clear();
   ViStatus result = 0;
   try {
     result = attributes.forEach([&](iAPIAttribute& object) -> ViStatus {
-      const bool composite = dynamic_cast<tAPIAttributeComposite<tAPIAttributeR64>*>(&object) != nullptr;
+      if (only != nullptr && std::find(only->begin(), only->end(), object.getId()) == only->end()) return 0;
+      const bool composite = dynamic_cast<tCompositeAttribute*>(&object) != nullptr;
       StatusChain chain;
       ViInt32 flags = 0;
       ViInt32 type = 0;
@@ -250,17 +257,58 @@ ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attribut
   return result;
 }
 
+ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attributes) {
+  ids_.clear();
+  const ViStatus settled = settleComposites(vi, attributes);
+  if (settled < 0) {
+    entries_.clear();
+    return settled;
+  }
+  const ViStatus captured = captureObjects(vi, attributes, nullptr);
+  return captured != 0 ? captured : settled;
+}
+
+ViStatus tConfigurationSnapshot::capture(ViSession vi, APIAttributeMap& attributes,
+                                         const std::vector<ViAttr>& ids) {
+  try {
+    ids_ = ids;
+  } catch (const std::bad_alloc&) {
+    entries_.clear();
+    return outOfMemory(vi);
+  }
+  return captureObjects(vi, attributes, &ids_);
+}
+
+bool tConfigurationSnapshot::sameAs(const tConfigurationSnapshot& other) const {
+  return std::equal(entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(),
+                    [](const Entry& a, const Entry& b) {
+                      return a.object == b.object && a.instance == b.instance && a.setByUser == b.setByUser &&
+                             a.value == b.value;
+                    });
+}
+
 ViStatus tConfigurationSnapshot::restoreEntry(ViSession vi, const Entry& entry) {
   const ViConstString name = entry.repeated ? entry.instance.c_str() : nullptr;
   return std::visit(
       [&](const auto& saved) -> ViStatus {
         using T = std::decay_t<decltype(saved)>;
         StatusChain chain;
+        if constexpr (std::is_same_v<T, ViReal64>) {
+          if (entry.composite) {
+            // Its parts are back already: its write leaves them as they are.
+            auto& composite = static_cast<tCompositeAttribute&>(*entry.object);
+            if (entry.setByUser) {
+              chain.add(composite.writeAs(tCompositeAttribute::Write::Stand, saved, qvivi::kOptionUser));
+            } else if (!(composite.requested() == saved)) {
+              chain.add(composite.writeAs(tCompositeAttribute::Write::Alone, saved, qvivi::kOptionDriver));
+            }
+            return chain.result();
+          }
+        }
         bool write = entry.setByUser || entry.mirrored;
         if (!write) {
           T now{};
-          if (!chain.add(entry.composite ? requestedValue(*entry.object, now)
-                                         : readValue(vi, name, entry.object->getId(), entry.served, now)))
+          if (!chain.add(readValue(vi, name, entry.object->getId(), entry.served, now)))
             return chain.result();
           // Exact: a NaN is written again.
           write = !(now == saved);
@@ -278,7 +326,7 @@ ViStatus tConfigurationSnapshot::restore(ViSession vi) {
   tKeptErrorInformation kept(vi);
   StatusChain chain;
   try {
-    for (const bool composites : {true, false}) {
+    for (const bool composites : {false, true}) {
       for (const Entry& entry : entries_) {
         if (entry.composite == composites && !chain.add(restoreEntry(vi, entry))) return chain.result();
       }
@@ -287,6 +335,102 @@ ViStatus tConfigurationSnapshot::restore(ViSession vi) {
     chain.add(outOfMemory(vi));
   }
   return chain.result();
+}
+
+ViStatus tConfigurationSnapshot::putBack(ViSession vi) {
+  StatusChain chain;
+  for (const Entry& entry : entries_) {
+    const ViConstString name = entry.repeated ? entry.instance.c_str() : nullptr;
+    const ViInt32 option = entry.setByUser ? qvivi::kOptionUser : qvivi::kOptionDriver;
+    if (!chain.add(Ivi_ResetAttribute(vi, name, entry.object->getId())) ||
+        !chain.add(
+            std::visit([&](const auto& saved) { return writeValue(*entry.object, name, saved, option); },
+                       entry.value))) {
+      break;
+    }
+  }
+  return chain.result();
+}
+
+ViStatus standFor(ViSession vi, APIAttributeMap& attributes, tCompositeAttribute& composite, ViReal64 value,
+                  const std::vector<ViAttr>& ids) {
+  try {
+    auto stamp = std::make_unique<tConfigurationSnapshot>();
+    const ViStatus captured = stamp->capture(vi, attributes, ids);
+    if (captured < 0) return captured;
+    composite.wrote(value, std::move(stamp));
+    return captured;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(vi);
+  }
+}
+
+ViStatus writeComposite(ViSession vi, APIAttributeMap& attributes, tCompositeAttribute& composite,
+                        ViReal64 value, const std::vector<ViAttr>& parts, const std::vector<ViAttr>& stamped,
+                        const std::function<ViStatus()>& writeParts) {
+  switch (composite.nextWrite()) {
+    case tCompositeAttribute::Write::Alone:
+      composite.wrote(value, nullptr);
+      return 0;
+    case tCompositeAttribute::Write::Stand:
+      return standFor(vi, attributes, composite, value, stamped);
+    case tCompositeAttribute::Write::Parts:
+      break;
+  }
+  StatusChain chain;
+  tConfigurationSnapshot before;
+  if (!chain.add(before.capture(vi, attributes, parts))) return chain.result();
+  if (chain.add(writeParts()) && chain.add(standFor(vi, attributes, composite, value, stamped)))
+    return chain.result();
+  // Refused before anything was written (the time per record a start before the trigger reads),
+  // or after a part went through.
+  tConfigurationSnapshot now;
+  if (now.capture(vi, attributes, parts) < 0 || !now.sameAs(before)) before.putBack(vi);
+  return chain.result();
+}
+
+ViStatus settleComposite(ViSession vi, APIAttributeMap& attributes, tCompositeAttribute& composite) {
+  const ViAttr id = composite.getId();
+  if (Ivi_AttributeWasSetByUser(vi, nullptr, id) == 0) {
+    // Marked by no write of the user's, so it stands for nothing.
+    if (composite.stamp() != nullptr) composite.wrote(composite.requested(), nullptr);
+    return 0;
+  }
+  if (composite.stamp() != nullptr) {
+    tConfigurationSnapshot now;
+    const ViStatus read = now.capture(vi, attributes, composite.stamp()->ids());
+    if (read < 0 || now.sameAs(*composite.stamp())) return read;
+  }
+  // The engine's reset takes the user's mark; its value, which a read may still answer, goes back
+  // without the write touching the parts.
+  StatusChain chain;
+  chain.add(Ivi_ResetAttribute(vi, nullptr, id)) &&
+      chain.add(
+          composite.writeAs(tCompositeAttribute::Write::Alone, composite.requested(), qvivi::kOptionDriver));
+  return chain.result();
+}
+
+ViStatus settleComposites(ViSession vi, APIAttributeMap& attributes) {
+  return attributes.forEach([&](iAPIAttribute& object) -> ViStatus {
+    auto* composite = dynamic_cast<tCompositeAttribute*>(&object);
+    return composite != nullptr ? settleComposite(vi, attributes, *composite) : 0;
+  });
+}
+
+ViStatus settleComposite(ViSession vi, ViAttr id) {
+  // A session the plug-in did not set up (a bare engine session) has nothing to settle, and asking
+  // for its anchor would leave a refused read behind.
+  if (Ivi_AttributeIsAvailable(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR) == 0) return 0;
+  SessionCall call(vi);
+  ViAddr anchor = nullptr;
+  const ViStatus read = call.readAnchor(TARVIX_ATTR_CPP_CLASS_PTR, anchor);
+  auto* session = dynamic_cast<cTarvixBasicImpl*>(static_cast<cTarvixBase*>(anchor));
+  tCompositeAttribute* composite = nullptr;
+  if (read < 0 || session == nullptr || session->attributes().find(id, &composite) != 0)
+    return read < 0 ? read : 0;
+  // Through the object, whose copy of the plug-in knows its callbacks: a caller that reached this
+  // export in another copy (the auxiliary library loads the plug-in by name) may not be that one.
+  return composite->settle(session->attributes());
 }
 
 }  // namespace tarvixcommon

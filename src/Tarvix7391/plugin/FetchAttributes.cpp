@@ -3,8 +3,10 @@
 #include <Tarvix7391.h>
 
 #include <cmath>
+#include <vector>
 
 #include "plugin/APIAttributeDecorators.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 
@@ -54,29 +56,37 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
   if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
-  auto* startTime = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);
-  if (startTime == nullptr ||
-      !chain.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1}))) {
-    return chain.result();
-  }
-  // Only a start before the trigger needs the time per record, which resolves the whole
-  // configuration: a start at the trigger or after it is written also where the device cannot
-  // resolve the rest yet, as in a restore over a configuration it refuses.
-  ViReal64 position = 0.0;
-  if (value < 0.0) {
-    ViReal64 timePerRecord = 0.0;
-    if (!chain.add(
-            Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord)))
-      return chain.result();
-    position = -value / timePerRecord * 100.0;
-  }
-  const ViReal64 delay = value <= 0.0 ? 0.0 : value;
-  if (chain.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay)) &&
-      chain.add(
-          Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, position))) {
-    startTime->keepRequested(value);
-  }
-  return chain.result();
+  APIAttributeMap* attributes = nullptr;
+  auto* startTime = findAttributeObject<tCompositeAttribute>(call, id, chain, &attributes);
+  if (startTime == nullptr) return chain.result();
+  // What it stands for: its parts, and for a start before the trigger what the time per record is
+  // resolved from.
+  static const std::vector<ViAttr> parts = {TARVIX_ATTR_USE_SPEC_INITIAL_X, TARVIX_ATTR_TRIGGER_DELAY_TIME,
+                                            TARVIX_ATTR_HORZ_RECORD_REF_POSITION};
+  static const std::vector<ViAttr> partsAndTiming = {
+      TARVIX_ATTR_USE_SPEC_INITIAL_X,   TARVIX_ATTR_TRIGGER_DELAY_TIME, TARVIX_ATTR_HORZ_RECORD_REF_POSITION,
+      TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_MIN_SAMPLE_RATE,    TARVIX_ATTR_HORZ_MIN_NUM_PTS};
+  return writeComposite(vi, *attributes, *startTime, value, parts, value < 0.0 ? partsAndTiming : parts, [&] {
+    // Everything is read before anything is written, so that a refusal leaves the session as it
+    // was. Only a start before the trigger needs the time per record, which resolves the whole
+    // configuration: a start at the trigger or after it is written also where the device cannot
+    // resolve the rest yet.
+    StatusChain steps;
+    ViReal64 position = 0.0;
+    if (value < 0.0) {
+      ViReal64 timePerRecord = 0.0;
+      if (!steps.add(
+              Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord)))
+        return steps.result();
+      position = -value / timePerRecord * 100.0;
+    }
+    const ViReal64 delay = value <= 0.0 ? 0.0 : value;
+    steps.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay)) &&
+        steps.add(
+            Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 0, position)) &&
+        steps.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1}));
+    return steps.result();
+  });
 }
 
 }  // namespace tarvixcommon

@@ -21,8 +21,8 @@ ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViA
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                           ViReal64* value);
 // A start at or before the trigger becomes a reference position, a later one a trigger delay; a
-// value that is not finite is refused. The value is kept as the one asked for once all parts are
-// written.
+// value that is not finite is refused. Once all parts are written the value is kept, standing for
+// them; a write that is refused changes nothing.
 ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                            ViReal64 value);
 

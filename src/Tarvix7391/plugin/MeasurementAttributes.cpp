@@ -5,11 +5,13 @@
 #include <Tarvix7391.h>
 
 #include <new>
+#include <vector>
 
 #include "ivibinding/DriverAttributes.h"
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/APIAttributeGeneric.h"
 #include "plugin/APIAttributeString.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -100,24 +102,27 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel),
                           [&](auto& o) { return o.registerWithDefault(a.name, a.text, nullptr, nullptr); });
     case Kind::Composite:
-      return addAttribute(self, vi, new (std::nothrow) tAPIAttributeComposite<tAPIAttributeR64>(vi, a.id, nullptr),
-                          [&](auto& o) { return o.registerWithDefault(a.name, a.number, nullptr, a.write, nullptr, 0); });
+      return addAttribute(self, vi, new (std::nothrow) tCompositeAttribute(vi, a.id, nullptr), [&](auto& o) {
+        return o.registerWithDefault(a.name, a.number, nullptr, a.write, nullptr, 0);
+      });
   }
   return kErrorInternal;
 }
 
 // Sets the per-channel reference level on every channel and keeps the value asked of the
-// session-wide level `id`; a value that is not finite is refused.
+// session-wide level `id`, standing for them; a value that is not finite is refused.
 ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 value) {
   if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
-  auto* level = findAttributeObject<tAPIAttributeComposite<tAPIAttributeR64>>(call, id, chain);
+  APIAttributeMap* attributes = nullptr;
+  auto* level = findAttributeObject<tCompositeAttribute>(call, id, chain, &attributes);
   auto* attribute =
       level != nullptr ? findAttributeObject<tAPIAttributeR64>(call, perChannel, chain) : nullptr;
   if (attribute == nullptr) return chain.result();
-  if (chain.add(attribute->setValueOnAllInstances(value, 0))) level->keepRequested(value);
-  return chain.result();
+  const std::vector<ViAttr> parts = {perChannel};
+  return writeComposite(vi, *attributes, *level, value, parts, parts,
+                        [&] { return attribute->setValueOnAllInstances(value, 0); });
 }
 
 }  // namespace

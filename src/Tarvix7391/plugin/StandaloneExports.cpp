@@ -94,6 +94,8 @@ ViStatus TarvixSub_AttributeWasSetByUser(ViSession vi, ViConstString channelName
     // A warning is recorded only when the lock left none pending.
     if (valid < 0 || (valid > 0 && chain.result() == 0)) recordStatus(vi, valid);
     if (!chain.add(valid)) return false;
+    // A composite the user set counts only while it stands for its parts.
+    if (!chain.add(settleComposite(vi, attributeId))) return false;
     *setByUser = Ivi_AttributeWasSetByUser(vi, channelName, attributeId);
     return true;
   });

@@ -111,16 +111,20 @@ class cTarvixBasicImpl : public cTarvixBase {
 // The session's attribute object `id` of kind T, for an engine callback, which has only the session
 // handle: `call` keeps the session object, and with it the attribute object, while it is used. A
 // session without its object, or an attribute it lacks or holds as another kind, is recorded and
-// answered. Merges into `chain`; null unless the chain goes on.
+// answered. Merges into `chain`; null unless the chain goes on. `map`, when given, receives the
+// session's attribute map beside it.
 template <class T>
-T* findAttributeObject(const SessionCall& call, ViAttr id, StatusChain& chain) {
+T* findAttributeObject(const SessionCall& call, ViAttr id, StatusChain& chain,
+                       APIAttributeMap** map = nullptr) {
   auto* session = dynamic_cast<cTarvixBasicImpl*>(findSessionObject(call, chain));
   if (chain.failed()) return nullptr;
   T* object = nullptr;
   // A session whose object is of another kind has no attribute objects.
   const ViStatus found = session != nullptr ? session->attributes().find(id, &object) : kErrorInvalidSession;
   if (found != 0) recordStatus(call.session(), found);
-  return chain.add(found) ? object : nullptr;
+  if (!chain.add(found)) return nullptr;
+  if (map != nullptr) *map = &session->attributes();
+  return object;
 }
 
 // The self-test result of the device: code 0 and its text when passed, else code 1; writes at most

@@ -45,3 +45,9 @@ FAKE_API ViStatus TarvixSub_GetAttributeWithOptionsViString(ViSession vi, ViCons
   beforeRead(vi);
   return Ivi_GetAttributeViString(vi, ch, id, 0, bufferSize, value);
 }
+// Composites stand for their parts as long as the user's mark says so.
+FAKE_API ViStatus TarvixSub_AttributeWasSetByUser(ViSession vi, ViConstString ch, ViAttr id,
+                                                  ViBoolean* setByUser) {
+  *setByUser = Ivi_AttributeWasSetByUser(vi, ch, id);
+  return 0;
+}

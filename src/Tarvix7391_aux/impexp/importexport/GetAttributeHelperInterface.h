@@ -1,4 +1,5 @@
-// Reads the value the user asked for (the desired value) of one session attribute.
+// Reads the value the user asked for (the desired value) of one session attribute, and whether the
+// user set one whose write sets others (it counts only while its parts hold what it set).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class GetAttributeHelperInterface {
                                ViInt64& value) = 0;
   virtual void getDesiredValue(zqivi::IviWrapperInterface& wrapper, const char* channel, int32_t id,
                                ViInt32& value) = 0;
+  virtual bool compositeWasSetByUser(zqivi::IviWrapperInterface& wrapper, const char* channel,
+                                     int32_t id) = 0;
 };
 
 }  // namespace impexp

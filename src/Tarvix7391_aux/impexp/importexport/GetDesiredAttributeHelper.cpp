@@ -113,4 +113,16 @@ void GetDesiredAttributeHelper::getDesiredValue(zqivi::IviWrapperInterface& wrap
   value.assign(buffer.get());
 }
 
+bool GetDesiredAttributeHelper::compositeWasSetByUser(zqivi::IviWrapperInterface& wrapper,
+                                                      const char* channel, int32_t id) {
+  using Ask = ViStatus (*)(ViSession, ViConstString, ViAttr, ViBoolean*);
+  ResidentPlugin plugin;
+  const Ask ask = plugin.resolve<Ask>("TarvixSub_AttributeWasSetByUser");
+  ViBoolean setByUser = 0;
+  const ViStatus result = ask(wrapper.getVi(), channel, static_cast<ViAttr>(id), &setByUser);
+  if (result < 0) zqivi::raise(result, "error", "impexp/importexport/GetDesiredAttributeHelper", 90);
+  if (result > 0) recordWarning(wrapper, result);
+  return setByUser != 0;
+}
+
 }  // namespace impexp

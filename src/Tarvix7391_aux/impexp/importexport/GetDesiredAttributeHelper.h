@@ -27,6 +27,8 @@ class GetDesiredAttributeHelper final : public GetAttributeHelperInterface {
                        ViInt64& value) override;
   void getDesiredValue(zqivi::IviWrapperInterface& wrapper, const char* channel, int32_t id,
                        ViInt32& value) override;
+  // Through the plug-in's TarvixSub_AttributeWasSetByUser.
+  bool compositeWasSetByUser(zqivi::IviWrapperInterface& wrapper, const char* channel, int32_t id) override;
 };
 
 }  // namespace impexp

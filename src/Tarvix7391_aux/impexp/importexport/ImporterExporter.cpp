@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
-#include <iterator>
 #include <set>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
 #include "impexp/importexport/JSONAttributeIterator.h"
 #include "impexp/importexport/JSONParser.h"
+#include "impexp/importexport/SettingWrites.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "zqivi/Raise.h"
 
@@ -27,37 +26,37 @@ namespace {
 constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
 constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
 
-// The session's attributes whose write sets others, each with the attributes it sets (on every
-// channel, for a per-channel one).
-struct SettingWrite {
-  int32_t id;
-  std::initializer_list<int32_t> sets;
-};
-const SettingWrite kSettingWrites[] = {
-    {TARVIX_ATTR_ACQUISITION_START_TIME,
-     {TARVIX_ATTR_USE_SPEC_INITIAL_X, TARVIX_ATTR_TRIGGER_DELAY_TIME, TARVIX_ATTR_HORZ_RECORD_REF_POSITION}},
-    {TARVIX_ATTR_MEAS_LOW_REF, {TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL}},
-    {TARVIX_ATTR_MEAS_MID_REF, {TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL}},
-    {TARVIX_ATTR_MEAS_HIGH_REF, {TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL}},
-};
-
 using Entries = std::vector<std::shared_ptr<IviAttributeBaseInterface>>;
 
-// The order a document's entries are applied in: an entry whose write sets attributes that the
-// document holds too goes first, so that their own entries, applied after it, keep their values;
-// the others keep the document's order, and so does one whose document holds none of the
-// attributes it sets (a document written before those were kept applies as it did).
-void orderForApplying(Entries& entries) {
-  std::set<int32_t> held;
-  for (const auto& entry : entries) held.insert(entry->getKey().id);
-  const auto setsHeld = [&](const std::shared_ptr<IviAttributeBaseInterface>& entry) {
+// The order a document's entries are applied in. A write that sets others goes after the entries
+// its write reads and before the entries it sets, so that their own entries, applied after it, keep
+// their values; the others keep the document's order. Over the reset configuration (an import) it
+// goes right after what it reads, before anything else, which could leave the configuration one the
+// device cannot resolve for the time per record that a start before the trigger reads. Over the
+// session as later calls left it (a restore) it goes after every other entry, the ones it sets
+// included, which are applied once more after it: the configuration its write resolves is then the
+// saved one as far as the document holds it.
+void orderForApplying(Entries& entries, bool overReset) {
+  std::set<int32_t> sets;
+  std::set<int32_t> reads;
+  for (const auto& entry : entries) {
+    if (const SettingWrite* write = findSettingWrite(entry->getKey().id)) {
+      sets.insert(write->sets.begin(), write->sets.end());
+      reads.insert(write->reads.begin(), write->reads.end());
+    }
+  }
+  const auto rank = [&](const std::shared_ptr<IviAttributeBaseInterface>& entry) {
     const int32_t id = entry->getKey().id;
-    return std::any_of(std::begin(kSettingWrites), std::end(kSettingWrites), [&](const SettingWrite& write) {
-      return write.id == id && std::any_of(write.sets.begin(), write.sets.end(),
-                                           [&](int32_t set) { return held.count(set) != 0; });
-    });
+    if (findSettingWrite(id) != nullptr) return 1;
+    return !overReset || reads.count(id) != 0 ? 0 : 2;
   };
-  std::stable_partition(entries.begin(), entries.end(), setsHeld);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+  if (overReset) return;
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (sets.count(entries[i]->getKey().id) != 0) entries.push_back(entries[i]);
+  }
 }
 
 }  // namespace
@@ -134,7 +133,11 @@ void ImporterExporter::exportFile(const char* path) {
   writer.write(text.data(), text.size());
 }
 
-void ImporterExporter::importBuffer(uint32_t size, const char* text) {
+void ImporterExporter::importBuffer(uint32_t size, const char* text) { apply(size, text, true); }
+
+void ImporterExporter::restoreBuffer(uint32_t size, const char* text) { apply(size, text, false); }
+
+void ImporterExporter::apply(uint32_t size, const char* text, bool overReset) {
   // Never beyond `size` bytes nor beyond a NUL among them; the parser refuses a null text.
   std::string document;
   if (text != nullptr) document.assign(text, ::strnlen(text, size));
@@ -150,7 +153,7 @@ void ImporterExporter::importBuffer(uint32_t size, const char* text) {
 
   Entries entries(JSONAttributeIterator::begin(container, documentFactory),
                   JSONAttributeIterator::end(container, documentFactory));
-  orderForApplying(entries);
+  orderForApplying(entries, overReset);
   // The first failure ends the walk; what was applied before it stays.
   for (const auto& entry : entries) {
     if (entry->wasSetByUser()) copyAttributeValue(*entry, factory_);

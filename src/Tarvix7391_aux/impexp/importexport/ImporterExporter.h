@@ -45,11 +45,15 @@ class ImporterExporter : public ImporterExporterInterface {
   ImporterExporter& operator=(const ImporterExporter&) = delete;
   ~ImporterExporter() override;
 
-  // Applies the document held in the first `size` bytes, up to a NUL among them, in its order but
-  // for an attribute whose write sets others the document holds: that one comes first, so that
-  // their own entries keep their values. Entries applied before a failure stay applied; nothing is
-  // written before the document has passed its checks.
+  // Applies the document held in the first `size` bytes, up to a NUL among them, to a configuration
+  // that was reset, in its order but for an attribute whose write sets others: that one comes right
+  // after the entries its write reads and before all others, so that the entries it sets keep their
+  // own values. Entries applied before a failure stay applied; nothing is written before the
+  // document has passed its checks.
   void importBuffer(uint32_t size, const char* text) override;
+  // The same over the configuration later calls left, an attribute whose write sets others coming
+  // after every other entry, and the entries it sets once more after it.
+  void restoreBuffer(uint32_t size, const char* text);
   // Size 0 answers the required size (document length plus one) and leaves the buffer alone; else
   // the document and its NUL are copied and 0 answered, or 0xBFFA87B5 thrown when the size, taken
   // unsigned, is too small. A negative size copies without a check: the caller answers for the room.
@@ -71,6 +75,8 @@ class ImporterExporter : public ImporterExporterInterface {
   const AttributeSnapshot& snapshot() const { return snapshot_; }
 
  private:
+  void apply(uint32_t size, const char* text, bool overReset);
+
   zqivi::IviWrapperInterface& wrapper_;
   AttributeFacadeFactoryInterface& factory_;
   const SessionDescription& description_;

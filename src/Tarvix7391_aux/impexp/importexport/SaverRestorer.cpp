@@ -5,7 +5,7 @@ namespace impexp {
 void SaverRestorer::save() { keptDocument_ = importerExporter_.render(renderer_); }
 
 void SaverRestorer::restore() {
-  importerExporter_.importBuffer(static_cast<uint32_t>(keptDocument_.size()), keptDocument_.c_str());
+  importerExporter_.restoreBuffer(static_cast<uint32_t>(keptDocument_.size()), keptDocument_.c_str());
 }
 
 }  // namespace impexp
