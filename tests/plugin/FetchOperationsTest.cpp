@@ -262,8 +262,10 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
   };
   auto* startTime = addStartTime();
 
-  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, -0.001), 0);
-  EXPECT_EQ(startTime->requested(), -0.001);
+  // A start before the trigger is the position's share of the record the device takes, 1111 samples
+  // at 1e6 S/s, not of the time per record asked for.
+  ASSERT_EQ(acquisitionStartTimeWriteCallback(vi_, 0, "", TARVIX_ATTR_ACQUISITION_START_TIME, -1.111e-4), 0);
+  EXPECT_EQ(startTime->requested(), -1.111e-4);
   EXPECT_DOUBLE_EQ(read(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), 10.0);
   EXPECT_EQ(read(TARVIX_ATTR_TRIGGER_DELAY_TIME), 0.0);
   ViBoolean useSpec = 0;
@@ -282,9 +284,9 @@ TEST_F(FetchOperationsTest, AcquisitionStartTimeCallbacks) {
   EXPECT_DOUBLE_EQ(start, 0.002 - 222 / 1e6);
 }
 
-// Only a start before the trigger needs the time per record: a start at the trigger or after it is
-// written where reading it fails, and the value last asked for is kept only from a write that went
-// through.
+// Only a start before the trigger needs the record the device takes: a start at the trigger or after
+// it is written where reading that fails, and the value last asked for is kept only from a write
+// that went through.
 TEST_F(FetchOperationsTest, StartTimeAtOrAfterTheTriggerNeedsNoTimePerRecord) {
   ASSERT_EQ(
       Ivi_AddAttributeViBoolean(vi_, TARVIX_ATTR_USE_SPEC_INITIAL_X, "USE_SPEC", 0, 0, nullptr, nullptr), 0);

@@ -269,7 +269,7 @@ TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
   }
 }
 
-// A start time whose write is refused (a start before the trigger needs the time per record, which a
+// A start time whose write is refused (a start before the trigger needs the record length, which a
 // trigger source the device does not have keeps it from resolving) leaves the session as it was: the
 // initial-x choice the user made, with the user's mark, and the next document.
 TEST_F(ConfigurationDocumentTest, ARefusedStartTimeWriteChangesNothing) {
@@ -285,6 +285,31 @@ TEST_F(ConfigurationDocumentTest, ARefusedStartTimeWriteChangesNothing) {
   EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_USE_SPEC_INITIAL_X, &marked), 0);
   EXPECT_EQ(marked, ViBoolean{1});
   EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+}
+
+// With an external sample clock the record is the points at the clock's rate, not the time per
+// record asked for: a start written reads back within one sample, and stands in the document only
+// until the clock that made its reference position changes.
+TEST_F(ConfigurationDocumentTest, AStartTimeWrittenUnderAnExternalSampleClockReadsBack) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MIN_SAMPLE_RATE, 1e8), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViString(vi_, "", TARVIX_ATTR_SAMP_CLK_TIMEBASE_SRC, "VAL_CLK_IN"), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_SAMP_CLK_TIMEBASE_RATE, 1e9), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV, 2), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -1.5e-6), 0)
+      << elaboration();
+  ViReal64 rate = 0.0, start = 0.0;
+  ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+  ASSERT_EQ(rate, 5e8);
+  ASSERT_EQ(TarvixSub_GetAttributeWithOptionsViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, &start),
+            0);
+  EXPECT_NEAR(start, -1.5e-6, 1.0 / rate);
+  ViBoolean stands = 0;
+  ASSERT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &stands), 0);
+  EXPECT_EQ(stands, ViBoolean{1});
+  ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV, 4), 0);
+  ASSERT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &stands), 0);
+  EXPECT_EQ(stands, ViBoolean{0});
 }
 
 }  // namespace

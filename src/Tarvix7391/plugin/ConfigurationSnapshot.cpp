@@ -382,7 +382,7 @@ ViStatus writeComposite(ViSession vi, APIAttributeMap& attributes, tCompositeAtt
   if (!chain.add(before.capture(vi, attributes, parts))) return chain.result();
   if (chain.add(writeParts()) && chain.add(standFor(vi, attributes, composite, value, stamped)))
     return chain.result();
-  // Refused before anything was written (the time per record a start before the trigger reads),
+  // Refused before anything was written (the record a start before the trigger reads),
   // or after a part went through.
   tConfigurationSnapshot now;
   if (now.capture(vi, attributes, parts) < 0 || !now.sameAs(before)) before.putBack(vi);

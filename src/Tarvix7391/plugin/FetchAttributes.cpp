@@ -59,26 +59,32 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
   APIAttributeMap* attributes = nullptr;
   auto* startTime = findAttributeObject<tCompositeAttribute>(call, id, chain, &attributes);
   if (startTime == nullptr) return chain.result();
-  // What it stands for: its parts, and for a start before the trigger what the time per record is
-  // resolved from.
+  // What it stands for: its parts, and for a start before the trigger what the record length and
+  // the sample rate are resolved from (an external sample clock's rate and divisor included).
   static const std::vector<ViAttr> parts = {TARVIX_ATTR_USE_SPEC_INITIAL_X, TARVIX_ATTR_TRIGGER_DELAY_TIME,
                                             TARVIX_ATTR_HORZ_RECORD_REF_POSITION};
   static const std::vector<ViAttr> partsAndTiming = {
-      TARVIX_ATTR_USE_SPEC_INITIAL_X,   TARVIX_ATTR_TRIGGER_DELAY_TIME, TARVIX_ATTR_HORZ_RECORD_REF_POSITION,
-      TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_MIN_SAMPLE_RATE,    TARVIX_ATTR_HORZ_MIN_NUM_PTS};
+      TARVIX_ATTR_USE_SPEC_INITIAL_X,       TARVIX_ATTR_TRIGGER_DELAY_TIME,
+      TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_HORZ_TIME_PER_RECORD,
+      TARVIX_ATTR_MIN_SAMPLE_RATE,          TARVIX_ATTR_HORZ_MIN_NUM_PTS,
+      TARVIX_ATTR_SAMP_CLK_TIMEBASE_SRC,    TARVIX_ATTR_SAMP_CLK_TIMEBASE_RATE,
+      TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV};
   return writeComposite(vi, *attributes, *startTime, value, parts, value < 0.0 ? partsAndTiming : parts, [&] {
     // Everything is read before anything is written, so that a refusal leaves the session as it
-    // was. Only a start before the trigger needs the time per record, which resolves the whole
-    // configuration: a start at the trigger or after it is written also where the device cannot
-    // resolve the rest yet.
+    // was. Only a start before the trigger needs the record the device takes, which resolves the
+    // whole configuration: a start at the trigger or after it is written also where the device
+    // cannot resolve the rest yet.
     StatusChain steps;
     ViReal64 position = 0.0;
     if (value < 0.0) {
-      ViReal64 timePerRecord = 0.0;
-      if (!steps.add(
-              Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0, &timePerRecord)))
+      // The record's own duration, as the read splits it: with an external sample clock it is not
+      // the time per record asked for.
+      ViInt64 length = 0;
+      ViReal64 rate = 0.0;
+      if (!steps.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length)) ||
+          !steps.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate)))
         return steps.result();
-      position = -value / timePerRecord * 100.0;
+      position = -value * rate / static_cast<double>(length) * 100.0;
     }
     const ViReal64 delay = value <= 0.0 ? 0.0 : value;
     steps.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay)) &&

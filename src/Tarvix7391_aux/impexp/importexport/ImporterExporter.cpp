@@ -32,7 +32,7 @@ using Entries = std::vector<std::shared_ptr<IviAttributeBaseInterface>>;
 // its write reads and before the entries it sets, so that their own entries, applied after it, keep
 // their values; the others keep the document's order. Over the reset configuration (an import) it
 // goes right after what it reads, before anything else, which could leave the configuration one the
-// device cannot resolve for the time per record that a start before the trigger reads. Over the
+// device cannot resolve for the record that a start before the trigger reads. Over the
 // session as later calls left it (a restore) it goes after every other entry, the ones it sets
 // included, which are applied once more after it: the configuration its write resolves is then the
 // saved one as far as the document holds it.
