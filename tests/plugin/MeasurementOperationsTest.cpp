@@ -159,10 +159,16 @@ TEST(MeasurementStatus, LibraryStatusesBecomeOneErrorWithTheirExplanation) {
   for (const auto& [status, message] : table) EXPECT_EQ(measurementStatusMessage(status), message) << status;
 }
 
-TEST_F(MeasurementOperationsTest, LibraryStatusIsRecordedOverwriting) {
-  Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0xBFFA1111), 0, nullptr);
+// Recorded over a warning, never over an error already recorded.
+TEST_F(MeasurementOperationsTest, LibraryStatusIsRecordedUnlessAnErrorIs) {
+  Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0x3FFA1111), 0, "warning");
   EXPECT_EQ(reportMeasurementStatus(vi_, 6), kMeasurementError);
   expectRecorded(kMeasurementError, 3008);
+  Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0xBFFA1111), 0, "unread");
+  EXPECT_EQ(reportMeasurementStatus(vi_, 6), kMeasurementError);
+  const ErrorInfo info = errorInfo();
+  EXPECT_EQ(info.primary, static_cast<ViStatus>(0xBFFA1111));
+  EXPECT_EQ(info.elaboration, "unread");
 }
 
 TEST_F(MeasurementOperationsTest, SettingsComeFromTheChannelsAttributes) {

@@ -54,8 +54,8 @@ struct tMeasurementObjects {
 
 // The elaboration that explains a measurement library's status (3037 for one without its own).
 int32_t measurementStatusMessage(uint32_t status);
-// Records a library status as 0xBFFA2002 with its explanation, replacing what is recorded, and
-// returns 0xBFFA2002.
+// Records a library status as 0xBFFA2002 with its explanation, unless an error is recorded already
+// (the user's, not yet read, or an earlier channel's), and returns 0xBFFA2002.
 ViStatus reportMeasurementStatus(ViSession vi, uint32_t status);
 
 }  // namespace tarvixcommon

@@ -61,7 +61,7 @@ ViStatus reportMeasurementStatus(ViSession vi, uint32_t status) {
   qvhtl::String text;
   qvmxlScopeElaborations::getElaboration(vi, measurementStatusMessage(status), text);
   const std::string message(text.view());
-  Ivi_SetErrorInfo(vi, 1, kErrorMeasurement, 0, message.c_str());
+  Ivi_SetErrorInfo(vi, 0, kErrorMeasurement, 0, message.c_str());
   return kErrorMeasurement;
 }
 
