@@ -921,6 +921,18 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
   ASSERT_EQ(qvmxlScopeElaborations::getElaboration(vi_, 3229, lost), 0);
   ASSERT_FALSE(lost.empty());
   EXPECT_EQ(info.elaboration.rfind(std::string(lost.view()), 0), 0u) << info.elaboration;
+  // An error the user has not read yet stays whole: neither the import's error nor the lost
+  // configuration is added to it.
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_LOW_REF, nullptr), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_LOW_REF, 20.0), 0);
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_LOW_REF, refuseLowReferences), 0);
+  ASSERT_EQ(Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0xBFFA0010), 0, "unread"), 0);
+  EXPECT_EQ(TarvixSub_ImportAttributeConfigurationFile(vi_, absent.c_str()),
+            static_cast<ViStatus>(0xBFFA0003));
+  const classdriver::ErrorInfo unread = driver_.errorInfo();
+  EXPECT_EQ(unread.primary, static_cast<ViStatus>(0xBFFA0010));
+  EXPECT_EQ(unread.secondary, 0);
+  EXPECT_EQ(unread.elaboration, "unread");
   ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_LOW_REF, nullptr), 0);
 
   // A document that applies keeps today's reset first. It also replaces a configuration that the

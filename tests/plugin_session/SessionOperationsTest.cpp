@@ -510,6 +510,17 @@ TEST_F(SessionOperationsTest, AFailedReturnOfTheConfigurationIsReturned) {
     EXPECT_NE(session_->client().handle(), 0u);
     sdi_->failures.clear();
   }
+  // An error the user has not read yet stays whole.
+  accessor.calibration = 0;
+  ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
+  sdi_->failures[kChannelEnabled] = kDeviceError;
+  ASSERT_EQ(Ivi_SetErrorInfo(vi_, 0, static_cast<ViStatus>(0xBFFA0010), 0, "unread"), 0);
+  EXPECT_EQ(TarvixSub_CalSelfCalibrate(vi_, "", 0), kDeviceError);
+  const classdriver::ErrorInfo unread = driver_.errorInfo();
+  EXPECT_EQ(unread.primary, static_cast<ViStatus>(0xBFFA0010));
+  EXPECT_EQ(unread.secondary, 0);
+  EXPECT_EQ(unread.elaboration, "unread");
+  sdi_->failures.clear();
   ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, "1", kChannelEnabled, 1), 0);
   EXPECT_EQ(TarvixSub_Commit(vi_), 0);
 }

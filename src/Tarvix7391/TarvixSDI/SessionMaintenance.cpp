@@ -58,6 +58,7 @@ ViStatus switchProbeCompensation(ViSession vi, ViBoolean on) {
 ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 option) {
   if (option != 0) return refuse(vi, tarvixcommon::kErrorInvalidValue);
   if (!sysapi_) return refuse(vi, tarvixcommon::kErrorInvalidSession);
+  const qvmxlScopeElaborations::ErrorMark since(vi);
   // The new device-support session starts from the library's defaults: the configuration goes over.
   tarvixcommon::tConfigurationSnapshot configuration;
   const ViStatus captured = recorded(vi, configuration.capture(vi, attributes_));
@@ -81,7 +82,7 @@ ViStatus tSDIBaseImpl::CalSelfCalibrate(ViSession vi, ViConstString, ViInt32 opt
   recorded(vi, calibrated);
   // A failure of the way back is returned; the calibration stays done.
   const ViStatus restored = tarvixcommon::recordLostConfiguration(
-      vi, recorded(vi, restoreConfiguration(vi, configuration, probeCompensation != 0)));
+      since, recorded(vi, restoreConfiguration(vi, configuration, probeCompensation != 0)));
   if (calibrated < 0) return calibrated;
   if (restored < 0) return restored;
   const ViStatus warning = firstWarning({captured, probeRead, closed, pathRead, opened, restored});

@@ -139,8 +139,9 @@ tKeptErrorInformation::~tKeptErrorInformation() {
   if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, elaboration);
 }
 
-ViStatus recordLostConfiguration(ViSession vi, ViStatus failure) {
-  if (failure >= 0) return failure;
+ViStatus recordLostConfiguration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus failure) {
+  if (failure >= 0 || since.heldError()) return failure;
+  const ViSession vi = since.session();
   ViStatus primary = 0;
   ViStatus secondary = 0;
   ViChar earlier[kTextSize] = {};

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "plugin/APIAttributeMap.h"
+#include "qvmxlScopeElaborations/ErrorMark.h"
 
 namespace tarvixcommon {
 
-// Takes the session's error information out for a scope and puts it back after it, so that a write
-// callback that clears it on success does not lose an earlier error; what the scope recorded itself
-// stays only where overwrite off would have let it.
+// Takes the session's error information out for a scope and puts it back after it, so that the
+// scope's own writes (a way back) record their refusals whole, whatever was recorded before;
+// what the scope recorded itself stays only where overwrite off would have let it.
 class tKeptErrorInformation {
  public:
   explicit tKeptErrorInformation(ViSession vi);
@@ -32,10 +33,11 @@ class tKeptErrorInformation {
 
 // Records on the session that the configuration it held before an operation could not be brought
 // back, `failure` being the status of the way back (nothing for a status that is no error): an error
-// already recorded stays the primary one and takes the failure as its secondary code when it has
-// none, else the failure becomes the primary one; the elaboration begins with message 3229 in the
-// session's language. Returns `failure`.
-ViStatus recordLostConfiguration(ViSession vi, ViStatus failure);
+// the operation recorded after `since` stays the primary one and takes the failure as its secondary
+// code when it has none, else the failure becomes the primary one; the elaboration begins with
+// message 3229 in the session's language. An error recorded before `since` is the user's, not yet
+// read, and stays whole. Returns `failure`.
+ViStatus recordLostConfiguration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus failure);
 
 template <class T>
 class tAPIAttributeComposite;

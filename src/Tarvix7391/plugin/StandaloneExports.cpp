@@ -28,6 +28,7 @@ ViStatus nullAddress(ViSession vi) {
 // its error information, is the result; a way back that fails too is recorded beside it.
 template <class Apply>
 bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& apply) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
   // The snapshot holds the session's attribute objects until the restore.
   SessionCall call(vi);
   tConfigurationSnapshot before;
@@ -45,7 +46,7 @@ bool applyOrKeep(ViSession vi, StatusChain& chain, bool resetFirst, Apply&& appl
     tKeptErrorInformation kept(vi);
     back.add(TarvixSub_ResetAllAttributes(vi)) && back.add(before.restore(vi));
   }
-  recordLostConfiguration(vi, back.result());
+  recordLostConfiguration(since, back.result());
   return chain.add(applied.result());
 }
 
