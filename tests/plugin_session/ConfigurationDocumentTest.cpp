@@ -177,18 +177,15 @@ TEST_F(ConfigurationDocumentTest, EachConfigureOperationComesBackFromItsDocument
 }
 
 // A value no document can hold (a NaN, an infinity) is refused with 0xBFFA0010 at the set of every
-// attribute a document holds, on whatever road it comes: a typed set or check, the engine's set, a
-// configure operation. A set changes nothing: the values, the user's marks and the next document,
-// which can always be made; a configure operation keeps the settings before the refused one, as for
-// any refusal, and takes no such value either.
+// attribute a document holds, on whatever road it comes: a typed set or check, the engine's set (with
+// the range check on, as this session has it), a configure operation. A set changes nothing: the values, the
+// user's marks and the next document, which can always be made; a configure operation keeps the settings
+// before the refused one, as for any refusal, and takes no such value either.
 TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
   const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
   const struct {
     ViAttr id;
     const char* channel;
-    // Whether the engine's own set reaches the plug-in: the measurement settings but the session-wide
-    // levels are the engine's alone, and a caller of the engine's set bypasses the driver for them.
-    bool written = true;
   } attributes[] = {
       {TARVIX_ATTR_ACQUISITION_START_TIME, ""},
       {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
@@ -200,24 +197,20 @@ TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
       {TARVIX_ATTR_TRIGGER_HOLDOFF, ""},
       {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""},
       {TARVIX_ATTR_MEAS_LOW_REF, ""},
-      {TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, "1", false},
-      {TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, "0", false},
+      {TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, "1"},
+      {TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT, "0"},
   };
   using Road = std::function<ViStatus(ViSession, ViAttr, const char*, ViReal64)>;
   const struct {
     const char* what;
     Road set;
-    bool engine = false;
   } roads[] = {
       {"typed set", [](ViSession vi, ViAttr id, const char* ch,
                        ViReal64 v) { return TarvixSub_SetAttributeViReal64(vi, ch, id, v); }},
       {"typed check", [](ViSession vi, ViAttr id, const char* ch,
                          ViReal64 v) { return TarvixSub_CheckAttributeViReal64(vi, ch, id, v); }},
-      {"engine's set",
-       [](ViSession vi, ViAttr id, const char* ch, ViReal64 v) {
-         return Ivi_SetAttributeViReal64(vi, ch, id, 0, v);
-       },
-       true},
+      {"engine's set", [](ViSession vi, ViAttr id, const char* ch,
+                          ViReal64 v) { return Ivi_SetAttributeViReal64(vi, ch, id, 0, v); }},
   };
   for (const ViReal64 value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
     open();
@@ -245,7 +238,6 @@ TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
     const std::vector<std::string> before = state();
     for (const auto& road : roads) {
       for (const auto& a : attributes) {
-        if (road.engine && !a.written) continue;
         SCOPED_TRACE(::testing::Message()
                      << road.what << " of " << a.id << "/" << a.channel << " = " << value);
         EXPECT_EQ(road.set(vi_, a.id, a.channel, value), kRefused);

@@ -79,6 +79,12 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
+// A value no document can hold is refused also where a caller of the engine's own set reaches a
+// setting that only the engine keeps.
+ViStatus checkFinite(ViSession vi, ViConstString, ViAttr, ViReal64 value) {
+  return refuseNonFinite(vi, value);
+}
+
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
 ViStatus addAttribute(cTarvixBasicImpl& self, ViSession vi, Object* object, Register&& registration) {
@@ -91,7 +97,8 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
   switch (a.kind) {
     case Kind::Real:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeR64(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
+        const ViStatus registered = o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
+        return registered < 0 ? registered : Ivi_SetAttrCheckCallbackViReal64(vi, a.id, checkFinite);
       });
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
