@@ -504,8 +504,6 @@ TEST(TextFileWriter, RefusesWhatCannotBeWritten) {
   ::close(held);
 }
 
-// Runs `work` in a child process that has become the user `uid` (group `gid`, supplementary groups
-// `groups`); its exit code, or kCannotSwitch when the process may not switch.
 // Runs `work` in a child process: its exit code, or 200 plus the signal that ended it.
 int inChild(const std::function<int()>& work) {
   const pid_t child = ::fork();
@@ -516,6 +514,8 @@ int inChild(const std::function<int()>& work) {
 }
 
 constexpr int kCannotSwitch = 100;
+// Runs `work` in a child process that has become the user `uid` (group `gid`, supplementary groups
+// `groups`); its exit code, or kCannotSwitch when the process may not switch.
 int asUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<int()>& work) {
   return inChild([&] {
     if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
