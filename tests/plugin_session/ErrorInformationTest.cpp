@@ -95,9 +95,9 @@ std::string parserLines(const char* list, const char* unknown) {
   return std::string("List: ") + list + "\nUnknown name: " + unknown + "\nValid names: 0,1\n";
 }
 
-// Every refusal of the items, alone and after an unread error: the values, the user's marks
-// and the document stay as they were; the record is the refusal's own, with what the plug-in knows
-// of it, or the earlier error whole.
+// Each refusal below, alone and after an unread error: the values, the user's marks and the
+// document stay as they were; the record is the refusal's own, with what the plug-in knows of it,
+// or the earlier error whole.
 TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWhole) {
   configure();
   ViReal64 r64 = 0.0;
