@@ -90,7 +90,9 @@ class tAPIAttributeComposite : public T {
     stamp_ = std::move(stamp);
   }
   // settleComposite on this object, run by the plug-in's copy the object belongs to.
-  virtual ViStatus settle(APIAttributeMap& attributes) { return settleComposite(this->vi_, attributes, *this); }
+  virtual ViStatus settle(APIAttributeMap& attributes) {
+    return settleComposite(this->vi_, attributes, *this);
+  }
   Write nextWrite() const { return write_; }
   // Sets `value` through the engine with `optionFlags`, the write callback doing `how`.
   ViStatus writeAs(Write how, ViReal64 value, ViInt32 optionFlags) {

@@ -60,9 +60,9 @@ ViStatus getCallback(ViSession vi, ViAttr id, ViInt32 type, ViInt32 kind, ViAddr
 Attribute* findAttribute(ViSession vi, ViAttr id, ViStatus& status);
 // Under the state lock: the instance names a channel argument names. `many` takes a list, "" and
 // "IVI_ALL_CHANNELS" for every instance; otherwise the argument names one instance. A text of
-// blanks and commas names none and is refused. The one value of
-// a session-wide attribute, or of one whose capability has no instance, is named by null or "" (or
-// "IVI_ALL_CHANNELS" with `many`) only. A refused name is recorded when `record` says so.
+// blanks and commas names none and is refused. The one value of a session-wide attribute, or of one
+// whose capability has no instance, is named by null or "" (or "IVI_ALL_CHANNELS" with `many`)
+// only. A refused name is recorded when `record` says so.
 ViStatus resolveInstances(ViSession vi, const Attribute& a, ViConstString channel, bool many,
                           std::vector<std::string>& keys, bool record = true);
 Instance& instanceOf(Attribute& a, const std::string& key);
