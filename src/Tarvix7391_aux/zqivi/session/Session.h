@@ -18,9 +18,8 @@ class Session : public SessionBase {
       : SessionBase(wrapper), language_(language >= 0 && language <= 5 ? language : 0) {
     const ViAttr id = static_cast<ViAttr>(Definition::kId);
     wrapper->addAttributeViAddr(id, Definition::kName, nullptr, 0x18, nullptr, nullptr, 0);
-    std::unique_ptr<AddrAttribute> attribute;
     try {
-      attribute = std::make_unique<AddrAttribute>(Definition::kId, *wrapper);
+      attribute_ = std::make_unique<AddrAttribute>(Definition::kId, *wrapper);
     } catch (...) {
       try {
         wrapper->deleteAttribute(id, 0);
@@ -28,7 +27,6 @@ class Session : public SessionBase {
       }
       throw;
     }
-    attribute_ = std::move(attribute);
   }
   ~Session() override = default;
 
