@@ -9,6 +9,7 @@
 #include "plugin/ConfigurationSnapshot.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
+#include "tarvixcommon/SettingWrites.h"
 
 namespace tarvixcommon {
 
@@ -59,17 +60,15 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
   APIAttributeMap* attributes = nullptr;
   auto* startTime = findAttributeObject<tCompositeAttribute>(call, id, chain, &attributes);
   if (startTime == nullptr) return chain.result();
-  // What it stands for: its parts, and for a start before the trigger what the record length and
-  // the sample rate are resolved from (an external sample clock's rate and divisor included).
-  static const std::vector<ViAttr> parts = {TARVIX_ATTR_USE_SPEC_INITIAL_X, TARVIX_ATTR_TRIGGER_DELAY_TIME,
-                                            TARVIX_ATTR_HORZ_RECORD_REF_POSITION};
-  static const std::vector<ViAttr> partsAndTiming = {
-      TARVIX_ATTR_USE_SPEC_INITIAL_X,       TARVIX_ATTR_TRIGGER_DELAY_TIME,
-      TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_HORZ_TIME_PER_RECORD,
-      TARVIX_ATTR_MIN_SAMPLE_RATE,          TARVIX_ATTR_HORZ_MIN_NUM_PTS,
-      TARVIX_ATTR_SAMP_CLK_TIMEBASE_SRC,    TARVIX_ATTR_SAMP_CLK_TIMEBASE_RATE,
-      TARVIX_ATTR_SAMP_CLK_TIMEBASE_DIV};
-  return writeComposite(vi, *attributes, *startTime, value, parts, value < 0.0 ? partsAndTiming : parts, [&] {
+  // What it stands for: its parts, and for a start before the trigger what its write reads.
+  static const SettingWrite& write = *findSettingWrite(TARVIX_ATTR_ACQUISITION_START_TIME);
+  static const std::vector<ViAttr> parts(write.sets.begin(), write.sets.end());
+  static const std::vector<ViAttr> partsAndReads = [] {
+    std::vector<ViAttr> all = parts;
+    all.insert(all.end(), write.reads.begin(), write.reads.end());
+    return all;
+  }();
+  return writeComposite(vi, *attributes, *startTime, value, parts, value < 0.0 ? partsAndReads : parts, [&] {
     // Everything is read before anything is written, so that a refusal leaves the session as it
     // was. Only a start before the trigger needs the record the device takes, which resolves the
     // whole configuration: a start at the trigger or after it is written also where the device

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "impexp/importexport/SettingWrites.h"
+#include "tarvixcommon/SettingWrites.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -74,7 +74,7 @@ int32_t AttributeFacade<T>::getType() const {
 template <class T>
 bool AttributeFacade<T>::wasSetByUser() const {
   // Only the plug-in knows whether such an attribute still stands for the attributes its write set.
-  if (findSettingWrite(key_.id) != nullptr)
+  if (tarvixcommon::findSettingWrite(key_.id) != nullptr)
     return helper_.compositeWasSetByUser(wrapper_, key_.channel.c_str(), key_.id);
   return wrapper_.attributeWasSetByUser(key_.channel.c_str(), static_cast<ViAttr>(key_.id)) == 1;
 }

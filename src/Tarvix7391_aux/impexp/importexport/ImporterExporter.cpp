@@ -15,8 +15,8 @@
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
 #include "impexp/importexport/JSONAttributeIterator.h"
 #include "impexp/importexport/JSONParser.h"
-#include "impexp/importexport/SettingWrites.h"
 #include "qvslid/utilities/IviErrors.h"
+#include "tarvixcommon/SettingWrites.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -40,14 +40,14 @@ void orderForApplying(Entries& entries, bool overReset) {
   std::set<int32_t> sets;
   std::set<int32_t> reads;
   for (const auto& entry : entries) {
-    if (const SettingWrite* write = findSettingWrite(entry->getKey().id)) {
+    if (const tarvixcommon::SettingWrite* write = tarvixcommon::findSettingWrite(entry->getKey().id)) {
       sets.insert(write->sets.begin(), write->sets.end());
       reads.insert(write->reads.begin(), write->reads.end());
     }
   }
   const auto rank = [&](const std::shared_ptr<IviAttributeBaseInterface>& entry) {
     const int32_t id = entry->getKey().id;
-    if (findSettingWrite(id) != nullptr) return 1;
+    if (tarvixcommon::findSettingWrite(id) != nullptr) return 1;
     return !overReset || reads.count(id) != 0 ? 0 : 2;
   };
   std::stable_sort(entries.begin(), entries.end(),
