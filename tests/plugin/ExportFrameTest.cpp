@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AuxDouble.h"
@@ -162,11 +163,31 @@ TEST_F(ExportFrame, UnreachableEngineFailsTheLockStep) {
   EXPECT_TRUE(device_->log().empty());
 }
 
-TEST_F(ExportFrame, RefusedLockStillUnlocksAndSkipsTheOperation) {
+TEST_F(ExportFrame, ARefusedLockSkipsTheOperationAndIsNotReleased) {
   qvivi_test::setNextResult(Call::LockSession, kOperationError);
   EXPECT_EQ(TarvixSub_Commit(vi_), kOperationError);
   EXPECT_TRUE(device_->log().empty());
-  EXPECT_EQ(callsOf(Call::UnlockSession).size(), 1u);
+  EXPECT_TRUE(callsOf(Call::UnlockSession).empty());
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+
+  // Refused while the thread holds the lock already, as a nested lock is: the level the thread
+  // holds stays, so no other thread comes inside the session under it.
+  ASSERT_EQ(Ivi_LockSession(vi_, nullptr), 0);
+  const std::pair<const char*, std::function<ViStatus()>> guarded[] = {
+      {"standard frame", [&] { return TarvixSub_Commit(vi_); }},
+      {"reset", [&] { return TarvixSub_reset(vi_); }},
+      {"reset device", [&] { return TarvixSub_ResetDevice(vi_); }},
+      {"disable", [&] { return TarvixSub_Disable(vi_); }},
+      {"initiate", [&] { return TarvixSub_InitiateAcquisition(vi_); }},
+      {"delay adjustment", [&] { return TarvixSub_AdjustSampleClockRelativeDelay(vi_, 0.5); }},
+  };
+  for (const auto& [name, call] : guarded) {
+    qvivi_test::setNextResult(Call::LockSession, kOperationError);
+    EXPECT_EQ(call(), kOperationError) << name;
+    EXPECT_EQ(qvivi_test::lockCount(vi_), 1) << name;
+  }
+  EXPECT_TRUE(device_->log().empty());
+  ASSERT_EQ(Ivi_UnlockSession(vi_, nullptr), 0);
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
 

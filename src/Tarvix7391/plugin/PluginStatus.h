@@ -55,13 +55,16 @@ class StatusChain {
   ViStatus result_ = 0;
 };
 
-// Holds the IVI session lock for a scope; the unlock runs also when the lock was refused.
+// Holds the IVI session lock for a scope. A refused lock is not released: the engine's lock is
+// recursive, and an unlock for a refused nested lock would drop a level the thread's caller holds.
 class SessionLock {
  public:
   explicit SessionLock(ViSession vi) : vi_(vi), status_(Ivi_LockSession(vi, nullptr)) {}
   SessionLock(const SessionLock&) = delete;
   SessionLock& operator=(const SessionLock&) = delete;
-  ~SessionLock() { Ivi_UnlockSession(vi_, nullptr); }
+  ~SessionLock() {
+    if (status_ >= 0) Ivi_UnlockSession(vi_, nullptr);
+  }
   ViStatus status() const { return status_; }
 
  private:
