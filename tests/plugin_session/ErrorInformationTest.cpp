@@ -101,6 +101,10 @@ std::string parserLines(const char* list, const char* unknown) {
 TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWhole) {
   configure();
   ViReal64 r64 = 0.0;
+  ViInt32 i32 = 0;
+  ViInt64 i64 = 0;
+  ViBoolean flag = 0;
+  ViChar text[256] = {};
   const ViAttr range = TARVIX_ATTR_VERTICAL_RANGE;
   const struct {
     const char* what;
@@ -191,6 +195,49 @@ TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWho
        [&] { return TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_VERTICAL_OFFSET, &r64); },
        kChannelsDisagree,
        {kChannelsDisagree, 0, ""}},
+      // A read past the engine refuses a channel name for a session-wide attribute as the plain
+      // read does, whatever its type.
+      {"a plain read of a session-wide attribute with a channel name",
+       0,
+       [&] { return TarvixSub_GetAttributeViReal64(vi_, "0", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, &r64); },
+       kChannel,
+       {kChannel, 0, "Channel name: 0"}},
+      {"a desired-value read of a session-wide double with a channel name",
+       0,
+       [&] {
+         return TarvixSub_GetAttributeWithOptionsViReal64(vi_, "0", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 1,
+                                                          &r64);
+       },
+       kChannel,
+       {kChannel, 0, "Channel name: 0"}},
+      {"a desired-value read of a session-wide integer with a channel name",
+       0,
+       [&] { return TarvixSub_GetAttributeWithOptionsViInt32(vi_, "1", TARVIX_ATTR_TRIGGER_TYPE, 1, &i32); },
+       kChannel,
+       {kChannel, 0, "Channel name: 1"}},
+      {"a desired-value read of a session-wide 64-bit integer with a channel name",
+       0,
+       [&] {
+         return TarvixSub_GetAttributeWithOptionsViInt64(vi_, "0", TARVIX_ATTR_HORZ_MIN_NUM_PTS, 1, &i64);
+       },
+       kChannel,
+       {kChannel, 0, "Channel name: 0"}},
+      {"a desired-value read of a session-wide boolean with a channel name",
+       0,
+       [&] {
+         return TarvixSub_GetAttributeWithOptionsViBoolean(vi_, "0", TARVIX_ATTR_HORZ_ENFORCE_REALTIME, 1,
+                                                           &flag);
+       },
+       kChannel,
+       {kChannel, 0, "Channel name: 0"}},
+      {"a desired-value read of a session-wide text with a channel name",
+       0,
+       [&] {
+         return TarvixSub_GetAttributeWithOptionsViString(vi_, "0", TARVIX_ATTR_TRIGGER_SOURCE, 1,
+                                                          sizeof text, text);
+       },
+       kChannel,
+       {kChannel, 0, "Channel name: 0"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -71,6 +71,18 @@ bool filterOption(bool served, ViInt32& option) {
   return true;
 }
 
+// A read past the engine asks the engine first whether the attribute has the instance `name`, so
+// that a name it does not have is refused as the engine's own read refuses it (a channel name for a
+// session-wide attribute: 0xBFFA0020), not by the device.
+template <class Read>
+ViStatus readOneName(ViSession vi, ViConstString name, ViAttr id, ViInt32 option, Read&& read) {
+  if (option != 0) {
+    const ViStatus valid = Ivi_ValidateAttrForChannel(vi, name, id);
+    if (valid < 0) return valid;
+  }
+  return read();
+}
+
 }  // namespace
 
 template <class Visit>
@@ -109,7 +121,8 @@ ViStatus cTarvixBasicImpl::getAttributeOnChannels(ViSession vi, ViConstString ch
   bool first = true;
   T previous{};
   return forEachListedName(vi, channelList, id, [&](ViConstString name) {
-    const ViStatus status = getChannelAttributeWithOptions<T>(vi, name, id, option, value);
+    const ViStatus status = readOneName(
+        vi, name, id, option, [&] { return getChannelAttributeWithOptions<T>(vi, name, id, option, value); });
     if (status < 0) return status;
     // Exact: two NaN disagree.
     if (!first && !(*value == previous)) return recorded(vi, kErrorChannelsDisagree);
@@ -126,7 +139,9 @@ ViStatus cTarvixBasicImpl::getAttributeOnChannels(ViSession vi, ViConstString ch
   bool first = true;
   std::string previous;
   return forEachListedName(vi, channelList, id, [&](ViConstString name) {
-    const ViStatus status = getChannelAttributeWithOptions(vi, name, id, option, bufferSize, buffer);
+    const ViStatus status = readOneName(vi, name, id, option, [&] {
+      return getChannelAttributeWithOptions(vi, name, id, option, bufferSize, buffer);
+    });
     if (status < 0 || !compare) return status;
     if (!first && previous != buffer) return recorded(vi, kErrorChannelsDisagree);
     first = false;
