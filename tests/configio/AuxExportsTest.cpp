@@ -400,6 +400,17 @@ TEST_F(AuxExportsTest, CloseDuringAnExportLeavesTheObjectToIt) {
   EXPECT_EQ(Tarvix7391_aux_Close(vi_), kNoSessionObject);
 }
 
+// A close on another thread can come the moment the object's address is stored, before the
+// initialisation has returned: it deletes the object, and the initialisation reads nothing of it after.
+TEST_F(AuxExportsTest, ACloseRightAfterTheAddressIsStoredDeletesTheObjectUnderNothing) {
+  int32_t closed = 1;
+  qvivi_test::setAfterNextCall(Call::Ivi_SetAttributeViAddr, [&] { closed = Tarvix7391_aux_Close(vi_); });
+  EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), kNoSessionObject);
+  EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
+}
+
 TEST_F(AuxExportsTest, SecondInitializeFailsAndKeepsTheFirstObject) {
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   impexp_auxTemplate::ImportExportSession* first = &object();

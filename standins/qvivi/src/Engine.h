@@ -5,6 +5,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -79,6 +80,7 @@ struct State {
   std::map<IviRangeTablePtr, ViInt32> rangeTables;  // tables made here, with their capacity
   std::array<int32_t, static_cast<size_t>(qvivi_test::Call::Count)> nextResults{};
   std::array<int32_t, static_cast<size_t>(qvivi_test::Call::Count)> everyResults{};
+  std::array<std::function<void()>, static_cast<size_t>(qvivi_test::Call::Count)> afterNext{};
   std::vector<qvivi_test::CallRecord> log;
   bool logging = true;
 };

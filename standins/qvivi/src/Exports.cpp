@@ -102,12 +102,21 @@ R call(qvivi_test::Call which, F&& body, const Args&... args) {
   const size_t index = static_cast<size_t>(which);
   int32_t injected = 0;
   bool logging = false;
+  std::function<void()> after;
   {
     Lock lock(s.mutex);
     injected = s.everyResults[index];
     if (s.nextResults[index] != 0) std::swap(injected, s.nextResults[index]);
     logging = s.logging;
+    std::swap(after, s.afterNext[index]);
   }
+  // Runs with the state unlocked, so that it may call the engine.
+  struct AfterCall {
+    std::function<void()>& work;
+    ~AfterCall() {
+      if (work) work();
+    }
+  } afterCall{after};
   std::string text = logging ? formatArgs(args...) : std::string();
   int32_t logged = 0;
   auto record = [&] {

@@ -1,4 +1,5 @@
 #include <iterator>
+#include <utility>
 
 #include "Engine.h"
 
@@ -15,6 +16,7 @@ void resetAll() {
   s.sessions.clear();
   s.nextResults.fill(0);
   s.everyResults.fill(0);
+  s.afterNext.fill(nullptr);
   s.log.clear();
   s.logging = true;
   s.lockReleased.notify_all();
@@ -37,6 +39,12 @@ void setEveryResult(Call call, int32_t code) {
   qvivi::State& s = qvivi::state();
   Lock lock(s.mutex);
   s.everyResults[static_cast<size_t>(call)] = code;
+}
+
+void setAfterNextCall(Call call, std::function<void()> work) {
+  qvivi::State& s = qvivi::state();
+  Lock lock(s.mutex);
+  s.afterNext[static_cast<size_t>(call)] = std::move(work);
 }
 
 std::vector<CallRecord> calls() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ QVIVI_TEST_API int32_t lockCount(uint32_t session);
 QVIVI_TEST_API void setNextResult(Call call, int32_t code);
 // Every call of `call` from now on returns `code` (0 stops it).
 QVIVI_TEST_API void setEveryResult(Call call, int32_t code);
+// The next call of `call` runs `work` on its thread once its own work is done, before it returns, as
+// another thread could act right then.
+QVIVI_TEST_API void setAfterNextCall(Call call, std::function<void()> work);
 QVIVI_TEST_API std::vector<CallRecord> calls();
 // Benchmarks switch the log off so that it does not grow.
 QVIVI_TEST_API void setLogging(bool on);

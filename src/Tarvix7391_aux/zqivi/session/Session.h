@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "zqivi/IviWrapper.h"
 #include "zqivi/session/Attribute.h"
 #include "zqivi/session/SessionBase.h"
 
@@ -35,10 +36,13 @@ class Session : public SessionBase {
  protected:
   // Stores the object's address in the hidden attribute: called by the most derived class once it
   // is whole, since an export on another thread may find the address at once. Until then the
-  // attribute holds null, which finds no object.
+  // attribute holds null, which finds no object. A close on another thread may delete the object as
+  // soon as the address is there, so the store goes through a wrapper of its own on the handle,
+  // taken before: nothing of the object is read after it.
   void publish() {
-    wrapper().setAttributeViAddr(nullptr, static_cast<ViAttr>(Definition::kId), 4,
-                                 static_cast<SessionBase*>(this), 0);
+    IviWrapper own(wrapper().getVi());
+    SessionBase* const address = this;
+    own.setAttributeViAddr(nullptr, static_cast<ViAttr>(Definition::kId), 4, address, 0);
   }
 
  private:
