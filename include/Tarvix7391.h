@@ -11,8 +11,14 @@
  * TarvixSub_IviInit (or TarvixSub_IviInitWithExtensions), which finds the FPGA bitfile (from the
  * driver setup and the registry file), opens the device, builds the channel table from the device's
  * channels ("0", "1") and the "P2PStreams" table ("default"), and registers the attributes below at
- * their defaults (after resetting the device when asked to). A second initialization, also one at
- * the same time on another thread, is refused with 0xBFFA402E. TarvixSub_IviClose ends it: calls
+ * their defaults (after resetting the device when asked to). While it runs, the calls that other
+ * threads begin and that need the session answer 0xBFFA1190; it begins once such calls that began
+ * before it have returned (10 s at most, else it is refused with 0xBFFA402E). A second
+ * initialization is refused with 0xBFFA402E, and its elaboration says why: another one is running,
+ * the session is initialized, or an earlier one failed after the device opened, which leaves the
+ * session half made (its device open, some attributes registered, no configuration import or
+ * export): close such a session with TarvixSub_IviClose before you initialize it again, and a
+ * failed initialization that made nothing can simply be repeated. TarvixSub_IviClose ends it: calls
  * that begin after it and need the session answer 0xBFFA1190. It waits 10 s at most for the calls
  * already running on other threads (an unlocked one still running then closes the session as it
  * returns), then takes the session's lock to close the device, and so waits as long as a call that

@@ -46,6 +46,7 @@ constexpr ViAttr kProbeCompensation = 1150066;
 constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViAttr kVerticalOffset = 1250002;
 constexpr ViAttr kBinarySampleWidth = 1150005;
+constexpr ViAttr kInputImpedance = 1250103;
 // Nanoseconds from 1904-01-01 to 1970-01-01.
 constexpr int64_t kNs1904 = -2082844800LL * 1000000000LL;
 
@@ -83,6 +84,7 @@ class ScriptedSdi : public tSDI {
     return logged("fetch", tSDI::fetch(channels, timeout, samples, dataType, data, infos));
   }
   ViStatus open(ViSession vi, ViConstString resource, ViConstString routing, ViConstString path) override {
+    if (failOpen) return logged("open", kDeviceError);
     return logged("open", tSDI::open(vi, resource, routing, path));
   }
 
@@ -90,6 +92,7 @@ class ScriptedSdi : public tSDI {
   std::map<ViAttr, ViStatus> failures;
   bool failInitiate = false;
   bool failFetch = false;
+  bool failOpen = false;
 
  private:
   ViStatus logged(std::string name, ViStatus result) {
@@ -568,6 +571,57 @@ TEST_F(SessionOperationsTest, ASecondInitIsRefusedAndTheSessionGoesOn) {
   EXPECT_EQ(Ivi_GetAttributeViAddr(vi_, nullptr, kAuxiliaryObject, 0, &auxiliary), 0);
   EXPECT_EQ(auxiliary, firstAuxiliary);
   EXPECT_NE(auxiliary, nullptr);
+}
+
+// A failed initialisation that opened nothing can be tried again; one that failed after the device
+// opened leaves the session half made, and a second one says so instead of calling it initialised.
+TEST_F(SessionOperationsTest, AnInitialisationAfterAFailedOneSaysWhatTheFirstLeft) {
+  constexpr ViStatus kRefused = static_cast<ViStatus>(0xBFFA402E);
+  const struct {
+    const char* name;
+    std::function<void(ScriptedSdi&)> fail;
+    bool halfMade;
+  } cases[] = {
+      {"the device does not open", [](ScriptedSdi& sdi) { sdi.failOpen = true; }, false},
+      {"the last read fails",
+       [](ScriptedSdi& sdi) {
+         sdi.failures = {{kInputImpedance, kDeviceError}};
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    classdriver::ClassDriver driver;
+    ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+    const ViSession vi = driver.session();
+    ASSERT_EQ(MakeMeAScope(vi, nullptr, 0x7391, 0), 0);
+    ViAddr made = nullptr;
+    ASSERT_EQ(Ivi_GetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, 0, &made), 0);
+    delete static_cast<tarvixcommon::cTarvixBase*>(made);
+    auto client = std::make_unique<ScriptedSdi>();
+    ScriptedSdi& sdi = *client;
+    std::unique_ptr<tSDI> holder(std::move(client));
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
+                                     static_cast<tarvixcommon::cTarvixBase*>(new TestSession(holder))),
+              0);
+    c.fail(sdi);
+    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), kDeviceError);
+    driver.errorInfo();
+    sdi.failOpen = false;
+    sdi.failures.clear();
+    if (c.halfMade) {
+      EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), kRefused);
+      const classdriver::ErrorInfo info = driver.errorInfo();
+      EXPECT_EQ(info.primary, kRefused);
+      EXPECT_NE(info.elaboration.find(text(3231)), std::string::npos) << info.elaboration;
+    } else {
+      EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), 0) << driver.errorInfo().elaboration;
+      ViReal64 range = 0.0;
+      EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi, "0", kVerticalRange, &range), 0);
+    }
+    // A close takes away whatever it made.
+    EXPECT_EQ(TarvixSub_IviClose(vi), 0);
+  }
 }
 
 TEST_F(SessionOperationsTest, CalibrationDatesAndTemperaturesComeFromTheService) {

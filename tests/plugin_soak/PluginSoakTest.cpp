@@ -175,7 +175,10 @@ const Racer kAuxSave = {
 class CloseRace {
  public:
   CloseRace(classdriver::ClassDriver& driver, const std::vector<Racer>& racers)
-      : driver_(driver), racers_(racers) {}
+      : driver_(driver),
+        racers_(racers),
+        initializing_(static_cast<int>(
+            std::count_if(racers.begin(), racers.end(), [](const Racer& r) { return r.once; }))) {}
   CloseRace(const CloseRace&) = delete;
   CloseRace& operator=(const CloseRace&) = delete;
   ~CloseRace() {
@@ -222,13 +225,16 @@ class CloseRace {
     int afterClose = 0;
     for (bool first = true; racer.once ? first : afterClose < kCallsAfterClose; first = false) {
       const bool closedBefore = closed_;
+      const bool initializedBefore = initializing_ == 0;
       if (first) started_.fetch_add(1);
       const ViStatus code = racer.call(driver_);
+      if (racer.once) initializing_.fetch_sub(1);
       if (closedBefore) ++afterClose;
       // Once the close has begun a call may find the session gone; once it returned every call does.
-      // A refused lock fails any locked call.
+      // While an initialisation runs the calls of other threads find no session either. A refused
+      // lock fails any locked call.
       const bool expected = racer.sessionless         ? code == racer.open
-                            : code == kInvalidSession ? closing_.load()
+                            : code == kInvalidSession ? closing_ || !initializedBefore
                             : code == kLockRefused    ? refusing_.load()
                                                       : !closedBefore && code == racer.open;
       if (!expected) {
@@ -241,6 +247,8 @@ class CloseRace {
 
   classdriver::ClassDriver& driver_;
   const std::vector<Racer>& racers_;
+  // The initialisations among the racers that have not returned.
+  std::atomic<int> initializing_;
   std::atomic<int> started_{0};
   std::atomic<bool> refusing_{false};
   std::atomic<bool> closing_{false};
@@ -335,19 +343,104 @@ TEST(PluginSoak, TwoClosesRaceWhileTheEngineRefusesEveryLock) {
   }
 }
 
-// The initialisation races calls on its own session: the auxiliary library's calls find no object
-// (0xBFFA1190) until the initialisation has made it whole, then save or export; and of two
-// initialisations at once one initialises and the other is refused before it touches anything,
-// as a second one after it is, so neither frees what the other made.
+// A plug-in export that reads or changes what the initialisation makes, as a class driver's thread
+// calls it beside the initialisation.
+struct InitRacer {
+  const char* name;
+  std::function<ViStatus(classdriver::ClassDriver&)> call;
+  // What it may answer when it came in before the initialisation began: the session has none of the
+  // driver's attributes yet. 0 when only 0 and 0xBFFA1190 may come.
+  ViStatus beforeTheAttributes;
+};
+
+// A document of one configure operation's settings, from a session of its own.
+std::string documentOfASession() {
+  classdriver::ClassDriver driver;
+  EXPECT_EQ(driver.open("Simulate=1", 0), 0);
+  EXPECT_EQ(driver.makeMeAScope(kProduct), 0);
+  EXPECT_EQ(driver.init("PXI1Slot2", 0), 0);
+  EXPECT_EQ(driver.call("TarvixSub_ConfigureVertical", driver.session(), "0,1", ViReal64{2.0}, ViReal64{0.0},
+                        ViInt32{1}, ViReal64{1.0}, ViBoolean{1}),
+            0);
+  std::vector<char> document(1 << 20);
+  EXPECT_EQ(driver.call("TarvixSub_ExportAttributeConfigurationBuffer", driver.session(),
+                        static_cast<ViInt32>(document.size()), document.data()),
+            0);
+  EXPECT_EQ(driver.close(), 0);
+  return document.data();
+}
+
+// The initialisation races calls on its own session: every call that reads or changes what it
+// makes, the plug-in's and the auxiliary library's, finds no object (0xBFFA1190) until the
+// initialisation has returned, or ran before it began; after it every one answers as on any
+// session; and of two initialisations at once one initialises and the other is refused before it
+// touches anything, saying why, so neither frees what the other made.
 TEST(PluginSoak, CallsRaceTheInitialisation) {
   constexpr ViStatus kAlreadyInitialised = static_cast<ViStatus>(0xBFFA402E);
+  constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
+  constexpr ViAttr kStartTime = 1250109;
+  constexpr ViAttr kLowReference = 1250608;
   constexpr int kRounds = 6;
   constexpr int kCallsAfterInit = 3;
-  const Racer kSave = {
-      "TarvixSub_SaveAttributes",
-      [](classdriver::ClassDriver& d) { return d.call("TarvixSub_SaveAttributes", d.session()); }, 0, false,
-      false};
-  for (const Racer& racer : {kSave, kAuxSave, kAuxExport, kInitWithExtensions}) {
+  const std::string document = documentOfASession();
+  auto plain = [](const Racer& r) { return InitRacer{r.name, r.call, 0}; };
+  const InitRacer racers[] = {
+      {"TarvixSub_SaveAttributes",
+       [](classdriver::ClassDriver& d) { return d.call("TarvixSub_SaveAttributes", d.session()); }, 0},
+      plain(kAuxSave),
+      plain(kAuxExport),
+      {"TarvixSub_ExportAttributeConfigurationBuffer",
+       [](classdriver::ClassDriver& d) {
+         thread_local std::vector<char> buffer(1 << 20);
+         return d.call("TarvixSub_ExportAttributeConfigurationBuffer", d.session(),
+                       static_cast<ViInt32>(buffer.size()), buffer.data());
+       },
+       0},
+      {"TarvixSub_ImportAttributeConfigurationBuffer",
+       [&document](classdriver::ClassDriver& d) {
+         return d.call("TarvixSub_ImportAttributeConfigurationBuffer", d.session(),
+                       static_cast<ViInt32>(document.size() + 1), document.c_str());
+       },
+       0},
+      {"TarvixSub_SaveAttributes then TarvixSub_RestoreAttributes",
+       [](classdriver::ClassDriver& d) {
+         const ViStatus saved = d.call("TarvixSub_SaveAttributes", d.session());
+         return saved != 0 ? saved : d.call("TarvixSub_RestoreAttributes", d.session());
+       },
+       0},
+      {"TarvixSub_ResetAllAttributes",
+       [](classdriver::ClassDriver& d) { return d.call("TarvixSub_ResetAllAttributes", d.session()); }, 0},
+      {"TarvixSub_ResetAttribute",
+       [](classdriver::ClassDriver& d) {
+         return d.call("TarvixSub_ResetAttribute", d.session(), "0", kVerticalRange);
+       },
+       kUnknownAttribute},
+      {"TarvixSub_SetAttributeViReal64",
+       [](classdriver::ClassDriver& d) {
+         return d.call("TarvixSub_SetAttributeViReal64", d.session(), "0", kVerticalRange, ViReal64{2.0});
+       },
+       kUnknownAttribute},
+      {"TarvixSub_GetAttributeWithOptionsViReal64",
+       [kStartTime](classdriver::ClassDriver& d) {
+         ViReal64 start = 0.0;
+         return d.call("TarvixSub_GetAttributeWithOptionsViReal64", d.session(), "", kStartTime, ViInt32{1},
+                       &start);
+       },
+       kUnknownAttribute},
+      {"TarvixSub_AttributeWasSetByUser",
+       [kLowReference](classdriver::ClassDriver& d) {
+         ViBoolean set = 0;
+         return d.call("TarvixSub_AttributeWasSetByUser", d.session(), "", kLowReference, &set);
+       },
+       kUnknownAttribute},
+      {"TarvixSub_ConfigureRefLevels",
+       [](classdriver::ClassDriver& d) {
+         return d.call("TarvixSub_ConfigureRefLevels", d.session(), ViReal64{20.0}, ViReal64{50.0},
+                       ViReal64{80.0});
+       },
+       kUnknownAttribute},
+  };
+  for (const InitRacer& racer : racers) {
     for (int round = 0; round < kRounds; ++round) {
       SCOPED_TRACE(std::string(racer.name) + ", round " + std::to_string(round));
       classdriver::ClassDriver driver;
@@ -360,19 +453,18 @@ TEST(PluginSoak, CallsRaceTheInitialisation) {
         ready.fetch_add(1);
         while (ready < 2) std::this_thread::yield();
       };
-      ViStatus racerAnswer = 0;
       std::string failures;
       std::thread other([&] {
         start();
         for (int after = 0; after < kCallsAfterInit;) {
           // Only a call that began after the initialisation returned must find the object.
           const bool begunAfter = initialised;
-          racerAnswer = racer.call(driver);
-          if (racer.once) break;
+          const ViStatus answer = racer.call(driver);
           if (begunAfter) ++after;
-          if (racerAnswer != 0 && (begunAfter || racerAnswer != kInvalidSession)) {
-            failures += std::string(racer.name) + " answered " + std::to_string(racerAnswer) + "\n";
-          }
+          const bool expected =
+              answer == 0 ||
+              (!begunAfter && (answer == kInvalidSession || answer == racer.beforeTheAttributes));
+          if (!expected) failures += std::string(racer.name) + " answered " + std::to_string(answer) + "\n";
         }
       });
       start();
@@ -380,21 +472,43 @@ TEST(PluginSoak, CallsRaceTheInitialisation) {
       initialised = true;
       other.join();
       EXPECT_EQ(failures, "");
-      if (racer.once) {
-        // One of the two initialises, whichever came first; the other is refused as a second one.
-        EXPECT_EQ(std::min(initAnswer, racerAnswer), kAlreadyInitialised) << initAnswer << " " << racerAnswer;
-        EXPECT_EQ(std::max(initAnswer, racerAnswer), 0) << initAnswer << " " << racerAnswer;
-        // The refused one opened nothing: it left its own refusal (unless the initialisation it
-        // raced cleared the session's error information after it), not the device's.
-        const std::string refusal = driver.errorInfo().elaboration;
-        EXPECT_EQ(kInitWithExtensions.call(driver), kAlreadyInitialised);
-        const std::string secondOne = driver.errorInfo().elaboration;
-        EXPECT_TRUE(refusal.empty() || refusal == secondOne) << refusal;
-      } else {
-        EXPECT_EQ(initAnswer, 0) << driver.errorInfo().elaboration;
-      }
+      EXPECT_EQ(initAnswer, 0) << driver.errorInfo().elaboration;
       EXPECT_EQ(driver.close(), 0);
     }
+  }
+
+  // Two initialisations at once.
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("TarvixSub_IviInitWithExtensions, round " + std::to_string(round));
+    classdriver::ClassDriver driver;
+    ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+    ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+    std::atomic<int> ready{0};
+    auto start = [&] {
+      ready.fetch_add(1);
+      while (ready < 2) std::this_thread::yield();
+    };
+    ViStatus racerAnswer = 0;
+    std::thread other([&] {
+      start();
+      racerAnswer = kInitWithExtensions.call(driver);
+    });
+    start();
+    const ViStatus initAnswer = kInit.call(driver);
+    other.join();
+    // One of the two initialises, whichever came first; the other is refused.
+    EXPECT_EQ(std::min(initAnswer, racerAnswer), kAlreadyInitialised) << initAnswer << " " << racerAnswer;
+    EXPECT_EQ(std::max(initAnswer, racerAnswer), 0) << initAnswer << " " << racerAnswer;
+    // The refused one opened nothing: it left its own refusal, that another initialisation ran or,
+    // when it came after it, that the session is initialised (unless the initialisation it raced
+    // cleared the session's error information after it), not the device's.
+    const std::string refusal = driver.errorInfo().elaboration;
+    EXPECT_EQ(kInitWithExtensions.call(driver), kAlreadyInitialised);
+    const std::string secondOne = driver.errorInfo().elaboration;
+    EXPECT_TRUE(refusal.empty() || refusal == secondOne ||
+                refusal.find("Another initialization") != std::string::npos)
+        << refusal;
+    EXPECT_EQ(driver.close(), 0);
   }
 }
 

@@ -67,7 +67,7 @@ QV_EXTERN_C ViStatus getDeviceStatus(ViSession, ViInt32, ViInt32* deviceStatus) 
 
 QV_EXTERN_C ViStatus TarvixSub_IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset,
                                                      ViSession vi, ViConstString bitfilePath) {
-  return tarvixcommon::callUnlocked(vi, [&](tarvixcommon::cTarvixBase& object) -> ViStatus {
+  return tarvixcommon::callInitializing(vi, [&](tarvixcommon::cTarvixBase& object) -> ViStatus {
     auto* session = dynamic_cast<tarvixsdi::tSDIBaseImpl*>(&object);
     if (session == nullptr) {
       recordStatus(vi, kErrorInvalidSession);

@@ -39,6 +39,8 @@ constexpr const char* kBadOptionConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 
 constexpr size_t kMaxTagValue = 255;
 constexpr ViStatus kErrorAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
 constexpr int32_t kMessageAlreadyInitialized = 3228;
+constexpr int32_t kMessageSessionBusy = 3230;
+constexpr int32_t kMessageEarlierInitializationFailed = 3231;
 
 // A call's IVI status kept by the precedence rule with where it came from.
 void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int32_t line) {
@@ -65,9 +67,10 @@ class InitializationTurn {
   bool held_;
 };
 
-ViStatus refuseSecondInit(ViSession vi) {
-  qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0,
-                                                  kMessageAlreadyInitialized);
+// Says which: another initialization runs, an earlier one failed and left the session half made, or
+// the session is initialized.
+ViStatus refuseSecondInit(ViSession vi, int32_t message) {
+  qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0, message);
   return kErrorAlreadyInitialized;
 }
 
@@ -184,9 +187,15 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
 
 bool tSDIBaseImpl::initialized() { return client_->handle() != 0 || attributes_.size() != 0; }
 
+ViStatus tSDIBaseImpl::refusal(ViSession vi, bool turnHeld) {
+  if (!turnHeld) return refuseSecondInit(vi, kMessageSessionBusy);
+  if (!initialized()) return 0;
+  return refuseSecondInit(vi, completed_ ? kMessageAlreadyInitialized : kMessageEarlierInitializationFailed);
+}
+
 ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi) {
   const InitializationTurn turn(initializing_);
-  if (!turn.held() || initialized()) return refuseSecondInit(vi);
+  if (const ViStatus refused = refusal(vi, turn.held()); refused < 0) return refused;
   qvhtl::String path;
   const ViStatus pathResult = computeBitfilePath(vi, path);
   if (pathResult != 0) recordStatus(vi, pathResult);
@@ -213,7 +222,7 @@ ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
 ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
                                              ViConstString bitfilePath) {
   const InitializationTurn turn(initializing_);
-  if (!turn.held() || initialized()) return refuseSecondInit(vi);
+  if (const ViStatus refused = refusal(vi, turn.held()); refused < 0) return refused;
   return initializeWithBitfile(resourceName, reset, vi, bitfilePath);
 }
 
@@ -259,7 +268,7 @@ ViStatus tSDIBaseImpl::initializeWithBitfile(ViConstString resourceName, ViBoole
   const ViStatus impedance =
       Ivi_GetAttributeViReal64(vi, "0", TARVIX_ATTR_INPUT_IMPEDANCE, 0, &inputImpedance_);
   if (impedance < 0 || (impedance > 0 && chain.result() == 0)) recordStatus(vi, impedance);
-  chain.add(impedance);
+  if (chain.add(impedance)) completed_ = true;
   return chain.result();
 }
 

@@ -103,6 +103,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // An initialization opened the device-support session or registered attributes: another one
   // would collide with what it made. Asked only while holding the initialization's turn.
   bool initialized();
+  // The refusal of an initialization that did not get the turn or finds the session made, recorded;
+  // else 0. Asked only with the turn held when `turnHeld`.
+  ViStatus refusal(ViSession vi, bool turnHeld);
   // The initialization after the turn was taken and `initialized` answered false.
   ViStatus initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
                                  ViConstString bitfilePath);
@@ -117,6 +120,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // Taken by the initialization under way: both initializations run without the session lock, and
   // a second one at once would replace the system object and the client's session under the first.
   std::atomic<bool> initializing_{false};
+  // Set by an initialization that made the whole session; one that failed after the device opened
+  // leaves what it made, which only a close takes away.
+  bool completed_ = false;
   double inputImpedance_ = 1.0e6;
   qvhtl::String resourceName_;
   qvhtl::String routingDeviceName_;

@@ -10,6 +10,7 @@
 #include "configio/AuxExports.h"
 #include "ivibinding/DriverAttributes.h"
 #include "platform/Time.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
 
 namespace tarvixcommon {
 
@@ -20,6 +21,8 @@ namespace {
 // waits for the lock the closing thread holds (a close from inside CalClose).
 constexpr uint64_t kCloseWaitMs = 10000;
 constexpr size_t kKeptSessions = 64;
+constexpr ViStatus kErrorInitializationRefused = static_cast<ViStatus>(0xBFFA402E);
+constexpr int32_t kMessageSessionBusy = 3230;
 
 struct Caller {
   std::thread::id thread;
@@ -37,9 +40,15 @@ struct SessionCalls {
   // Objects whose close was left to the last call inside, and those being closed now.
   std::vector<cTarvixBase*> left;
   int finishing = 0;
+  // The thread whose initialisation runs now: the tables it fills are no other thread's to read.
+  bool initializing = false;
+  std::thread::id initializer;
 
   bool refusesNewCallers() const { return closes > 0 || !left.empty() || finishing > 0; }
-  bool idle() const { return inside == 0 && !refusesNewCallers(); }
+  bool refuses(std::thread::id thread) const {
+    return refusesNewCallers() || (initializing && initializer != thread);
+  }
+  bool idle() const { return inside == 0 && !refusesNewCallers() && !initializing; }
   Caller* caller() {
     const std::thread::id me = std::this_thread::get_id();
     for (Caller& c : callers) {
@@ -69,7 +78,7 @@ class SessionRegistry {
       SessionCalls& calls = sessions_[vi];
       Caller* me = calls.caller();
       if (me == nullptr) {
-        if (calls.refusesNewCallers()) return kErrorInvalidSession;
+        if (calls.refuses(std::this_thread::get_id())) return kErrorInvalidSession;
         calls.callers.push_back({std::this_thread::get_id(), 0});
         me = &calls.callers.back();
       }
@@ -153,12 +162,40 @@ class SessionRegistry {
     turnGiven_.notify_all();
   }
 
-  // Until only the closing thread's own calls are inside, or the wait is over.
-  void waitForOtherCalls(ViSession vi) {
+  // Until only the closing thread's own calls are inside, or the wait is over. True when they are.
+  bool waitForOtherCalls(ViSession vi) {
     qvapal::Timer timer;
     timer.setTimeout(kCloseWaitMs);
     timer.start();
-    while (!onlyOwnCallsInside(vi) && !timer.expired()) qvapal_sleepMs(1);
+    while (!onlyOwnCallsInside(vi)) {
+      if (timer.expired()) return false;
+      qvapal_sleepMs(1);
+    }
+    return true;
+  }
+
+  // Keeps other threads' new calls out from now on: kErrorOutOfMemory when the initialisation
+  // cannot be counted, kErrorInitializationRefused while another one runs.
+  ViStatus beginInitialization(ViSession vi) noexcept {
+    std::lock_guard<std::mutex> hold(mutex_);
+    try {
+      SessionCalls& calls = sessions_[vi];
+      if (calls.initializing) return kErrorInitializationRefused;
+      calls.initializing = true;
+      calls.initializer = std::this_thread::get_id();
+      return 0;
+    } catch (...) {
+      return kErrorOutOfMemory;
+    }
+  }
+
+  void endInitialization(ViSession vi) noexcept {
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto found = sessions_.find(vi);
+    if (found == sessions_.end()) return;
+    found->second.initializing = false;
+    found->second.initializer = {};
+    forgetIfIdle(vi, found->second);
   }
 
   // Whether no call is inside the session.
@@ -228,6 +265,23 @@ void finishLeftClose(ViSession vi, cTarvixBase* object) noexcept {
 }
 
 }  // namespace
+
+InitializationScope::InitializationScope(ViSession vi) noexcept : vi_(vi) {
+  SessionRegistry& registry = SessionRegistry::instance();
+  status_ = registry.beginInitialization(vi);
+  began_ = status_ == 0;
+  // A call of another thread that came inside before may be reading what the initialisation fills.
+  if (began_ && !registry.waitForOtherCalls(vi)) status_ = kErrorInitializationRefused;
+  if (status_ == kErrorInitializationRefused) {
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status_, 0, kMessageSessionBusy);
+  } else if (status_ != 0) {
+    recordStatus(vi, status_);
+  }
+}
+
+InitializationScope::~InitializationScope() {
+  if (began_) SessionRegistry::instance().endInitialization(vi_);
+}
 
 SessionCall::SessionCall(ViSession vi) noexcept : vi_(vi), entered_(SessionRegistry::instance().enter(vi)) {}
 

@@ -30,6 +30,28 @@ class SessionCall {
   ViStatus entered_;
 };
 
+// An initialisation of the session, from before it finds the session object until it returns:
+// calls of other threads that are not inside the session yet are refused as after a close
+// (kErrorInvalidSession), since the plug-in's tables and its device are being made under them. It
+// begins once the calls other threads made before it have left (10 s at most, as for a close). One
+// at a time: a second one while it runs, or one that such a call outlasts, is refused with
+// 0xBFFA402E and says so.
+class InitializationScope {
+ public:
+  explicit InitializationScope(ViSession vi) noexcept;
+  InitializationScope(const InitializationScope&) = delete;
+  InitializationScope& operator=(const InitializationScope&) = delete;
+  ~InitializationScope();
+
+  // 0, or the refusal, recorded.
+  ViStatus status() const { return status_; }
+
+ private:
+  ViSession vi_;
+  ViStatus status_ = 0;
+  bool began_ = false;
+};
+
 // Reads the session object for `call`; a null object is recorded and answered with
 // kErrorInvalidSession. Merges into `chain`; null unless the chain goes on.
 cTarvixBase* findSessionObject(const SessionCall& call, StatusChain& chain);
@@ -81,6 +103,15 @@ ViStatus runLocked(ViSession vi, Steps&& steps) noexcept {
     chain.add(reportException(vi));
   }
   return chain.result();
+}
+
+// The initialisation frame: unlocked, inside an InitializationScope.
+template <class Operation>
+ViStatus callInitializing(ViSession vi, Operation&& operation) noexcept {
+  StatusChain chain;
+  const InitializationScope initialization(vi);
+  if (!chain.add(initialization.status())) return chain.result();
+  return callSessionObject(vi, chain, operation);
 }
 
 // The unlocked frame.

@@ -17,16 +17,14 @@ ViStatus lockRecorded(const SessionLock& lock, ViSession vi, StatusChain& chain)
 
 ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset, ViSession vi) {
   // A failing read is answered unrecorded, as in every frame. The auxiliary initialisation is part
-  // of the call, so that a close waits for it too.
-  StatusChain chain;
-  callSessionObject(vi, chain, [&](cTarvixBase& session) {
+  // of the call, so that a close waits for it and other threads' calls stay out until it is done.
+  return callInitializing(vi, [&](cTarvixBase& session) {
     StatusChain steps;
     // A failing initialisation is not undone.
     if (steps.add(session.IviInit(resourceName, idQuery, reset, vi)))
       steps.add(Tarvix7391_aux_Initialize(vi));
     return steps.result();
   });
-  return chain.result();
 }
 
 ViStatus TarvixSub_IviClose(ViSession vi) { return closeSession(vi); }
