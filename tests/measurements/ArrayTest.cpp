@@ -255,7 +255,7 @@ TEST(ArrayMeasurements, ChainStepsFeedTheNext) {
 }
 
 // A setting that leaves no length fitting 32 bits is refused with its own status, never converted:
-// in the fetch, in its size query, and in a chain step whose snapshot no validation saw.
+// in the fetch, in its size query, and in a chain step that keeps it.
 TEST(ArrayMeasurements, LengthsFromSettingsThatDoNotFit) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   Channel ch;

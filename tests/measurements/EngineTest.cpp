@@ -370,6 +370,52 @@ TEST(MeasEngine, ChainStepsKeepTheirSettings) {
   EXPECT_EQ(ch.record(), (std::vector<double>{2.0, -4.0, 1.0}));
 }
 
+// A step checks the settings it keeps as a measurement checks the channel's, before it sizes
+// anything from them: with one a measurement refuses, every measurement of the channel fails with
+// that status while the step is in the chain, whatever the channel's settings are now, and the
+// record stays as fetched.
+TEST(MeasEngine, AStepRefusesTheSettingsItKeepsAsAMeasurementDoes) {
+  const struct {
+    const char* what;
+    int32_t step;
+    void (*set)(measSettings&);
+    uint32_t status;
+  } rows[] = {
+      {"the least polynomial order", 4011,
+       [](measSettings& s) { s.polyInterpolationOrder = std::numeric_limits<int32_t>::min(); }, 41},
+      {"a negative polynomial order", 4011, [](measSettings& s) { s.polyInterpolationOrder = -1; }, 41},
+      {"negative taps", 4021, [](measSettings& s) { s.filterTaps = -5; }, 36},
+      {"a filter type out of range", 4022, [](measSettings& s) { s.filterType = 7; }, 35},
+      {"reference levels out of order, which the step does not read", 4026,
+       [](measSettings& s) { s.lowRef = 60.0; }, 8},
+  };
+  std::vector<double> record(64);
+  for (size_t i = 0; i < record.size(); ++i) record[i] = std::sin(0.3 * static_cast<double>(i));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    double v = 0;
+    Channel direct;
+    direct.fill(record);
+    row.set(direct.lib->settings);
+    EXPECT_EQ(direct.scalar(10, &v), row.status);
+
+    Channel ch;
+    ch.fill(record);
+    const measSettings usable = ch.lib->settings;
+    row.set(ch.lib->settings);
+    ASSERT_EQ(ch.lib->addProcessing(row.step), 0u);
+    ch.lib->settings = usable;
+    EXPECT_EQ(ch.scalar(10, &v), row.status);
+    EXPECT_EQ(ch.array(4000, 64).status, row.status);
+    EXPECT_EQ(ch.input.capacity, record.size());
+    EXPECT_EQ(ch.record(), record);
+
+    ch.lib->engine.clearProcessing();
+    ch.fill(record);
+    EXPECT_EQ(ch.scalar(10, &v), 0u);
+  }
+}
+
 TEST(MeasLib, ArrayFetchSizes) {
   Channel ch;
   ch.fill(kRecord);

@@ -124,6 +124,61 @@ TEST(Histograms, StatisticsOfASmallHistogram) {
   EXPECT_EQ(sd, 0.0);
 }
 
+// A size below 1 is no histogram: measured directly, or kept by a chain step added with it while
+// the channel's own size is usable again, it fails every measurement with 39 before anything is
+// sized from it. The record stays as fetched, no bins are made, and the channel measures once the
+// step is gone. A size of 1 is a histogram of one bin, by either road.
+TEST(Histograms, ASizeBelowOneSizesNothing) {
+  const struct {
+    int32_t id;
+    int32_t measSettings::*size;
+  } histograms[] = {
+      {4001, &measSettings::lastAcqHistogramSize},
+      {4004, &measSettings::voltageHistogramSize},
+      {4005, &measSettings::timeHistogramSize},
+  };
+  const std::vector<double> record{-0.5, 0.25, 0.75, 0.0};
+  auto bins = [](Channel& ch, int32_t id) -> measArray& {
+    return static_cast<baseArrayMeas*>(ch.lib->engine.table.find(static_cast<uint32_t>(id)))->resultArray();
+  };
+  for (const auto& h : histograms) {
+    for (const int32_t size : {std::numeric_limits<int32_t>::min(), -16, -3, -1, 0, 1}) {
+      SCOPED_TRACE(::testing::Message() << h.id << " of " << size << " bins");
+      const uint32_t expected = size < 1 ? 39u : 0u;
+      Channel direct;
+      direct.lib->settings.*h.size = size;
+      direct.fill(record);
+      EXPECT_EQ(direct.array(h.id, 64).status, expected);
+
+      Channel ch;
+      ch.fill(record);
+      ch.lib->settings.*h.size = size;
+      ASSERT_EQ(ch.lib->addProcessing(h.id), 0u);
+      ch.lib->settings.*h.size = 256;
+      double mean = 0.0;
+      EXPECT_EQ(ch.scalar(10, &mean), expected);
+      const auto processed = ch.array(4000, 64);
+      EXPECT_EQ(processed.status, expected);
+      EXPECT_EQ(ch.lib->engine.output.capacity, 0u);
+      if (expected != 0) {
+        EXPECT_EQ(ch.input.capacity, record.size());
+        EXPECT_EQ(ch.record(), record);
+        EXPECT_EQ(bins(ch, h.id).capacity, 0u);
+      } else {
+        // The record is the one bin now, which counted every sample.
+        EXPECT_EQ(processed.values, (std::vector<double>{4.0}));
+        EXPECT_EQ(ch.input.capacity, 1u);
+        EXPECT_EQ(bins(ch, h.id).capacity, h.id == 4001 ? 17u : 1u);
+      }
+
+      ch.lib->engine.clearProcessing();
+      ch.fill(record);
+      ASSERT_EQ(ch.scalar(10, &mean), 0u);
+      EXPECT_EQ(mean, 0.125);
+    }
+  }
+}
+
 TEST(Histograms, StatisticsMatchTheTranscription) {
   const qvtest::ReferenceSet refs("measurements");
   for (const auto& c : refs.cases("histogram_statistics")) {

@@ -458,9 +458,9 @@ TEST_F(MeasurementSettingsTest, ASizeQueryLeavesEveryMeasurementAsItWas) {
   }
 }
 
-// A chain whose step cannot make a record (settings that leave no samples, a step that fails after
-// another has rewritten the record) makes every measurement of the channel fail with the step's
-// status, the first and every later one, and none reads a record that is not there.
+// A chain whose step cannot make a record (settings it keeps that a measurement refuses, a step
+// that fails after another has rewritten the record) makes every measurement of the channel fail
+// with the step's status, the first and every later one, and none reads a record that is not there.
 TEST_F(MeasurementSettingsTest, AChainThatCannotMakeARecordFailsEveryMeasurement) {
   constexpr ViStatus kMeasurementFailed = static_cast<ViStatus>(0xBFFA2002);
   struct Case {
@@ -482,9 +482,9 @@ TEST_F(MeasurementSettingsTest, AChainThatCannotMakeARecordFailsEveryMeasurement
   };
   const Case cases[] = {
       {"an accumulating histogram added with no bins",
-       stepWith(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, 0, TARVIX_VAL_VOLTAGE_HISTOGRAM), 2},
+       stepWith(TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, 0, TARVIX_VAL_VOLTAGE_HISTOGRAM), 39},
       {"a last-acquisition histogram added with no bins",
-       stepWith(TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE, 0, TARVIX_VAL_LAST_ACQ_HISTOGRAM), 7},
+       stepWith(TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE, 0, TARVIX_VAL_LAST_ACQ_HISTOGRAM), 39},
       {"a filter of a spectrum, whose frequencies it does not have",
        [&] {
          ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1.0e8, 2000, 50.0, 1, 1), 0);

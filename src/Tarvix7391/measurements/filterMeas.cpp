@@ -36,8 +36,7 @@ Band filterBand(const measSettings& s) {
 }  // namespace
 
 uint32_t measButterworthFilter::outputLength(uint32_t inputCount) {
-  // A step's settings are a snapshot that no validation saw: a percent outside 0..100 (or NaN)
-  // leaves no length that fits.
+  // A percent outside 0..100 (or NaN) leaves no length that fits.
   const double kept = (1 - settings().filterTransientPercent * 0.01) * inputCount;
   if (!(kept >= 0.0 && kept <= inputCount)) {
     fail(kMeasBadTransientPercent);

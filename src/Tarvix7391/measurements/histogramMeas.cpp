@@ -11,9 +11,15 @@
 
 namespace qvmeas {
 
-uint32_t measHistogram::outputLength(uint32_t) {
-  return static_cast<uint32_t>(settings().lastAcqHistogramSize);
-}
+namespace {
+
+// A size setting as a number of bins. The settings check refuses a size below 1 before any
+// measurement or chain step runs; one that got past it is no bins, never a count near 2^32.
+uint32_t binCount(int32_t size) { return size > 0 ? static_cast<uint32_t>(size) : 0; }
+
+}  // namespace
+
+uint32_t measHistogram::outputLength(uint32_t) { return binCount(settings().lastAcqHistogramSize); }
 
 double measHistogram::firstBinCenter() { return result.initialX; }
 
@@ -23,13 +29,15 @@ double measHistogram::compute(const double* data, uint32_t count, double, double
   if (status() != kMeasSuccess) return 1.0;
   // An infinite or NaN extreme gives no usable bins.
   if (!std::isfinite(lowEdge) || !std::isfinite(span)) return fail(kMeasNaNResult);
-  const auto size = static_cast<uint32_t>(settings().lastAcqHistogramSize);
+  const uint32_t size = binCount(settings().lastAcqHistogramSize);
+  if (size == 0) return fail(kMeasBadHistogramSize);
   const double width = span / size;
   result.xIncrement = width;
   result.initialX = lowEdge + width / 2;
   result.count = size;
   if (width == 0.0) return fail(kMeasZeroWidthHistogram);
-  if (result.reserve(size + 16) != kMeasSuccess) return fail(kMeasOutOfMemory);
+  // 16 elements to spare past the last bin, counted in 64 bits.
+  if (result.reserve(uint64_t{size} + 16) != kMeasSuccess) return fail(kMeasOutOfMemory);
   std::fill(result.data, result.data + size, 0.0);
   const double scale = 1.0 / width;
   for (uint32_t i = 0; i < count; ++i) {
@@ -46,7 +54,7 @@ double measHistogram::compute(const double* data, uint32_t count, double, double
 }
 
 uint32_t measRunVoltageHistogram::outputLength(uint32_t) {
-  return restartPending ? static_cast<uint32_t>(settings().voltageHistogramSize) : result.count;
+  return restartPending ? binCount(settings().voltageHistogramSize) : result.count;
 }
 
 void measRunVoltageHistogram::clearStats() {
@@ -69,9 +77,10 @@ uint32_t measRunVoltageHistogram::setBins(bool emptyRange, double low, double hi
     return kMeasEmptyHistogramRange;
   }
   lowEdge = low;
-  result.xIncrement = (high - low) / static_cast<uint32_t>(size);
+  const uint32_t bins = binCount(size);
+  result.xIncrement = (high - low) / bins;
   result.initialX = lowEdge + result.xIncrement / 2;
-  result.count = static_cast<uint32_t>(size);
+  result.count = bins;
   return status();
 }
 
@@ -127,7 +136,7 @@ double measRunVoltageHistogram::compute(const double* data, uint32_t count, doub
 }
 
 uint32_t measRunTimeHistogram::outputLength(uint32_t) {
-  return restartPending ? static_cast<uint32_t>(settings().timeHistogramSize) : result.count;
+  return restartPending ? binCount(settings().timeHistogramSize) : result.count;
 }
 
 int32_t measRunTimeHistogram::binCountSetting() { return settings().timeHistogramSize; }

@@ -29,14 +29,13 @@ void measArray::release() {
   capacity = 0;
 }
 
-uint32_t measArray::reserve(uint32_t n) {
-  if (data != nullptr && (capacity < n || (static_cast<uint64_t>(n) * 10 < capacity && capacity > 100000))) {
-    release();
-  }
+uint32_t measArray::reserve(uint64_t n) {
+  if (data != nullptr && (capacity < n || (n * 10 < capacity && capacity > 100000))) release();
   if (data != nullptr || n == 0) return kMeasSuccess;
+  if (n > UINT32_MAX) return kMeasOutOfMemory;
   data = tryNewDoubles(n);
   if (data == nullptr) return kMeasOutOfMemory;
-  capacity = n;
+  capacity = static_cast<uint32_t>(n);
   return kMeasSuccess;
 }
 

@@ -19,8 +19,9 @@ class measArray {
   virtual void release();
 
   // Keeps a buffer unless it is smaller than n or, above 100000 elements, more than ten times n; then
-  // allocates n when there is none. count is left alone. 0, or 4 when the allocation fails.
-  uint32_t reserve(uint32_t n);
+  // allocates n when there is none. count is left alone. 0, or 4 when the allocation fails, as it
+  // does for an n beyond what the 32-bit capacity counts.
+  uint32_t reserve(uint64_t n);
 
   double* data = nullptr;
   double xIncrement = 0.0;

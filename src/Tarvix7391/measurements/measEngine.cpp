@@ -484,6 +484,12 @@ void measEngine::runChain() {
   uint32_t done = 0;
   for (; done < chainLength_; ++done) {
     settings = snapshots_[done];
+    // The settings a step keeps were copied when it was added, unchecked: they pass the check a
+    // measurement's settings pass before anything is sized from them.
+    if (const uint32_t refused = settings->validate(); refused != kMeasSuccess) {
+      status = refused;
+      break;
+    }
     baseMeas* step = steps_[done];
     const uint32_t n = step->outputLength(input->count);
     if (status != kMeasSuccess) break;  // a step's settings leave no length

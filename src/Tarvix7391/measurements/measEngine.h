@@ -43,7 +43,8 @@ class measEngine {
                         double* xIncrement);
 
   // The chain runner's work: every step in order on the input, each with its own settings. A step
-  // that leaves no samples ends it with status 7: the input is never replaced by an empty record.
+  // whose settings a measurement would refuse ends it with that status before it runs; one that
+  // leaves no samples ends it with status 7: the input is never replaced by an empty record.
   void runChain();
   // True once after a chain run that failed after a step had rewritten the input: the input is
   // neither the record as fetched nor as the whole chain makes it.
