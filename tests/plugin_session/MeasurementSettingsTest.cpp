@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "QvIviTestControl.h"
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "ivibinding/DriverAttributes.h"
+#include "measurements/baseMeas.h"
 #include "measurements/measSettings.h"
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
@@ -42,6 +44,12 @@ class MeasuringSession : public tarvixsdi::tSDIBaseImpl {
   using tSDIBaseImpl::tSDIBaseImpl;
   const measSettings& settings(int32_t library) const {
     return measurements_->libraries.at(static_cast<size_t>(library))->settings;
+  }
+  qvmeas::measLib& library(int32_t library) {
+    return *measurements_->libraries.at(static_cast<size_t>(library));
+  }
+  const qvmeas::measArray& input(int32_t library) const {
+    return *measurements_->arrays.at(static_cast<size_t>(library));
   }
 };
 
@@ -517,6 +525,131 @@ TEST_F(MeasurementSettingsTest, AChainThatCannotMakeARecordFailsEveryMeasurement
       EXPECT_EQ(driver_.errorInfo().elaboration, expected.view());
       EXPECT_EQ(scalar ? maximum : info.actualSamples, 0);
     }
+  }
+}
+
+// A histogram size below 0 is no size. Where it is set (a typed set or check, whatever the range
+// check; the engine's own set or check while the range check is on; an import) it is refused with
+// 0xBFFA0010, recorded, and changes nothing: the value, the user's mark, the next document. 0 and 1
+// are taken, and a step added with 0 fails every measurement of the channel with the size's status.
+// The engine's own set with the range check off takes any size: a step that keeps one below 1 fails
+// as the measurement would, and sizes nothing from it. With the chain cleared the channel measures.
+TEST_F(MeasurementSettingsTest, AHistogramSizeBelowOneSizesNothing) {
+  constexpr ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
+  constexpr ViStatus kMeasurementFailed = static_cast<ViStatus>(0xBFFA2002);
+  const struct {
+    ViAttr id;
+    ViInt32 step;
+  } histograms[] = {
+      {TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE, TARVIX_VAL_LAST_ACQ_HISTOGRAM},
+      {TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, TARVIX_VAL_VOLTAGE_HISTOGRAM},
+      {TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE, TARVIX_VAL_TIME_HISTOGRAM},
+  };
+  auto rangeCheck = [&](bool on) {
+    ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, nullptr, qvivi::kAttrRangeCheck, 0, on ? 1 : 0), 0);
+  };
+  const struct {
+    const char* what;
+    std::function<ViStatus(ViAttr, ViInt32)> set;
+    bool checked = true;
+  } roads[] = {
+      {"a typed set", [&](ViAttr id, ViInt32 v) { return TarvixSub_SetAttributeViInt32(vi_, "0", id, v); }},
+      {"a typed set unchecked",
+       [&](ViAttr id, ViInt32 v) { return TarvixSub_SetAttributeViInt32(vi_, "0", id, v); }, false},
+      {"a typed check",
+       [&](ViAttr id, ViInt32 v) { return TarvixSub_CheckAttributeViInt32(vi_, "0", id, v); }},
+      {"a typed check unchecked",
+       [&](ViAttr id, ViInt32 v) { return TarvixSub_CheckAttributeViInt32(vi_, "0", id, v); }, false},
+      {"the engine's set", [&](ViAttr id, ViInt32 v) { return Ivi_SetAttributeViInt32(vi_, "0", id, 0, v); }},
+      {"the engine's check",
+       [&](ViAttr id, ViInt32 v) { return Ivi_CheckAttributeViInt32(vi_, "0", id, 0, v); }},
+      {"an import",
+       [&](ViAttr id, ViInt32 v) {
+         return import(document(R"({"id": )" + std::to_string(id) + R"(, "channel": "0", "value": )" +
+                                std::to_string(v) + "}"));
+       }},
+  };
+  auto exported = [&] {
+    const ViStatus size = TarvixSub_ExportAttributeConfigurationBuffer(vi_, 0, nullptr);
+    std::string text(static_cast<size_t>(std::max(size, 1)), '\0');
+    EXPECT_EQ(TarvixSub_ExportAttributeConfigurationBuffer(vi_, size, text.data()), 0);
+    text.resize(text.find('\0'));
+    // Without its time stamp.
+    const size_t stamp = text.find("\"timeStamp\"");
+    if (stamp != std::string::npos) text.erase(stamp, text.find(',', stamp) - stamp);
+    return text;
+  };
+  auto state = [&](ViAttr id) {
+    ViInt32 value = 0;
+    ViBoolean marked = 0;
+    EXPECT_EQ(TarvixSub_GetAttributeViInt32(vi_, "0", id, &value), 0);
+    EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "0", id, &marked), 0);
+    return std::to_string(value) + (marked != 0 ? " (the user's)\n" : "\n") + exported();
+  };
+  auto maximum = [&] {
+    ViReal64 value = 0.0;
+    return TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &value);
+  };
+  qvhtl::String noBins;
+  qvmxlScopeElaborations::getElaboration(vi_, tarvixcommon::measurementStatusMessage(39), noBins);
+  ASSERT_EQ(maximum(), 0);
+  qvmeas::measLib& library = session_->library(kPrimary);
+  for (const auto& h : histograms) {
+    auto bins = [&]() -> const qvmeas::measArray& {
+      return static_cast<qvmeas::baseArrayMeas*>(library.engine.table.find(static_cast<uint32_t>(h.step)))
+          ->resultArray();
+    };
+    for (const ViInt32 size : {std::numeric_limits<ViInt32>::min(), -16, -3, -1, 0, 1}) {
+      SCOPED_TRACE(::testing::Message() << h.id << " = " << size);
+      ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "0", h.id, 100), 0);
+      if (size < 0) {
+        const std::string before = state(h.id);
+        for (const auto& road : roads) {
+          SCOPED_TRACE(road.what);
+          rangeCheck(road.checked);
+          ASSERT_EQ(Ivi_ClearErrorInfo(vi_), 0);
+          EXPECT_EQ(road.set(h.id, size), kRefused);
+          EXPECT_EQ(driver_.errorInfo().primary, kRefused);
+          rangeCheck(true);
+          EXPECT_EQ(state(h.id), before);
+        }
+      }
+
+      // A step added after the set keeps what the set left, the size reset or not.
+      ASSERT_EQ(TarvixSub_ClearWaveformProcessing(vi_, "0"), 0);
+      EXPECT_EQ(TarvixSub_SetAttributeViInt32(vi_, "0", h.id, size), size < 0 ? kRefused : 0);
+      ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", h.step), 0) << driver_.errorInfo().elaboration;
+      ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", h.id), 0);
+      EXPECT_EQ(maximum(), size == 0 ? kMeasurementFailed : 0) << driver_.errorInfo().elaboration;
+
+      // The same where the engine's own set took the size.
+      ASSERT_EQ(TarvixSub_ClearWaveformProcessing(vi_, "0"), 0);
+      rangeCheck(false);
+      EXPECT_EQ(Ivi_SetAttributeViInt32(vi_, "0", h.id, 0, size), 0);
+      rangeCheck(true);
+      ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", h.step), 0) << driver_.errorInfo().elaboration;
+      ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", h.id), 0);
+      const uint32_t madeBins = bins().capacity;
+      ASSERT_EQ(Ivi_ClearErrorInfo(vi_), 0);
+      if (size < 1) {
+        EXPECT_EQ(maximum(), kMeasurementFailed);
+        EXPECT_EQ(driver_.errorInfo().elaboration, noBins.view());
+        // Nothing but the record: no bins, no room for the step's result.
+        ViInt32 length = 0;
+        ASSERT_EQ(TarvixSub_ActualRecordLength(vi_, &length), 0);
+        EXPECT_LE(session_->input(kPrimary).capacity, static_cast<uint32_t>(length));
+        EXPECT_EQ(bins().capacity, madeBins);
+        EXPECT_EQ(library.engine.output.capacity, 0u);
+      } else {
+        EXPECT_EQ(maximum(), 0) << driver_.errorInfo().elaboration;
+      }
+
+      ASSERT_EQ(TarvixSub_ClearWaveformProcessing(vi_, "0"), 0);
+      EXPECT_EQ(maximum(), 0) << driver_.errorInfo().elaboration;
+    }
+    ASSERT_EQ(TarvixSub_ResetAttribute(vi_, "0", h.id), 0);
   }
 }
 

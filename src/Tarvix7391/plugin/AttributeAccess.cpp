@@ -8,6 +8,7 @@
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/ConfigurationSnapshot.h"
+#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
@@ -161,6 +162,10 @@ ViStatus cTarvixBasicImpl::setAttributeOnChannels(ViSession vi, ViConstString ch
     // Before the first name is set, once the attribute and the list are known.
     if constexpr (std::is_same_v<T, ViReal64>) {
       if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+    }
+    if constexpr (std::is_same_v<T, ViInt32>) {
+      if (const ViStatus refused = refuseUnusableMeasurementSetting(vi, id, value); refused < 0)
+        return refused;
     }
     return set(vi, name, id, kOptionUser, value);
   });

@@ -85,6 +85,16 @@ ViStatus checkFinite(ViSession vi, ViConstString, ViAttr, ViReal64 value) {
   return refuseNonFinite(vi, value);
 }
 
+bool isHistogramSize(ViAttr id) {
+  return id == TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE || id == TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE ||
+         id == TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE;
+}
+
+// The typed set's refusal, where the engine's own set or check reaches a size.
+ViStatus checkHistogramSize(ViSession vi, ViConstString, ViAttr id, ViInt32 value) {
+  return refuseUnusableMeasurementSetting(vi, id, value);
+}
+
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
 ViStatus addAttribute(cTarvixBasicImpl& self, ViSession vi, Object* object, Register&& registration) {
@@ -102,8 +112,11 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
       });
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
-        return o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, nullptr,
-                                     a.id == TARVIX_ATTR_MEAS_REF_LEVEL_UNITS ? &gRefLevelUnits : nullptr);
+        const ViStatus registered =
+            o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, nullptr,
+                                  a.id == TARVIX_ATTR_MEAS_REF_LEVEL_UNITS ? &gRefLevelUnits : nullptr);
+        if (registered < 0 || !isHistogramSize(a.id)) return registered;
+        return Ivi_SetAttrCheckCallbackViInt32(vi, a.id, checkHistogramSize);
       });
     case Kind::Text:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel),
@@ -133,6 +146,14 @@ ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 v
 }
 
 }  // namespace
+
+ViStatus refuseUnusableMeasurementSetting(ViSession vi, ViAttr id, ViInt32 value) {
+  // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
+  // cannot use; fewer than none is no size at all.
+  if (!isHistogramSize(id) || value >= 0) return 0;
+  recordStatus(vi, kErrorInvalidValue);
+  return kErrorInvalidValue;
+}
 
 ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   StatusChain chain;
