@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -185,11 +187,64 @@ TEST_F(ConfigurationOperationsTest, ElaboratedTriggerStepsRecordTheFirstWarning)
                                                 "null 1250016/0=0.001"}));
 }
 
-TEST_F(ConfigurationOperationsTest, WindowTriggerRefusesLevelsNotInOrderAfterWriting) {
-  EXPECT_EQ(generic().ConfigureWindowTrigger(vi_, 0.5, 0.5, 1, 2), kInvalidValue);
-  expectRecorded(kInvalidValue, 3141, 0);
-  EXPECT_EQ(writes().size(), 4u);
-  EXPECT_EQ(generic().ConfigureTriggerWindow(vi_, "0", 0.1, 0.5, 2, 1, 0.0, 0.0), 0);
+// An argument no setting can hold (one that is not finite, a horizontal value the device resolves no
+// record from, trigger window levels out of order) is refused before the operation's first write,
+// named by its step's elaboration and its position in the call; a composite refuses a later part's
+// argument before its first part writes.
+TEST_F(ConfigurationOperationsTest, AnArgumentNoSettingCanHoldIsRefusedBeforeAnyWrite) {
+  const ViReal64 nan = std::nan(""), inf = HUGE_VAL;
+  auto& g = generic();
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    int32_t message;  // 0 for none
+    ViInt32 position;
+  } rows[] = {
+      {"vertical, probe attenuation", [&] { return g.ConfigureVertical(vi_, "0", 2.0, 0.5, 1, nan, 1); },
+       3161, 6},
+      {"channel, offset", [&] { return g.ConfigureChannel(vi_, "0", 2.0, -inf, 1, 10.0, 1); }, 3163, 4},
+      {"channel characteristics", [&] { return g.ConfigureChanCharacteristics(vi_, "0,1", 50.0, nan); }, 3159,
+       4},
+      {"horizontal, infinite time", [&] { return g.ConfigureHorizontal(vi_, inf, 1000, 50.0); }, 0, 2},
+      {"multi horizontal, no time", [&] { return g.ConfigureMultiHorizontal(vi_, 0.0, 1000, 50.0, 1); }, 0,
+       2},
+      {"horizontal rate, no points", [&] { return g.ConfigureHorizontalRate(vi_, 1e6, 0, 50.0); }, 3083, 3},
+      {"horizontal rate, beyond the record", [&] { return g.ConfigureHorizontalRate(vi_, 1e6, 1000, 100.5); },
+       3084, 4},
+      {"multi horizontal rate, no records",
+       [&] { return g.ConfigureMultiHorizontalRate(vi_, 1e6, 1000, 50.0, 0); }, 3085, 5},
+      {"horizontal timing, negative rate",
+       [&] { return g.ConfigureHorizontalTiming(vi_, -1e6, 1000, 50.0, 1, 1); }, 0, 2},
+      {"acquisition record, start time", [&] { return g.ConfigureAcquisitionRecord(vi_, 1e-3, 1000, nan); },
+       3086, 4},
+      {"clock delay", [&] { return g.cTarvixBasicImpl::AdjustSampleClockRelativeDelay(vi_, inf); }, 3133, 2},
+      {"trigger source, holdoff", [&] { return g.ConfigureTriggerSource(vi_, "0", 1, 0.0, nan); }, 3150, 5},
+      {"trigger, holdoff", [&] { return g.ConfigureTrigger(vi_, 1, -inf); }, 3150, 3},
+      {"edge trigger source, level", [&] { return g.ConfigureEdgeTriggerSource(vi_, "0", nan, 1); }, 3148, 3},
+      {"hysteresis trigger", [&] { return g.ConfigureHysteresisTrigger(vi_, 0.5, inf, 1, 1); }, 3147, 3},
+      {"window trigger, equal levels", [&] { return g.ConfigureWindowTrigger(vi_, 0.5, 0.5, 1, 2); }, 3141,
+       0},
+      {"window trigger, low level", [&] { return g.ConfigureWindowTrigger(vi_, nan, 0.5, 1, 2); }, 3145, 2},
+      {"trigger edge, level", [&] { return g.ConfigureTriggerEdge(vi_, "0", nan, 1, 1, 0.0, 0.0); }, 3148, 3},
+      {"trigger hysteresis, delay",
+       [&] { return g.ConfigureTriggerHysteresis(vi_, "1", 0.5, 0.1, 1, 2, 0.0, nan); }, 3152, 8},
+      {"trigger window, levels", [&] { return g.ConfigureTriggerWindow(vi_, "0", 0.5, 0.1, 2, 1, 0.0, 0.0); },
+       3141, 0},
+      {"trigger digital, delay", [&] { return g.ConfigureTriggerDigital(vi_, "VAL_PFI_0", 1, 0.0, inf); },
+       3152, 5},
+      {"trigger software, holdoff", [&] { return g.ConfigureTriggerSoftware(vi_, nan, 0.0); }, 3150, 2},
+      {"trigger video, delay",
+       [&] { return g.cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", 1, 1, 2, 17, 1, 3, 0.0, nan); }, 3152,
+       10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    mark();
+    EXPECT_EQ(row.call(), kInvalidValue);
+    expectRecorded(kInvalidValue, row.message, row.position);
+    EXPECT_TRUE(writes().empty());
+  }
+  EXPECT_EQ(g.ConfigureTriggerWindow(vi_, "0", 0.1, 0.5, 2, 1, 0.0, 0.0), 0);
 }
 
 TEST_F(ConfigurationOperationsTest, EdgeTriggerSourceByKindOfSource) {

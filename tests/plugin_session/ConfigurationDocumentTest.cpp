@@ -1,9 +1,14 @@
 // What a configuration document holds of the 7391's configure operations: each configuration the
 // device takes, exported, imported into a fresh session and read back; a fresh session's document.
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigurationSession.h"
@@ -14,6 +19,47 @@ namespace {
 using namespace configurationtest;
 
 using ConfigurationDocumentTest = ConfigurationSession;
+
+// The document with its session-wide entry of `id` holding `value`, added when it holds none.
+template <class T>
+std::string withValue(const std::string& document, ViAttr id, T value) {
+  rapidjson::Document parsed;
+  parsed.Parse<rapidjson::kParseFullPrecisionFlag>(document.c_str());
+  auto& allocator = parsed.GetAllocator();
+  rapidjson::Value& attributes = parsed["attributes"];
+  rapidjson::Value* entry = nullptr;
+  for (rapidjson::Value& a : attributes.GetArray()) {
+    if (a["id"].GetInt() == static_cast<int>(id) && a["channel"].GetStringLength() == 0) entry = &a;
+  }
+  if (entry == nullptr) {
+    rapidjson::Value added(rapidjson::kObjectType);
+    added.AddMember("id", static_cast<int>(id), allocator).AddMember("channel", "", allocator);
+    added.AddMember("value", 0, allocator);
+    attributes.PushBack(added, allocator);
+    entry = &attributes[attributes.Size() - 1];
+  }
+  (*entry)["value"] = rapidjson::Value(value);
+  rapidjson::StringBuffer text;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+  parsed.Accept(writer);
+  return text.GetString();
+}
+
+// The typed calls of a value type.
+template <class T>
+struct Typed;
+template <>
+struct Typed<ViReal64> {
+  static constexpr auto set = &TarvixSub_SetAttributeViReal64;
+  static constexpr auto check = &TarvixSub_CheckAttributeViReal64;
+  static constexpr auto engineSet = &Ivi_SetAttributeViReal64;
+};
+template <>
+struct Typed<ViInt64> {
+  static constexpr auto set = &TarvixSub_SetAttributeViInt64;
+  static constexpr auto check = &TarvixSub_CheckAttributeViInt64;
+  static constexpr auto engineSet = &Ivi_SetAttributeViInt64;
+};
 
 // Nothing of a fresh session is the user's; the way back of a refused import writes what it puts back
 // as the driver's, so that stays so.
@@ -178,9 +224,9 @@ TEST_F(ConfigurationDocumentTest, EachConfigureOperationComesBackFromItsDocument
 
 // A value no document can hold (a NaN, an infinity) is refused with 0xBFFA0010 at the set of every
 // attribute a document holds, on whatever road it comes: a typed set or check, the engine's set (with
-// the range check on, as this session has it), a configure operation. A set changes nothing: the values, the
-// user's marks and the next document, which can always be made; a configure operation keeps the settings
-// before the refused one, as for any refusal, and takes no such value either.
+// the range check on, as this session has it), a configure operation. Nothing changes: the values, the
+// user's marks and the next document, which can always be made; a configure operation checks all its
+// arguments before its first write.
 TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
   const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
   const struct {
@@ -246,18 +292,193 @@ TEST_F(ConfigurationDocumentTest, NoValueADocumentCannotHoldIsTaken) {
     }
     SCOPED_TRACE(::testing::Message() << value);
     EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
-    // Configure operations stop at the value, after the settings before it.
-    EXPECT_EQ(TarvixSub_ConfigureRefLevels(vi_, value, 50.0, 90.0), kRefused);
-    EXPECT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, value, 1000, 10.0), kRefused);
-    EXPECT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 1e-5, 1000, value), kRefused);
-    EXPECT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "0", value, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, 0.0),
+    // The value comes after arguments the operations would write before it.
+    EXPECT_EQ(TarvixSub_ConfigureRefLevels(vi_, 30.0, value, 90.0), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, value, 2000, 10.0), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, value), kRefused);
+    EXPECT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "1", value, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 0.0, 0.0),
               kRefused);
-    EXPECT_EQ(TarvixSub_ConfigureVertical(vi_, "0", value, 0.0, TARVIX_VAL_DC, 1.0, 1), kRefused);
-    for (const std::string& read : state()) {
-      EXPECT_EQ(read.find("nan"), std::string::npos) << read;
-      EXPECT_EQ(read.find("inf"), std::string::npos) << read;
+    EXPECT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", 2.0, 0.0, TARVIX_VAL_DC, value, 1), kRefused);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(withoutTimeStamp(exported()), withoutTimeStamp(document));
+  }
+}
+
+// A value the device resolves no record from (a reference position outside the record, a start time
+// before it, a rate, a time per record or a count that is not positive) is refused with 0xBFFA0010 on
+// every road that sets it, and so is a configure operation given one or a value no document can hold.
+// Nothing changes: the values, the user's marks, the start time standing for its parts, the document;
+// every horizontal read answers, and a save made then is restored.
+TEST_F(ConfigurationDocumentTest, NoValueTheDeviceResolvesNoRecordFromIsTaken) {
+  const ViStatus kRefused = static_cast<ViStatus>(0xBFFA0010);
+  open();
+  ASSERT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", 2.0, 0.0, TARVIX_VAL_DC, 10.0, 0), 0) << elaboration();
+  ASSERT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 1e-5, 1000, -2e-6), 0) << elaboration();
+  ASSERT_EQ(TarvixSub_ConfigureTriggerEdge(vi_, "1", 0.25, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, 1e-6, 0.0), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_LOW_REF, 20.0), 0);
+  const std::string document = withoutTimeStamp(exported());
+  const Entry settings[] = {
+      {TARVIX_ATTR_ACQUISITION_START_TIME, ""}, {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+      {TARVIX_ATTR_TRIGGER_DELAY_TIME, ""},     {TARVIX_ATTR_USE_SPEC_INITIAL_X, ""},
+      {TARVIX_ATTR_MIN_SAMPLE_RATE, ""},        {TARVIX_ATTR_HORZ_TIME_PER_RECORD, ""},
+      {TARVIX_ATTR_HORZ_MIN_NUM_PTS, ""},       {TARVIX_ATTR_HORZ_NUM_RECORDS, ""},
+      {TARVIX_ATTR_TRIGGER_TYPE, ""},           {TARVIX_ATTR_TRIGGER_SOURCE, ""},
+      {TARVIX_ATTR_TRIGGER_LEVEL, ""},          {TARVIX_ATTR_TRIGGER_HOLDOFF, ""},
+      {TARVIX_ATTR_CHANNEL_ENABLED, "0"},       {TARVIX_ATTR_PROBE_ATTENUATION, "0"},
+      {TARVIX_ATTR_VERTICAL_RANGE, "0"},        {TARVIX_ATTR_MEAS_LOW_REF, ""},
+  };
+  const auto state = [&] {
+    std::vector<std::string> values;
+    for (const Entry& e : settings) {
+      ViBoolean marked = 0;
+      EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, e.channel.c_str(), e.id, &marked), 0) << e.id;
+      values.push_back(valueOf(vi_, e, 1) + (marked != 0 ? " (the user's)" : ""));
     }
-    EXPECT_FALSE(exported().empty());
+    return values;
+  };
+  const std::vector<std::string> before = state();
+
+  std::vector<std::pair<std::string, std::function<ViStatus()>>> calls;
+  // Every road that sets an attribute: the typed set and check, the engine's set with the range check
+  // on and off, an import of a document that holds the value.
+  const auto everyRoad = [&](const char* what, ViAttr id, auto value) {
+    using T = Typed<decltype(value)>;
+    const std::string named = ::testing::PrintToString(value) + " to " + what;
+    calls.emplace_back("typed set of " + named, [=, this] { return T::set(vi_, "", id, value); });
+    calls.emplace_back("typed check of " + named, [=, this] { return T::check(vi_, "", id, value); });
+    calls.emplace_back("engine's set of " + named, [=, this] { return T::engineSet(vi_, "", id, 0, value); });
+    calls.emplace_back("engine's set without the range check of " + named, [=, this] {
+      EXPECT_EQ(Ivi_SetAttributeViBoolean(vi_, "", qvivi::kAttrRangeCheck, qvivi::kOptionDriver, 0), 0);
+      const ViStatus status = T::engineSet(vi_, "", id, 0, value);
+      EXPECT_EQ(Ivi_SetAttributeViBoolean(vi_, "", qvivi::kAttrRangeCheck, qvivi::kOptionDriver, 1), 0);
+      return status;
+    });
+    calls.emplace_back("import of " + named, [=, this] { return import(withValue(exported(), id, value)); });
+  };
+  for (const ViReal64 percent : {-0.5, 100.5, 1e5})
+    everyRoad("reference position", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, percent);
+  // Before the record of 1000 points at 1e8 S/s begins; -1 s would be 1e7 %.
+  for (const ViReal64 start : {-1.1e-5, -1.0})
+    everyRoad("start time", TARVIX_ATTR_ACQUISITION_START_TIME, start);
+  for (const ViReal64 rate : {0.0, -1e8}) everyRoad("minimum sample rate", TARVIX_ATTR_MIN_SAMPLE_RATE, rate);
+  everyRoad("time per record", TARVIX_ATTR_HORZ_TIME_PER_RECORD, 0.0);
+  everyRoad("minimum number of points", TARVIX_ATTR_HORZ_MIN_NUM_PTS, ViInt64{0});
+  everyRoad("number of records", TARVIX_ATTR_HORZ_NUM_RECORDS, ViInt64{-1});
+  // Configure operations, each with arguments it would write before the one refused.
+  const struct {
+    const char* what;
+    std::function<ViStatus(ViSession)> call;
+  } operations[] = {
+      {"horizontal, infinite time",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontal(vi, INFINITY, 2000, 50.0); }},
+      {"horizontal, time -infinity",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontal(vi, -INFINITY, 2000, 50.0); }},
+      {"multi horizontal, infinite time",
+       [](ViSession vi) { return TarvixSub_ConfigureMultiHorizontal(vi, INFINITY, 2000, 50.0, 2); }},
+      {"horizontal, no time",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontal(vi, 0.0, 2000, 50.0); }},
+      {"horizontal, reference position 150",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontal(vi, 2e-5, 2000, 150.0); }},
+      {"horizontal rate 0",
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalRate(vi, 0.0, 2000, 50.0); }},
+      {"multi horizontal rate, no points",
+       [](ViSession vi) { return TarvixSub_ConfigureMultiHorizontalRate(vi, 2e8, 0, 50.0, 2); }},
+      {"horizontal timing, no records",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureHorizontalTiming(vi, 2e8, 2000, 50.0, 0, ViBoolean{0});
+       }},
+      {"acquisition record starting before the record it writes",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 2e-5, 2000, -1e-4); }},
+      {"acquisition record starting 1 s before the trigger",
+       [](ViSession vi) { return TarvixSub_ConfigureAcquisitionRecord(vi, 2e-5, 2000, -1.0); }},
+      {"number of records 0", [](ViSession vi) { return TarvixSub_ConfigureNumberOfRecords(vi, "", 1, 0); }},
+      {"vertical, probe attenuation NaN",
+       [](ViSession vi) { return TarvixSub_ConfigureVertical(vi, "0", 5.0, 0.0, TARVIX_VAL_DC, NAN, 1); }},
+      {"window trigger, levels out of order",
+       [](ViSession vi) { return TarvixSub_ConfigureWindowTrigger(vi, 0.5, 0.5, TARVIX_VAL_DC, 0); }},
+      {"trigger window, levels out of order",
+       [](ViSession vi) {
+         return TarvixSub_ConfigureTriggerWindow(vi, "0", 0.5, -0.5, TARVIX_VAL_ENTERING_WINDOW,
+                                                 TARVIX_VAL_DC, 0.0, 0.0);
+       }},
+  };
+  for (const auto& o : operations) calls.emplace_back(o.what, [&, call = o.call] { return call(vi_); });
+
+  for (const auto& [what, call] : calls) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(call(), kRefused) << elaboration();
+    EXPECT_EQ(state(), before);
+    ViInt64 length = 0;
+    ViReal64 rate = 0.0, position = 0.0, start = 0.0;
+    EXPECT_EQ(TarvixSub_GetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_RECORD_LENGTH, &length), 0)
+        << elaboration();
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, &position), 0);
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &start), 0);
+    EXPECT_EQ(withoutTimeStamp(exported()), document);
+    EXPECT_EQ(TarvixSub_SaveAttributes(vi_), 0) << elaboration();
+    EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << elaboration();
+    EXPECT_EQ(state(), before);
+  }
+
+  // The bounds themselves are taken: a start time at the beginning of the record the device takes is
+  // the reference position 100 % within the device's tolerance.
+  ViInt64 length = 0;
+  ViReal64 rate = 0.0, position = 0.0;
+  ASSERT_EQ(TarvixSub_GetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_RECORD_LENGTH, &length), 0);
+  ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+  EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME,
+                                           -static_cast<double>(length) / rate),
+            0)
+      << elaboration();
+  EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, &position), 0);
+  EXPECT_NEAR(position, 100.0, 1e-9);
+  for (const ViReal64 percent : {0.0, 100.0}) {
+    EXPECT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, percent), 0);
+    EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+  }
+}
+
+// An acquisition record's start time lies within the record or not only once the record is written:
+// refused, the horizontal timing the user set comes back as it was, with what the device makes of it
+// (the time per record or the minimum sample rate, whichever the user set last, gives the rate).
+TEST_F(ConfigurationDocumentTest, ARefusedAcquisitionRecordLeavesTheHorizontalTimingAsItWas) {
+  const std::function<ViStatus(ViSession)> timings[] = {
+      [](ViSession vi) {
+        return TarvixSub_SetAttributeViReal64(vi, "", TARVIX_ATTR_HORZ_TIME_PER_RECORD, 2e-3);
+      },
+      [](ViSession vi) { return TarvixSub_SetAttributeViReal64(vi, "", TARVIX_ATTR_MIN_SAMPLE_RATE, 5e6); },
+      [](ViSession vi) {
+        return TarvixSub_SetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, -1e-4);
+      },
+  };
+  const ViAttr settings[] = {TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_MIN_SAMPLE_RATE,
+                             TARVIX_ATTR_HORZ_MIN_NUM_PTS, TARVIX_ATTR_ACQUISITION_START_TIME,
+                             TARVIX_ATTR_USE_SPEC_INITIAL_X};
+  for (const auto& timing : timings) {
+    open();
+    ASSERT_EQ(timing(vi_), 0) << elaboration();
+    const auto state = [&] {
+      std::vector<std::string> values;
+      for (const ViAttr id : settings) {
+        ViBoolean marked = 0;
+        EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", id, &marked), 0);
+        values.push_back(valueOf(vi_, {id, ""}, 1) + (marked != 0 ? " (the user's)" : ""));
+      }
+      ViInt64 length = 0;
+      ViReal64 rate = 0.0;
+      EXPECT_EQ(TarvixSub_GetAttributeViInt64(vi_, "", TARVIX_ATTR_HORZ_RECORD_LENGTH, &length), 0);
+      EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
+      values.push_back(std::to_string(length) + " samples at " + std::to_string(rate) + " S/s");
+      return values;
+    };
+    const std::vector<std::string> before = state();
+    const std::string document = withoutTimeStamp(exported());
+    SCOPED_TRACE(before.back());
+    EXPECT_EQ(TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, -1e-2),
+              static_cast<ViStatus>(0xBFFA0010));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(withoutTimeStamp(exported()), document);
   }
 }
 

@@ -1,6 +1,7 @@
 // What a call leaves of the session's error information and configuration: a refused call changes
 // no value, no user's mark and no document, and records its own refusal only where no error was
 // recorded before; a call that succeeds leaves an unread error as it was.
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -59,7 +60,12 @@ std::vector<std::string> settingsOf(ViSession vi) {
                             {TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, ""},
                             {TARVIX_ATTR_MEAS_LOW_REF, ""},
                             {TARVIX_ATTR_MEAS_MID_REF, ""},
-                            {TARVIX_ATTR_MEAS_HIGH_REF, ""}};
+                            {TARVIX_ATTR_MEAS_HIGH_REF, ""},
+                            {TARVIX_ATTR_MIN_SAMPLE_RATE, ""},
+                            {TARVIX_ATTR_HORZ_MIN_NUM_PTS, ""},
+                            {TARVIX_ATTR_HORZ_RECORD_REF_POSITION, ""},
+                            {TARVIX_ATTR_USE_SPEC_INITIAL_X, ""},
+                            {TARVIX_ATTR_ACQUISITION_START_TIME, ""}};
   std::vector<std::string> values;
   for (const Entry& e : settings) {
     values.push_back(valueOf(vi, e, 1) +
@@ -190,6 +196,37 @@ TEST_F(ErrorInformationTest, ARefusedCallChangesNothingAndAnEarlierErrorStaysWho
        [&] { return TarvixSub_SetAttributeViReal64(vi_, "IVI_ALL_CHANNELS", range, 2.0); },
        kChannel,
        {kChannel, 0, parserLines("IVI_ALL_CHANNELS", "IVI_ALL_CHANNELS")}},
+      // A value no setting can hold is refused before anything changes, named where the call has a
+      // parameter for it.
+      {"a vertical configuration with a probe attenuation that is not finite",
+       0,
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0", 2.0, 0.5, 0, NAN, 0); },
+       kRange,
+       {kRange, Ivi_ParamPositionError(6), "The probe attenuation could not be set."}},
+      {"a vertical configuration with a probe attenuation that is not finite, after an unread error", kRange,
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0", 2.0, 0.5, 0, NAN, 0); }, kRange},
+      {"a trigger window with its levels out of order",
+       0,
+       [&] { return TarvixSub_ConfigureTriggerWindow(vi_, "1", 0.5, -0.5, 0, 1, 0.0, 0.0); },
+       kRange,
+       {kRange, 0, "The low level of the trigger window must lie below its high level."}},
+      {"a reference position beyond the record",
+       0,
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_RECORD_REF_POSITION, 150.0); },
+       kRange,
+       {kRange, 0, ""}},
+      {"a start time before the record, after an unread error", kRange,
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -1.0); },
+       kRange},
+      // The start time of an acquisition record is known to lie within the record only once the record
+      // is written: refused, the record's settings go back as they were.
+      {"an acquisition record that starts before its record",
+       0,
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, -1e-4); },
+       kRange,
+       {kRange, Ivi_ParamPositionError(4), "The acquisition start time could not be set."}},
+      {"an acquisition record that starts before its record, after an unread error", kRange,
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, -1e-4); }, kRange},
       {"a read of channels that disagree",
        0,
        [&] { return TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_VERTICAL_OFFSET, &r64); },

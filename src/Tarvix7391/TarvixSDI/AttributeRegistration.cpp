@@ -2,6 +2,7 @@
 // map and registered with the engine in row order.
 #include <Tarvix7391.h>
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -28,10 +29,12 @@ enum class Reg : uint8_t { Callbacks, Default, ReadOnly, ObjectOnly };
 enum class Extra : uint8_t {
   None,
   Generic,           // a default row with the generic read and write
-  MinSampleRate,     // generic read, writeMinSampleRate
-  TimePerRecord,     // generic read, writeTimePerRecord
+  MinSampleRate,     // generic read, writeMinSampleRate, checkRecordTiming
+  TimePerRecord,     // generic read, writeTimePerRecord, checkRecordTiming
+  RefPosition,       // generic read, writeRefPosition, checkRecordTiming
+  Count,             // generic read, writeCount, checkCount
   TriggerSource,     // no read, writeTriggerSource
-  StartTime,         // the acquisition start time's own pair
+  StartTime,         // the acquisition start time's own pair and check
   PollRange,         // ranged 0 to 32767
   UnsupportedDelay,  // readUnsupportedDelay
   Cache,             // engine attribute: generic pair and reset hook
@@ -58,9 +61,9 @@ constexpr Row kRows[] = {
     {qvivi::kAttrChannelCount, nullptr, Kind::I32, Cap::None, Reg::ObjectOnly, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_FETCH_INTERLEAVED_DATA), Kind::Bool, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_FETCH_INTERLEAVED_IQ_DATA), Kind::Bool, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
-    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_MIN_NUM_PTS), Kind::I64, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_MIN_NUM_PTS), Kind::I64, Cap::None, Reg::Callbacks, 0, Extra::Count, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_MIN_SAMPLE_RATE), Kind::R64, Cap::None, Reg::Callbacks, 0, Extra::MinSampleRate, 0, nullptr},
-    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), Kind::R64, Cap::None, Reg::Callbacks, 0, Extra::None, 0, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_RECORD_REF_POSITION), Kind::R64, Cap::None, Reg::Callbacks, 0, Extra::RefPosition, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_VERTICAL_RANGE), Kind::R64, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_VERTICAL_OFFSET), Kind::R64, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_PROBE_ATTENUATION), Kind::R64, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
@@ -71,7 +74,7 @@ constexpr Row kRows[] = {
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_INPUT_IMPEDANCE), Kind::R64, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_BANDPASS_FILTER_ENABLED), Kind::Bool, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_DITHER_ENABLED), Kind::Bool, Cap::Channel, Reg::Callbacks, 0, Extra::None, 0, nullptr},
-    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_NUM_RECORDS), Kind::I64, Cap::None, Reg::Default, 0, Extra::Generic, 1, nullptr},
+    {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_HORZ_NUM_RECORDS), Kind::I64, Cap::None, Reg::Default, 0, Extra::Count, 1, nullptr},
     {TARVIX_ATTR_WITH_NAME(TARVIX_ATTR_CONNECTOR_ALIGNMENT_DELAY), Kind::R64, Cap::None, Reg::ReadOnly, 0x10, Extra::None, 0, nullptr},
     {qvivi::kAttrCache, nullptr, Kind::Bool, Cap::None, Reg::ObjectOnly, 0, Extra::Cache, 0, nullptr},
     {qvivi::kAttrRangeCheck, nullptr, Kind::Bool, Cap::None, Reg::ObjectOnly, 0, Extra::None, 0, nullptr},
@@ -260,6 +263,30 @@ IviRangeTableEntry pollIntervalEntries[] = {{0.0, 32767.0, 0.0, nullptr, 0},
                                              {0.0, 0.0, 0.0, QVIVI_RANGE_TABLE_END_STRING, 0}};
 IviRangeTable pollIntervalRange = {qvivi::kRangeRanged, 1, 1, nullptr, pollIntervalEntries};
 
+// Values the device resolves no record from, whatever else the session holds (a rate, a duration or
+// a count that is not positive, a reference position outside the record), are refused where they
+// are set, so that the horizontal reads keep answering: by the write, whether the range check is on
+// or not, and by a check. What the device cannot take with the rest of the configuration (a rate
+// beyond its clock) is left to its own verification.
+bool holdsARecord(ViAttr id, ViReal64 value) {
+  if (id == TARVIX_ATTR_HORZ_RECORD_REF_POSITION) return isReferencePosition(value);
+  return value > 0.0 && std::isfinite(value);
+}
+ViStatus checkRecordTiming(ViSession vi, ViConstString, ViAttr id, ViReal64 value) {
+  return refuseUnless(vi, holdsARecord(id, value));
+}
+ViStatus checkCount(ViSession vi, ViConstString, ViAttr, ViInt64 value) {
+  return refuseUnless(vi, value > 0);
+}
+ViStatus writeRefPosition(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
+  if (const ViStatus refused = checkRecordTiming(vi, channelName, id, value); refused < 0) return refused;
+  return writeViReal64Callback(vi, io, channelName, id, value);
+}
+ViStatus writeCount(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViInt64 value) {
+  if (const ViStatus refused = checkCount(vi, channelName, id, value); refused < 0) return refused;
+  return writeViInt64Callback(vi, io, channelName, id, value);
+}
+
 template <class T>
 struct Generic;
 template <>
@@ -308,9 +335,16 @@ void callbacksOf(const Row& row, Read& read, Write& write) {
     read = Generic<T>::read;
     if (row.reg != Reg::ReadOnly) write = Generic<T>::write;
   }
+  if constexpr (std::is_same_v<T, ViInt64>) {
+    if (row.extra == Extra::Count) {
+      read = Generic<T>::read;
+      write = writeCount;
+    }
+  }
   if constexpr (std::is_same_v<T, ViReal64>) {
     if (row.extra == Extra::MinSampleRate) write = writeMinSampleRate;
     if (row.extra == Extra::TimePerRecord) write = writeTimePerRecord;
+    if (row.extra == Extra::RefPosition) write = writeRefPosition;
     if (row.extra == Extra::UnsupportedDelay) read = readUnsupportedDelay;
     if (row.extra == Extra::StartTime) {
       read = acquisitionStartTimeReadCallback;
@@ -388,10 +422,22 @@ ViStatus registerText(tAPIAttributeString& object, const Row& row) {
   }
 }
 
-// The steps of an engine attribute's row after its object is in the map.
+// The steps of a row after its object is registered: an engine attribute's callbacks and values,
+// the checks of the settings a record is resolved from.
 ViStatus engineSteps(ViSession vi, iAPIAttribute& object, const Row& row) {
   StatusChain chain;
   switch (row.extra) {
+    case Extra::MinSampleRate:
+    case Extra::TimePerRecord:
+    case Extra::RefPosition:
+      chain.add(Ivi_SetAttrCheckCallbackViReal64(vi, row.id, checkRecordTiming));
+      break;
+    case Extra::Count:
+      chain.add(Ivi_SetAttrCheckCallbackViInt64(vi, row.id, checkCount));
+      break;
+    case Extra::StartTime:
+      chain.add(Ivi_SetAttrCheckCallbackViReal64(vi, row.id, acquisitionStartTimeCheckCallback));
+      break;
     case Extra::Cache:
       if (!chain.add(Ivi_SetAttrWriteCallbackViBoolean(vi, row.id, writeViBooleanCallback))) break;
       if (!chain.add(Ivi_SetAttrReadCallbackViBoolean(vi, row.id, readViBooleanCallback))) break;

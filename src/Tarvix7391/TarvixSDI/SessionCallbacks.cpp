@@ -1,6 +1,8 @@
 // Engine callbacks of the session's own attributes, beside the generic ones of the handler.
 #include <Tarvix7391.h>
 
+#include <cmath>
+
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TarvixSDI/utilities/ErrorConverter.h"
 #include "errors/Exception.h"
@@ -21,11 +23,13 @@ namespace {
 constexpr ViStatus kErrorAttrNotReadable = static_cast<ViStatus>(0xBFFA0012);
 
 // The minimum sample rate and the time per record exclude each other: the user's value of the
-// other one goes back to its default before this one is written; a value that is not finite is
-// refused before that.
+// other one goes back to its default before this one is written; a value that is not positive or
+// not finite, from which the device resolves no record, is refused before that.
 ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value,
                         ViAttr other) {
-  if (const ViStatus refused = tarvixcommon::refuseNonFinite(vi, value); refused < 0) return refused;
+  if (const ViStatus refused = tarvixcommon::refuseUnless(vi, value > 0.0 && std::isfinite(value));
+      refused < 0)
+    return refused;
   tarvixcommon::StatusChain chain;
   tarvixcommon::SessionCall call(vi);
   ViAddr object = nullptr;

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ivibinding/DriverAttributes.h"
+#include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ConfigurationSteps.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/PluginStatus.h"
@@ -48,6 +51,48 @@ ViStatus setFlag(ViSession vi, ViAttr id, bool value) {
 }
 
 ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087); }
+
+// An argument that no setting can hold, named as the operation names its parameter: the elaboration
+// number of its step (kRecordedPlain: none) and its position in the call.
+struct Argument {
+  bool taken;
+  int32_t message;
+  ViInt32 position;
+};
+
+// Every argument is checked before the first write, so that a refused call changes nothing: the
+// first one not taken is recorded and answered with kErrorInvalidValue; 0 when all are taken.
+ViStatus refuseArguments(ViSession vi, std::initializer_list<Argument> arguments) {
+  for (const Argument& a : arguments) {
+    if (!a.taken) return recordWithElaboration(vi, kErrorInvalidValue, a.message, a.position);
+  }
+  return 0;
+}
+
+bool finite(ViReal64 value) { return std::isfinite(value); }
+
+// The horizontal settings the device resolves no record from: a rate, point count or number of
+// records that is not positive, a reference position outside the record. The rate is the second
+// parameter of every horizontal operation, also where it is the points over the time per record.
+ViStatus refuseHorizontal(ViSession vi, ViReal64 rate, ViInt32 points, ViReal64 refPosition,
+                          ViInt32 records) {
+  return refuseArguments(vi, {{points > 0, 3083, 3},
+                              {rate > 0.0 && finite(rate), kRecordedPlain, 2},
+                              {isReferencePosition(refPosition), 3084, 4},
+                              {records > 0, 3085, 5}});
+}
+
+// A trigger window's levels, finite and in their order, at the positions the operation gives them.
+ViStatus refuseWindow(ViSession vi, ViReal64 low, ViInt32 lowPosition, ViReal64 high, ViInt32 highPosition) {
+  return refuseArguments(
+      vi, {{finite(low), 3145, lowPosition}, {finite(high), 3144, highPosition}, {low < high, 3141, 0}});
+}
+
+// The settings an acquisition record writes before its start time, put back when the start time is
+// refused: the start is known to lie within the record only once the record is written.
+const std::vector<ViAttr> kHorizontalSettings = {
+    TARVIX_ATTR_USE_SPEC_INITIAL_X,   TARVIX_ATTR_HORZ_MIN_NUM_PTS,         TARVIX_ATTR_MIN_SAMPLE_RATE,
+    TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_HORZ_NUM_RECORDS};
 
 // The attribute that receives an exported signal's terminal, and whether the terminal joins its
 // list rather than replacing it; id 0 for a signal that exports nothing.
@@ -155,6 +200,11 @@ ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channel
   ConfigurationSteps steps(vi, false);
   // A list the session refuses is named as the parameter it is, before any setting changes.
   if (!steps.step(tScopeChannelParser(vi).parse(channelList), kRecordedPlain, 2)) return steps.result();
+  if (const ViStatus refused = refuseArguments(
+          vi, {{finite(probeAttenuation), 3161, 6}, {finite(range), 3162, 3}, {finite(offset), 3163, 4}});
+      refused < 0) {
+    return refused;
+  }
   steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), 3160, 7) &&
       steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_PROBE_ATTENUATION, probeAttenuation), 3161,
                  6) &&
@@ -174,6 +224,11 @@ ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstStr
                                                         ViReal64 inputImpedance, ViReal64 maxInputFrequency) {
   tScopeChannelParser parser(vi);
   if (const ViStatus parsed = parser.parse(channelList); parsed < 0) return parsed;
+  if (const ViStatus refused =
+          refuseArguments(vi, {{finite(inputImpedance), 3158, 3}, {finite(maxInputFrequency), 3159, 4}});
+      refused < 0) {
+    return refused;
+  }
   ConfigurationSteps steps(vi, false);
   for (const char* name : parser.grammar()) {
     if (!steps.step(Ivi_SetAttributeViReal64(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE, 0, inputImpedance), 3158,
@@ -245,6 +300,10 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
                                                         ViReal64 refPosition, ViInt32 numRecords) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseHorizontal(vi, minSampleRate, minNumPts, refPosition, numRecords);
+      refused < 0) {
+    return refused;
+  }
   ConfigurationSteps steps(vi, false);
   steps.step(setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false)) &&
       steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, minNumPts), 3083, 3) &&
@@ -275,6 +334,7 @@ ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minS
   SessionLock lock(vi);
   StatusChain chain;
   chain.add(lock.status()) &&
+      chain.add(refuseHorizontal(vi, minSampleRate, minNumPts, refPosition, numRecords)) &&
       chain.add(SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, enforceRealTime)) &&
       chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
   return chain.result();
@@ -284,9 +344,29 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisitionRecord(ViSession vi, ViReal64 tim
                                                       ViReal64 acquisitionStartTime) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  const ViReal64 rate = minNumPts / timePerRecord;
+  if (const ViStatus refused = refuseHorizontal(vi, rate, minNumPts, 0.0, 1); refused < 0) return refused;
+  if (const ViStatus refused = refuseArguments(vi, {{finite(acquisitionStartTime), 3086, 4}}); refused < 0)
+    return refused;
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  tConfigurationSnapshot before;
   ConfigurationSteps steps(vi, false);
-  steps.step(ConfigureMultiHorizontalRate(vi, minNumPts / timePerRecord, minNumPts, 0.0, 1)) &&
-      steps.step(setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime), 3086, 4);
+  if (!steps.step(before.capture(vi, attributes_, kHorizontalSettings)) ||
+      !steps.step(ConfigureMultiHorizontalRate(vi, rate, minNumPts, 0.0, 1)) ||
+      steps.step(setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime), 3086, 4)) {
+    return steps.result();
+  }
+  // The start time was refused over the new record: the settings go back to what they were, the
+  // user's marks included, as after a refused import.
+  StatusChain back;
+  {
+    tKeptErrorInformation kept(vi);
+    for (const ViAttr id : kHorizontalSettings) {
+      if (!back.add(ResetAttribute(vi, nullptr, id))) break;
+    }
+    back.failed() || back.add(before.restore(vi));
+  }
+  recordLostConfiguration(since, back.result());
   return steps.result();
 }
 
@@ -328,6 +408,7 @@ ViStatus cTarvixBasicImpl::ConfigureClock(ViSession vi, ViConstString inputClock
 }
 
 ViStatus cTarvixBasicImpl::AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3133, 2}}); refused < 0) return refused;
   const qvmxlScopeElaborations::ErrorMark since(vi);
   const ViStatus status = setReal(vi, TARVIX_ATTR_SAMPLE_CLOCK_RELATIVE_DELAY, delay);
   return status == 0 ? 0 : recordWithElaboration(since, status, 3133);
@@ -337,6 +418,10 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerSource(ViSession vi, ViConstString so
                                                   ViReal64 delay, ViReal64 holdoff) {
   if (sameText(source, kImmediate) && triggerType == kTriggerDigital) {
     return recordWithElaboration(vi, kErrorImmediateDigitalTrigger, 3167);
+  }
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 4}, {finite(holdoff), 3150, 5}});
+      refused < 0) {
+    return refused;
   }
   ConfigurationSteps steps(vi, false);
   if (!steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, triggerType), 3136, 3) ||
@@ -352,6 +437,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerSource(ViSession vi, ViConstString so
 ViStatus cTarvixBasicImpl::ConfigureTrigger(ViSession vi, ViInt32 triggerType, ViReal64 holdoff) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseArguments(vi, {{finite(holdoff), 3150, 3}}); refused < 0) return refused;
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
   if (!steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, triggerType), 3136)) return steps.result();
@@ -376,6 +462,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerCoupling(ViSession vi, ViInt32 coupli
 ViStatus cTarvixBasicImpl::ConfigureEdgeTrigger(ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseArguments(vi, {{finite(level), 3148, 2}}); refused < 0) return refused;
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
   steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) &&
@@ -388,6 +475,7 @@ ViStatus cTarvixBasicImpl::ConfigureEdgeTriggerSource(ViSession vi, ViConstStrin
                                                       ViInt32 slope) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseArguments(vi, {{finite(level), 3148, 3}}); refused < 0) return refused;
   ConfigurationSteps steps(vi, true);
   if (!steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), 3149) ||
       !steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) ||
@@ -415,6 +503,10 @@ ViStatus cTarvixBasicImpl::ConfigureHysteresisTrigger(ViSession vi, ViReal64 lev
                                                       ViInt32 coupling, ViInt32 slope) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseArguments(vi, {{finite(level), 3148, 2}, {finite(hysteresis), 3147, 3}});
+      refused < 0) {
+    return refused;
+  }
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
   steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_LEVEL, level), 3148) &&
@@ -437,15 +529,13 @@ ViStatus cTarvixBasicImpl::ConfigureWindowTrigger(ViSession vi, ViReal64 lowLeve
                                                   ViInt32 coupling, ViInt32 windowMode) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
+  if (const ViStatus refused = refuseWindow(vi, lowLevel, 2, highLevel, 3); refused < 0) return refused;
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
-  if (!steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL, lowLevel), 3145) ||
-      !steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL, highLevel), 3144) ||
-      !steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3143) ||
-      !steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_WINDOW_MODE, windowMode), 3142)) {
-    return steps.result();
-  }
-  if (!(lowLevel < highLevel)) return recordWithElaboration(vi, kErrorInvalidValue, 3141);
+  steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_LOW_LEVEL, lowLevel), 3145) &&
+      steps.step(setReal(vi, TARVIX_ATTR_TRIGGER_WINDOW_HIGH_LEVEL, highLevel), 3144) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_COUPLING, coupling), 3143) &&
+      steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_WINDOW_MODE, windowMode), 3142);
   return steps.result();
 }
 
@@ -467,6 +557,12 @@ ViStatus cTarvixBasicImpl::ConfigureTVTriggerLineNumber(ViSession vi, ViInt32 li
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope,
                                                 ViInt32 coupling, ViReal64 holdoff, ViReal64 delay) {
+  // A later part's argument is refused before the first part writes.
+  if (const ViStatus refused = refuseArguments(
+          vi, {{finite(delay), 3152, 7}, {finite(holdoff), 3150, 6}, {finite(level), 3148, 3}});
+      refused < 0) {
+    return refused;
+  }
   StatusChain chain;
   chain.add(ConfigureTriggerSource(vi, source, kTriggerEdge, delay, holdoff)) &&
       chain.add(ConfigureEdgeTrigger(vi, level, coupling, slope));
@@ -476,6 +572,13 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString sour
 ViStatus cTarvixBasicImpl::ConfigureTriggerHysteresis(ViSession vi, ViConstString source, ViReal64 level,
                                                       ViReal64 hysteresis, ViInt32 slope, ViInt32 coupling,
                                                       ViReal64 holdoff, ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 8},
+                                                    {finite(holdoff), 3150, 7},
+                                                    {finite(level), 3148, 3},
+                                                    {finite(hysteresis), 3147, 4}});
+      refused < 0) {
+    return refused;
+  }
   StatusChain chain;
   chain.add(ConfigureTriggerSource(vi, source, kTriggerHysteresis, delay, holdoff)) &&
       chain.add(ConfigureHysteresisTrigger(vi, level, hysteresis, coupling, slope));
@@ -485,6 +588,11 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerHysteresis(ViSession vi, ViConstStrin
 ViStatus cTarvixBasicImpl::ConfigureTriggerWindow(ViSession vi, ViConstString source, ViReal64 lowLevel,
                                                   ViReal64 highLevel, ViInt32 windowMode, ViInt32 coupling,
                                                   ViReal64 holdoff, ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 8}, {finite(holdoff), 3150, 7}});
+      refused < 0) {
+    return refused;
+  }
+  if (const ViStatus refused = refuseWindow(vi, lowLevel, 3, highLevel, 4); refused < 0) return refused;
   StatusChain chain;
   chain.add(ConfigureTriggerSource(vi, source, kTriggerWindow, delay, holdoff)) &&
       chain.add(ConfigureWindowTrigger(vi, lowLevel, highLevel, coupling, windowMode));
@@ -493,6 +601,10 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerWindow(ViSession vi, ViConstString so
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerDigital(ViSession vi, ViConstString source, ViInt32 slope,
                                                    ViReal64 holdoff, ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 5}, {finite(holdoff), 3150, 4}});
+      refused < 0) {
+    return refused;
+  }
   StatusChain chain;
   chain.add(ConfigureTriggerSource(vi, source, kTriggerDigital, delay, holdoff)) &&
       chain.add(ConfigureDigitalTrigger(vi, slope));
@@ -500,6 +612,10 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerDigital(ViSession vi, ViConstString s
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerSoftware(ViSession vi, ViReal64 holdoff, ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 3}, {finite(holdoff), 3150, 2}});
+      refused < 0) {
+    return refused;
+  }
   return ConfigureTriggerSource(vi, kSoftwareTrigger, kTriggerSoftware, delay, holdoff);
 }
 
@@ -511,6 +627,10 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerVideo(ViSession vi, ViConstString sou
                                                  ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber,
                                                  ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff,
                                                  ViReal64 delay) {
+  if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 10}, {finite(holdoff), 3150, 9}});
+      refused < 0) {
+    return refused;
+  }
   StatusChain chain;
   if (!chain.add(ConfigureTriggerSource(vi, source, kTriggerVideo, delay, holdoff)) ||
       !chain.add(ConfigureTVTriggerSource(vi, source, signalFormat, event, polarity)) ||

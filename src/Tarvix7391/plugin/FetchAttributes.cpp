@@ -21,6 +21,21 @@ ViStatus setUnlessUserSet(ViSession vi, ViAttr id, T value, Set set) {
   return set(vi, "", id, kOptionDriver, value);
 }
 
+// The reference position of a start before the trigger, through the record the device takes: with an
+// external sample clock its duration is not the time per record asked for. A start before that record
+// begins is refused, as no reference position the device takes places it.
+ViStatus referencePositionOf(ViSession vi, ViConstString channelName, ViReal64 start, ViReal64& position) {
+  ViInt64 length = 0;
+  ViReal64 rate = 0.0;
+  StatusChain steps;
+  if (steps.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length)) &&
+      steps.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate))) {
+    position = -start * rate / static_cast<double>(length) * 100.0;
+    steps.add(refuseUnless(vi, isReferencePosition(position)));
+  }
+  return steps.result();
+}
+
 }  // namespace
 
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViInt32 value) {
@@ -75,16 +90,8 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
     // cannot resolve the rest yet.
     StatusChain steps;
     ViReal64 position = 0.0;
-    if (value < 0.0) {
-      // The record's own duration, as the read splits it: with an external sample clock it is not
-      // the time per record asked for.
-      ViInt64 length = 0;
-      ViReal64 rate = 0.0;
-      if (!steps.add(Ivi_GetAttributeViInt64(vi, channelName, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length)) ||
-          !steps.add(Ivi_GetAttributeViReal64(vi, channelName, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate)))
-        return steps.result();
-      position = -value * rate / static_cast<double>(length) * 100.0;
-    }
+    if (value < 0.0 && !steps.add(referencePositionOf(vi, channelName, value, position)))
+      return steps.result();
     const ViReal64 delay = value <= 0.0 ? 0.0 : value;
     steps.add(Ivi_SetAttributeViReal64(vi, channelName, TARVIX_ATTR_TRIGGER_DELAY_TIME, 0, delay)) &&
         steps.add(
@@ -92,6 +99,20 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
         steps.add(Ivi_SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_USE_SPEC_INITIAL_X, 0, ViBoolean{1}));
     return steps.result();
   });
+}
+
+ViStatus acquisitionStartTimeCheckCallback(ViSession vi, ViConstString channelName, ViAttr id,
+                                           ViReal64 value) {
+  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+  if (!(value < 0.0)) return 0;
+  SessionCall call(vi);
+  StatusChain chain;
+  auto* startTime = findAttributeObject<tCompositeAttribute>(call, id, chain);
+  // A write that leaves the parts as they are (the way back of a configuration) places nothing.
+  if (startTime == nullptr || startTime->nextWrite() != tCompositeAttribute::Write::Parts)
+    return chain.result();
+  ViReal64 position = 0.0;
+  return referencePositionOf(vi, channelName, value, position);
 }
 
 }  // namespace tarvixcommon

@@ -21,9 +21,13 @@ ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViA
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                           ViReal64* value);
 // A start at or before the trigger becomes a reference position, a later one a trigger delay; a
-// value that is not finite is refused. Once all parts are written the value is kept, standing for
-// them; a write that is refused changes nothing.
+// value that is not finite, or a start before the record the device takes begins, is refused. Once
+// all parts are written the value is kept, standing for them; a write that is refused changes
+// nothing.
 ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                                           ViReal64 value);
+// The check of what the write callback refuses: a value that is not finite, a start before the record.
+ViStatus acquisitionStartTimeCheckCallback(ViSession vi, ViConstString channelName, ViAttr id,
                                            ViReal64 value);
 
 }  // namespace tarvixcommon

@@ -72,4 +72,18 @@ class SessionLock {
   ViStatus status_;
 };
 
+// A reference position the device resolves a record from: 0 to 100 % of it, within the device's
+// tolerance of 1e-12 (absolute at 0, relative at 100); never a NaN or an infinity.
+inline bool isReferencePosition(ViReal64 percent) {
+  return percent > -1e-12 && percent - 100.0 < 1e-12 * percent;
+}
+
+// A value that `taken` says no setting can hold is refused before anything changes, as
+// refuseNonFinite refuses: recorded and answered with kErrorInvalidValue; 0 when taken.
+inline ViStatus refuseUnless(ViSession vi, bool taken) {
+  if (taken) return 0;
+  recordStatus(vi, kErrorInvalidValue);
+  return kErrorInvalidValue;
+}
+
 }  // namespace tarvixcommon

@@ -4,6 +4,8 @@
 // configuration when an import or restore fails.
 #include <Tarvix7391.h>
 
+#include <cmath>
+
 #include "configio/AuxExports.h"
 #include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
@@ -63,6 +65,13 @@ ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, 
   } levels[] = {{TARVIX_ATTR_MEAS_LOW_REF, low, 2, 3184},
                 {TARVIX_ATTR_MEAS_MID_REF, mid, 3, 3183},
                 {TARVIX_ATTR_MEAS_HIGH_REF, high, 4, 3182}};
+  // A level that is not finite is refused before any changes.
+  for (const auto& level : levels) {
+    if (std::isfinite(level.value)) continue;
+    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorInvalidValue,
+                                                    Ivi_ParamPositionError(level.position), level.message);
+    return kErrorInvalidValue;
+  }
   const qvmxlScopeElaborations::ErrorMark since(vi);
   for (const auto& level : levels) {
     const ViStatus status = Ivi_SetAttributeViReal64(vi, nullptr, level.id, 0, level.value);
