@@ -635,7 +635,7 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_ATTR_HORZ_MIN_NUM_PTS 1250009 /* ViInt64: samples per record, at least */
 #define TARVIX_ATTR_HORZ_NUM_RECORDS 1150001 /* ViInt64: records per acquisition */
 #define TARVIX_ATTR_HORZ_TIME_PER_RECORD 1250007 /* ViReal64: seconds */
-#define TARVIX_ATTR_HORZ_RECORD_REF_POSITION 1250011 /* ViReal64: percent of the record before the trigger */
+#define TARVIX_ATTR_HORZ_RECORD_REF_POSITION 1250011 /* ViReal64: percent of the record before the trigger, 0 to 100 */
 #define TARVIX_ATTR_MIN_SAMPLE_RATE 1150009 /* ViReal64: samples per second, at least */
 #define TARVIX_ATTR_HORZ_RECORD_LENGTH 1250008 /* ViInt64, read-only: samples per record */
 #define TARVIX_ATTR_HORZ_SAMPLE_RATE 1250010 /* ViReal64, read-only: samples per second */
@@ -764,11 +764,11 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_ATTR_MEAS_HYSTERESIS_PERCENT 1150019 /* ViReal64, per channel: percent of the vertical range */
 #define TARVIX_ATTR_MEAS_OTHER_CHANNEL 1150018 /* ViString, per channel: second channel */
 
-#define TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE 1150020 /* ViInt32, per channel: bins */
-#define TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE 1150021 /* ViInt32, per channel: bins */
+#define TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE 1150020 /* ViInt32, per channel: bins, 0 or more */
+#define TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE 1150021 /* ViInt32, per channel: bins, 0 or more */
 #define TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_LOW_VOLTS 1150022 /* ViReal64, per channel: volts */
 #define TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_HIGH_VOLTS 1150023 /* ViReal64, per channel: volts */
-#define TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE 1150024 /* ViInt32, per channel: bins */
+#define TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE 1150024 /* ViInt32, per channel: bins, 0 or more */
 #define TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_VOLTS 1150025 /* ViReal64, per channel: volts */
 #define TARVIX_ATTR_MEAS_TIME_HISTOGRAM_HIGH_VOLTS 1150026 /* ViReal64, per channel: volts */
 #define TARVIX_ATTR_MEAS_TIME_HISTOGRAM_LOW_TIME 1150027 /* ViReal64, per channel: seconds */
