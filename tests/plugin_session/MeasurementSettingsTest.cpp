@@ -315,7 +315,9 @@ TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisitio
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(TarvixSub_ClearWaveformProcessing(vi_, "0"), 0);
-    if (c.step != 0) ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", c.step), 0);
+    if (c.step != 0) {
+      ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", c.step), 0);
+    }
     for (const char* channel : {"0", "1"}) {
       ASSERT_EQ(TarvixSub_SetAttributeViBoolean(vi_, channel, kChannelEnabled, 1), 0);
       ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, channel, kVerticalRange, 2.0), 0);
@@ -370,7 +372,7 @@ TEST_F(MeasurementSettingsTest, ASizeQueryLeavesEveryMeasurementAsItWas) {
   };
   // The other channel measured, which makes its record current, then a new acquisition.
   auto twoChannelStep = [&](ViConstString chained, ViConstString other, ViInt32 step) {
-    return [=] {
+    return [=, this] {
       measureMaximum(other);
       chain(chained, step);
       ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);

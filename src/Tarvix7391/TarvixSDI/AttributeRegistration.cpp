@@ -2,7 +2,6 @@
 // map and registered with the engine in row order.
 #include <Tarvix7391.h>
 
-#include <cmath>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -270,7 +269,7 @@ IviRangeTable pollIntervalRange = {qvivi::kRangeRanged, 1, 1, nullptr, pollInter
 // beyond its clock) is left to its own verification.
 bool holdsARecord(ViAttr id, ViReal64 value) {
   if (id == TARVIX_ATTR_HORZ_RECORD_REF_POSITION) return isReferencePosition(value);
-  return value > 0.0 && std::isfinite(value);
+  return isPositiveFinite(value);
 }
 ViStatus checkRecordTiming(ViSession vi, ViConstString, ViAttr id, ViReal64 value) {
   return refuseUnless(vi, holdsARecord(id, value));

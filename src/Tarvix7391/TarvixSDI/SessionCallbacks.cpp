@@ -1,8 +1,6 @@
 // Engine callbacks of the session's own attributes, beside the generic ones of the handler.
 #include <Tarvix7391.h>
 
-#include <cmath>
-
 #include "TarvixSDI/tSDIBaseImpl.h"
 #include "TarvixSDI/utilities/ErrorConverter.h"
 #include "errors/Exception.h"
@@ -27,7 +25,7 @@ constexpr ViStatus kErrorAttrNotReadable = static_cast<ViStatus>(0xBFFA0012);
 // not finite, from which the device resolves no record, is refused before that.
 ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value,
                         ViAttr other) {
-  if (const ViStatus refused = tarvixcommon::refuseUnless(vi, value > 0.0 && std::isfinite(value));
+  if (const ViStatus refused = tarvixcommon::refuseUnless(vi, tarvixcommon::isPositiveFinite(value));
       refused < 0)
     return refused;
   tarvixcommon::StatusChain chain;

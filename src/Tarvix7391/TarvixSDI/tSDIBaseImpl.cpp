@@ -2,7 +2,6 @@
 
 #include <Tarvix7391.h>
 
-#include <atomic>
 #include <new>
 #include <string>
 #include <string_view>
@@ -37,9 +36,7 @@ constexpr const char* kComponent = "Tarvix7391";
 constexpr const char* kBadOptionConstant = "(((-2147483647L-1) + 0x3FFA0000L) + 0x4C)";
 
 constexpr size_t kMaxTagValue = 255;
-constexpr ViStatus kErrorAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
 constexpr int32_t kMessageAlreadyInitialized = 3228;
-constexpr int32_t kMessageSessionBusy = 3230;
 constexpr int32_t kMessageEarlierInitializationFailed = 3231;
 
 // A call's IVI status kept by the precedence rule with where it came from.
@@ -49,26 +46,8 @@ void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int3
 
 ViStatus conclude(ViSession vi, qverr::Status& status) { return status.code == 0 ? 0 : convertErrorStatus(vi, status); }
 
-// One initialization of a session at a time: a second one while the first runs is refused at
-// once, as one after it is.
-class InitializationTurn {
- public:
-  explicit InitializationTurn(std::atomic<bool>& running)
-      : running_(running), held_(!running.exchange(true, std::memory_order_acquire)) {}
-  InitializationTurn(const InitializationTurn&) = delete;
-  InitializationTurn& operator=(const InitializationTurn&) = delete;
-  ~InitializationTurn() {
-    if (held_) running_.store(false, std::memory_order_release);
-  }
-  bool held() const { return held_; }
-
- private:
-  std::atomic<bool>& running_;
-  bool held_;
-};
-
-// Says which: another initialization runs, an earlier one failed and left the session half made, or
-// the session is initialized.
+// Says which: an earlier initialization failed and left the session half made, or the session is
+// initialized.
 ViStatus refuseSecondInit(ViSession vi, int32_t message) {
   qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0, message);
   return kErrorAlreadyInitialized;
@@ -187,15 +166,13 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
 
 bool tSDIBaseImpl::initialized() { return client_->handle() != 0 || attributes_.size() != 0; }
 
-ViStatus tSDIBaseImpl::refusal(ViSession vi, bool turnHeld) {
-  if (!turnHeld) return refuseSecondInit(vi, kMessageSessionBusy);
+ViStatus tSDIBaseImpl::refusal(ViSession vi) {
   if (!initialized()) return 0;
   return refuseSecondInit(vi, completed_ ? kMessageAlreadyInitialized : kMessageEarlierInitializationFailed);
 }
 
 ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi) {
-  const InitializationTurn turn(initializing_);
-  if (const ViStatus refused = refusal(vi, turn.held()); refused < 0) return refused;
+  if (const ViStatus refused = refusal(vi); refused < 0) return refused;
   qvhtl::String path;
   const ViStatus pathResult = computeBitfilePath(vi, path);
   if (pathResult != 0) recordStatus(vi, pathResult);
@@ -221,8 +198,7 @@ ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
 
 ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
                                              ViConstString bitfilePath) {
-  const InitializationTurn turn(initializing_);
-  if (const ViStatus refused = refusal(vi, turn.held()); refused < 0) return refused;
+  if (const ViStatus refused = refusal(vi); refused < 0) return refused;
   return initializeWithBitfile(resourceName, reset, vi, bitfilePath);
 }
 

@@ -3,7 +3,6 @@
 // the channel tables and registers the driver's attributes.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -101,12 +100,12 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 
  private:
   // An initialization opened the device-support session or registered attributes: another one
-  // would collide with what it made. Asked only while holding the initialization's turn.
+  // would collide with what it made. The exports run one initialization of a session at a time,
+  // keeping every other call out (InitializationScope), so nothing changes this while it is asked.
   bool initialized();
-  // The refusal of an initialization that did not get the turn or finds the session made, recorded;
-  // else 0. Asked only with the turn held when `turnHeld`.
-  ViStatus refusal(ViSession vi, bool turnHeld);
-  // The initialization after the turn was taken and `initialized` answered false.
+  // The refusal of an initialization that finds the session made, recorded; else 0.
+  ViStatus refusal(ViSession vi);
+  // The initialization once `initialized` answered false.
   ViStatus initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
                                  ViConstString bitfilePath);
   // A configuration taken from the device-support session the client replaced written to the new
@@ -117,9 +116,6 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 
   std::unique_ptr<tSDI> client_;
-  // Taken by the initialization under way: both initializations run without the session lock, and
-  // a second one at once would replace the system object and the client's session under the first.
-  std::atomic<bool> initializing_{false};
   // Set by an initialization that made the whole session; one that failed after the device opened
   // leaves what it made, which only a close takes away.
   bool completed_ = false;

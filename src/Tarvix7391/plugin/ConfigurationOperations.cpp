@@ -77,7 +77,7 @@ bool finite(ViReal64 value) { return std::isfinite(value); }
 ViStatus refuseHorizontal(ViSession vi, ViReal64 rate, ViInt32 points, ViReal64 refPosition,
                           ViInt32 records) {
   return refuseArguments(vi, {{points > 0, 3083, 3},
-                              {rate > 0.0 && finite(rate), kRecordedPlain, 2},
+                              {isPositiveFinite(rate), kRecordedPlain, 2},
                               {isReferencePosition(refPosition), 3084, 4},
                               {records > 0, 3085, 5}});
 }

@@ -21,7 +21,6 @@ namespace {
 // waits for the lock the closing thread holds (a close from inside CalClose).
 constexpr uint64_t kCloseWaitMs = 10000;
 constexpr size_t kKeptSessions = 64;
-constexpr ViStatus kErrorInitializationRefused = static_cast<ViStatus>(0xBFFA402E);
 constexpr int32_t kMessageSessionBusy = 3230;
 
 struct Caller {
@@ -175,12 +174,12 @@ class SessionRegistry {
   }
 
   // Keeps other threads' new calls out from now on: kErrorOutOfMemory when the initialisation
-  // cannot be counted, kErrorInitializationRefused while another one runs.
+  // cannot be counted, kErrorAlreadyInitialized while another one runs.
   ViStatus beginInitialization(ViSession vi) noexcept {
     std::lock_guard<std::mutex> hold(mutex_);
     try {
       SessionCalls& calls = sessions_[vi];
-      if (calls.initializing) return kErrorInitializationRefused;
+      if (calls.initializing) return kErrorAlreadyInitialized;
       calls.initializing = true;
       calls.initializer = std::this_thread::get_id();
       return 0;
@@ -271,8 +270,8 @@ InitializationScope::InitializationScope(ViSession vi) noexcept : vi_(vi) {
   status_ = registry.beginInitialization(vi);
   began_ = status_ == 0;
   // A call of another thread that came inside before may be reading what the initialisation fills.
-  if (began_ && !registry.waitForOtherCalls(vi)) status_ = kErrorInitializationRefused;
-  if (status_ == kErrorInitializationRefused) {
+  if (began_ && !registry.waitForOtherCalls(vi)) status_ = kErrorAlreadyInitialized;
+  if (status_ == kErrorAlreadyInitialized) {
     qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status_, 0, kMessageSessionBusy);
   } else if (status_ != 0) {
     recordStatus(vi, status_);

@@ -150,9 +150,7 @@ ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 v
 ViStatus refuseUnusableMeasurementSetting(ViSession vi, ViAttr id, ViInt32 value) {
   // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
   // cannot use; fewer than none is no size at all.
-  if (!isHistogramSize(id) || value >= 0) return 0;
-  recordStatus(vi, kErrorInvalidValue);
-  return kErrorInvalidValue;
+  return refuseUnless(vi, !isHistogramSize(id) || value >= 0);
 }
 
 ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {

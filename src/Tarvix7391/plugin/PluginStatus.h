@@ -16,6 +16,8 @@ inline constexpr ViStatus kErrorInvalidSession = static_cast<ViStatus>(0xBFFA119
 // An output argument the operation must write is missing.
 inline constexpr ViStatus kErrorNullParameter = static_cast<ViStatus>(0xBFFA0058);
 inline constexpr ViStatus kErrorInternal = static_cast<ViStatus>(0xBFFA4001);
+// An initialization of a session that is initialized, or while another call runs on it.
+inline constexpr ViStatus kErrorAlreadyInitialized = static_cast<ViStatus>(0xBFFA402E);
 inline constexpr ViStatus kErrorNoConfigurationLists = static_cast<ViStatus>(0xBFFA40B0);
 inline constexpr ViStatus kErrorOutOfMemory = static_cast<ViStatus>(0xBFFF003C);
 // The instrument cannot be queried for its errors.
@@ -27,13 +29,6 @@ inline constexpr ViInt32 kOptionDriver = 0x4;
 // Records a status on the session: not overwriting, no secondary status, no elaboration.
 inline void recordStatus(ViSession vi, ViStatus status) { Ivi_SetErrorInfo(vi, 0, status, 0, nullptr); }
 
-// A value no configuration document can hold (a NaN or an infinity) is refused before anything
-// changes: recorded and answered with kErrorInvalidValue; 0 for a finite value.
-inline ViStatus refuseNonFinite(ViSession vi, ViReal64 value) {
-  if (std::isfinite(value)) return 0;
-  recordStatus(vi, kErrorInvalidValue);
-  return kErrorInvalidValue;
-}
 
 // Steps merge by one rule: the first error ends the chain and is its result, otherwise the first
 // warning, otherwise 0.
@@ -78,12 +73,20 @@ inline bool isReferencePosition(ViReal64 percent) {
   return percent > -1e-12 && percent - 100.0 < 1e-12 * percent;
 }
 
-// A value that `taken` says no setting can hold is refused before anything changes, as
-// refuseNonFinite refuses: recorded and answered with kErrorInvalidValue; 0 when taken.
+// A value that `taken` says no setting can hold is refused before anything changes: recorded and
+// answered with kErrorInvalidValue; 0 when taken.
 inline ViStatus refuseUnless(ViSession vi, bool taken) {
   if (taken) return 0;
   recordStatus(vi, kErrorInvalidValue);
   return kErrorInvalidValue;
 }
+
+// A value no configuration document can hold (a NaN or an infinity), refused as refuseUnless does.
+inline ViStatus refuseNonFinite(ViSession vi, ViReal64 value) {
+  return refuseUnless(vi, std::isfinite(value));
+}
+
+// A rate or a duration the device resolves a record from: greater than 0 and finite.
+inline bool isPositiveFinite(ViReal64 value) { return value > 0.0 && std::isfinite(value); }
 
 }  // namespace tarvixcommon

@@ -8,6 +8,7 @@
 
 #include "configio/AuxExports.h"
 #include "plugin/ConfigurationSnapshot.h"
+#include "plugin/ConfigurationSteps.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "plugin/TarvixSub.h"
@@ -67,19 +68,13 @@ ViStatus TarvixSub_ConfigureRefLevels(ViSession vi, ViReal64 low, ViReal64 mid, 
                 {TARVIX_ATTR_MEAS_HIGH_REF, high, 4, 3182}};
   // A level that is not finite is refused before any changes.
   for (const auto& level : levels) {
-    if (std::isfinite(level.value)) continue;
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorInvalidValue,
-                                                    Ivi_ParamPositionError(level.position), level.message);
-    return kErrorInvalidValue;
+    if (!std::isfinite(level.value))
+      return recordWithElaboration(vi, kErrorInvalidValue, level.message, level.position);
   }
   const qvmxlScopeElaborations::ErrorMark since(vi);
   for (const auto& level : levels) {
     const ViStatus status = Ivi_SetAttributeViReal64(vi, nullptr, level.id, 0, level.value);
-    if (status < 0) {
-      qvmxlScopeElaborations::setErrorWithElaboration(since, status, Ivi_ParamPositionError(level.position),
-                                                      level.message);
-      return status;
-    }
+    if (status < 0) return recordWithElaboration(since, status, level.message, level.position);
   }
   // Warnings of the lock and of the sets are dropped.
   return 0;
