@@ -15,10 +15,13 @@
  * threads begin and that need the session answer 0xBFFA1190; it begins once such calls that began
  * before it have returned (10 s at most, else it is refused with 0xBFFA402E). A second
  * initialization is refused with 0xBFFA402E, and its elaboration says why: another one is running,
- * the session is initialized, or an earlier one failed after the device opened, which leaves the
+ * the session is initialized, or an earlier one failed after the device opened. The last two are
+ * refused at once, without waiting for or keeping out any call. An initialization that fails after
+ * the device opened, also when the configuration import and export cannot be attached, leaves the
  * session half made (its device open, some attributes registered, no configuration import or
- * export): close such a session with TarvixSub_IviClose before you initialize it again, and a
- * failed initialization that made nothing can simply be repeated. TarvixSub_IviClose ends it: calls
+ * export), which only TarvixSub_IviClose takes away; the closed engine session then answers
+ * 0xBFFA1190, so initialize again on a new engine session (and MakeMeAScope). A failed
+ * initialization that made nothing can simply be repeated. TarvixSub_IviClose ends it: calls
  * that begin after it and need the session answer 0xBFFA1190. It waits 10 s at most for the calls
  * already running on other threads (an unlocked one still running then closes the session as it
  * returns), then takes the session's lock to close the device, and so waits as long as a call that
@@ -635,7 +638,8 @@ void SetYQRTTLSIndexHook(void);
 #define TARVIX_ATTR_HORZ_MIN_NUM_PTS 1250009 /* ViInt64: samples per record, at least */
 #define TARVIX_ATTR_HORZ_NUM_RECORDS 1150001 /* ViInt64: records per acquisition */
 #define TARVIX_ATTR_HORZ_TIME_PER_RECORD 1250007 /* ViReal64: seconds */
-#define TARVIX_ATTR_HORZ_RECORD_REF_POSITION 1250011 /* ViReal64: percent of the record before the trigger, 0 to 100 */
+/* Percent of the record before the trigger, 0 to 100. */
+#define TARVIX_ATTR_HORZ_RECORD_REF_POSITION 1250011 /* ViReal64 */
 #define TARVIX_ATTR_MIN_SAMPLE_RATE 1150009 /* ViReal64: samples per second, at least */
 #define TARVIX_ATTR_HORZ_RECORD_LENGTH 1250008 /* ViInt64, read-only: samples per record */
 #define TARVIX_ATTR_HORZ_SAMPLE_RATE 1250010 /* ViReal64, read-only: samples per second */

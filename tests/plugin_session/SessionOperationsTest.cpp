@@ -574,20 +574,31 @@ TEST_F(SessionOperationsTest, ASecondInitIsRefusedAndTheSessionGoesOn) {
 }
 
 // A failed initialisation that opened nothing can be tried again; one that failed after the device
-// opened leaves the session half made, and a second one says so instead of calling it initialised.
+// opened, also in its auxiliary step, leaves the session half made, and a second one says so
+// instead of calling it initialised.
 TEST_F(SessionOperationsTest, AnInitialisationAfterAFailedOneSaysWhatTheFirstLeft) {
   constexpr ViStatus kRefused = static_cast<ViStatus>(0xBFFA402E);
+  constexpr ViStatus kAttributeExists = static_cast<ViStatus>(0xBFFA0021);
+  constexpr ViAttr kAuxiliaryObject = 1100141;
   const struct {
     const char* name;
-    std::function<void(ScriptedSdi&)> fail;
+    std::function<void(ScriptedSdi&, ViSession)> fail;
+    ViStatus failure;
     bool halfMade;
   } cases[] = {
-      {"the device does not open", [](ScriptedSdi& sdi) { sdi.failOpen = true; }, false},
+      {"the device does not open", [](ScriptedSdi& sdi, ViSession) { sdi.failOpen = true; }, kDeviceError,
+       false},
       {"the last read fails",
-       [](ScriptedSdi& sdi) {
+       [](ScriptedSdi& sdi, ViSession) {
          sdi.failures = {{kInputImpedance, kDeviceError}};
        },
-       true},
+       kDeviceError, true},
+      // The auxiliary library finds its attribute taken.
+      {"the auxiliary step fails",
+       [](ScriptedSdi&, ViSession vi) {
+         ASSERT_EQ(Ivi_AddAttributeViAddr(vi, kAuxiliaryObject, "taken", nullptr, 0x18, nullptr, nullptr), 0);
+       },
+       kAttributeExists, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,16 +615,20 @@ TEST_F(SessionOperationsTest, AnInitialisationAfterAFailedOneSaysWhatTheFirstLef
     ASSERT_EQ(Ivi_SetAttributeViAddr(vi, nullptr, TARVIX_ATTR_CPP_CLASS_PTR, tarvixcommon::kOptionDriver,
                                      static_cast<tarvixcommon::cTarvixBase*>(new TestSession(holder))),
               0);
-    c.fail(sdi);
-    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), kDeviceError);
+    c.fail(sdi, vi);
+    EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), c.failure);
     driver.errorInfo();
     sdi.failOpen = false;
     sdi.failures.clear();
     if (c.halfMade) {
-      EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), kRefused);
-      const classdriver::ErrorInfo info = driver.errorInfo();
-      EXPECT_EQ(info.primary, kRefused);
-      EXPECT_NE(info.elaboration.find(text(3231)), std::string::npos) << info.elaboration;
+      for (const bool withExtensions : {false, true}) {
+        EXPECT_EQ(withExtensions ? TarvixSub_IviInitWithExtensions("PXI1Slot2", 0, 0, vi, "/x.yqbitx")
+                                 : TarvixSub_IviInit("PXI1Slot2", 0, 0, vi),
+                  kRefused);
+        const classdriver::ErrorInfo info = driver.errorInfo();
+        EXPECT_EQ(info.primary, kRefused);
+        EXPECT_NE(info.elaboration.find(text(3231)), std::string::npos) << info.elaboration;
+      }
     } else {
       EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), 0) << driver.errorInfo().elaboration;
       ViReal64 range = 0.0;

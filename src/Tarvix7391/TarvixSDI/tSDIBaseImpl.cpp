@@ -44,7 +44,9 @@ void keepStatus(qverr::Status& status, ViStatus code, const char* constant, int3
   if (code != 0) qverr_storeError(status, code, constant, kFile, line, kComponent);
 }
 
-ViStatus conclude(ViSession vi, qverr::Status& status) { return status.code == 0 ? 0 : convertErrorStatus(vi, status); }
+ViStatus conclude(ViSession vi, qverr::Status& status) {
+  return status.code == 0 ? 0 : convertErrorStatus(vi, status);
+}
 
 // Says which: an earlier initialization failed and left the session half made, or the session is
 // initialized.
@@ -81,7 +83,8 @@ void refuseModel(qverr::Status& status, std::string_view model) {
 }
 
 // The value of a DriverSetup tag; one of 256 characters or more counts as present and empty.
-bool readTag(qvslid::DriverSetupParser& parser, const char* tag, qvhtl::String& value, qverr::Status& status) {
+bool readTag(qvslid::DriverSetupParser& parser, const char* tag, qvhtl::String& value,
+             qverr::Status& status) {
   const bool found = parser.findTag(tag, value, status);
   if (value.size() > kMaxTagValue) value.clear();
   return found;
@@ -100,7 +103,8 @@ tSDIBaseImpl::~tSDIBaseImpl() {
 
 // ---- initialization ----
 
-void tSDIBaseImpl::getBitfileDirectory(bool extensionBitfile, qvhtl::String& directory, qverr::Status& status) {
+void tSDIBaseImpl::getBitfileDirectory(bool extensionBitfile, qvhtl::String& directory,
+                                       qverr::Status& status) {
   if (status.code < 0) return;
   const std::string_view key = extensionBitfile ? "SOFTWARE\\Quillon Vector\\Tarvix\\FPGA Extensions Bitfiles"
                                                 : "SOFTWARE\\Quillon Vector\\Tarvix\\Bitfiles";
@@ -136,8 +140,8 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
     hasBitfile = readTag(parser, "Bitfile", bitfileName, status);
   }
   if (hasExtension && hasBitfile && status.code >= 0) {
-    qverr_JsonCursor root =
-        qverr_storeError(status, ivierrors::ERR_BAD_OPTION_VALUE, kBadOptionConstant, kFile, 2569, kComponent);
+    qverr_JsonCursor root = qverr_storeError(status, ivierrors::ERR_BAD_OPTION_VALUE, kBadOptionConstant,
+                                             kFile, 2569, kComponent);
     if (root) {
       qverr_openOrderedData(status, qvmxl_kTranslatorName)
           .addStringUsage("kSidlInvalidTag", "Bitfile")
@@ -159,20 +163,30 @@ ViStatus tSDIBaseImpl::computeBitfilePath(ViSession vi, qvhtl::String& path) {
   getBitfileDirectory(hasBitfile, composed, status);
   composed.append(model.view(), status);
   composed.pushBack('/', status);
-  composed.append(hasBitfile ? bitfileName.view() : hasExtension ? extensionName.view() : "default.yqbitx", status);
+  composed.append(hasBitfile     ? bitfileName.view()
+                  : hasExtension ? extensionName.view()
+                                 : "default.yqbitx",
+                  status);
   if (status.code >= 0) path.assign(composed.view(), status);
   return conclude(vi, status);
 }
 
 bool tSDIBaseImpl::initialized() { return client_->handle() != 0 || attributes_.size() != 0; }
 
-ViStatus tSDIBaseImpl::refusal(ViSession vi) {
-  if (!initialized()) return 0;
-  return refuseSecondInit(vi, completed_ ? kMessageAlreadyInitialized : kMessageEarlierInitializationFailed);
+ViStatus tSDIBaseImpl::InitializationRefusal(ViSession vi) {
+  const Made made = made_.load();
+  if (made == Made::kNothing) return 0;
+  return refuseSecondInit(
+      vi, made == Made::kWhole ? kMessageAlreadyInitialized : kMessageEarlierInitializationFailed);
+}
+
+void tSDIBaseImpl::InitializationFailedAfterObject() {
+  Made whole = Made::kWhole;
+  made_.compare_exchange_strong(whole, Made::kHalf);
 }
 
 ViStatus tSDIBaseImpl::IviInit(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi) {
-  if (const ViStatus refused = refusal(vi); refused < 0) return refused;
+  if (const ViStatus refused = InitializationRefusal(vi); refused < 0) return refused;
   qvhtl::String path;
   const ViStatus pathResult = computeBitfilePath(vi, path);
   if (pathResult != 0) recordStatus(vi, pathResult);
@@ -196,14 +210,22 @@ ViStatus tSDIBaseImpl::buildChannelTable(ViSession vi, ViInt32 count) {
   return conclude(vi, status.status);
 }
 
-ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset, ViSession vi,
-                                             ViConstString bitfilePath) {
-  if (const ViStatus refused = refusal(vi); refused < 0) return refused;
+ViStatus tSDIBaseImpl::IviInitWithExtensions(ViConstString resourceName, ViBoolean, ViBoolean reset,
+                                             ViSession vi, ViConstString bitfilePath) {
+  if (const ViStatus refused = InitializationRefusal(vi); refused < 0) return refused;
   return initializeWithBitfile(resourceName, reset, vi, bitfilePath);
 }
 
 ViStatus tSDIBaseImpl::initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
                                              ViConstString bitfilePath) {
+  bool completed = false;
+  const ViStatus result = initializeSteps(resourceName, reset, vi, bitfilePath, completed);
+  made_ = completed ? Made::kWhole : initialized() ? Made::kHalf : Made::kNothing;
+  return result;
+}
+
+ViStatus tSDIBaseImpl::initializeSteps(ViConstString resourceName, ViBoolean reset, ViSession vi,
+                                       ViConstString bitfilePath, bool& completed) {
   StatusChain chain;
   // Codes of calls that record nothing themselves are recorded here.
   auto recorded = [&](ViStatus code) {
@@ -244,7 +266,7 @@ ViStatus tSDIBaseImpl::initializeWithBitfile(ViConstString resourceName, ViBoole
   const ViStatus impedance =
       Ivi_GetAttributeViReal64(vi, "0", TARVIX_ATTR_INPUT_IMPEDANCE, 0, &inputImpedance_);
   if (impedance < 0 || (impedance > 0 && chain.result() == 0)) recordStatus(vi, impedance);
-  if (chain.add(impedance)) completed_ = true;
+  completed = chain.add(impedance);
   return chain.result();
 }
 
@@ -283,7 +305,8 @@ ViStatus tSDIBaseImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChannel, 
   if (session != nullptr && !chain.add(session->ResetAttribute(vi, "", TARVIX_ATTR_MAX_INPUT_FREQUENCY))) {
     return chain.result();
   }
-  chain.add(cTarvixBasicImpl::AutoSetupVertical(vi, triggerChannel, triggerLevel, peakToPeak, probeAttenuations));
+  chain.add(
+      cTarvixBasicImpl::AutoSetupVertical(vi, triggerChannel, triggerLevel, peakToPeak, probeAttenuations));
   return chain.result();
 }
 

@@ -3,6 +3,7 @@
 // the channel tables and registers the driver's attributes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -74,6 +75,8 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   // Initialization with the bitfile the caller names.
   virtual ViStatus IviInitWithExtensions(ViConstString resourceName, ViBoolean idQuery, ViBoolean reset,
                                          ViSession vi, ViConstString bitfilePath);
+  ViStatus InitializationRefusal(ViSession vi) override;
+  void InitializationFailedAfterObject() override;
 
   // The bitfile from the DriverSetup tags, the registry's bitfile folder and the model name.
   ViStatus computeBitfilePath(ViSession vi, qvhtl::String& path);
@@ -99,15 +102,17 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   std::unique_ptr<ScopeSysapiInterface> sysapi_;
 
  private:
+  enum class Made { kNothing, kWhole, kHalf };
+
   // An initialization opened the device-support session or registered attributes: another one
-  // would collide with what it made. The exports run one initialization of a session at a time,
-  // keeping every other call out (InitializationScope), so nothing changes this while it is asked.
+  // would collide with what it made. Asked only inside an initialization, which keeps every other
+  // call out (InitializationScope).
   bool initialized();
-  // The refusal of an initialization that finds the session made, recorded; else 0.
-  ViStatus refusal(ViSession vi);
-  // The initialization once `initialized` answered false.
+  // The initialization once InitializationRefusal answered 0; what it made is kept in made_.
   ViStatus initializeWithBitfile(ViConstString resourceName, ViBoolean reset, ViSession vi,
                                  ViConstString bitfilePath);
+  ViStatus initializeSteps(ViConstString resourceName, ViBoolean reset, ViSession vi,
+                           ViConstString bitfilePath, bool& completed);
   // A configuration taken from the device-support session the client replaced written to the new
   // one, the probe compensation signal started again when it ran in the old one, and committed.
   ViStatus restoreConfiguration(ViSession vi, tarvixcommon::tConfigurationSnapshot& configuration,
@@ -116,9 +121,9 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
   ViStatus afterNewDeviceSession(ViSession vi, ViStatus replaced);
 
   std::unique_ptr<tSDI> client_;
-  // Set by an initialization that made the whole session; one that failed after the device opened
-  // leaves what it made, which only a close takes away.
-  bool completed_ = false;
+  // What the initializations made: the whole session, or, when one failed after the device opened,
+  // half of it, which only a close takes away. Read by calls that run beside other threads' calls.
+  std::atomic<Made> made_{Made::kNothing};
   double inputImpedance_ = 1.0e6;
   qvhtl::String resourceName_;
   qvhtl::String routingDeviceName_;

@@ -70,14 +70,18 @@ class SessionRegistry {
     return registry;
   }
 
-  // kErrorOutOfMemory when the call cannot be counted; kErrorInvalidSession when it is refused.
-  ViStatus enter(ViSession vi) noexcept {
+  // kErrorOutOfMemory when the call cannot be counted; kErrorInvalidSession when it is refused, or
+  // kErrorAlreadyInitialized for a call before an initialisation while another thread initialises.
+  ViStatus enter(ViSession vi, SessionCall::Purpose purpose) noexcept {
     std::lock_guard<std::mutex> hold(mutex_);
     try {
       SessionCalls& calls = sessions_[vi];
       Caller* me = calls.caller();
       if (me == nullptr) {
-        if (calls.refuses(std::this_thread::get_id())) return kErrorInvalidSession;
+        if (calls.refuses(std::this_thread::get_id())) {
+          const bool busy = purpose == SessionCall::kBeforeInitialization && !calls.refusesNewCallers();
+          return busy ? kErrorAlreadyInitialized : kErrorInvalidSession;
+        }
         calls.callers.push_back({std::this_thread::get_id(), 0});
         me = &calls.callers.back();
       }
@@ -272,17 +276,24 @@ InitializationScope::InitializationScope(ViSession vi) noexcept : vi_(vi) {
   // A call of another thread that came inside before may be reading what the initialisation fills.
   if (began_ && !registry.waitForOtherCalls(vi)) status_ = kErrorAlreadyInitialized;
   if (status_ == kErrorAlreadyInitialized) {
-    qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, status_, 0, kMessageSessionBusy);
+    refuseBusyInitialization(vi);
   } else if (status_ != 0) {
     recordStatus(vi, status_);
   }
+}
+
+ViStatus refuseBusyInitialization(ViSession vi) noexcept {
+  qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorAlreadyInitialized, 0,
+                                                  kMessageSessionBusy);
+  return kErrorAlreadyInitialized;
 }
 
 InitializationScope::~InitializationScope() {
   if (began_) SessionRegistry::instance().endInitialization(vi_);
 }
 
-SessionCall::SessionCall(ViSession vi) noexcept : vi_(vi), entered_(SessionRegistry::instance().enter(vi)) {}
+SessionCall::SessionCall(ViSession vi, Purpose purpose) noexcept
+    : vi_(vi), entered_(SessionRegistry::instance().enter(vi, purpose)) {}
 
 SessionCall::~SessionCall() {
   if (entered_ != 0) return;

@@ -15,13 +15,18 @@ namespace tarvixcommon {
 // callback of the call) goes on.
 class SessionCall {
  public:
-  explicit SessionCall(ViSession vi) noexcept;
+  // A call that asks whether an initialisation may begin: while another thread's initialisation
+  // runs it is refused as busy (kErrorAlreadyInitialized), not as an absent session.
+  enum Purpose { kOperation, kBeforeInitialization };
+  explicit SessionCall(ViSession vi, Purpose purpose = kOperation) noexcept;
   SessionCall(const SessionCall&) = delete;
   SessionCall& operator=(const SessionCall&) = delete;
   // The last call to leave a session whose close did not wait for it closes and deletes the object.
   ~SessionCall();
 
   ViSession session() const { return vi_; }
+  // 0 when the call came inside; otherwise why not.
+  ViStatus entered() const { return entered_; }
   // Reads an anchor of the session; a refused call finds it empty.
   ViStatus readAnchor(ViAttr id, ViAddr& value) const;
 
@@ -69,6 +74,9 @@ ViStatus closeSession(ViSession vi) noexcept;
 // The status of the exception being handled, recorded on the session.
 ViStatus reportException(ViSession vi) noexcept;
 
+// An initialisation refused while another one or a call it waited for runs, recorded.
+ViStatus refuseBusyInitialization(ViSession vi) noexcept;
+
 // Calls `operation` on the session object without taking the lock; merges into `chain`.
 template <class Operation>
 ViStatus callSessionObject(ViSession vi, StatusChain& chain, Operation&& operation) noexcept {
@@ -105,10 +113,20 @@ ViStatus runLocked(ViSession vi, Steps&& steps) noexcept {
   return chain.result();
 }
 
-// The initialisation frame: unlocked, inside an InitializationScope.
+// The initialisation frame: unlocked. A session that earlier initialisations made, and one that
+// another initialisation is making, is refused at once and keeps nobody out; otherwise `operation`
+// runs inside an InitializationScope.
 template <class Operation>
 ViStatus callInitializing(ViSession vi, Operation&& operation) noexcept {
   StatusChain chain;
+  try {
+    const SessionCall call(vi, SessionCall::kBeforeInitialization);
+    if (call.entered() == kErrorAlreadyInitialized) return refuseBusyInitialization(vi);
+    cTarvixBase* object = findSessionObject(call, chain);
+    if (object == nullptr || !chain.add(object->InitializationRefusal(vi))) return chain.result();
+  } catch (...) {
+    return reportException(vi);
+  }
   const InitializationScope initialization(vi);
   if (!chain.add(initialization.status())) return chain.result();
   return callSessionObject(vi, chain, operation);

@@ -21,8 +21,11 @@ ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBool
   return callInitializing(vi, [&](cTarvixBase& session) {
     StatusChain steps;
     // A failing initialisation is not undone.
-    if (steps.add(session.IviInit(resourceName, idQuery, reset, vi)))
-      steps.add(Tarvix7391_aux_Initialize(vi));
+    if (!steps.add(session.IviInit(resourceName, idQuery, reset, vi))) return steps.result();
+    const ViStatus auxiliary = Tarvix7391_aux_Initialize(vi);
+    // Without its configuration import and export the session is not what the call makes.
+    if (auxiliary < 0) session.InitializationFailedAfterObject();
+    steps.add(auxiliary);
     return steps.result();
   });
 }

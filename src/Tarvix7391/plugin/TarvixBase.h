@@ -231,6 +231,12 @@ class cTarvixBase {
 #define TARVIX_DECLARE_PURE(kind, name, params) virtual ViStatus name params = 0;
   TARVIX_SESSION_OPERATIONS(TARVIX_DECLARE_PURE)
 #undef TARVIX_DECLARE_PURE
+
+  // Asked before an initialisation keeps other threads' calls out, so beside their calls: the
+  // refusal, recorded, of a session that earlier initialisations made, whole or half; else 0.
+  virtual ViStatus InitializationRefusal(ViSession) { return 0; }
+  // The initialisation failed in its own step after the object's: the session is left half made.
+  virtual void InitializationFailedAfterObject() {}
 };
 
 }  // namespace tarvixcommon
