@@ -28,6 +28,9 @@ class Session {
     Ivi_BuildChannelTable(vi_, "0,1", 0, nullptr);
     Ivi_AddAttributeViInt32(vi_, 1199999, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr);
     Ivi_AddAttributeViInt32(vi_, 1100105, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr);
+    // The plug-in's attribute handler, installed once it has registered the session's attributes.
+    Ivi_AddAttributeViAddr(vi_, 1100139, "HANDLER", nullptr, 0x18, nullptr, nullptr);
+    Ivi_SetAttributeViAddr(vi_, nullptr, 1100139, 4, this);
     for (int64_t i = 0; i < count; ++i) {
       const ViAttr id = kFirst + static_cast<ViAttr>(i / 2);
       if (i % 2 == 0)

@@ -14,8 +14,11 @@ namespace {
 
 ViSession session() {
   static const ViSession vi = [] {
-    // The stand-in engine by its path: this program links no shared library to find it beside.
+    // The stand-in engine by its path: this program links no shared library to find it beside. The
+    // library reads through a resident plug-in: one that answers the engine's values.
     qvdynlib_setLoadOverride("qvivi.dll", QV_ENGINE_LIBRARY);
+    qvdynlib_setLoadOverride("Tarvix7391.dll", QV_ENGINE_PLUGIN);
+    if (::dlopen(QV_ENGINE_PLUGIN, RTLD_NOW | RTLD_LOCAL) == nullptr) std::abort();
     ViSession opened = 0;
     if (Ivi_SpecificDriverNew("Tarvix7391", "Simulate=1", &opened) != 0) std::abort();
     // The stand-in logs every engine call for tests; over a long run that log would only grow.
@@ -28,6 +31,10 @@ ViSession session() {
     if (Ivi_BuildChannelTable(opened, "0,1", 0, nullptr) != 0) std::abort();
     ViStatus added = Ivi_AddAttributeViInt32(opened, 1199999, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr);
     added |= Ivi_AddAttributeViInt32(opened, 1100105, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr);
+    // The plug-in's attribute handler, installed once it has registered the session's attributes.
+    added |= Ivi_AddAttributeViAddr(opened, 1100139, "HANDLER", nullptr, 0x18, nullptr, nullptr);
+    static char handler = 0;
+    added |= Ivi_SetAttributeViAddr(opened, nullptr, 1100139, 4, &handler);
     added |= Ivi_AddAttributeViInt32(opened, 1150001, "I32", 0, 0, nullptr, nullptr, nullptr);
     added |= Ivi_AddAttributeViInt64(opened, 1150002, "I64", 0, 0, nullptr, nullptr, nullptr);
     added |= Ivi_AddAttributeViReal64(opened, 1150003, "R64", 0, 0, nullptr, nullptr, nullptr, 0);

@@ -8,6 +8,11 @@
  * session). The plug-in calls Tarvix7391_aux_Initialize once when it initialises a session and
  * Tarvix7391_aux_Close before it closes it; without the object the other six fail with 0xBFFA1190,
  * also while Tarvix7391_aux_Initialize on another thread is still making it.
+ * Called by the user, Tarvix7391_aux_Initialize attaches the object only to a session whose
+ * attributes the plug-in has registered, such as one that TarvixSub_IviInitWithExtensions (which
+ * attaches none) initialized: before that, and while the plug-in initializes the session on another
+ * thread, it answers 0xBFFA1190 and attaches nothing; where the plug-in's own object is attached it
+ * answers 0xBFFA0021 and that object stays.
  * Those six take the session's lock, which is recursive: they may be called while it is held.
  * Tarvix7391_aux_Close takes no lock and may come from any thread: the six that begin after it
  * fail with 0xBFFA1190, one already running goes on with the object, which is deleted as the last

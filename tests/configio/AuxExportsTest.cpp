@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <set>
@@ -452,7 +453,10 @@ TEST_F(AuxExportsTest, LanguageOutsideTheSixIsStoredAsEnglish) {
 // The language is read first; a read of it that fails stands for English, as everywhere else.
 TEST_F(AuxExportsTest, LanguageThatCannotBeReadIsEnglish) {
   ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kLanguage, 0, 3), 0);
-  qvivi_test::setNextResult(Call::Ivi_GetAttributeViInt32, static_cast<int32_t>(0xBFFA000C));
+  // The product code, read through the plug-in, comes first.
+  qvivi_test::setAfterNextCall(Call::Ivi_GetAttributeViInt32, [] {
+    qvivi_test::setNextResult(Call::Ivi_GetAttributeViInt32, static_cast<int32_t>(0xBFFA000C));
+  });
   ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
   EXPECT_EQ(object().language(), 0);
   ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
@@ -486,6 +490,30 @@ TEST_F(AuxExportsTest, FailedReadAtInitializeLeavesNothingAttached) {
   markLog();
   Ivi_ClearErrorInfo(0);
   expectNothingAttached(missing, "product code");
+}
+
+// Until the plug-in has registered the session's attributes and installed its handler, the object's
+// snapshots would miss them: Initialize refuses as for a session without one, attaching nothing.
+TEST_F(AuxExportsTest, InitializeBeforeThePluginsAttributesAttachesNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> unmake;
+  } cases[] = {
+      {"no handler yet",
+       [&] { ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttributeHandler, 4, nullptr), 0); }},
+      {"no handler attribute", [&] { ASSERT_EQ(Ivi_DeleteAttribute(vi_, kAttributeHandler), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.unmake();
+    markLog();
+    Ivi_ClearErrorInfo(0);
+    EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), kNoSessionObject);
+    EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);
+    EXPECT_EQ(errorInfoSessions(), std::vector<uint32_t>{0});
+    EXPECT_EQ(primaryError(0), kNoSessionObject);
+    EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), kNoSessionObject);
+  }
 }
 
 TEST_F(AuxExportsTest, ExportsAreTheEightAndTheRunTimeHooks) {

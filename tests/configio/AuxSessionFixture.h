@@ -1,6 +1,6 @@
 // A stand-in engine session as the plug-in leaves it for the auxiliary library: channels "0" and "1",
-// the framework's language and the plug-in's product code, session-wide attributes of the six types
-// that have a document value and three on both channels; desired values read through a resident
+// the framework's language, the plug-in's product code and attribute handler, session-wide attributes of the
+// six types that have a document value and three on both channels; desired values read through a resident
 // plug-in that answers the engine's values.
 #pragma once
 
@@ -16,6 +16,7 @@ namespace auxtest {
 
 inline constexpr ViAttr kLanguage = 1199999;
 inline constexpr ViAttr kProductCode = 1100105;
+inline constexpr ViAttr kAttributeHandler = 1100139;
 inline constexpr ViAttr kInt32 = 1150001, kInt64 = 1150002, kReal64 = 1150003, kString = 1150004,
                         kSession = 1150005, kBoolean = 1150006, kChannelInt32 = 1150011,
                         kChannelReal64 = 1150012, kChannelString = 1150013;
@@ -35,6 +36,9 @@ class AuxSessionFixture : public zqivitest::EngineFixture {
     ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kLanguage, "LANGUAGE", 0, 0x18, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kProductCode, "PRODUCT", 7391, 0x18, nullptr, nullptr, nullptr),
               0);
+    // Installed once the plug-in has registered the session's attributes.
+    ASSERT_EQ(Ivi_AddAttributeViAddr(vi_, kAttributeHandler, "HANDLER", nullptr, 0x18, nullptr, nullptr), 0);
+    ASSERT_EQ(Ivi_SetAttributeViAddr(vi_, nullptr, kAttributeHandler, 4, this), 0);
     ASSERT_EQ(Ivi_AddAttributeViInt32(vi_, kInt32, "I32", 0, 0, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(Ivi_AddAttributeViInt64(vi_, kInt64, "I64", 0, 0, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(Ivi_AddAttributeViReal64(vi_, kReal64, "R64", 0, 0, nullptr, nullptr, nullptr, 0), 0);

@@ -71,8 +71,8 @@ TEST(PublicHeaders, TheAttributeIdentifiersNameThePluginsAttributes) {
   classdriver::ClassDriver driver;
   ASSERT_EQ(driver.open("Simulate=1", 0), 0);  // registers the language attribute
   const ViSession vi = driver.session();
-  ASSERT_EQ(MakeMeAScope(vi, nullptr, 0x7391, 0), 0);
-  ASSERT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), 0) << driver.errorInfo().elaboration;
+  ASSERT_EQ(driver.makeMeAScope(0x7391), 0);
+  ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
 
   const std::map<std::string, ViInt32> kTypes = {
       {"ViInt32", qvivi::kTypeViInt32},   {"ViInt64", qvivi::kTypeViInt64},

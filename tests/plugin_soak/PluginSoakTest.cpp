@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -509,6 +510,170 @@ TEST(PluginSoak, CallsRaceTheInitialisation) {
                 refusal.find("Another initialization") != std::string::npos)
         << refusal;
     EXPECT_EQ(driver.close(), 0);
+  }
+}
+
+// A session bound and initialised through the class driver, with the user's settings of a
+// vertical, horizontal and trigger configuration and a histogram size.
+void initialiseAndConfigure(classdriver::ClassDriver& driver) {
+  const ViSession vi = driver.session();
+  ASSERT_EQ(driver.call("TarvixSub_ConfigureVertical", vi, "0,1", ViReal64{2.0}, ViReal64{0.0}, ViInt32{1},
+                        ViReal64{1.0}, ViBoolean{1}),
+            0);
+  ASSERT_EQ(driver.call("TarvixSub_ConfigureHorizontalTiming", vi, ViReal64{1.0e8}, ViInt32{kRecordLength},
+                        ViReal64{50.0}, ViInt32{1}, ViBoolean{1}),
+            0);
+  ASSERT_EQ(driver.call("TarvixSub_ConfigureTriggerEdge", vi, "0", ViReal64{0.0}, ViInt32{1}, ViInt32{1},
+                        ViReal64{0.0}, ViReal64{0.0}),
+            0)
+      << driver.errorInfo().elaboration;
+  ASSERT_EQ(driver.call("TarvixSub_SetAttributeViInt32", vi, "0", ViAttr{1150021}, ViInt32{64}), 0);
+}
+
+// The attribute entries of the session's document; -1 when the export fails.
+int documentEntries(classdriver::ClassDriver& driver) {
+  std::vector<char> document(1 << 20);
+  if (driver.call("TarvixSub_ExportAttributeConfigurationBuffer", driver.session(),
+                  static_cast<ViInt32>(document.size()), document.data()) != 0)
+    return -1;
+  int entries = 0;
+  for (const char* at = document.data(); (at = std::strstr(at, "\"id\"")) != nullptr; ++at) ++entries;
+  return entries;
+}
+
+// What a user of the session's configuration import and export may count on: the document holds
+// the user's settings, and a restore brings back what a save kept.
+void expectWholeConfigurationIO(classdriver::ClassDriver& driver) {
+  const ViSession vi = driver.session();
+  EXPECT_GE(documentEntries(driver), 20);
+  ViReal64 saved = 0.0;
+  ASSERT_EQ(driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kVerticalRange, &saved), 0);
+  ASSERT_EQ(driver.call("TarvixSub_SaveAttributes", vi), 0);
+  ASSERT_EQ(driver.call("TarvixSub_SetAttributeViReal64", vi, "0", kVerticalRange, ViReal64{5.0}), 0);
+  ASSERT_EQ(driver.call("TarvixSub_RestoreAttributes", vi), 0) << driver.errorInfo().elaboration;
+  ViReal64 range = 0.0;
+  ASSERT_EQ(driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kVerticalRange, &range), 0);
+  EXPECT_EQ(range, saved);
+  EXPECT_NE(range, 5.0);
+}
+
+// A second initialisation of an initialised session is refused at once and keeps nobody out: an
+// initialisation retried every 2 ms beside healthy calls of another thread leaves them whole, and
+// one beside a locked call that another thread holds inside the plug-in does not wait for it.
+TEST(PluginSoak, ARefusedSecondInitialisationKeepsNobodyOut) {
+  constexpr ViStatus kRefused = static_cast<ViStatus>(0xBFFA402E);
+  constexpr ViInt32 kMaximum = 6;
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+  const ViSession vi = driver.session();
+  initialiseAndConfigure(driver);
+  ASSERT_EQ(driver.call("TarvixSub_InitiateAcquisition", vi), 0);
+
+  std::atomic<bool> retrying{true};
+  std::string refusals;
+  std::thread initialiser([&] {
+    for (int i = 0; i < 150; ++i) {
+      const ViStatus answer = driver.init("PXI1Slot2", 0);
+      if (answer != kRefused) refusals += "TarvixSub_IviInit answered " + std::to_string(answer) + "\n";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    retrying = false;
+  });
+  std::string failures;
+  int failed = 0;
+  int calls = 0;
+  while (retrying) {
+    ViReal64 range = 0.0;
+    ViReal64 maximum = 0.0;
+    const std::pair<const char*, ViStatus> answers[] = {
+        {"TarvixSub_GetAttributeViReal64",
+         driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kVerticalRange, &range)},
+        {"TarvixSub_SaveAttributes", driver.call("TarvixSub_SaveAttributes", vi)},
+        {"TarvixSub_FetchWaveformMeasurement",
+         driver.call("TarvixSub_FetchWaveformMeasurement", vi, "0", kMaximum, &maximum)},
+    };
+    for (const auto& [what, answer] : answers) {
+      if (answer != 0 && ++failed <= 5)
+        failures += std::string(what) + " answered " + std::to_string(answer) + "\n";
+    }
+    ++calls;
+  }
+  initialiser.join();
+  EXPECT_EQ(refusals, "");
+  EXPECT_EQ(failures, "") << failed << " refused of " << 3 * calls;
+  driver.errorInfo();
+
+  // A locked call of another thread held inside the plug-in, here in its engine read.
+  std::atomic<bool> held{false};
+  std::atomic<bool> release{false};
+  qvivi_test::setAfterNextCall(qvivi_test::Call::Ivi_GetAttributeViReal64, [&] {
+    held = true;
+    while (!release) std::this_thread::yield();
+  });
+  ViStatus longCall = 1;
+  std::thread holder([&] {
+    ViReal64 range = 0.0;
+    longCall = driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kVerticalRange, &range);
+  });
+  while (!held) std::this_thread::yield();
+  const ViStatus refused = driver.init("PXI1Slot2", 0);
+  const bool stillHeld = !release;
+  const classdriver::ErrorInfo info = driver.errorInfo();
+  release = true;
+  holder.join();
+  EXPECT_EQ(refused, kRefused);
+  EXPECT_TRUE(stillHeld);
+  EXPECT_NE(info.elaboration.find("already initialized"), std::string::npos) << info.elaboration;
+  EXPECT_EQ(longCall, 0);
+  EXPECT_EQ(driver.close(), 0);
+}
+
+// The user's own Tarvix7391_aux_Initialize, before the plug-in's initialisation or beside it on
+// another thread, is refused (0xBFFA1190) until the session is the plug-in's whole, and then finds
+// the plug-in's object in place (0xBFFA0021): the initialisation succeeds whole and the session's
+// documents hold its attributes, so no export, save or restore answers 0 without them.
+TEST(PluginSoak, TheUsersAuxiliaryInitialiseNeverAttachesToAHalfMadeSession) {
+  constexpr ViStatus kTaken = static_cast<ViStatus>(0xBFFA0021);
+  constexpr int kRounds = 8;
+  const struct {
+    const char* name;
+    bool onAnotherThread;
+  } cases[] = {{"before the plug-in's", false}, {"beside the plug-in's", true}};
+  for (const auto& c : cases) {
+    for (int round = 0; round < (c.onAnotherThread ? kRounds : 1); ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      classdriver::ClassDriver driver;
+      ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+      ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+      const ViSession vi = driver.session();
+      std::string answers;
+      std::atomic<bool> initialised{false};
+      auto userInitialise = [&](bool after) {
+        const ViStatus answer = driver.call("Tarvix7391_aux_Initialize", vi);
+        // One that began before the initialisation returned may end after it.
+        if (answer != kTaken && (after || answer != kInvalidSession))
+          answers += "Tarvix7391_aux_Initialize answered " + std::to_string(answer) + "\n";
+      };
+      std::thread user;
+      if (c.onAnotherThread) {
+        user = std::thread([&] {
+          while (!initialised) userInitialise(false);
+          userInitialise(true);
+        });
+      } else {
+        userInitialise(false);
+      }
+      const ViStatus init = driver.init("PXI1Slot2", 0);
+      initialised = true;
+      if (user.joinable()) user.join();
+      EXPECT_EQ(answers, "");
+      ASSERT_EQ(init, 0) << driver.errorInfo().elaboration;
+      initialiseAndConfigure(driver);
+      expectWholeConfigurationIO(driver);
+      EXPECT_EQ(driver.close(), 0);
+    }
   }
 }
 

@@ -12,7 +12,9 @@
 #include "errors/Exception.h"
 #include "impexp/ImportExportSession.h"
 #include "impexp/importexport/GetDesiredAttributeHelper.h"
+#include "ivibinding/DriverAttributes.h"
 #include "zqivi/IviWrapper.h"
+#include "zqivi/Raise.h"
 
 namespace {
 
@@ -28,12 +30,29 @@ int32_t unlocked(Work&& work) {
   return status.status.code;
 }
 
+// The plug-in installs its attribute handler once it has registered every attribute of the
+// session: before that a snapshot would miss them, so the object is made only after it.
+void requireRegisteredAttributes(zqivi::IviWrapper& wrapper) {
+  ViAddr handler = nullptr;
+  if (wrapper.attributeIsAvailable(nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR) == 1)
+    wrapper.getAttributeViAddr(nullptr, TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, 0, &handler, 0);
+  if (handler == nullptr)
+    zqivi::raise(static_cast<int32_t>(0xBFFA1190), "(-1074130544L)", "configio/AuxExports", 40);
+}
+
 }  // namespace
 
 int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
   return unlocked([&] {
     auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
+    requireRegisteredAttributes(*wrapper);
     auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
+    // Through the plug-in, which refuses a call of another thread while it initialises the session:
+    // one that has installed its handler may still be setting the attributes up. Read before any
+    // attribute whose read the plug-in serves; since the session has its attributes, no
+    // initialisation can begin after it.
+    ViInt32 modelNumber = 0;
+    reader->getDesiredValue(*wrapper, "", TARVIX_ATTR_PRODUCT_CODE, modelNumber);
     ViInt32 language = 0;
     // A framework that does not register the language gets English, as from every other reader; it
     // is asked first, since a refused read would stay the session's error.
@@ -45,8 +64,6 @@ int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
       }
     }
     std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
-    ViInt32 modelNumber = 0;
-    wrapper->getAttributeViInt32("", TARVIX_ATTR_PRODUCT_CODE, 0, &modelNumber, 0);
     // Owned through the session's hidden attribute from here on, until Close.
     new impexp_auxTemplate::ImportExportSession(wrapper.release(), std::move(reader), language, "",
                                                 std::move(options), modelNumber);
