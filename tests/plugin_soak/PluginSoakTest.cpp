@@ -633,7 +633,8 @@ TEST(PluginSoak, ARefusedSecondInitialisationKeepsNobodyOut) {
 // The user's own Tarvix7391_aux_Initialize, before the plug-in's initialisation or beside it on
 // another thread, is refused (0xBFFA1190) until the session is the plug-in's whole, and then finds
 // the plug-in's object in place (0xBFFA0021): the initialisation succeeds whole and the session's
-// documents hold its attributes, so no export, save or restore answers 0 without them.
+// documents hold its attributes, so no export, save or restore answers 0 without them. On a session
+// initialised without an object the user's attaches one.
 TEST(PluginSoak, TheUsersAuxiliaryInitialiseNeverAttachesToAHalfMadeSession) {
   constexpr ViStatus kTaken = static_cast<ViStatus>(0xBFFA0021);
   constexpr int kRounds = 8;
@@ -675,6 +676,18 @@ TEST(PluginSoak, TheUsersAuxiliaryInitialiseNeverAttachesToAHalfMadeSession) {
       EXPECT_EQ(driver.close(), 0);
     }
   }
+
+  // An initialisation that attaches no object leaves the user's to attach one.
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(kInitWithExtensions.call(driver), 0) << driver.errorInfo().elaboration;
+  EXPECT_EQ(driver.call("Tarvix7391_aux_SaveAttributes", driver.session()), kInvalidSession);
+  EXPECT_EQ(driver.call("Tarvix7391_aux_Initialize", driver.session()), 0);
+  EXPECT_EQ(driver.call("Tarvix7391_aux_Initialize", driver.session()), kTaken);
+  initialiseAndConfigure(driver);
+  expectWholeConfigurationIO(driver);
+  EXPECT_EQ(driver.close(), 0);
 }
 
 }  // namespace
