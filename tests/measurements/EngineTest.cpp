@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -413,6 +414,99 @@ TEST(MeasEngine, AStepRefusesTheSettingsItKeepsAsAMeasurementDoes) {
     ch.lib->engine.clearProcessing();
     ch.fill(record);
     EXPECT_EQ(ch.scalar(10, &v), 0u);
+  }
+}
+
+// A step may evaluate other measurements on its input (the histogram its extremes, the spectra and
+// the dB conversion the amplitude spectrum and its largest bin): every measurement after the chain,
+// and every later step, reads the record the step made, as a channel without a chain that is given
+// that record reads it, for a second record and after a settings change alone as for the first;
+// the statistics take one value per record, the processed record's.
+TEST(MeasEngine, MeasurementsAfterAStepAnswerForTheRecordItMade) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> steps;
+  } chains[] = {
+      {"the last acquisition's histogram", {4001}},
+      {"the phase spectrum", {4002}},
+      {"the amplitude spectrum", {4003}},
+      {"the spectrum in dB", {4019}},
+      {"a histogram of the histogram", {4001, 4001}},
+      {"a histogram of the spectrum", {4003, 4001}},
+      {"the spectrum of a histogram", {4001, 4003}},
+      {"the accumulating voltage histogram", {4004}},
+      {"the accumulating time histogram", {4005}},
+      {"the array average", {4016}},
+      {"a filter that drops its transient", {4017}},
+      {"the interpolation", {4011}},
+  };
+  const int32_t scalars[] = {6, 7, 5, 10, 4, 8, 9, 15, 1006, 1007, 1001, 1008, 1009, 1013};
+  auto record = [](double amplitude, double cycles) {
+    std::vector<double> x(1000);
+    for (size_t k = 0; k < x.size(); ++k) {
+      const double phase = 2.0 * M_PI * cycles * static_cast<double>(k) / 1000.0;
+      x[k] = 0.3 + amplitude * std::sin(phase) + 0.2 * std::sin(3.0 * phase);
+    }
+    return x;
+  };
+  struct Stats {
+    uint32_t status;
+    double value, mean, stdev, min, max;
+    uint32_t count;
+  };
+  auto stats = [](Channel& ch, int32_t id) {
+    Stats s{};
+    s.status = ch.lib->fetchScalarStats(id, &s.value, &s.mean, &s.stdev, &s.min, &s.max, &s.count);
+    return s;
+  };
+  auto expectSame = [](const Stats& chained, const Stats& direct, int32_t id) {
+    EXPECT_EQ(chained.status, direct.status) << id;
+    EXPECT_EQ(chained.value, direct.value) << id;
+    EXPECT_EQ(chained.mean, direct.mean) << id;
+    EXPECT_EQ(chained.stdev, direct.stdev) << id;
+    EXPECT_EQ(chained.min, direct.min) << id;
+    EXPECT_EQ(chained.max, direct.max) << id;
+    EXPECT_EQ(chained.count, direct.count) << id;
+  };
+  constexpr double kDt = 1e-7;
+  for (const auto& chain : chains) {
+    SCOPED_TRACE(chain.what);
+    Channel ch;
+    ch.lib->settings.filterCutoffFreq = 1e6;
+    for (int32_t step : chain.steps) ASSERT_EQ(ch.lib->addProcessing(step), 0u) << step;
+    // Given every record the chain made, one after the other.
+    Channel direct;
+    direct.lib->settings = ch.lib->settings;
+    for (const auto& x : {record(1.0, 7.0), record(0.6, 13.0)}) {
+      ch.fill(x, kDt, -5e-5);
+      std::vector<Stats> measured;
+      for (int32_t id : scalars) measured.push_back(stats(ch, id));
+      const auto processed = ch.array(4000, 1u << 16);
+      ASSERT_EQ(processed.status, 0u);
+      direct.fill(processed.values, processed.xIncrement, processed.initialX);
+      for (size_t i = 0; i < std::size(scalars); ++i) {
+        expectSame(measured[i], stats(direct, scalars[i]), scalars[i]);
+      }
+    }
+
+    // The chain runs again on the record it made; the statistics hold that record already.
+    ch.lib->settings.midRef = 40.0;
+    std::vector<Stats> measured;
+    for (int32_t id : scalars) measured.push_back(stats(ch, id));
+    const auto processed = ch.array(4000, 1u << 16);
+    ASSERT_EQ(processed.status, 0u);
+    Channel fresh;
+    fresh.lib->settings = ch.lib->settings;
+    fresh.fill(processed.values, processed.xIncrement, processed.initialX);
+    for (size_t i = 0; i < std::size(scalars); ++i) {
+      double v = 0.0;
+      const int32_t id = scalars[i];
+      EXPECT_EQ(measured[i].status, fresh.scalar(id, &v)) << id;
+      EXPECT_EQ(measured[i].value, v) << id;
+      if (measured[i].status == 0) {
+        EXPECT_EQ(measured[i].count, 2u) << id;
+      }
+    }
   }
 }
 

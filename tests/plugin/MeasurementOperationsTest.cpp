@@ -521,6 +521,80 @@ TEST_F(MeasurementOperationsTest, EveryRecordOfEveryChannelIsMeasured) {
   }
 }
 
+// A step may evaluate other measurements on the record it is given (the histogram its extremes,
+// the phase spectrum and the dB conversion the amplitude spectrum): every measurement after the
+// chain answers for the record the step made, what a library given the processed record answers,
+// at each acquisition, and the statistics take one value per acquisition, the processed record's.
+TEST_F(MeasurementOperationsTest, MeasurementsAfterAStepAnswerForTheRecordItMade) {
+  const ViInt32 steps[] = {TARVIX_VAL_LAST_ACQ_HISTOGRAM, TARVIX_VAL_PHASE_SPECTRUM,
+                           TARVIX_VAL_AMPLITUDE_SPECTRUM, TARVIX_VAL_AMPLITUDE_SPECTRUM_DB,
+                           TARVIX_VAL_VOLTAGE_HISTOGRAM};
+  const ViInt32 scalars[] = {kMaximum,
+                             kMinimum,
+                             TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK,
+                             TARVIX_VAL_VOLTAGE_AVERAGE,
+                             TARVIX_VAL_VOLTAGE_RMS,
+                             TARVIX_VAL_VOLTAGE_HIGH,
+                             TARVIX_VAL_VOLTAGE_LOW,
+                             TARVIX_VAL_AMPLITUDE,
+                             kFftFrequency,
+                             TARVIX_VAL_FFT_AMPLITUDE};
+  // Repeated every 23 samples: no bin of the spectrum is empty, so its dB values are finite.
+  auto sine = [](double amplitude, double offset) {
+    std::vector<double> x(23);
+    for (size_t k = 0; k < x.size(); ++k) {
+      x[k] = offset + amplitude * std::sin(2.0 * std::numbers::pi * static_cast<double>(k) / 23.0);
+    }
+    return x;
+  };
+  for (ViInt32 step : steps) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(device_->ClearWaveformProcessing(vi_, "0"), 0);
+    ASSERT_EQ(device_->ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+    ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+    // Given each processed record in turn.
+    qvmeas::measArray input;
+    qvmeas::measLib direct(&input);
+    for (const auto& values : {sine(kAmplitude, 0.2), sine(0.5, -0.1)}) {
+      device_->fetchValues = values;
+      ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      std::vector<ViReal64> measured;
+      for (ViInt32 function : scalars) measured.push_back(measure("0", function));
+      std::vector<ViReal64> processed(kRecordLength);
+      TarvixSub_WaveformInfo info{};
+      ASSERT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 1.0, TARVIX_VAL_PREPROCESSED_WAVEFORM,
+                                                kRecordLength, processed.data(), &info),
+                0);
+      const auto n = static_cast<uint32_t>(info.actualSamples);
+      ASSERT_EQ(input.reserve(n), 0u);
+      std::copy(processed.begin(), processed.begin() + n, input.data);
+      input.count = n;
+      input.xIncrement = info.xIncrement;
+      input.initialX = info.relativeInitialX;
+      direct.settings = device_->library(0).settings;
+      direct.markDirty();
+      for (size_t i = 0; i < std::size(scalars); ++i) {
+        const ViInt32 function = scalars[i];
+        double value = 0, mean = 0, stdev = 0, min = 0, max = 0;
+        uint32_t count = 0;
+        ASSERT_EQ(direct.fetchScalarStats(function, &value, &mean, &stdev, &min, &max, &count), 0u)
+            << function;
+        EXPECT_EQ(measured[i], value) << function;
+        ViReal64 r = 0, m = 0, sd = 0, lo = 0, hi = 0;
+        ViInt32 inStats = 0;
+        ASSERT_EQ(TarvixSub_FetchMeasurementStats(vi_, "0", 1.0, function, &r, &m, &sd, &lo, &hi, &inStats),
+                  0);
+        EXPECT_EQ(r, value) << function;
+        EXPECT_EQ(m, mean) << function;
+        EXPECT_EQ(sd, stdev) << function;
+        EXPECT_EQ(lo, min) << function;
+        EXPECT_EQ(hi, max) << function;
+        EXPECT_EQ(inStats, static_cast<ViInt32>(count)) << function;
+      }
+    }
+  }
+}
+
 TEST_F(MeasurementOperationsTest, StatsRestoreTheRecordNumberOnEveryExit) {
   ASSERT_EQ(Ivi_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, 2), 0);
   ViReal64 r = 0, mean = 0, sd = 0, mn = 0, mx = 0;

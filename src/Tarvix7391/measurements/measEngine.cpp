@@ -424,9 +424,12 @@ uint32_t measEngine::clearStats(int32_t id) {
   return status;
 }
 
-void measEngine::invalidateAll() {
+void measEngine::invalidateAll() { invalidateAllBut(nullptr); }
+
+void measEngine::invalidateAllBut(const baseMeas* kept) {
   for (uint32_t slot = 0; slot < table.slotCount(); ++slot) {
-    if (baseMeas* m = table.objectAt(slot)) m->invalidate();
+    baseMeas* m = table.objectAt(slot);
+    if (m != nullptr && m != kept) m->invalidate();
   }
 }
 
@@ -498,7 +501,10 @@ void measEngine::runChain() {
       break;
     }
     step->evaluate();
-    step->invalidate();
+    // What the step evaluated on its input (itself, the extremes a histogram spans, the spectrum
+    // and its largest bin a dB conversion reads, the partners they pushed into) holds for that input
+    // only: the next step and every measurement after the chain compute it again on the step's result.
+    invalidateAllBut(preprocess);
     // Every measurement after the chain reads the input as a record of samples.
     if (status == kMeasSuccess && (output.count == 0 || output.data == nullptr)) status = kMeasNoWaveform;
     if (status != kMeasSuccess) break;

@@ -72,6 +72,9 @@ class measEngine {
 
  private:
   uint32_t inputCheck() const;
+  // The chain runner is kept while it runs: cleared, the next fetch would run the chain again on its
+  // own result.
+  void invalidateAllBut(const baseMeas* kept);
 
   baseMeas* steps_[kMaxChainSteps] = {};
   int32_t stepIds_[kMaxChainSteps] = {};
