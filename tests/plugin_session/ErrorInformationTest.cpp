@@ -5,9 +5,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "CodePageText.h"
 #include "ConfigurationSession.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -99,6 +102,27 @@ class ErrorInformationTest : public ConfigurationSession {
 
 std::string parserLines(const char* list, const char* unknown) {
   return std::string("List: ") + list + "\nUnknown name: " + unknown + "\nValid names: 0,1\n";
+}
+
+// Refuse every value but the default, as the engine's range check would, recording nothing.
+ViStatus refuseDisabling(ViSession, ViConstString, ViAttr, ViBoolean value) {
+  return value != 0 ? 0 : kRange;
+}
+ViStatus refuseSources(ViSession, ViConstString, ViAttr, ViConstString value) {
+  return value != nullptr && std::string_view(value) == "VAL_IMMEDIATE" ? 0 : kRange;
+}
+ViStatus refuseLevels(ViSession, ViConstString, ViAttr, ViReal64 value) { return value == 10.0 ? 0 : kRange; }
+
+// An entry as a refusal names it, in the language of the code page: the attribute, the channel unless
+// it is session-wide, the value.
+std::string namedEntry(const char* codePage, const char* attribute, const char* channel, const char* value) {
+  const bool english = std::string_view(codePage) == "CP1252";
+  std::string lines = std::string(english ? "Attribute" : "\u5c5e\u6027") + ": " + attribute + "\n";
+  if (channel[0] != '\0')
+    lines += std::string(english ? "Channel Name" : "\u30c1\u30e3\u30f3\u30cd\u30eb\u540d") + ": " + channel +
+             "\n";
+  lines += std::string(english ? "Invalid Value" : "\u7121\u52b9\u306a\u5024") + ": " + value;
+  return qvtest::convertText(lines, "UTF-8", codePage);
 }
 
 // Each refusal below, alone and after an unread error: the values, the user's marks and the
@@ -380,6 +404,82 @@ TEST_F(ErrorInformationTest, AnOlderDocumentImportsWithoutWhatTheDriverAndTheIns
   const std::vector<Entry> entries = entriesOf(exported());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].id, static_cast<ViAttr>(TARVIX_ATTR_VERTICAL_OFFSET));
+}
+
+// A refused entry of an import or a restore is named in the session's language: its attribute, its
+// channel (none for a session-wide one) and the value, whatever its type and whatever refused it (a
+// check of the plug-in's, the write of an attribute that sets others, the engine). The status stays
+// the refusal's, the configuration comes back, and an error the user has not read stays whole.
+TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
+  const struct {
+    ViInt32 language;
+    const char* codePage;
+  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.codePage);
+    open(language.language);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_VERTICAL_OFFSET, 0.125), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViBoolean(vi_, TARVIX_ATTR_CHANNEL_ENABLED, refuseDisabling), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseLevels), 0);
+    // The session's own document, holding the one entry as its attributes, which come last.
+    const std::string attributes = "\"attributes\": [";
+    const std::string own = exported();
+    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
+    const qvtest::TempFolder folder;
+    const std::string path =
+        folder.write("records.json", with(R"({"id": 1150001, "name": "", "channel": "", "value": -1})"));
+    const struct {
+      const char* what;
+      std::function<ViStatus()> call;
+      const char* attribute;
+      const char* channel;
+      const char* value;
+    } rows[] = {
+        {"an import of a voltage histogram size below 0",
+         [&] { return import(with(R"({"id": 1150021, "name": "", "channel": "0", "value": -1})")); },
+         "V. Hist. Size", "0", "-1"},
+        {"a file import of a number of records below 1",
+         [&] { return TarvixSub_ImportAttributeConfigurationFile(vi_, path.c_str()); }, "Number of Records",
+         "", "-1"},
+        {"an import of a reference position beyond the record",
+         [&] { return import(with(R"({"id": 1250011, "name": "", "channel": "", "value": 150})")); },
+         "Reference Position", "", "150.0"},
+        {"an import of a session-wide reference level the channels' levels refuse",
+         [&] { return import(with(R"({"id": 1250608, "name": "", "channel": "", "value": 20})")); },
+         "TARVIX_ATTR_MEAS_LOW_REF", "", "20.0"},
+        {"an import of a trigger source the engine refuses",
+         [&] { return import(with(R"({"id": 1250013, "name": "", "channel": "", "value": "VAL_PFI_1"})")); },
+         "Trigger Source", "", "VAL_PFI_1"},
+        {"an import of a channel the engine refuses to disable",
+         [&] { return import(with(R"({"id": 1250005, "name": "", "channel": "1", "value": false})")); },
+         "Channel Enabled", "1", "false"},
+    };
+    const auto refused = [&](const char* what, const std::function<ViStatus()>& call, const Record& named) {
+      SCOPED_TRACE(what);
+      const std::string before = document();
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(call(), kRange);
+      EXPECT_EQ(recordOf(vi_), named);
+      EXPECT_EQ(document(), before);
+      const Record earlier = recordEarlierError();
+      EXPECT_EQ(call(), kRange);
+      EXPECT_EQ(recordOf(vi_), earlier);
+      EXPECT_EQ(document(), before);
+    };
+    for (const auto& row : rows) {
+      refused(row.what, row.call,
+              {kRange, 0, namedEntry(language.codePage, row.attribute, row.channel, row.value)});
+    }
+    // The saved start lies before the record of 1000 points at 1 GS/s that a later call made; a
+    // restore does not reset first.
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+    ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+    ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e9, 1000, 50.0), 0);
+    refused("a restore of a start time before the record", [&] { return TarvixSub_RestoreAttributes(vi_); },
+            {kRange, 0, namedEntry(language.codePage, "Acq Start Time", "", "-3.0e-6")});
+  }
 }
 
 }  // namespace
