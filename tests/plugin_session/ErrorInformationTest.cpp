@@ -482,4 +482,137 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
   }
 }
 
+// Every configure operation that refuses an argument names it by the step the argument is for (its
+// elaboration) and by its position in the call; the engine has a status for the first eight positions
+// only, and a later one is named in the elaboration. Nothing changes.
+TEST_F(ErrorInformationTest, EachConfigureOperationNamesTheArgumentItRefuses) {
+  open();
+  ASSERT_EQ(TarvixSub_ConfigureHorizontal(vi_, 1e-5, 1000, 50.0), 0) << elaboration();
+  const ViReal64 nan = std::nan("");
+  const ViStatus kFiniteFlag = static_cast<ViStatus>(0xBFFA4001);
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+    ViInt32 position;
+    std::string step;  // the elaboration's first lines
+  } rows[] = {
+      {"vertical, probe attenuation",
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0", 2.0, 0.0, TARVIX_VAL_DC, nan, 1); }, kRange, 6,
+       "The probe attenuation could not be set."},
+      {"channel, range",
+       [&] { return TarvixSub_ConfigureChannel(vi_, "0", nan, 0.0, TARVIX_VAL_DC, 1.0, 1); }, kRange, 3,
+       "The vertical range could not be set."},
+      {"channel characteristics, a channel the session does not have",
+       [&] { return TarvixSub_ConfigureChanCharacteristics(vi_, "7", 50.0, 2e8); }, kChannel, 2,
+       parserLines("7", "7")},
+      {"number of samples, finite flag",
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 2, 1000); }, kFiniteFlag, 3,
+       "The finite flag must be true: only finite acquisitions are supported."},
+      {"number of samples, beyond 32 bits",
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 1, 5000000000); }, kRange, 4,
+       "The number of samples could not be set."},
+      {"number of records, none", [&] { return TarvixSub_ConfigureNumberOfRecords(vi_, "0", 1, 0); }, kRange,
+       4, "The number of records could not be set."},
+      {"number of records, finite flag", [&] { return TarvixSub_ConfigureNumberOfRecords(vi_, "0", 7, 1); },
+       kFiniteFlag, 3, "The finite flag must be true: only finite acquisitions are supported."},
+      {"horizontal, no time", [&] { return TarvixSub_ConfigureHorizontal(vi_, 0.0, 2000, 50.0); }, kRange, 2,
+       "The time per record could not be set."},
+      {"multi horizontal, no records",
+       [&] { return TarvixSub_ConfigureMultiHorizontal(vi_, 2e-5, 2000, 50.0, 0); }, kRange, 5,
+       "The number of records could not be set."},
+      {"horizontal rate, NaN", [&] { return TarvixSub_ConfigureHorizontalRate(vi_, nan, 2000, 50.0); },
+       kRange, 2, "The minimum sample rate could not be set."},
+      {"multi horizontal rate, no points",
+       [&] { return TarvixSub_ConfigureMultiHorizontalRate(vi_, 1e8, 0, 50.0, 1); }, kRange, 3,
+       "The minimum number of points could not be set."},
+      {"horizontal timing, beyond the record",
+       [&] { return TarvixSub_ConfigureHorizontalTiming(vi_, 1e8, 2000, 150.0, 1, 0); }, kRange, 4,
+       "The reference position could not be set."},
+      {"acquisition record, a time per record the device takes no record from",
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 1e300, 2000, -5e-5); }, kRange, 2,
+       "The time per record could not be set.\n"},
+      {"acquisition record, a start before its record",
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, -1e-4); }, kRange, 4,
+       "The acquisition start time could not be set."},
+      {"sample clock delay", [&] { return TarvixSub_AdjustSampleClockRelativeDelay(vi_, nan); }, kRange, 2,
+       "The relative delay of the sample clock could not be adjusted."},
+      {"trigger source, delay", [&] { return TarvixSub_ConfigureTriggerSource(vi_, "0", 1, nan, 0.0); },
+       kRange, 4, "The trigger delay could not be set."},
+      {"trigger, holdoff", [&] { return TarvixSub_ConfigureTrigger(vi_, 1, nan); }, kRange, 3,
+       "The trigger holdoff could not be set."},
+      {"edge trigger, level",
+       [&] { return TarvixSub_ConfigureEdgeTrigger(vi_, nan, TARVIX_VAL_DC, TARVIX_VAL_POSITIVE); }, kRange,
+       2, "The trigger level could not be set."},
+      {"edge trigger source, level",
+       [&] { return TarvixSub_ConfigureEdgeTriggerSource(vi_, "0", nan, TARVIX_VAL_POSITIVE); }, kRange, 3,
+       "The trigger level could not be set."},
+      {"hysteresis trigger, hysteresis",
+       [&] {
+         return TarvixSub_ConfigureHysteresisTrigger(vi_, 0.0, nan, TARVIX_VAL_DC, TARVIX_VAL_POSITIVE);
+       },
+       kRange, 3, "The trigger hysteresis could not be set."},
+      {"window trigger, high level",
+       [&] {
+         return TarvixSub_ConfigureWindowTrigger(vi_, 0.0, nan, TARVIX_VAL_DC, TARVIX_VAL_ENTERING_WINDOW);
+       },
+       kRange, 3, "The high level of the trigger window could not be set."},
+      {"trigger edge, holdoff",
+       [&] {
+         return TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, nan, 0.0);
+       },
+       kRange, 6, "The trigger holdoff could not be set."},
+      {"trigger hysteresis, hysteresis",
+       [&] {
+         return TarvixSub_ConfigureTriggerHysteresis(vi_, "0", 0.0, nan, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC,
+                                                     0.0, 0.0);
+       },
+       kRange, 4, "The trigger hysteresis could not be set."},
+      {"trigger window, low level",
+       [&] {
+         return TarvixSub_ConfigureTriggerWindow(vi_, "0", nan, 0.5, TARVIX_VAL_ENTERING_WINDOW,
+                                                 TARVIX_VAL_DC, 0.0, 0.0);
+       },
+       kRange, 3, "The low level of the trigger window could not be set."},
+      {"trigger digital, delay",
+       [&] { return TarvixSub_ConfigureTriggerDigital(vi_, "VAL_PFI_0", TARVIX_VAL_POSITIVE, 0.0, nan); },
+       kRange, 5, "The trigger delay could not be set."},
+      {"trigger software, holdoff", [&] { return TarvixSub_ConfigureTriggerSoftware(vi_, nan, 0.0); }, kRange,
+       2, "The trigger holdoff could not be set."},
+      {"trigger video, holdoff",
+       [&] {
+         return TarvixSub_ConfigureTriggerVideo(vi_, "0", 0, 1, TARVIX_VAL_TV_EVENT_ANY_LINE, 1, 1,
+                                                TARVIX_VAL_DC, nan, 0.0);
+       },
+       kRange, 9, "The trigger holdoff could not be set.\nParameter position: 9"},
+      {"trigger video, delay",
+       [&] {
+         return TarvixSub_ConfigureTriggerVideo(vi_, "0", 0, 1, TARVIX_VAL_TV_EVENT_ANY_LINE, 1, 1,
+                                                TARVIX_VAL_DC, 0.0, nan);
+       },
+       kRange, 10, "The trigger delay could not be set.\nParameter position: 10"},
+      {"reference levels, middle", [&] { return TarvixSub_ConfigureRefLevels(vi_, 30.0, nan, 90.0); }, kRange,
+       3, "The middle reference level of the measurement could not be set."},
+      {"trigger output, an unknown signal",
+       [&] { return TarvixSub_ConfigureTriggerOutput(vi_, 14, "VAL_PFI_0"); }, kRange, 2,
+       "The signal to export is unknown."},
+      {"exported signal, an unknown signal", [&] { return TarvixSub_ExportSignal(vi_, 14, 0, "VAL_PFI_0"); },
+       kRange, 2, "The signal to export is unknown."},
+  };
+  const std::string before = document();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(), row.code);
+    const Record record = recordOf(vi_);
+    EXPECT_EQ(record.primary, row.code);
+    EXPECT_EQ(record.secondary, row.position <= 8 ? Ivi_ParamPositionError(row.position) : 0);
+    EXPECT_EQ(record.elaboration.substr(0, row.step.size()), row.step);
+    if (row.position > 8) {
+      EXPECT_EQ(record.elaboration, row.step);
+    }
+    EXPECT_EQ(document(), before);
+  }
+}
+
 }  // namespace
