@@ -261,7 +261,10 @@ TEST_F(AuxExportsTest, ExportFileToAnUnusablePathFailsBeforeReadingAnAttribute) 
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/nonexistent-folder/config.json"),
             kWritingFile);
   EXPECT_TRUE(callsOf(Call::Ivi_AttributeWasSetByUser).empty());
-  EXPECT_TRUE(callsOf(Call::Ivi_GetAttributeViInt32).empty());
+  // Only the session's error information, which is no attribute of the configuration.
+  const std::string errorRead = "," + std::to_string(qvivi::kAttrPrimaryError) + ",";
+  for (const auto& read : callsOf(Call::Ivi_GetAttributeViInt32))
+    EXPECT_NE(read.arguments.find(errorRead), std::string::npos) << read.arguments;
   EXPECT_EQ(primaryError(vi_), kWritingFile);
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }

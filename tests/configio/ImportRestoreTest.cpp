@@ -247,6 +247,84 @@ TEST_F(ImportRestoreTest, RefusalsShowLabels) {
   }
 }
 
+// Records why it refuses, as the plug-in's checks do.
+ViStatus refuseWithAReason(ViSession vi, ViConstString, ViAttr, ViInt32) {
+  Ivi_SetErrorInfo(vi, 0, static_cast<ViStatus>(0xBFFA0010), 0, "Out of range.");
+  return static_cast<ViStatus>(0xBFFA0010);
+}
+
+// The refused entry of an import or a restore is named in the error information, whatever its type: its
+// attribute, its channel (none for a session-wide one) and the value refused. A record the refusal left
+// itself keeps its reason after those lines; an error recorded before the call and not read stays whole.
+TEST_F(ImportRestoreTest, ARefusedEntryIsNamedWithItsValue) {
+  const int32_t refused = static_cast<int32_t>(0xBFFA0010);
+  const auto errorOf = [&](ViAttr id) {
+    ViInt32 code = -1;
+    EXPECT_EQ(Ivi_GetAttributeViInt32(vi_, "", id, 0, &code), 0);
+    return code;
+  };
+  const struct {
+    const char* entry;
+    Call set;
+    const char* named;
+  } rows[] = {
+      {R"({"id": 1150001, "channel": "", "value": -7})", Call::Ivi_SetAttributeViInt32,
+       "Attribute: Number of Records\nInvalid Value: -7"},
+      {R"({"id": 1150002, "channel": "", "value": -5000000000})", Call::Ivi_SetAttributeViInt64,
+       "Attribute: Reference Clock Source\nInvalid Value: -5000000000"},
+      {R"({"id": 1150003, "channel": "", "value": 0.5})", Call::Ivi_SetAttributeViReal64,
+       "Attribute: Output Clock Source\nInvalid Value: 500.0e-3"},
+      {R"({"id": 1150004, "channel": "", "value": "a \"quoted\" text"})", Call::Ivi_SetAttributeViString,
+       "Attribute: Enforce Realtime\nInvalid Value: a \"quoted\" text"},
+      {R"({"id": 1150005, "channel": "", "value": 4000000000})", Call::Ivi_SetAttributeViSession,
+       "Attribute: Binary Sample Width\nInvalid Value: 4000000000"},
+      {R"({"id": 1150006, "channel": "", "value": true})", Call::Ivi_SetAttributeViBoolean,
+       "Attribute: Trigger Hysteresis\nInvalid Value: true"},
+      {R"({"id": 1150011, "channel": "1", "value": 11})", Call::Ivi_SetAttributeViInt32,
+       "Attribute: 0x00118C3B\nChannel Name: 1\nInvalid Value: 11"},
+      {R"({"id": 1150013, "channel": "0", "value": "on 0"})", Call::Ivi_SetAttributeViString,
+       "Attribute: Trigger Window Low Level\nChannel Name: 0\nInvalid Value: on 0"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.entry);
+    Ivi_ClearErrorInfo(vi_);
+    qvivi_test::setNextResult(row.set, refused);
+    EXPECT_EQ(importText(document(row.entry)), refused);
+    EXPECT_EQ(errorOf(qvivi::kAttrPrimaryError), refused);
+    EXPECT_EQ(errorOf(qvivi::kAttrSecondaryError), 0);
+    EXPECT_EQ(elaboration(vi_), row.named);
+  }
+
+  // The reason the refusal recorded stays, after the lines that name the entry; so does its record
+  // when the same refusal comes again.
+  ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, "", qvivi::kAttrRangeCheck, qvivi::kOptionDriver, 1), 0);
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViInt32(vi_, kInt32, refuseWithAReason), 0);
+  const std::string text = document(R"({"id": 1150001, "channel": "", "value": -7})");
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(importText(text), refused);
+  EXPECT_EQ(elaboration(vi_), "Attribute: Number of Records\nInvalid Value: -7\nOut of range.");
+  EXPECT_EQ(errorOf(qvivi::kAttrSecondaryError), 0);
+  EXPECT_EQ(importText(text), refused);
+  EXPECT_EQ(elaboration(vi_), "Attribute: Number of Records\nInvalid Value: -7\nOut of range.");
+
+  // A restore names the entry it applies as an import does.
+  ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "0", kChannelInt32, 1, 10), 0);
+  ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViInt32(vi_, kChannelInt32, refuseWithAReason), 0);
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), refused);
+  EXPECT_EQ(elaboration(vi_), "Attribute: 0x00118C3B\nChannel Name: 0\nInvalid Value: 10\nOut of range.");
+
+  // An error the user has not read is neither replaced nor added to.
+  ASSERT_EQ(Ivi_SetErrorInfo(vi_, 1, refused, 0, "unread"), 0);
+  EXPECT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), refused);
+  EXPECT_EQ(importText(text), refused);
+  qvivi_test::setNextResult(Call::Ivi_SetAttributeViInt32, refused);
+  EXPECT_EQ(importText(text), refused);
+  EXPECT_EQ(elaboration(vi_), "unread");
+  EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
 TEST_F(ImportRestoreTest, TextIsJudgedOnTheBytesBeforeItsSizeOrItsNul) {
   const std::string good = document(R"({"id": 1150001, "channel": "", "value": 5})");
   // Bytes past the size are not read, whatever they are: the text has no NUL of its own there.

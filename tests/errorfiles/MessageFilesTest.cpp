@@ -27,7 +27,7 @@ const Folder kFolders[] = {{"English", 1252}, {"French", 1252}, {"German", 1252}
 const std::pair<int32_t, int32_t> kMessages[] = {
     {3000, 3037}, {3050, 3050}, {3053, 3054}, {3059, 3067}, {3071, 3071}, {3081, 3087},
     {3089, 3090}, {3092, 3103}, {3128, 3130}, {3132, 3133}, {3136, 3136}, {3141, 3164},
-    {3167, 3167}, {3175, 3176}, {3182, 3184}, {3198, 3204}, {3219, 3222}, {3224, 3231}};
+    {3167, 3167}, {3175, 3176}, {3182, 3184}, {3198, 3204}, {3219, 3222}, {3224, 3235}};
 
 // Status codes that the plug-in and its auxiliary library report themselves.
 const uint32_t kCodes[] = {0xBFFA0000u, 0xBFFA0003u, 0xBFFA0004u, 0xBFFA0009u, 0xBFFA0011u,

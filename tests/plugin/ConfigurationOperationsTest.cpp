@@ -54,11 +54,14 @@ class ConfigurationOperationsTest : public qvtest::PluginSessionFixture {
     Ivi_GetAttributeViString(vi_, nullptr, id, 0, sizeof buffer, buffer);
     return buffer;
   }
+  // A position beyond the engine's eight is named in the elaboration, with no secondary status.
   void expectRecorded(ViStatus primary, int32_t message, ViInt32 position) {
     const ErrorInfo info = errorInfo();
     EXPECT_EQ(info.primary, primary);
-    EXPECT_EQ(info.secondary, position != 0 ? Ivi_ParamPositionError(position) : 0);
-    EXPECT_EQ(info.elaboration, elaboration(message));
+    EXPECT_EQ(info.secondary, position != 0 && position <= 8 ? Ivi_ParamPositionError(position) : 0);
+    EXPECT_EQ(info.elaboration, position <= 8 ? elaboration(message)
+                                              : elaboration(message) + "\n" + elaboration(3232) + " " +
+                                                    std::to_string(position));
   }
   tarvixcommon::cTarvixBasicImpl& generic() { return *device_; }
 
@@ -114,7 +117,7 @@ TEST_F(ConfigurationOperationsTest, HorizontalTimingKeepsTheFirstWarning) {
 
 TEST_F(ConfigurationOperationsTest, NumberOfRecords) {
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0", 2, 5), kInternal);
-  expectRecorded(kInternal, 3087, 0);
+  expectRecorded(kInternal, 3087, 3);
   EXPECT_TRUE(writes().empty());
   // The attributes are the session's: the list names channels the session has, and no write names one.
   EXPECT_EQ(generic().ConfigureNumberOfRecords(vi_, "0,7", 1, 5), kUnknownChannel);
@@ -205,16 +208,22 @@ TEST_F(ConfigurationOperationsTest, AnArgumentNoSettingCanHoldIsRefusedBeforeAny
       {"channel, offset", [&] { return g.ConfigureChannel(vi_, "0", 2.0, -inf, 1, 10.0, 1); }, 3163, 4},
       {"channel characteristics", [&] { return g.ConfigureChanCharacteristics(vi_, "0,1", 50.0, nan); }, 3159,
        4},
-      {"horizontal, infinite time", [&] { return g.ConfigureHorizontal(vi_, inf, 1000, 50.0); }, 0, 2},
-      {"multi horizontal, no time", [&] { return g.ConfigureMultiHorizontal(vi_, 0.0, 1000, 50.0, 1); }, 0,
+      {"horizontal, infinite time", [&] { return g.ConfigureHorizontal(vi_, inf, 1000, 50.0); }, 3234, 2},
+      {"multi horizontal, no time", [&] { return g.ConfigureMultiHorizontal(vi_, 0.0, 1000, 50.0, 1); }, 3234,
        2},
+      // The rate made of a time per record so short that it is not finite is the time per record's.
+      {"horizontal, a time per record of no rate",
+       [&] { return g.ConfigureHorizontal(vi_, 1e-320, 1000, 50.0); }, 3234, 2},
       {"horizontal rate, no points", [&] { return g.ConfigureHorizontalRate(vi_, 1e6, 0, 50.0); }, 3083, 3},
       {"horizontal rate, beyond the record", [&] { return g.ConfigureHorizontalRate(vi_, 1e6, 1000, 100.5); },
        3084, 4},
       {"multi horizontal rate, no records",
        [&] { return g.ConfigureMultiHorizontalRate(vi_, 1e6, 1000, 50.0, 0); }, 3085, 5},
       {"horizontal timing, negative rate",
-       [&] { return g.ConfigureHorizontalTiming(vi_, -1e6, 1000, 50.0, 1, 1); }, 0, 2},
+       [&] { return g.ConfigureHorizontalTiming(vi_, -1e6, 1000, 50.0, 1, 1); }, 3233, 2},
+      {"number of records, none", [&] { return g.ConfigureNumberOfRecords(vi_, "0", 1, 0); }, 3085, 4},
+      {"number of samples, beyond 32 bits",
+       [&] { return g.cTarvixBasicImpl::ConfigureNumberOfSamples(vi_, "0", 1, ViInt64{1} << 32); }, 3235, 4},
       {"acquisition record, start time", [&] { return g.ConfigureAcquisitionRecord(vi_, 1e-3, 1000, nan); },
        3086, 4},
       {"clock delay", [&] { return g.cTarvixBasicImpl::AdjustSampleClockRelativeDelay(vi_, inf); }, 3133, 2},
@@ -233,6 +242,9 @@ TEST_F(ConfigurationOperationsTest, AnArgumentNoSettingCanHoldIsRefusedBeforeAny
       {"trigger digital, delay", [&] { return g.ConfigureTriggerDigital(vi_, "VAL_PFI_0", 1, 0.0, inf); },
        3152, 5},
       {"trigger software, holdoff", [&] { return g.ConfigureTriggerSoftware(vi_, nan, 0.0); }, 3150, 2},
+      {"trigger video, holdoff",
+       [&] { return g.cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", 1, 1, 2, 17, 1, 3, inf, 0.0); }, 3150,
+       9},
       {"trigger video, delay",
        [&] { return g.cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", 1, 1, 2, 17, 1, 3, 0.0, nan); }, 3152,
        10},
@@ -312,7 +324,7 @@ TEST_F(ConfigurationOperationsTest, ExportSignalReplacesOrRefuses) {
   EXPECT_EQ(generic().cTarvixBasicImpl::ExportSignal(vi_, 0, "VAL_PFI_0"), 0);
   for (ViInt32 signal : {14, 16, 99, 102, -1}) {
     EXPECT_EQ(generic().cTarvixBasicImpl::ExportSignal(vi_, signal, "VAL_PFI_0"), kInvalidValue) << signal;
-    expectRecorded(kInvalidValue, 3132, 0);
+    expectRecorded(kInvalidValue, 3132, 2);
   }
   EXPECT_TRUE(writes().empty());
 }

@@ -421,7 +421,14 @@ TEST_F(MeasurementOperationsTest, OutputChecksOfTheGraphicalForms) {
                   static_cast<ViReal64*>(outputs[2]), static_cast<ViReal64*>(outputs[3]),
                   static_cast<ViReal64*>(outputs[4]), static_cast<ViInt32*>(outputs[5])),
               kNullPointer);
-    expectRecorded(kNullPointer, 3204 - missing);
+    // The outputs are parameters 5 to 10; the engine has a status for the first eight positions only.
+    const ViInt32 position = 5 + missing;
+    const ErrorInfo info = errorInfo();
+    EXPECT_EQ(info.primary, kNullPointer);
+    EXPECT_EQ(info.secondary, position <= 8 ? Ivi_ParamPositionError(position) : 0) << position;
+    EXPECT_EQ(info.elaboration, position <= 8 ? elaboration(3204 - missing)
+                                              : elaboration(3204 - missing) + "\n" + elaboration(3232) + " " +
+                                                    std::to_string(position));
   }
   EXPECT_EQ(device_->YQSingleFetchMeasurementStats(vi_, "0,1", 1.0, kMaximum, &r[0], &r[1], &r[2], &r[3], &r[4],
                                                    &count),

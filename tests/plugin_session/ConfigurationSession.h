@@ -100,11 +100,11 @@ class ConfigurationSession : public ::testing::Test {
     if (plugin_ != nullptr) ::dlclose(plugin_);
   }
 
-  // A fresh session of the simulated device.
-  void open() {
+  // A fresh session of the simulated device, in the framework's language of that index.
+  void open(ViInt32 language = 0) {
     close();
     driver_ = std::make_unique<classdriver::ClassDriver>();
-    ASSERT_EQ(driver_->open("Simulate=1,RangeCheck=1,Cache=1", 0), 0);
+    ASSERT_EQ(driver_->open("Simulate=1,RangeCheck=1,Cache=1", language), 0);
     vi_ = driver_->session();
     ASSERT_EQ(MakeMeAScope(vi_, nullptr, kProduct, 0), 0);
     ASSERT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), 0) << elaboration();

@@ -5,9 +5,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "CodePageText.h"
 #include "ConfigurationSession.h"
+#include "TempFiles.h"
 
 namespace {
 
@@ -99,6 +102,27 @@ class ErrorInformationTest : public ConfigurationSession {
 
 std::string parserLines(const char* list, const char* unknown) {
   return std::string("List: ") + list + "\nUnknown name: " + unknown + "\nValid names: 0,1\n";
+}
+
+// Refuse every value but the default, as the engine's range check would, recording nothing.
+ViStatus refuseDisabling(ViSession, ViConstString, ViAttr, ViBoolean value) {
+  return value != 0 ? 0 : kRange;
+}
+ViStatus refuseSources(ViSession, ViConstString, ViAttr, ViConstString value) {
+  return value != nullptr && std::string_view(value) == "VAL_IMMEDIATE" ? 0 : kRange;
+}
+ViStatus refuseLevels(ViSession, ViConstString, ViAttr, ViReal64 value) { return value == 10.0 ? 0 : kRange; }
+
+// An entry as a refusal names it, in the language of the code page: the attribute, the channel unless
+// it is session-wide, the value.
+std::string namedEntry(const char* codePage, const char* attribute, const char* channel, const char* value) {
+  const bool english = std::string_view(codePage) == "CP1252";
+  std::string lines = std::string(english ? "Attribute" : "\u5c5e\u6027") + ": " + attribute + "\n";
+  if (channel[0] != '\0')
+    lines += std::string(english ? "Channel Name" : "\u30c1\u30e3\u30f3\u30cd\u30eb\u540d") + ": " + channel +
+             "\n";
+  lines += std::string(english ? "Invalid Value" : "\u7121\u52b9\u306a\u5024") + ": " + value;
+  return qvtest::convertText(lines, "UTF-8", codePage);
 }
 
 // Each refusal below, alone and after an unread error: the values, the user's marks and the
@@ -380,6 +404,215 @@ TEST_F(ErrorInformationTest, AnOlderDocumentImportsWithoutWhatTheDriverAndTheIns
   const std::vector<Entry> entries = entriesOf(exported());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].id, static_cast<ViAttr>(TARVIX_ATTR_VERTICAL_OFFSET));
+}
+
+// A refused entry of an import or a restore is named in the session's language: its attribute, its
+// channel (none for a session-wide one) and the value, whatever its type and whatever refused it (a
+// check of the plug-in's, the write of an attribute that sets others, the engine). The status stays
+// the refusal's, the configuration comes back, and an error the user has not read stays whole.
+TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
+  const struct {
+    ViInt32 language;
+    const char* codePage;
+  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.codePage);
+    open(language.language);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_VERTICAL_OFFSET, 0.125), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViBoolean(vi_, TARVIX_ATTR_CHANNEL_ENABLED, refuseDisabling), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseLevels), 0);
+    // The session's own document, holding the one entry as its attributes, which come last.
+    const std::string attributes = "\"attributes\": [";
+    const std::string own = exported();
+    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
+    const qvtest::TempFolder folder;
+    const std::string path =
+        folder.write("records.json", with(R"({"id": 1150001, "name": "", "channel": "", "value": -1})"));
+    const struct {
+      const char* what;
+      std::function<ViStatus()> call;
+      const char* attribute;
+      const char* channel;
+      const char* value;
+    } rows[] = {
+        {"an import of a voltage histogram size below 0",
+         [&] { return import(with(R"({"id": 1150021, "name": "", "channel": "0", "value": -1})")); },
+         "V. Hist. Size", "0", "-1"},
+        {"a file import of a number of records below 1",
+         [&] { return TarvixSub_ImportAttributeConfigurationFile(vi_, path.c_str()); }, "Number of Records",
+         "", "-1"},
+        {"an import of a reference position beyond the record",
+         [&] { return import(with(R"({"id": 1250011, "name": "", "channel": "", "value": 150})")); },
+         "Reference Position", "", "150.0"},
+        {"an import of a session-wide reference level the channels' levels refuse",
+         [&] { return import(with(R"({"id": 1250608, "name": "", "channel": "", "value": 20})")); },
+         "TARVIX_ATTR_MEAS_LOW_REF", "", "20.0"},
+        {"an import of a trigger source the engine refuses",
+         [&] { return import(with(R"({"id": 1250013, "name": "", "channel": "", "value": "VAL_PFI_1"})")); },
+         "Trigger Source", "", "VAL_PFI_1"},
+        {"an import of a channel the engine refuses to disable",
+         [&] { return import(with(R"({"id": 1250005, "name": "", "channel": "1", "value": false})")); },
+         "Channel Enabled", "1", "false"},
+    };
+    const auto refused = [&](const char* what, const std::function<ViStatus()>& call, const Record& named) {
+      SCOPED_TRACE(what);
+      const std::string before = document();
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(call(), kRange);
+      EXPECT_EQ(recordOf(vi_), named);
+      EXPECT_EQ(document(), before);
+      const Record earlier = recordEarlierError();
+      EXPECT_EQ(call(), kRange);
+      EXPECT_EQ(recordOf(vi_), earlier);
+      EXPECT_EQ(document(), before);
+    };
+    for (const auto& row : rows) {
+      refused(row.what, row.call,
+              {kRange, 0, namedEntry(language.codePage, row.attribute, row.channel, row.value)});
+    }
+    // The saved start lies before the record of 1000 points at 1 GS/s that a later call made; a
+    // restore does not reset first.
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+    ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+    ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e9, 1000, 50.0), 0);
+    refused("a restore of a start time before the record", [&] { return TarvixSub_RestoreAttributes(vi_); },
+            {kRange, 0, namedEntry(language.codePage, "Acq Start Time", "", "-3.0e-6")});
+  }
+}
+
+// Every configure operation that refuses an argument names it by the step the argument is for (its
+// elaboration) and by its position in the call; the engine has a status for the first eight positions
+// only, and a later one is named in the elaboration. Nothing changes.
+TEST_F(ErrorInformationTest, EachConfigureOperationNamesTheArgumentItRefuses) {
+  open();
+  ASSERT_EQ(TarvixSub_ConfigureHorizontal(vi_, 1e-5, 1000, 50.0), 0) << elaboration();
+  const ViReal64 nan = std::nan("");
+  const ViStatus kFiniteFlag = static_cast<ViStatus>(0xBFFA4001);
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+    ViInt32 position;
+    std::string step;  // the elaboration's first lines
+  } rows[] = {
+      {"vertical, probe attenuation",
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0", 2.0, 0.0, TARVIX_VAL_DC, nan, 1); }, kRange, 6,
+       "The probe attenuation could not be set."},
+      {"channel, range",
+       [&] { return TarvixSub_ConfigureChannel(vi_, "0", nan, 0.0, TARVIX_VAL_DC, 1.0, 1); }, kRange, 3,
+       "The vertical range could not be set."},
+      {"channel characteristics, a channel the session does not have",
+       [&] { return TarvixSub_ConfigureChanCharacteristics(vi_, "7", 50.0, 2e8); }, kChannel, 2,
+       parserLines("7", "7")},
+      {"number of samples, finite flag",
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 2, 1000); }, kFiniteFlag, 3,
+       "The finite flag must be true: only finite acquisitions are supported."},
+      {"number of samples, beyond 32 bits",
+       [&] { return TarvixSub_ConfigureNumberOfSamples(vi_, "0", 1, 5000000000); }, kRange, 4,
+       "The number of samples could not be set."},
+      {"number of records, none", [&] { return TarvixSub_ConfigureNumberOfRecords(vi_, "0", 1, 0); }, kRange,
+       4, "The number of records could not be set."},
+      {"number of records, finite flag", [&] { return TarvixSub_ConfigureNumberOfRecords(vi_, "0", 7, 1); },
+       kFiniteFlag, 3, "The finite flag must be true: only finite acquisitions are supported."},
+      {"horizontal, no time", [&] { return TarvixSub_ConfigureHorizontal(vi_, 0.0, 2000, 50.0); }, kRange, 2,
+       "The time per record could not be set."},
+      {"multi horizontal, no records",
+       [&] { return TarvixSub_ConfigureMultiHorizontal(vi_, 2e-5, 2000, 50.0, 0); }, kRange, 5,
+       "The number of records could not be set."},
+      {"horizontal rate, NaN", [&] { return TarvixSub_ConfigureHorizontalRate(vi_, nan, 2000, 50.0); },
+       kRange, 2, "The minimum sample rate could not be set."},
+      {"multi horizontal rate, no points",
+       [&] { return TarvixSub_ConfigureMultiHorizontalRate(vi_, 1e8, 0, 50.0, 1); }, kRange, 3,
+       "The minimum number of points could not be set."},
+      {"horizontal timing, beyond the record",
+       [&] { return TarvixSub_ConfigureHorizontalTiming(vi_, 1e8, 2000, 150.0, 1, 0); }, kRange, 4,
+       "The reference position could not be set."},
+      {"acquisition record, a time per record the device takes no record from",
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 1e300, 2000, -5e-5); }, kRange, 2,
+       "The time per record could not be set.\n"},
+      {"acquisition record, a start before its record",
+       [&] { return TarvixSub_ConfigureAcquisitionRecord(vi_, 2e-5, 2000, -1e-4); }, kRange, 4,
+       "The acquisition start time could not be set."},
+      {"sample clock delay", [&] { return TarvixSub_AdjustSampleClockRelativeDelay(vi_, nan); }, kRange, 2,
+       "The relative delay of the sample clock could not be adjusted."},
+      {"trigger source, delay", [&] { return TarvixSub_ConfigureTriggerSource(vi_, "0", 1, nan, 0.0); },
+       kRange, 4, "The trigger delay could not be set."},
+      {"trigger, holdoff", [&] { return TarvixSub_ConfigureTrigger(vi_, 1, nan); }, kRange, 3,
+       "The trigger holdoff could not be set."},
+      {"edge trigger, level",
+       [&] { return TarvixSub_ConfigureEdgeTrigger(vi_, nan, TARVIX_VAL_DC, TARVIX_VAL_POSITIVE); }, kRange,
+       2, "The trigger level could not be set."},
+      {"edge trigger source, level",
+       [&] { return TarvixSub_ConfigureEdgeTriggerSource(vi_, "0", nan, TARVIX_VAL_POSITIVE); }, kRange, 3,
+       "The trigger level could not be set."},
+      {"hysteresis trigger, hysteresis",
+       [&] {
+         return TarvixSub_ConfigureHysteresisTrigger(vi_, 0.0, nan, TARVIX_VAL_DC, TARVIX_VAL_POSITIVE);
+       },
+       kRange, 3, "The trigger hysteresis could not be set."},
+      {"window trigger, high level",
+       [&] {
+         return TarvixSub_ConfigureWindowTrigger(vi_, 0.0, nan, TARVIX_VAL_DC, TARVIX_VAL_ENTERING_WINDOW);
+       },
+       kRange, 3, "The high level of the trigger window could not be set."},
+      {"trigger edge, holdoff",
+       [&] {
+         return TarvixSub_ConfigureTriggerEdge(vi_, "0", 0.0, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC, nan, 0.0);
+       },
+       kRange, 6, "The trigger holdoff could not be set."},
+      {"trigger hysteresis, hysteresis",
+       [&] {
+         return TarvixSub_ConfigureTriggerHysteresis(vi_, "0", 0.0, nan, TARVIX_VAL_POSITIVE, TARVIX_VAL_DC,
+                                                     0.0, 0.0);
+       },
+       kRange, 4, "The trigger hysteresis could not be set."},
+      {"trigger window, low level",
+       [&] {
+         return TarvixSub_ConfigureTriggerWindow(vi_, "0", nan, 0.5, TARVIX_VAL_ENTERING_WINDOW,
+                                                 TARVIX_VAL_DC, 0.0, 0.0);
+       },
+       kRange, 3, "The low level of the trigger window could not be set."},
+      {"trigger digital, delay",
+       [&] { return TarvixSub_ConfigureTriggerDigital(vi_, "VAL_PFI_0", TARVIX_VAL_POSITIVE, 0.0, nan); },
+       kRange, 5, "The trigger delay could not be set."},
+      {"trigger software, holdoff", [&] { return TarvixSub_ConfigureTriggerSoftware(vi_, nan, 0.0); }, kRange,
+       2, "The trigger holdoff could not be set."},
+      {"trigger video, holdoff",
+       [&] {
+         return TarvixSub_ConfigureTriggerVideo(vi_, "0", 0, 1, TARVIX_VAL_TV_EVENT_ANY_LINE, 1, 1,
+                                                TARVIX_VAL_DC, nan, 0.0);
+       },
+       kRange, 9, "The trigger holdoff could not be set.\nParameter position: 9"},
+      {"trigger video, delay",
+       [&] {
+         return TarvixSub_ConfigureTriggerVideo(vi_, "0", 0, 1, TARVIX_VAL_TV_EVENT_ANY_LINE, 1, 1,
+                                                TARVIX_VAL_DC, 0.0, nan);
+       },
+       kRange, 10, "The trigger delay could not be set.\nParameter position: 10"},
+      {"reference levels, middle", [&] { return TarvixSub_ConfigureRefLevels(vi_, 30.0, nan, 90.0); }, kRange,
+       3, "The middle reference level of the measurement could not be set."},
+      {"trigger output, an unknown signal",
+       [&] { return TarvixSub_ConfigureTriggerOutput(vi_, 14, "VAL_PFI_0"); }, kRange, 2,
+       "The signal to export is unknown."},
+      {"exported signal, an unknown signal", [&] { return TarvixSub_ExportSignal(vi_, 14, 0, "VAL_PFI_0"); },
+       kRange, 2, "The signal to export is unknown."},
+  };
+  const std::string before = document();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(), row.code);
+    const Record record = recordOf(vi_);
+    EXPECT_EQ(record.primary, row.code);
+    EXPECT_EQ(record.secondary, row.position <= 8 ? Ivi_ParamPositionError(row.position) : 0);
+    EXPECT_EQ(record.elaboration.substr(0, row.step.size()), row.step);
+    if (row.position > 8) {
+      EXPECT_EQ(record.elaboration, row.step);
+    }
+    EXPECT_EQ(document(), before);
+  }
 }
 
 }  // namespace

@@ -50,7 +50,14 @@ ViStatus setFlag(ViSession vi, ViAttr id, bool value) {
   return Ivi_SetAttributeViBoolean(vi, nullptr, id, 0, static_cast<ViBoolean>(value ? 1 : 0));
 }
 
-ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087); }
+constexpr ViInt32 kLastPositionStatus = 8;
+constexpr int32_t kMessageParameterPosition = 3232;
+constexpr int32_t kMessageMinSampleRate = 3233;
+constexpr int32_t kMessageTimePerRecord = 3234;
+constexpr int32_t kMessageNumberOfSamples = 3235;
+
+// The finite flag is the third parameter of both operations that take one.
+ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087, 3); }
 
 // An argument that no setting can hold, named as the operation names its parameter: the elaboration
 // number of its step (kRecordedPlain: none) and its position in the call.
@@ -71,15 +78,32 @@ ViStatus refuseArguments(ViSession vi, std::initializer_list<Argument> arguments
 
 bool finite(ViReal64 value) { return std::isfinite(value); }
 
+// A list the session refuses is named as the parameter it is, the second, before anything changes.
+ViStatus refuseChannelList(ViSession vi, tScopeChannelParser& parser, ViConstString channelList) {
+  ConfigurationSteps steps(vi, false);
+  steps.step(parser.parse(channelList), kRecordedPlain, 2);
+  return steps.result();
+}
+
 // The horizontal settings the device resolves no record from: a rate, point count or number of
 // records that is not positive, a reference position outside the record. The rate is the second
-// parameter of every horizontal operation, also where it is the points over the time per record.
-ViStatus refuseHorizontal(ViSession vi, ViReal64 rate, ViInt32 points, ViReal64 refPosition,
-                          ViInt32 records) {
+// parameter of every horizontal operation; where it is the points over the time per record, it is
+// named as the time per record (`rateMessage`).
+ViStatus refuseHorizontal(ViSession vi, ViReal64 rate, int32_t rateMessage, ViInt32 points,
+                          ViReal64 refPosition, ViInt32 records) {
   return refuseArguments(vi, {{points > 0, 3083, 3},
-                              {isPositiveFinite(rate), kRecordedPlain, 2},
+                              {isPositiveFinite(rate), rateMessage, 2},
                               {isReferencePosition(refPosition), 3084, 4},
                               {records > 0, 3085, 5}});
+}
+
+// Whether the device resolves the record the session's horizontal settings ask for, as a start
+// before the trigger reads it.
+bool recordResolves(ViSession vi) {
+  ViInt64 length = 0;
+  ViReal64 rate = 0.0;
+  return Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_RECORD_LENGTH, 0, &length) >= 0 &&
+         Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate) >= 0;
 }
 
 // A trigger window's levels, finite and in their order, at the positions the operation gives them.
@@ -158,12 +182,27 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position) {
-  const ViStatus secondary = position != 0 ? Ivi_ParamPositionError(position) : 0;
-  if (message == kRecordedPlain) {
-    qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, nullptr);
-  } else {
-    qvmxlScopeElaborations::setErrorWithElaboration(since, status, secondary, message);
+  // The engine has a status for each of the first eight positions only; Ivi_ParamPositionError
+  // answers a status of no position for a later one, which is named in the text instead.
+  const bool positionStatus = position >= 1 && position <= kLastPositionStatus;
+  const ViStatus secondary = positionStatus ? Ivi_ParamPositionError(position) : 0;
+  if (position == 0 || positionStatus) {
+    if (message == kRecordedPlain) {
+      qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, nullptr);
+    } else {
+      qvmxlScopeElaborations::setErrorWithElaboration(since, status, secondary, message);
+    }
+    return status;
   }
+  const ViSession vi = since.session();
+  std::string text;
+  qvhtl::String line;
+  if (message != kRecordedPlain && qvmxlScopeElaborations::getElaboration(vi, message, line) == 0)
+    text.assign(line.view());
+  if (qvmxlScopeElaborations::getElaboration(vi, kMessageParameterPosition, line) == 0 && !line.empty()) {
+    text.append(text.empty() ? "" : "\n").append(line.view()).append(" ").append(std::to_string(position));
+  }
+  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, text.c_str());
   return status;
 }
 
@@ -197,14 +236,14 @@ ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
 ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channelList, ViReal64 range,
                                              ViReal64 offset, ViInt32 coupling, ViReal64 probeAttenuation,
                                              ViBoolean enabled) {
-  ConfigurationSteps steps(vi, false);
-  // A list the session refuses is named as the parameter it is, before any setting changes.
-  if (!steps.step(tScopeChannelParser(vi).parse(channelList), kRecordedPlain, 2)) return steps.result();
+  tScopeChannelParser parser(vi);
+  if (const ViStatus parsed = refuseChannelList(vi, parser, channelList); parsed < 0) return parsed;
   if (const ViStatus refused = refuseArguments(
           vi, {{finite(probeAttenuation), 3161, 6}, {finite(range), 3162, 3}, {finite(offset), 3163, 4}});
       refused < 0) {
     return refused;
   }
+  ConfigurationSteps steps(vi, false);
   steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), 3160, 7) &&
       steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_PROBE_ATTENUATION, probeAttenuation), 3161,
                  6) &&
@@ -223,7 +262,7 @@ ViStatus cTarvixBasicImpl::ConfigureChannel(ViSession vi, ViConstString channelL
 ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstString channelList,
                                                         ViReal64 inputImpedance, ViReal64 maxInputFrequency) {
   tScopeChannelParser parser(vi);
-  if (const ViStatus parsed = parser.parse(channelList); parsed < 0) return parsed;
+  if (const ViStatus parsed = refuseChannelList(vi, parser, channelList); parsed < 0) return parsed;
   if (const ViStatus refused =
           refuseArguments(vi, {{finite(inputImpedance), 3158, 3}, {finite(maxInputFrequency), 3159, 4}});
       refused < 0) {
@@ -247,12 +286,16 @@ ViStatus cTarvixBasicImpl::ConfigureChanCharacteristics(ViSession vi, ViConstStr
 ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString channelList, ViInt32 finite,
                                                     ViInt64 count) {
   if (finite != 0 && finite != 1) return badFiniteFlag(vi);
-  if (const ViStatus parsed = tScopeChannelParser(vi).parse(channelList); parsed < 0) return parsed;
+  tScopeChannelParser parser(vi);
+  if (const ViStatus parsed = refuseChannelList(vi, parser, channelList); parsed < 0) return parsed;
   StatusChain chain;
   if (finite == 1) {
     // The engine keeps the count in 32 bits; a larger one must not arrive cut.
-    if (count < std::numeric_limits<ViInt32>::min() || count > std::numeric_limits<ViInt32>::max()) {
-      return recordWithElaboration(vi, kErrorInvalidValue, kRecordedPlain, 4);
+    if (const ViStatus refused = refuseArguments(vi, {{count >= std::numeric_limits<ViInt32>::min() &&
+                                                           count <= std::numeric_limits<ViInt32>::max(),
+                                                       kMessageNumberOfSamples, 4}});
+        refused < 0) {
+      return refused;
     }
     const qvmxlScopeElaborations::ErrorMark since(vi);
     const ViStatus samples = setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
@@ -280,7 +323,11 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
 ViStatus cTarvixBasicImpl::ConfigureNumberOfRecords(ViSession vi, ViConstString channelList, ViInt32 finite,
                                                     ViInt64 count) {
   if (finite != 0 && finite != 1) return badFiniteFlag(vi);
-  if (const ViStatus parsed = tScopeChannelParser(vi).parse(channelList); parsed < 0) return parsed;
+  tScopeChannelParser parser(vi);
+  if (const ViStatus parsed = refuseChannelList(vi, parser, channelList); parsed < 0) return parsed;
+  // A finite number of records the device takes no record from is refused before anything changes.
+  if (const ViStatus refused = refuseArguments(vi, {{finite == 0 || count > 0, 3085, 4}}); refused < 0)
+    return refused;
   StatusChain chain;
   if (finite == 1) {
     chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, count)) &&
@@ -300,14 +347,15 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
                                                         ViReal64 refPosition, ViInt32 numRecords) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
-  if (const ViStatus refused = refuseHorizontal(vi, minSampleRate, minNumPts, refPosition, numRecords);
+  if (const ViStatus refused =
+          refuseHorizontal(vi, minSampleRate, kMessageMinSampleRate, minNumPts, refPosition, numRecords);
       refused < 0) {
     return refused;
   }
   ConfigurationSteps steps(vi, false);
   steps.step(setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false)) &&
       steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, minNumPts), 3083, 3) &&
-      steps.step(setReal(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, minSampleRate)) &&
+      steps.step(setReal(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, minSampleRate), kMessageMinSampleRate, 2) &&
       steps.step(setReal(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refPosition), 3084, 4) &&
       steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, numRecords), 3085, 5);
   return steps.result();
@@ -315,7 +363,14 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
 
 ViStatus cTarvixBasicImpl::ConfigureMultiHorizontal(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
                                                     ViReal64 refPosition, ViInt32 numRecords) {
-  return ConfigureMultiHorizontalRate(vi, minNumPts / timePerRecord, minNumPts, refPosition, numRecords);
+  const ViReal64 rate = minNumPts / timePerRecord;
+  // Refused as the time per record given, before the rate made of it is.
+  if (const ViStatus refused =
+          refuseHorizontal(vi, rate, kMessageTimePerRecord, minNumPts, refPosition, numRecords);
+      refused < 0) {
+    return refused;
+  }
+  return ConfigureMultiHorizontalRate(vi, rate, minNumPts, refPosition, numRecords);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureHorizontal(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
@@ -334,7 +389,8 @@ ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minS
   SessionLock lock(vi);
   StatusChain chain;
   chain.add(lock.status()) &&
-      chain.add(refuseHorizontal(vi, minSampleRate, minNumPts, refPosition, numRecords)) &&
+      chain.add(
+          refuseHorizontal(vi, minSampleRate, kMessageMinSampleRate, minNumPts, refPosition, numRecords)) &&
       chain.add(SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, enforceRealTime)) &&
       chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
   return chain.result();
@@ -345,26 +401,41 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisitionRecord(ViSession vi, ViReal64 tim
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   const ViReal64 rate = minNumPts / timePerRecord;
-  if (const ViStatus refused = refuseHorizontal(vi, rate, minNumPts, 0.0, 1); refused < 0) return refused;
+  if (const ViStatus refused = refuseHorizontal(vi, rate, kMessageTimePerRecord, minNumPts, 0.0, 1);
+      refused < 0)
+    return refused;
   if (const ViStatus refused = refuseArguments(vi, {{finite(acquisitionStartTime), 3086, 4}}); refused < 0)
     return refused;
   const qvmxlScopeElaborations::ErrorMark since(vi);
   tConfigurationSnapshot before;
   ConfigurationSteps steps(vi, false);
   if (!steps.step(before.capture(vi, attributes_, kHorizontalSettings)) ||
-      !steps.step(ConfigureMultiHorizontalRate(vi, rate, minNumPts, 0.0, 1)) ||
-      steps.step(setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime), 3086, 4)) {
+      !steps.step(ConfigureMultiHorizontalRate(vi, rate, minNumPts, 0.0, 1))) {
     return steps.result();
   }
+  const ViStatus written = setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime);
+  if (steps.step(written)) return steps.result();
+  // A start before the trigger is refused over a record the device cannot take from the new time per
+  // record as well as over one it lies before; only in the second case is the start time the cause.
+  const bool recordRefused = acquisitionStartTime < 0.0 && !recordResolves(vi);
   // The start time was refused over the new record: the settings go back to what they were, the
   // user's marks included, as after a refused import.
   StatusChain back;
+  bool timePerRecordRefused = false;
   {
     tKeptErrorInformation kept(vi);
     for (const ViAttr id : kHorizontalSettings) {
       if (!back.add(ResetAttribute(vi, nullptr, id))) break;
     }
     back.failed() || back.add(before.restore(vi));
+    // Where the record the settings made before resolves, the new time per record is what the device
+    // cannot take; else the rest of the configuration is, which the start time's write met first.
+    timePerRecordRefused = recordRefused && !back.failed() && recordResolves(vi);
+  }
+  if (timePerRecordRefused) {
+    recordWithElaboration(since, written, kMessageTimePerRecord, 2);
+  } else {
+    recordWithElaboration(since, written, 3086, 4);
   }
   recordLostConfiguration(since, back.result());
   return steps.result();
@@ -651,7 +722,7 @@ ViStatus cTarvixBasicImpl::ExportSignal(ViSession vi, ViInt32 signal, ViConstStr
     return exported.added ? addExportedTerminal(vi, exported.id, outputTerminal)
                           : SetAttributeViString(vi, "", exported.id, outputTerminal);
   }
-  return recordWithElaboration(vi, kErrorInvalidValue, 3132);
+  return recordWithElaboration(vi, kErrorInvalidValue, 3132, 2);
 }
 
 }  // namespace tarvixcommon

@@ -42,7 +42,8 @@ class ConfigurationSteps {
 };
 
 // Records `status` with an elaboration number (kRecordedPlain: none) and, when `position` is not
-// 0, that parameter position as secondary status, overwrite off. Returns the status.
+// 0, that parameter position as secondary status, overwrite off; a position beyond the eight the
+// engine has statuses for is named by a line of the elaboration instead. Returns the status.
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position = 0);
 // The same for the status of a write that failed after `since`: a record of the same error that the
 // write left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "impexp/ImportExportSession.h"
+#include "zqivi/ErrorMark.h"
 #include "zqivi/ErrorReporting.h"
 #include "zqivi/IviWrapper.h"
 #include "zqivi/LanguageAccessor.h"
@@ -143,7 +144,7 @@ int32_t languageOf(uint32_t vi) {
 
 }  // namespace
 
-void reportCurrentException(qverr::Status& status, uint32_t vi) {
+void reportCurrentException(qverr::Status& status, uint32_t vi, const zqivi::ErrorMark* since) {
   zqivi::IviWrapper wrapper(vi);
   zqivi::MxlWrapper mxl;
   try {
@@ -152,7 +153,7 @@ void reportCurrentException(qverr::Status& status, uint32_t vi) {
       language = languageOf(vi);
     } catch (...) {
     }
-    zqivi::reportExceptionToIvi(status, wrapper, mxl, language);
+    zqivi::reportExceptionToIvi(status, wrapper, mxl, language, since);
   } catch (...) {
     // An exception of neither kind the reporter knows: it still must not cross the export.
     if (status.code >= 0) qverr_setCode(&status, kErrorUnexpected);
@@ -183,13 +184,14 @@ int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
     zqivi::IviWrapper wrapper(vi);
     wrapper.lockSession(nullptr, 0);
     zqivi::SessionLockGuard guard(wrapper);
+    const zqivi::ErrorMark since(wrapper);
     // Not counted for want of memory: reported without the session, as a refused lock is.
     SessionUse use(vi);
     try {
       result = work(use.object(), context);
     } catch (...) {
       // Reported while the session is still locked and the object still kept for this call.
-      reportCurrentException(status.status, vi);
+      reportCurrentException(status.status, vi, &since);
     }
   } catch (...) {
     reportCurrentException(status.status, 0);

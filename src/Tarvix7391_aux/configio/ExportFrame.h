@@ -11,12 +11,17 @@ namespace impexp_auxTemplate {
 class ImportExportSession;
 }
 
+namespace zqivi {
+class ErrorMark;
+}
+
 namespace configio {
 
 // Inside a handler only: records the exception being handled on session `vi` (0 for the engine's
-// session-less error information) in that session's language and leaves its code in `status`. A
-// session other than 0 only inside a SessionUse of it.
-void reportCurrentException(qverr::Status& status, uint32_t vi);
+// session-less error information) in that session's language and leaves its code in `status`; with
+// `since`, the mark of the call's start, a record of the same error the failure left itself gains the
+// text (zqivi::reportExceptionToIvi). A session other than 0 only inside a SessionUse of it.
+void reportCurrentException(qverr::Status& status, uint32_t vi, const zqivi::ErrorMark* since = nullptr);
 
 // The object in the session's attribute; 0xBFFA1190 when it has none. Safe to use only inside a
 // SessionUse of the session.
@@ -45,8 +50,9 @@ class SessionUse {
 using LockedWork = int32_t (*)(impexp_auxTemplate::ImportExportSession& session, void* context);
 
 // Takes the session lock (a failure is reported on handle 0 and never unlocked), runs `work` on the
-// session's object inside a SessionUse, reports its failure on the session, releases the lock
-// once. Answers the work's result, or the error's code.
+// session's object inside a SessionUse, reports its failure on the session against what the session
+// held when the lock was taken, releases the lock once. Answers the work's result, or the error's
+// code.
 int32_t runLocked(uint32_t vi, LockedWork work, void* context);
 
 template <class Work>

@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "platform/HtlString.h"
+#include "zqivi/ErrorMark.h"
 #include "zqivi/IviWrapperInterface.h"
 #include "zqivi/MxlWrapper.h"
 #include "zqivi/Raise.h"
@@ -19,6 +22,50 @@ constexpr uint32_t kReportFlags = 0x4000000A;
 constexpr char kNoDescription[] = "Could not retrieve error description.";
 // The engine keeps elaborations shorter than this; a longer text shows it was cut.
 constexpr size_t kElaborationLimit = 1023;
+constexpr ViStatus kFirstWarning = 0x3FFA0000;
+// A text that keeps growing between a size answer and the next read is read this often at most.
+constexpr int kElaborationReads = 4;
+
+// The session's elaboration whole; false when it cannot be read.
+bool readElaboration(IviWrapperInterface& wrapper, std::string& text) {
+  std::string buffer(kElaborationLimit + 1, '\0');
+  for (int read = 0; read < kElaborationReads; ++read) {
+    const ViInt32 size = static_cast<ViInt32>(buffer.size());
+    const ViStatus status =
+        wrapper.getAttributeViString(nullptr, qvivi::kAttrErrorElaboration, 0, size, buffer.data(), 1);
+    if (status < 0) return false;
+    // A longer text answers the size it needs.
+    if (status <= size || status >= kFirstWarning) {
+      text.assign(buffer.c_str());
+      return true;
+    }
+    buffer.assign(static_cast<size_t>(status), '\0');
+  }
+  return false;
+}
+
+// The record of the failure's own error, made after `since`: `added` goes before its text, unless the
+// text holds it already, and its secondary error stays. False when the session holds no such record.
+bool addToOwnRecord(IviWrapperInterface& wrapper, int32_t code, std::string_view added,
+                    const ErrorMark& since) {
+  ViInt32 primary = 0;
+  if (code >= 0 || since.heldError() ||
+      wrapper.getAttributeViInt32(nullptr, qvivi::kAttrPrimaryError, 0, &primary, 1) < 0 || primary != code) {
+    return false;
+  }
+  ViInt32 secondary = 0;
+  std::string text;
+  // A record that cannot be read whole is left as it is.
+  if (added.empty() ||
+      wrapper.getAttributeViInt32(nullptr, qvivi::kAttrSecondaryError, 0, &secondary, 1) < 0 ||
+      !readElaboration(wrapper, text)) {
+    return true;
+  }
+  if (("\n" + text + "\n").find("\n" + std::string(added) + "\n") == std::string::npos)
+    text = text.empty() ? std::string(added) : std::string(added) + "\n" + text;
+  wrapper.setErrorInfo(1, code, secondary, text.c_str(), 1);
+  return true;
+}
 
 }  // namespace
 
@@ -40,13 +87,14 @@ void translateCurrentException(qverr::Status& status) {
 }
 
 void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl,
-                          int32_t language) {
+                          int32_t language, const ErrorMark* since) {
   translateCurrentException(status);
   mxl.prepareStatus(status);
   qvhtl::String text;
   qverr::OwnedStatus translation;
   mxl.translate(status, language, kReportFlags, text, translation.status);
-  if (translation.status.code < 0) {
+  const bool translated = translation.status.code >= 0;
+  if (!translated) {
     qverr::OwnedStatus growth;
     text.clear();
     text.append(kNoDescription, growth.status);
@@ -56,6 +104,11 @@ void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, M
     cut[1020] = cut[1021] = cut[1022] = '.';
   }
   const qvhtl::String& elaboration = text;
+  // The fixed text of a failed translation adds nothing to a record that says why.
+  if (since != nullptr &&
+      addToOwnRecord(wrapper, status.code, translated ? elaboration.view() : std::string_view(), *since)) {
+    return;
+  }
   wrapper.setErrorInfo(0, status.code, 0, elaboration.data(), 1);
 }
 

@@ -10,6 +10,7 @@ struct Status;
 
 namespace zqivi {
 
+class ErrorMark;
 class IviWrapperInterface;
 class MxlWrapper;
 
@@ -20,9 +21,11 @@ class MxlWrapper;
 void translateCurrentException(qverr::Status& status);
 
 // Only inside a handler: translateCurrentException, then the description rendered in `language`
-// (flags 0x4000000A) and recorded on the wrapper's session with the status's code. The code is
-// never changed here.
+// (flags 0x4000000A) and recorded on the wrapper's session with the status's code, overwrite off.
+// With `since`, the mark of the export's start, a record of the same error that the failure left
+// itself after the mark (an engine's or a callback's refusal, which says why) stays and takes the
+// rendered text as its first lines, which say what failed. The code is never changed here.
 void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, MxlWrapper& mxl,
-                          int32_t language);
+                          int32_t language, const ErrorMark* since = nullptr);
 
 }  // namespace zqivi
