@@ -129,7 +129,11 @@ ViStatus TarvixSub_self_test(ViSession vi, int16_t* result, ViChar* message);
 ViStatus TarvixSub_revision_query(ViSession vi, ViChar* driverRevision, ViChar* instrumentRevision);
 ViStatus TarvixSub_error_query(ViSession vi, ViInt32* errorCode, ViChar* errorMessage);
 
-/* Vertical, horizontal and clock configuration. */
+/* Vertical, horizontal and clock configuration. A configure function checks all its arguments
+ * before its first write; a refused argument is reported (0xBFFA0010 unless said otherwise) with the
+ * line of its setting and its parameter position as secondary error, or, past the eighth parameter,
+ * as the elaboration's last line. TarvixSub_ConfigureNumberOfRecords takes a count of 1 or more
+ * where finite is 1. */
 ViStatus TarvixSub_ConfigureVertical(ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset,
                                      ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled);
 ViStatus TarvixSub_ConfigureChannel(ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset,

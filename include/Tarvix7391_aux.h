@@ -29,7 +29,9 @@ extern "C" {
 
 int32_t Tarvix7391_aux_Initialize(uint32_t vi);
 int32_t Tarvix7391_aux_Close(uint32_t vi);
-/* File paths are UTF-8. An import sets the document's attributes in the order it lists them. */
+/* File paths are UTF-8. An import sets the document's attributes in the order it lists them; one
+ * it refuses is named in the elaboration by its attribute, channel and value, as is one a restore
+ * refuses. */
 int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath);
 int32_t Tarvix7391_aux_ExportAttributeConfigurationFile(uint32_t vi, const char* filePath);
 /* The document is the first `size` bytes of `configuration`. */

@@ -503,7 +503,9 @@ TEST_F(SdiClientTest, TheReservedReadAnswersZeroAndWritesNothing) {
   makeClient(true);
   tarvixcommon::AttributeHandlerInterface& handler = *client_;
   for (bool open : {false, true}) {
-    if (open) ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+    if (open) {
+      ASSERT_EQ(client_->open(vi_, "Dev1", "", nullptr), 0);
+    }
     script.log.clear();
     for (ViAttr id : {ViAttr{1250001}, ViAttr{1}}) {
       double reserved = 7.0;
