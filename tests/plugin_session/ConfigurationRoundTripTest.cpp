@@ -45,8 +45,8 @@ template <class... Arguments>
 Call call(const char* name, ViStatus (*operation)(ViSession, Arguments...), Arguments... arguments) {
   std::string text = name;
   text += "(";
-  const char* separator = "";
-  ((text += separator + shown(arguments), separator = ", "), ...);
+  size_t shownSoFar = 0;
+  ((text += (shownSoFar++ == 0 ? "" : ", ") + shown(arguments)), ...);
   text += ")";
   return {text, [=](ViSession vi) { return operation(vi, arguments...); }};
 }
@@ -348,8 +348,9 @@ class ConfigurationRoundTripTest : public ConfigurationSession {
     const std::string changed = exported();
     const ViStatus restored = TarvixSub_RestoreAttributes(vi_);
     const std::map<std::string, std::string> saved = valuesIn(document), back = valuesIn(exported());
-    if (row.restore != Restore::Either)
+    if (row.restore != Restore::Either) {
       EXPECT_EQ(restored == 0, row.restore == Restore::Succeeds) << elaboration();
+    }
     if (restored == 0) {
       for (const auto& [key, value] : saved) {
         const auto found = back.find(key);

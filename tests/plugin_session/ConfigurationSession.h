@@ -78,7 +78,9 @@ inline std::string valueOf(ViSession vi, const Entry& e, ViInt32 option, bool ma
     read = TarvixSub_GetAttributeWithOptionsViString(vi, channel, e.id, option, sizeof text, text);
     value = text;
   }
-  if (!mayFail) EXPECT_EQ(read, 0) << e.id << "/" << e.channel << " option " << option;
+  if (!mayFail) {
+    EXPECT_EQ(read, 0) << e.id << "/" << e.channel << " option " << option;
+  }
   if (read != 0) {
     char status[24] = {};
     std::snprintf(status, sizeof status, "status 0x%08X", static_cast<unsigned>(read));

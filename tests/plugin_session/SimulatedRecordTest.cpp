@@ -67,10 +67,14 @@ class SimulatedRecordTest : public ::testing::Test {
     const double trigger = -start / dx;  // samples from the first to the trigger
     const auto before = static_cast<long>(std::floor(trigger - 1.0));
     const auto after = static_cast<long>(std::ceil(trigger));
-    if (before >= 0 && before < points) EXPECT_LE(wave[static_cast<size_t>(before)], 0.0) << before;
+    if (before >= 0 && before < points) {
+      EXPECT_LE(wave[static_cast<size_t>(before)], 0.0) << before;
+    }
     if (after >= 0 && after < points) {
       EXPECT_GE(wave[static_cast<size_t>(after)], 0.0) << after;
-      if (after + 2 < points) EXPECT_GT(wave[static_cast<size_t>(after) + 2], 0.0) << after;
+      if (after + 2 < points) {
+        EXPECT_GT(wave[static_cast<size_t>(after) + 2], 0.0) << after;
+      }
     }
     return start;
   }
@@ -149,7 +153,9 @@ TEST_F(SimulatedRecordTest, TheStartTimeIsWhereTheRecordBeginsWhateverLengthTheD
     const double start = acquireAndCheckTheTrigger(static_cast<ViInt32>(length));
     ViReal64 rate = 0.0;
     ASSERT_EQ(TarvixSub_GetAttributeViReal64(vi_, "", TARVIX_ATTR_HORZ_SAMPLE_RATE, &rate), 0);
-    if (!std::isnan(row.written)) EXPECT_NEAR(start, row.written, 1.0 / rate);
+    if (!std::isnan(row.written)) {
+      EXPECT_NEAR(start, row.written, 1.0 / rate);
+    }
   }
 }
 
