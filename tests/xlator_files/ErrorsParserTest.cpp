@@ -184,7 +184,7 @@ TEST(ErrorsFile, CodesBeyondThirtyTwoBitsMatchNothing) {
 TEST(ErrorsFile, MissingFileOrAFolder) {
   qvtest::TempFolder folder;
   folder.write("Errors/x.txt", kHeader + "<qverror code=\"7\">\nx\n</qverror>\n");
-  for (const std::string path :
+  for (const std::string& path :
        {(folder.path() / "none.txt").string(), (folder.path() / "Errors").string()}) {
     StatusHolder s;
     qvhtl::String out;

@@ -75,7 +75,9 @@ TEST(AuxLibrary, ReportsTranslateAsAFreshTranslatorDoes) {
       StatusHolder reusedResult;
       mxl.translate(described.status, static_cast<int32_t>(c.language), 0x4000000A, reused,
                     reusedResult.status);
-      if (c.attribute != 0 && c.language != 9) EXPECT_FALSE(fresh.empty());
+      if (c.attribute != 0 && c.language != 9) {
+        EXPECT_FALSE(fresh.empty());
+      }
       EXPECT_EQ(std::string(reused.view()), std::string(fresh.view())) << c.constant << " " << c.language;
       EXPECT_EQ(reusedResult.code(), freshResult.code()) << c.language;
       EXPECT_EQ(c.language == 9, reusedResult.code() < 0) << reusedResult.json();
