@@ -3,7 +3,6 @@
 #pragma once
 
 #include <Tarvix7391.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -91,16 +90,8 @@ inline std::string valueOf(ViSession vi, const Entry& e, ViInt32 option, bool ma
 
 class ConfigurationSession : public ::testing::Test {
  protected:
-  ConfigurationSession() {
-    qvivi_test::resetAll();
-    // The auxiliary library reads the values it exports through the resident plug-in.
-    plugin_ = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(plugin_, nullptr) << ::dlerror();
-  }
-  ~ConfigurationSession() override {
-    close();
-    if (plugin_ != nullptr) ::dlclose(plugin_);
-  }
+  ConfigurationSession() { qvivi_test::resetAll(); }
+  ~ConfigurationSession() override { close(); }
 
   // A fresh session of the simulated device, in the framework's language of that index.
   void open(ViInt32 language = 0) {
@@ -143,7 +134,6 @@ class ConfigurationSession : public ::testing::Test {
     return values;
   }
 
-  void* plugin_ = nullptr;
   std::unique_ptr<classdriver::ClassDriver> driver_;
   ViSession vi_ = 0;
 };

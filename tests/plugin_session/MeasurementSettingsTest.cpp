@@ -3,7 +3,6 @@
 // the device) reaches the second one as a first load of the settings would give it; which changes
 // keep the record measured; and that a size query changes nothing a later measurement reads.
 // Imports and restores go through the plug-in's forwarders to the auxiliary library.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,16 +109,9 @@ class MeasurementSettingsTest : public ::testing::Test {
  protected:
   MeasurementSettingsTest() {
     qvivi_test::resetAll();
-    // The auxiliary library renders a saved configuration from values it reads through the
-    // resident plug-in.
-    plugin_ = ::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(plugin_, nullptr) << ::dlerror();
     open();
   }
-  ~MeasurementSettingsTest() override {
-    close();
-    if (plugin_ != nullptr) ::dlclose(plugin_);
-  }
+  ~MeasurementSettingsTest() override { close(); }
 
   // A new simulated session with channel 0 enabled and acquiring: its samples are those of every
   // new session.
@@ -182,7 +174,6 @@ class MeasurementSettingsTest : public ::testing::Test {
                                                         text.c_str());
   }
 
-  void* plugin_ = nullptr;
   classdriver::ClassDriver driver_;
   ViSession vi_ = 0;
   MeasuringSession* session_ = nullptr;

@@ -1,12 +1,10 @@
 // The 7391's plug-in session: engine sessions opened by the class-driver stand-in, the plug-in's
 // entry points called in the test program.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -815,10 +813,6 @@ std::string documentWith(const std::string& attributes) {
 // the same document again; its error is the result and the session's error information. A way back
 // that fails too is told in the error information.
 TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
-  // The auxiliary library reads the values it saves through the resident plug-in.
-  std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
-                                               &::dlclose);
-  ASSERT_NE(plugin, nullptr) << ::dlerror();
   init("Simulate=1,RangeCheck=1");
   ASSERT_EQ(TarvixSub_ConfigureVertical(vi_, "0,1", 1.0, 0.0, 1, 1.0, 1), 0);
   ASSERT_EQ(TarvixSub_ConfigureHorizontalTiming(vi_, 1e9, 2000, 30.0, 1, 1), 0);
@@ -959,10 +953,6 @@ TEST_F(PluginSessionTest, AFailedImportOrRestoreLeavesTheConfigurationAsItWas) {
 // asks about one instance. What the driver and the instrument are is not the user's to set, and no
 // document holds it.
 TEST_F(PluginSessionTest, EveryRefusalOfTheEngineIsTheSessionsError) {
-  // The auxiliary library reads the values it exports through the resident plug-in.
-  std::unique_ptr<void, int (*)(void*)> plugin(::dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_LOCAL),
-                                               &::dlclose);
-  ASSERT_NE(plugin, nullptr) << ::dlerror();
   init("Simulate=1,RangeCheck=1");
   const ViAttr pollInterval = TARVIX_ATTR_POLL_INTERVAL;
   ASSERT_EQ(TarvixSub_SetAttributeViInt32(vi_, "", pollInterval, 20), 0);
