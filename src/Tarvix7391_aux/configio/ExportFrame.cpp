@@ -68,6 +68,15 @@ class UseRegistry {
     return found != sessions_->end() && found->second.find(address) != found->second.taken.end();
   }
 
+  // Inside a call on `vi` only: whether a close took an object of the session, which may be being
+  // deleted now, its attribute with it.
+  bool tookAny(uint32_t vi) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (sessions_ == nullptr) return false;
+    const auto found = sessions_->find(vi);
+    return found != sessions_->end() && !found->second.taken.empty();
+  }
+
   // Inside a call on `vi` only; false when a close took it already.
   bool take(uint32_t vi, zqivi::SessionBase* object) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -166,15 +175,27 @@ SessionUse::SessionUse(uint32_t vi) : vi_(vi) { theRegistry.enter(vi); }
 
 SessionUse::~SessionUse() { theRegistry.leave(vi_); }
 
-impexp_auxTemplate::ImportExportSession& SessionUse::object() const {
-  zqivi::SessionBase* object = objectAddress(vi_);
+namespace {
+
+// The object in the session's attribute that no close took. Inside a call on `vi` only.
+impexp_auxTemplate::ImportExportSession& untakenObject(uint32_t vi) {
+  zqivi::SessionBase* object = objectAddress(vi);
   // Before the object is touched: one that a close took may be being deleted.
-  if (theRegistry.taken(vi_, object)) zqivi::raiseNoSessionObject();
+  if (theRegistry.taken(vi, object)) zqivi::raiseNoSessionObject();
   return asSession(object);
 }
 
+}  // namespace
+
+impexp_auxTemplate::ImportExportSession& SessionUse::object() const {
+  // Before the attribute is read: a close that came first may be deleting it, attribute and all,
+  // under the read, which would then fail as for an attribute the session never had.
+  if (theRegistry.tookAny(vi_)) zqivi::raiseNoSessionObject();
+  return untakenObject(vi_);
+}
+
 void SessionUse::close() const {
-  if (!theRegistry.take(vi_, &object())) zqivi::raiseNoSessionObject();
+  if (!theRegistry.take(vi_, &untakenObject(vi_))) zqivi::raiseNoSessionObject();
 }
 
 int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
