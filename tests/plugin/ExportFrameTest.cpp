@@ -28,7 +28,6 @@ using qvivi_test::Call;
 using Names = std::vector<std::string>;
 
 constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFA1190);
-constexpr ViStatus kInternal = static_cast<ViStatus>(0xBFFA4001);
 constexpr ViStatus kNotSupported = static_cast<ViStatus>(0xBFFA0011);
 constexpr ViStatus kLockWarning = 0x3FFA0001;
 constexpr ViStatus kOperationWarning = 0x3FFA0002;
@@ -336,10 +335,10 @@ TEST_F(ExportFrame, WhileTheCloseWaitsOnlyTheCallsInsideReachTheHandler) {
   std::thread close([&] { TarvixSub_IviClose(vi_); });
   while (TarvixSub_Commit(vi_) != kInvalidSession) std::this_thread::yield();
   errorInfo();
-  // A callback on a thread outside the session finds no handler, as after the close.
+  // A callback on a thread outside the session finds the session gone, as an export does.
   ViInt32 value = 0;
-  EXPECT_EQ(tarvixcommon::readViInt32Callback(vi_, 0, "0", kAttribute, &value), kInternal);
-  EXPECT_EQ(errorInfo().primary, kInternal);
+  EXPECT_EQ(tarvixcommon::readViInt32Callback(vi_, 0, "0", kAttribute, &value), kInvalidSession);
+  EXPECT_EQ(errorInfo().primary, kInvalidSession);
   EXPECT_TRUE(handler.log().empty());
   // The call the close waits for still reaches it.
   trace.release = true;

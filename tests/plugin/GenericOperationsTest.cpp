@@ -120,7 +120,8 @@ TEST_F(GenericOperations, FetchInterleaveFactor) {
     ViBoolean iq;
     ViInt32 count;
     ViInt32 factor;
-  } cases[] = {{0, 0, 4, 1}, {0, 1, 9, 1}, {0, 1, 8, 2}, {0, 1, 1, 2}, {0, 1, 0, 1}, {1, 0, 100, 2}, {1, 1, 9, 2}};
+  } cases[] = {{0, 0, 4, 1}, {0, 1, 9, 1},   {0, 1, 8, 2}, {0, 1, 1, 2},
+               {0, 1, 0, 1}, {1, 0, 100, 2}, {1, 1, 9, 2}};
   for (const Case& c : cases) {
     ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, nullptr, 1150072, 0, c.interleaved), 0);
     ASSERT_EQ(Ivi_SetAttributeViBoolean(vi_, nullptr, 1150311, 0, c.iq), 0);
@@ -244,23 +245,36 @@ TEST_F(GenericOperations, AttributeObjects) {
   EXPECT_EQ(device_->AddAPIAttribute(vi_, late), 0);
   EXPECT_EQ(device_->AddAPIAttribute(vi_, warning), 0);
   EXPECT_EQ(device_->AddAPIAttribute(vi_, new OtherKind(1150010, visits)), 0);
-  // In the order of addition until the first lookup.
-  EXPECT_EQ(device_->ExportAttributes(vi_), kWarning);
-  EXPECT_EQ(visits, (std::vector<ViAttr>{1250607, 1150002, 1150010}));
-
+  // In the order of addition while the initialisation fills the map, lookups or not.
   tarvixcommon::APIAttributeMap& map = device_->attributes();
   FakeAttribute* found = nullptr;
   EXPECT_EQ(map.find(1150005u, &found), static_cast<ViStatus>(0xBFFA000C));
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(map.find(1250607u, &found), 0);
   EXPECT_EQ(found, late);
+  EXPECT_EQ(device_->ExportAttributes(vi_), kWarning);
+  EXPECT_EQ(visits, (std::vector<ViAttr>{1250607, 1150002, 1150010}));
+  // A lookup inside a walk, as a composite's write makes, leaves the walk as it was.
+  visits.clear();
+  EXPECT_EQ(map.forEach([&](tarvixcommon::iAPIAttribute& object) {
+    visits.push_back(object.getId());
+    tarvixcommon::iAPIAttribute* any = nullptr;
+    return map.find(1150002u, &any);
+  }),
+            0);
+  EXPECT_EQ(visits, (std::vector<ViAttr>{1250607, 1150002, 1150010}));
+
+  // Finished, in identifier order, and closed to additions.
+  EXPECT_EQ(device_->AddAPIAttribute(vi_, new FakeAttribute(1150001, visits)), 0);
+  map.finish();
+  EXPECT_EQ(device_->AddAPIAttribute(vi_, new FakeAttribute(1150003, visits)),
+            static_cast<ViStatus>(0xBFFA4001));
+  EXPECT_EQ(errorInfo().primary, static_cast<ViStatus>(0xBFFA4001));
+  EXPECT_EQ(map.find(1150003u, &found), static_cast<ViStatus>(0xBFFA000C));
+  EXPECT_EQ(map.find(1150001u, &found), 0);
   OtherKind* other = nullptr;
   EXPECT_EQ(map.find(1150002u, &other), static_cast<ViStatus>(0xBFFA4001));
   EXPECT_EQ(other, nullptr);
-
-  // An addition after a lookup sorts again.
-  EXPECT_EQ(device_->AddAPIAttribute(vi_, new FakeAttribute(1150001, visits)), 0);
-  EXPECT_EQ(map.find(1150001u, &found), 0);
   visits.clear();
   late->answer_ = kError;
   EXPECT_EQ(device_->ImportAttributes(vi_), kError);

@@ -2,6 +2,7 @@
 // plug-in's close midway, also two at once while the engine refuses every lock: the export frames
 // and the auxiliary library's session lock keep every call whole, no call reaches a session object
 // or an auxiliary object that a close deleted, and nothing is left behind.
+#include <Tarvix7391.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -688,6 +689,89 @@ TEST(PluginSoak, TheUsersAuxiliaryInitialiseNeverAttachesToAHalfMadeSession) {
   initialiseAndConfigure(driver);
   expectWholeConfigurationIO(driver);
   EXPECT_EQ(driver.close(), 0);
+}
+
+// The engine's own sets and gets of the driver's attributes, as a class driver's threads make them,
+// beside an initialisation: each reaches the plug-in's callbacks as soon as the engine knows the
+// attribute. Every answer is the engine's "unknown attribute" before the attribute is registered,
+// 0xBFFA1190 while the initialisation makes the session, or success, and memory stays whole.
+TEST(PluginSoak, EngineCallsRaceTheInitialisation) {
+  constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
+  constexpr int kRounds = 6;
+  constexpr int kThreads = 3;
+  struct EngineCall {
+    const char* name;
+    std::function<ViStatus(ViSession)> call;
+  };
+  const EngineCall calls[] = {
+      {"set MEAS_LOW_REF",
+       [](ViSession vi) { return Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, 20.0); }},
+      {"set ACQUISITION_START_TIME",
+       [](ViSession vi) {
+         return Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, -1e-7);
+       }},
+      {"get ACQUISITION_START_TIME",
+       [](ViSession vi) {
+         ViReal64 v = 0;
+         return Ivi_GetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, &v);
+       }},
+      {"check ACQUISITION_START_TIME",
+       [](ViSession vi) {
+         return Ivi_CheckAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, -1e-7);
+       }},
+      {"get MEAS_LOW_REF",
+       [](ViSession vi) {
+         ViReal64 v = 0;
+         return Ivi_GetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, &v);
+       }},
+      {"set VERTICAL_RANGE",
+       [](ViSession vi) { return Ivi_SetAttributeViReal64(vi, "0", TARVIX_ATTR_VERTICAL_RANGE, 0, 2.0); }},
+      {"get VERTICAL_RANGE",
+       [](ViSession vi) {
+         ViReal64 v = 0;
+         return Ivi_GetAttributeViReal64(vi, "0", TARVIX_ATTR_VERTICAL_RANGE, 0, &v);
+       }},
+      {"set MEAS_CHAN_LOW_REF_LEVEL",
+       [](ViSession vi) {
+         return Ivi_SetAttributeViReal64(vi, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 0, 15.0);
+       }},
+      {"set HORZ_MIN_NUM_PTS",
+       [](ViSession vi) { return Ivi_SetAttributeViInt64(vi, "", TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, 2000); }},
+      {"set TRIGGER_SOURCE",
+       [](ViSession vi) { return Ivi_SetAttributeViString(vi, "", TARVIX_ATTR_TRIGGER_SOURCE, 0, "1"); }},
+  };
+  for (const bool withExtensions : {false, true}) {
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::string(withExtensions ? "with extensions" : "plain") + ", round " +
+                   std::to_string(round));
+      classdriver::ClassDriver driver;
+      ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+      ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+      const ViSession vi = driver.session();
+      std::atomic<bool> initialised{false};
+      std::mutex mutex;
+      std::string failures;
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+          for (size_t i = t; !initialised; ++i) {
+            const EngineCall& c = calls[(i + round) % std::size(calls)];
+            const ViStatus answer = c.call(vi);
+            if (answer != 0 && answer != kUnknownAttribute && answer != kInvalidSession) {
+              std::lock_guard<std::mutex> hold(mutex);
+              failures += std::string(c.name) + " answered " + std::to_string(answer) + "\n";
+            }
+          }
+        });
+      }
+      const ViStatus init = withExtensions ? kInitWithExtensions.call(driver) : kInit.call(driver);
+      initialised = true;
+      for (std::thread& t : threads) t.join();
+      EXPECT_EQ(failures, "");
+      EXPECT_EQ(init, 0) << driver.errorInfo().elaboration;
+      EXPECT_EQ(driver.close(), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -220,6 +220,8 @@ ViStatus tSDIBaseImpl::initializeWithBitfile(ViConstString resourceName, ViBoole
                                              ViConstString bitfilePath) {
   bool completed = false;
   const ViStatus result = initializeSteps(resourceName, reset, vi, bitfilePath, completed);
+  // Before other threads' calls come in: none of them changes the map.
+  attributes_.finish();
   made_ = completed ? Made::kWhole : initialized() ? Made::kHalf : Made::kNothing;
   return result;
 }

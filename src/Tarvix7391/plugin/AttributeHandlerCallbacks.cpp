@@ -16,6 +16,12 @@ AttributeHandlerInterface* findHandler(const SessionCall& inside, ViStatus& stat
   ViAddr handler = nullptr;
   status = inside.readAnchor(TARVIX_ATTR_ATTRIBUTE_HANDLER_PTR, handler);
   if (status < 0) return nullptr;
+  // Kept out by an initialisation or a close of another thread: the session is not there for it.
+  if (inside.entered() == kErrorInvalidSession) {
+    recordStatus(inside.session(), kErrorInvalidSession);
+    status = kErrorInvalidSession;
+    return nullptr;
+  }
   if (handler == nullptr) {
     recordStatus(inside.session(), kErrorInternal);
     status = kErrorInternal;
