@@ -1,5 +1,6 @@
 // The auxiliary library's exports on a stand-in engine session, with desired values read back
 // through a plug-in that answers the engine's values.
+#include <Tarvix7391.h>
 #include <dlfcn.h>
 #include <rapidjson/document.h>
 #include <sys/resource.h>
@@ -261,10 +262,14 @@ TEST_F(AuxExportsTest, ExportFileToAnUnusablePathFailsBeforeReadingAnAttribute) 
   EXPECT_EQ(Tarvix7391_aux_ExportAttributeConfigurationFile(vi_, "/nonexistent-folder/config.json"),
             kWritingFile);
   EXPECT_TRUE(callsOf(Call::Ivi_AttributeWasSetByUser).empty());
-  // Only the session's error information, which is no attribute of the configuration.
+  // Only the session's error information and the model number, by which the plug-in says the
+  // session is open: neither is an attribute of the configuration.
   const std::string errorRead = "," + std::to_string(qvivi::kAttrPrimaryError) + ",";
+  const std::string modelRead = "," + std::to_string(TARVIX_ATTR_PRODUCT_CODE) + ",";
   for (const auto& read : callsOf(Call::Ivi_GetAttributeViInt32))
-    EXPECT_NE(read.arguments.find(errorRead), std::string::npos) << read.arguments;
+    EXPECT_TRUE(read.arguments.find(errorRead) != std::string::npos ||
+                read.arguments.find(modelRead) != std::string::npos)
+        << read.arguments;
   EXPECT_EQ(primaryError(vi_), kWritingFile);
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
@@ -405,11 +410,12 @@ TEST_F(AuxExportsTest, CloseDuringAnExportLeavesTheObjectToIt) {
 }
 
 // A close on another thread can come the moment the object's address is stored, before the
-// initialisation has returned: it deletes the object, and the initialisation reads nothing of it after.
+// initialisation has returned: it deletes the object, the initialisation reads nothing of it after
+// and, overtaken, says the session has none.
 TEST_F(AuxExportsTest, ACloseRightAfterTheAddressIsStoredDeletesTheObjectUnderNothing) {
   int32_t closed = 1;
   qvivi_test::setAfterNextCall(Call::Ivi_SetAttributeViAddr, [&] { closed = Tarvix7391_aux_Close(vi_); });
-  EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+  EXPECT_EQ(Tarvix7391_aux_Initialize(vi_), kNoSessionObject);
   EXPECT_EQ(closed, 0);
   EXPECT_EQ(Tarvix7391_aux_SaveAttributes(vi_), kNoSessionObject);
   EXPECT_EQ(Ivi_AttributeIsAvailable(vi_, nullptr, Definition::kId), 0);

@@ -691,6 +691,136 @@ TEST(PluginSoak, TheUsersAuxiliaryInitialiseNeverAttachesToAHalfMadeSession) {
   EXPECT_EQ(driver.close(), 0);
 }
 
+// Another thread holds the session lock through the initialisation: the initialisation, whose
+// calls no other thread's call joins, does not wait for it, and once it returned the holder's own
+// calls answer.
+TEST(PluginSoak, TheInitialisationWaitsForNoOtherThreadsLock) {
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  const ViSession vi = driver.session();
+  std::atomic<bool> locked{false};
+  std::atomic<bool> initReturned{false};
+  bool heldThroughInit = false;
+  ViStatus holdersCall = 1;
+  std::thread holder([&] {
+    if (Ivi_LockSession(vi, nullptr) != 0) return;
+    locked = true;
+    // Bounded, so that an initialisation that waits for the lock fails the test instead of hanging.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!initReturned && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    heldThroughInit = initReturned;
+    ViReal64 range = 0.0;
+    holdersCall = driver.call("TarvixSub_GetAttributeViReal64", vi, "0", kVerticalRange, &range);
+    Ivi_UnlockSession(vi, nullptr);
+  });
+  while (!locked) std::this_thread::yield();
+  const ViStatus init = driver.init("PXI1Slot2", 0);
+  initReturned = true;
+  holder.join();
+  EXPECT_EQ(init, 0) << driver.errorInfo().elaboration;
+  EXPECT_TRUE(heldThroughInit);
+  EXPECT_EQ(holdersCall, 0);
+  initialiseAndConfigure(driver);
+  expectWholeConfigurationIO(driver);
+  EXPECT_EQ(driver.close(), 0);
+}
+
+// The auxiliary library's exports that another thread calls once the initialisation has attached
+// the auxiliary object, before it returned, are refused as every other call of another thread is.
+TEST(PluginSoak, AuxiliaryExportsBeforeTheInitialisationReturnedFindNoSession) {
+  constexpr ViAttr kAuxObject = 1100141;
+  const std::string document = documentOfASession();
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  const ViSession vi = driver.session();
+  // Armed again on every engine address write until the auxiliary object is attached.
+  bool attached = false;
+  std::string answers;
+  std::function<void()> onAddressWrite = [&] {
+    ViAddr object = nullptr;
+    if (Ivi_AttributeIsAvailable(vi, nullptr, kAuxObject) != 1 ||
+        Ivi_GetAttributeViAddr(vi, nullptr, kAuxObject, 0, &object) < 0 || object == nullptr) {
+      qvivi_test::setAfterNextCall(qvivi_test::Call::Ivi_SetAttributeViAddr, onAddressWrite);
+      return;
+    }
+    attached = true;
+    std::thread other([&] {
+      std::vector<char> buffer(1 << 20);
+      const std::pair<const char*, ViStatus> calls[] = {
+          {"Tarvix7391_aux_ExportAttributeConfigurationBuffer",
+           driver.call("Tarvix7391_aux_ExportAttributeConfigurationBuffer", vi,
+                       static_cast<int32_t>(buffer.size()), buffer.data())},
+          {"Tarvix7391_aux_SaveAttributes", driver.call("Tarvix7391_aux_SaveAttributes", vi)},
+          {"Tarvix7391_aux_RestoreAttributes", driver.call("Tarvix7391_aux_RestoreAttributes", vi)},
+          {"Tarvix7391_aux_ImportAttributeConfigurationBuffer",
+           driver.call("Tarvix7391_aux_ImportAttributeConfigurationBuffer", vi,
+                       static_cast<int32_t>(document.size() + 1), document.c_str())},
+      };
+      for (const auto& [what, answer] : calls) {
+        if (answer != kInvalidSession)
+          answers += std::string(what) + " answered " + std::to_string(answer) + "\n";
+      }
+    });
+    other.join();
+  };
+  qvivi_test::setAfterNextCall(qvivi_test::Call::Ivi_SetAttributeViAddr, onAddressWrite);
+  ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(answers, "");
+  initialiseAndConfigure(driver);
+  expectWholeConfigurationIO(driver);
+  EXPECT_EQ(driver.close(), 0);
+}
+
+// The user's own Tarvix7391_aux_Initialize on a session initialised without an auxiliary object,
+// overtaken by the plug-in's close on another thread, attaches nothing and says the session has
+// none; nothing is left to leak: the close comes inside its read of the session's language, or a
+// few milliseconds after it began.
+TEST(PluginSoak, TheUsersAuxiliaryInitialiseOvertakenByACloseAttachesNothing) {
+  constexpr ViAttr kAuxObject = 1100141;
+  constexpr int kRounds = 12;
+  for (int round = 0; round <= kRounds; ++round) {
+    const bool insideTheLanguageRead = round == kRounds;
+    SCOPED_TRACE(insideTheLanguageRead ? std::string("inside the language read")
+                                       : "close after " + std::to_string(round % 4) + " ms");
+    classdriver::ClassDriver driver;
+    ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+    ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+    ASSERT_EQ(kInitWithExtensions.call(driver), 0) << driver.errorInfo().elaboration;
+    const ViSession vi = driver.session();
+    ViStatus closed = 1;
+    ViStatus initialised = 1;
+    if (insideTheLanguageRead) {
+      const std::string languageRead = "," + std::to_string(TARVIX_ATTR_LANGUAGE_INDEX) + ",";
+      std::function<void()> onRead = [&] {
+        const std::vector<qvivi_test::CallRecord> log = qvivi_test::calls();
+        if (log.empty() || log.back().arguments.find(languageRead) == std::string::npos) {
+          qvivi_test::setAfterNextCall(qvivi_test::Call::Ivi_GetAttributeViInt32, onRead);
+          return;
+        }
+        std::thread closer([&] { closed = driver.call("TarvixSub_IviClose", vi); });
+        closer.join();
+      };
+      qvivi_test::setAfterNextCall(qvivi_test::Call::Ivi_GetAttributeViInt32, onRead);
+      initialised = driver.call("Tarvix7391_aux_Initialize", vi);
+      EXPECT_EQ(initialised, kInvalidSession);
+    } else {
+      std::thread user([&] { initialised = driver.call("Tarvix7391_aux_Initialize", vi); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));
+      closed = driver.call("TarvixSub_IviClose", vi);
+      user.join();
+      // One that returned before the close began attached its object, which the close took.
+      EXPECT_TRUE(initialised == 0 || initialised == kInvalidSession) << initialised;
+    }
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(driver.call("Tarvix7391_aux_SaveAttributes", vi), kInvalidSession);
+    EXPECT_EQ(Ivi_AttributeIsAvailable(vi, nullptr, kAuxObject), 0);
+    EXPECT_EQ(driver.close(), 0);
+  }
+}
+
 // The engine's own sets and gets of the driver's attributes, as a class driver's threads make them,
 // beside an initialisation: each reaches the plug-in's callbacks as soon as the engine knows the
 // attribute. Every answer is the engine's "unknown attribute" before the attribute is registered,

@@ -201,6 +201,12 @@ class SessionRegistry {
     forgetIfIdle(vi, found->second);
   }
 
+  bool initializedBy(ViSession vi, std::thread::id thread) noexcept {
+    std::lock_guard<std::mutex> hold(mutex_);
+    auto found = sessions_.find(vi);
+    return found != sessions_.end() && found->second.initializing && found->second.initializer == thread;
+  }
+
   // Whether no call is inside the session.
   bool noCallInside(ViSession vi) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -280,6 +286,10 @@ InitializationScope::InitializationScope(ViSession vi) noexcept : vi_(vi) {
   } else if (status_ != 0) {
     recordStatus(vi, status_);
   }
+}
+
+bool initializesSession(ViSession vi) noexcept {
+  return SessionRegistry::instance().initializedBy(vi, std::this_thread::get_id());
 }
 
 ViStatus refuseBusyInitialization(ViSession vi) noexcept {

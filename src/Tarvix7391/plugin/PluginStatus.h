@@ -29,7 +29,6 @@ inline constexpr ViInt32 kOptionDriver = 0x4;
 // Records a status on the session: not overwriting, no secondary status, no elaboration.
 inline void recordStatus(ViSession vi, ViStatus status) { Ivi_SetErrorInfo(vi, 0, status, 0, nullptr); }
 
-
 // Steps merge by one rule: the first error ends the chain and is its result, otherwise the first
 // warning, otherwise 0.
 class StatusChain {
@@ -50,20 +49,27 @@ class StatusChain {
   ViStatus result_ = 0;
 };
 
-// Holds the IVI session lock for a scope. A refused lock is not released: the engine's lock is
-// recursive, and an unlock for a refused nested lock would drop a level the thread's caller holds.
+// Whether the calling thread initialises session `vi` now. Calls of other threads are kept out of
+// the session meanwhile, so its own locked calls need not wait for a lock another thread holds.
+bool initializesSession(ViSession vi) noexcept;
+
+// Holds the IVI session lock for a scope, except on the thread that initialises the session. A
+// refused lock is not released: the engine's lock is recursive, and an unlock for a refused nested
+// lock would drop a level the thread's caller holds.
 class SessionLock {
  public:
-  explicit SessionLock(ViSession vi) : vi_(vi), status_(Ivi_LockSession(vi, nullptr)) {}
+  explicit SessionLock(ViSession vi)
+      : vi_(vi), locked_(!initializesSession(vi)), status_(locked_ ? Ivi_LockSession(vi, nullptr) : 0) {}
   SessionLock(const SessionLock&) = delete;
   SessionLock& operator=(const SessionLock&) = delete;
   ~SessionLock() {
-    if (status_ >= 0) Ivi_UnlockSession(vi_, nullptr);
+    if (locked_ && status_ >= 0) Ivi_UnlockSession(vi_, nullptr);
   }
   ViStatus status() const { return status_; }
 
  private:
   ViSession vi_;
+  bool locked_;
   ViStatus status_;
 };
 

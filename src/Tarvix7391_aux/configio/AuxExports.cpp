@@ -15,6 +15,7 @@
 #include "ivibinding/DriverAttributes.h"
 #include "zqivi/IviWrapper.h"
 #include "zqivi/Raise.h"
+#include "zqivi/session/SessionBase.h"
 
 namespace {
 
@@ -40,33 +41,52 @@ void requireRegisteredAttributes(zqivi::IviWrapper& wrapper) {
     zqivi::raise(static_cast<int32_t>(0xBFFA1190), "(-1074130544L)", "configio/AuxExports", 40);
 }
 
+// Makes and attaches the session's object, inside `use`.
+void attach(uint32_t vi, const configio::SessionUse& use) {
+  auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
+  requireRegisteredAttributes(*wrapper);
+  auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
+  // Through the plug-in, which refuses a call of another thread while it initialises or closes
+  // the session: one that has installed its handler may still be setting the attributes up. Read
+  // before any attribute whose read the plug-in serves; since the session has its attributes, no
+  // initialisation can begin after it.
+  ViInt32 modelNumber = 0;
+  reader->getDesiredValue(*wrapper, "", TARVIX_ATTR_PRODUCT_CODE, modelNumber);
+  ViInt32 language = 0;
+  // A framework that does not register the language gets English, as from every other reader; it
+  // is asked first, since a refused read would stay the session's error.
+  if (wrapper->attributeIsAvailable("", TARVIX_ATTR_LANGUAGE_INDEX) == 1) {
+    try {
+      wrapper->getAttributeViInt32("", TARVIX_ATTR_LANGUAGE_INDEX, 0, &language, 0);
+    } catch (const qverr::Exception&) {
+      language = 0;
+    }
+  }
+  std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
+  // Owned through the session's hidden attribute from here on, until Close.
+  auto* object = new impexp_auxTemplate::ImportExportSession(wrapper.release(), std::move(reader), language,
+                                                             "", std::move(options), modelNumber);
+  // A close that overtook this call left the object to it: it goes as this call leaves.
+  if (use.closedSince()) {
+    use.retract(object);
+    zqivi::raiseNoSessionObject();
+  }
+}
+
 }  // namespace
 
 int32_t Tarvix7391_aux_Initialize(uint32_t vi) {
   return unlocked([&] {
-    auto wrapper = std::make_unique<zqivi::IviWrapper>(vi);
-    requireRegisteredAttributes(*wrapper);
-    auto reader = std::make_unique<impexp::GetDesiredAttributeHelper>();
-    // Through the plug-in, which refuses a call of another thread while it initialises the session:
-    // one that has installed its handler may still be setting the attributes up. Read before any
-    // attribute whose read the plug-in serves; since the session has its attributes, no
-    // initialisation can begin after it.
-    ViInt32 modelNumber = 0;
-    reader->getDesiredValue(*wrapper, "", TARVIX_ATTR_PRODUCT_CODE, modelNumber);
-    ViInt32 language = 0;
-    // A framework that does not register the language gets English, as from every other reader; it
-    // is asked first, since a refused read would stay the session's error.
-    if (wrapper->attributeIsAvailable("", TARVIX_ATTR_LANGUAGE_INDEX) == 1) {
-      try {
-        wrapper->getAttributeViInt32("", TARVIX_ATTR_LANGUAGE_INDEX, 0, &language, 0);
-      } catch (const qverr::Exception&) {
-        language = 0;
-      }
+    // Inside from the start, so that a close on another thread before the object is attached is
+    // seen: the plug-in's close takes the auxiliary object first.
+    configio::SessionUse use(vi);
+    try {
+      attach(vi, use);
+    } catch (...) {
+      // What failed under a close is the session going away.
+      if (use.closedSince()) zqivi::raiseNoSessionObject();
+      throw;
     }
-    std::string options = Tarvix7391_aux_buildOptionString(*wrapper);
-    // Owned through the session's hidden attribute from here on, until Close.
-    new impexp_auxTemplate::ImportExportSession(wrapper.release(), std::move(reader), language, "",
-                                                std::move(options), modelNumber);
   });
 }
 

@@ -77,6 +77,18 @@ class UseRegistry {
     return found != sessions_->end() && !found->second.taken.empty();
   }
 
+  // Inside a call on `vi` only: the closes of the session since the first call inside now began.
+  int closes(uint32_t vi) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return sessions_->at(vi).closes;
+  }
+
+  // Inside a call on `vi` only.
+  void noteClose(uint32_t vi) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++sessions_->at(vi).closes;
+  }
+
   // Inside a call on `vi` only; false when a close took it already.
   bool take(uint32_t vi, zqivi::SessionBase* object) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -93,6 +105,8 @@ class UseRegistry {
   };
   struct Uses {
     int inside = 0;
+    // Counted while a call is inside, so that one that attaches an object sees a close it missed.
+    int closes = 0;
     std::vector<Taken> taken;
 
     std::vector<Taken>::iterator find(const void* address) {
@@ -171,7 +185,10 @@ void reportCurrentException(qverr::Status& status, uint32_t vi, const zqivi::Err
 
 impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi) { return asSession(objectAddress(vi)); }
 
-SessionUse::SessionUse(uint32_t vi) : vi_(vi) { theRegistry.enter(vi); }
+SessionUse::SessionUse(uint32_t vi) : vi_(vi) {
+  theRegistry.enter(vi);
+  closesBefore_ = theRegistry.closes(vi);
+}
 
 SessionUse::~SessionUse() { theRegistry.leave(vi_); }
 
@@ -195,7 +212,16 @@ impexp_auxTemplate::ImportExportSession& SessionUse::object() const {
 }
 
 void SessionUse::close() const {
-  if (!theRegistry.take(vi_, &untakenObject(vi_))) zqivi::raiseNoSessionObject();
+  // Also a close that finds no object: one being attached now must not outlive it.
+  theRegistry.noteClose(vi_);
+  // Found as an export finds it: a second close that meets the first one's deletion finds none.
+  if (!theRegistry.take(vi_, &object())) zqivi::raiseNoSessionObject();
+}
+
+bool SessionUse::closedSince() const { return theRegistry.closes(vi_) != closesBefore_; }
+
+void SessionUse::retract(impexp_auxTemplate::ImportExportSession* object) const {
+  theRegistry.take(vi_, object);
 }
 
 int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
@@ -209,7 +235,9 @@ int32_t runLocked(uint32_t vi, LockedWork work, void* context) {
     // Not counted for want of memory: reported without the session, as a refused lock is.
     SessionUse use(vi);
     try {
-      result = work(use.object(), context);
+      impexp_auxTemplate::ImportExportSession& session = use.object();
+      session.requireOpenSession();
+      result = work(session, context);
     } catch (...) {
       // Reported while the session is still locked and the object still kept for this call.
       reportCurrentException(status.status, vi, &since);

@@ -42,9 +42,15 @@ class SessionUse {
   impexp_auxTemplate::ImportExportSession& object() const;
   // Takes the object from the session for deletion: no call finds it any more.
   void close() const;
+  // Whether a close of the session came since this use began.
+  bool closedSince() const;
+  // Takes `object`, which this call attached, for deletion when the last call leaves, unless a
+  // close took it already.
+  void retract(impexp_auxTemplate::ImportExportSession* object) const;
 
  private:
   uint32_t vi_;
+  int closesBefore_;
 };
 
 using LockedWork = int32_t (*)(impexp_auxTemplate::ImportExportSession& session, void* context);

@@ -1,5 +1,7 @@
 #include "impexp/ImportExportSession.h"
 
+#include <Tarvix7391.h>
+
 #include <utility>
 
 namespace impexp_auxTemplate {
@@ -24,5 +26,12 @@ ImportExportSession::ImportExportSession(zqivi::IviWrapperInterface* wrapper,
 }
 
 ImportExportSession::~ImportExportSession() = default;
+
+void ImportExportSession::requireOpenSession() {
+  // The read the object was made with: the plug-in answers it whenever the session is open to
+  // this thread.
+  ViInt32 modelNumber = 0;
+  reader_->getDesiredValue(wrapper(), "", TARVIX_ATTR_PRODUCT_CODE, modelNumber);
+}
 
 }  // namespace impexp_auxTemplate

@@ -30,6 +30,9 @@ class ImportExportSession final : public zqivi::Session<SessionAttributeDefiniti
   const impexp::SessionDescription& description() const { return description_; }
   impexp::ImporterExporter& importerExporter() { return importerExporter_; }
   impexp::SaverRestorer& saverRestorer() { return saverRestorer_; }
+  // Throws the plug-in's refusal while its initialisation or close of the session runs on another
+  // thread: the object is attached before the initialisation returns.
+  void requireOpenSession();
 
  private:
   impexp::SessionDescription description_;
