@@ -748,4 +748,66 @@ TEST_F(MeasurementSettingsTest, RunningResultsTakeEachRecordOnce) {
   }
 }
 
+// A step's running result takes the records that enter it when the channel's chain runs: after a
+// clear of the statistics, what reads it before the next acquisition finds it empty (not the
+// record the chain made, taken as a record), and after that acquisition the measurements read
+// what they read where the record before it was never measured.
+TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcquiredAfterIt) {
+  const struct {
+    const char* what;
+    std::vector<ViInt32> steps;
+    // What the step holds, read after the clear; an array function or a scalar one.
+    ViInt32 held;
+    // The measurement read after the next acquisition.
+    ViInt32 after;
+  } cases[] = {
+      {"the accumulating voltage histogram",
+       {TARVIX_VAL_VOLTAGE_HISTOGRAM},
+       TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS,
+       TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS},
+      {"the accumulating time histogram",
+       {TARVIX_VAL_TIME_HISTOGRAM, TARVIX_VAL_AMPLITUDE_SPECTRUM},
+       TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS,
+       TARVIX_VAL_TIME_HISTOGRAM_HITS},
+      {"the array average",
+       {TARVIX_VAL_ARRAY_AVERAGE, TARVIX_VAL_INVERSE},
+       TARVIX_VAL_ARRAY_AVERAGE,
+       kMaximum},
+  };
+  auto read = [&](ViInt32 function) {
+    if (function >= TARVIX_VAL_PREPROCESSED_WAVEFORM) {
+      std::vector<ViReal64> values(4096, -99.0);
+      TarvixSub_WaveformInfo info{};
+      EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
+                                                values.data(), &info),
+                0)
+          << driver_.errorInfo().elaboration;
+      values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
+      return values;
+    }
+    ViReal64 value = -1.0;
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), 0)
+        << driver_.errorInfo().elaboration;
+    return std::vector<double>{value};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Two acquisitions, the first measured and cleared, or not measured at all.
+    auto run = [&](bool cleared) {
+      close();
+      open();
+      for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      if (cleared) {
+        measure();
+        EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+        for (double held : read(c.held)) EXPECT_EQ(held, 0.0);
+      }
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      return read(c.after);
+    };
+    EXPECT_EQ(run(true), run(false));
+  }
+}
+
 }  // namespace
