@@ -30,6 +30,7 @@ namespace {
 using qvmeas::measSettings;
 
 constexpr ViInt32 kMaximum = 6;
+constexpr ViStatus kMeasurementError = static_cast<ViStatus>(0xBFFA2002);
 constexpr ViAttr kChannelEnabled = 1250005;
 constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViAttr kHysteresisPercent = 1150019;
@@ -807,6 +808,20 @@ TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcq
       return read(c.after);
     };
     EXPECT_EQ(run(true), run(false));
+  }
+}
+
+// After a dB step the record holds -inf where the spectrum had an empty bin (the simulated sine
+// at noise 0 has one): the spectrum of that record has no largest bin, so the FFT frequency fails
+// as the FFT amplitude does, while the minimum is the record's -inf.
+TEST_F(MeasurementSettingsTest, TheFftOfARecordWithoutALargestBinFailsAlike) {
+  ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", TARVIX_VAL_AMPLITUDE_SPECTRUM_DB), 0);
+  ViReal64 value = 0.0;
+  ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, TARVIX_VAL_VOLTAGE_MIN, &value), 0)
+      << driver_.errorInfo().elaboration;
+  EXPECT_EQ(value, -std::numeric_limits<double>::infinity());
+  for (ViInt32 function : {TARVIX_VAL_FFT_AMPLITUDE, TARVIX_VAL_FFT_FREQUENCY}) {
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), kMeasurementError) << function;
   }
 }
 
