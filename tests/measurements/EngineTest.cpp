@@ -263,6 +263,69 @@ TEST(MeasLib, RunningResultsTakeANamedRecordOnce) {
   EXPECT_EQ(hits(), 3.0);
 }
 
+// A step's running result takes the records that enter it when the chain runs, nothing else: after
+// its statistics are cleared, measurements that read it before the next record (outside a chain
+// run, on the record the chain made, or after the chain ran again on that record) find nothing in
+// it, and the next record makes it what a new library given that record alone makes it.
+TEST(MeasLib, AStepsRunningResultAfterAClearTakesOnlyTheNextRecord) {
+  const struct {
+    const char* what;
+    std::vector<int32_t> steps;
+    // What the step holds: its new hits or the number of records it averages.
+    int32_t held;
+  } chains[] = {
+      {"the accumulating voltage histogram", {4004}, 2011},
+      {"the accumulating time histogram", {4005}, 3011},
+      {"the array average", {4016, 4026}, 4016},
+      {"the accumulating voltage histogram, measured on", {4004, 4003}, 2004},
+  };
+  auto configure = [](measSettings& s) {
+    s.voltageHistogramSize = s.timeHistogramSize = 4;
+    s.voltageHistogramLow = s.timeHistogramLowTime = 0.0;
+    s.voltageHistogramHigh = s.timeHistogramHighTime = 4.0;
+    s.arrayGain = 2.0;
+  };
+  const std::vector<double> first{0.5, 1.5, 2.5, 0.25};
+  const std::vector<double> second{3.5, 2.5, 1.5, 3.75};
+  for (const auto& chain : chains) {
+    SCOPED_TRACE(chain.what);
+    Channel ch;
+    configure(ch.lib->settings);
+    for (int32_t step : chain.steps) ASSERT_EQ(ch.lib->addProcessing(step), 0u) << step;
+    ch.fill(first, 1.0);
+    ch.lib->nameRecord({1, {0, 0, 0, 4}});
+    double v = 0;
+    ASSERT_EQ(ch.scalar(6, &v), 0u);
+    ASSERT_EQ(ch.lib->engine.clearStats(10000), 0u);
+    // Nothing held: the reading fails or is 0.
+    v = -1;
+    const uint32_t emptied = ch.scalar(chain.held, &v);
+    EXPECT_TRUE(emptied != 0 || v == 0.0) << v;
+    const auto emptyArray = ch.array(chain.steps[0], 16);
+    EXPECT_EQ(emptyArray.status, 0u);
+    for (double x : emptyArray.values) EXPECT_EQ(x, 0.0);
+    ch.lib->settings.midRef = 40.0;
+    v = -1;
+    const uint32_t again = ch.scalar(chain.held, &v);
+    EXPECT_TRUE(again != 0 || v == 0.0) << v;
+
+    ch.fill(second, 1.0);
+    ch.lib->nameRecord({2, {0, 0, 0, 4}});
+    Channel fresh;
+    configure(fresh.lib->settings);
+    for (int32_t step : chain.steps) ASSERT_EQ(fresh.lib->addProcessing(step), 0u) << step;
+    fresh.fill(second, 1.0);
+    for (int32_t id : {chain.held, 6, 10}) {
+      double cleared = 0, given = 0;
+      EXPECT_EQ(ch.scalar(id, &cleared), fresh.scalar(id, &given)) << id;
+      EXPECT_EQ(cleared, given) << id;
+    }
+    const auto processed = ch.array(4000, 16);
+    ASSERT_EQ(processed.status, 0u);
+    EXPECT_EQ(processed.values, fresh.array(4000, 16).values);
+  }
+}
+
 // A chain that fails after a step has rewritten the record leaves the library needing it again;
 // one that fails at its first step leaves the record as fetched.
 TEST(MeasLib, AChainThatFailsAfterAStepNeedsTheRecordAgain) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Channel.h"
+#include "measurements/measStatus.h"
 
 namespace qvmeas {
 namespace {
@@ -107,6 +109,36 @@ TEST(ScalarMeasurements, DegenerateRecords) {
   levels.fill(r, kDt);
   EXPECT_EQ(fetched(levels, 0), 0.0);
   fetched(levels, 1010, 20);
+}
+
+// A non-finite sample leaves NaN bins in the spectrum, which have no order: the FFT frequency fails
+// as the FFT amplitude does, whether the record is fetched so or a dB step made it (the dB of a bin
+// that is exactly empty is -inf).
+TEST(ScalarMeasurements, FftOfNonFiniteSamplesHasNoLargestBin) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // Every fourth sample 1: the spectrum is exactly empty but for bins 0 and 16.
+  std::vector<double> pulses(64);
+  for (size_t i = 0; i < pulses.size(); i += 4) pulses[i] = 1.0;
+  const struct {
+    const char* what;
+    double sample;
+    int32_t step;
+  } cases[] = {
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), 4000},
+      {"infinity", inf, 4000},
+      {"minus infinity", -inf, 4000},
+      {"a dB step over empty bins", 0.0, 4019},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Channel ch;
+    std::vector<double> x = pulses;
+    if (c.step == 4000) x[5] = c.sample;
+    ch.fill(x, kDt);
+    ASSERT_EQ(ch.lib->addProcessing(c.step), 0u);
+    EXPECT_TRUE(std::isnan(fetched(ch, 1008, kMeasNaNResult)));
+    EXPECT_TRUE(std::isnan(fetched(ch, 1009, kMeasNaNResult)));
+  }
 }
 
 // Found levels but no transition: no edge (3), never a rise time of 0 with success; levels that

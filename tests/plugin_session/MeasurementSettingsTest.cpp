@@ -30,6 +30,7 @@ namespace {
 using qvmeas::measSettings;
 
 constexpr ViInt32 kMaximum = 6;
+constexpr ViStatus kMeasurementError = static_cast<ViStatus>(0xBFFA2002);
 constexpr ViAttr kChannelEnabled = 1250005;
 constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViAttr kHysteresisPercent = 1150019;
@@ -745,6 +746,82 @@ TEST_F(MeasurementSettingsTest, RunningResultsTakeEachRecordOnce) {
       EXPECT_EQ(twice[0], once[0]);
     }
     EXPECT_EQ(twice[1], once[1]);
+  }
+}
+
+// A step's running result takes the records that enter it when the channel's chain runs: after a
+// clear of the statistics, what reads it before the next acquisition finds it empty (not the
+// record the chain made, taken as a record), and after that acquisition the measurements read
+// what they read where the record before it was never measured.
+TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcquiredAfterIt) {
+  const struct {
+    const char* what;
+    std::vector<ViInt32> steps;
+    // What the step holds, read after the clear; an array function or a scalar one.
+    ViInt32 held;
+    // The measurement read after the next acquisition.
+    ViInt32 after;
+  } cases[] = {
+      {"the accumulating voltage histogram",
+       {TARVIX_VAL_VOLTAGE_HISTOGRAM},
+       TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS,
+       TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS},
+      {"the accumulating time histogram",
+       {TARVIX_VAL_TIME_HISTOGRAM, TARVIX_VAL_AMPLITUDE_SPECTRUM},
+       TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS,
+       TARVIX_VAL_TIME_HISTOGRAM_HITS},
+      {"the array average",
+       {TARVIX_VAL_ARRAY_AVERAGE, TARVIX_VAL_INVERSE},
+       TARVIX_VAL_ARRAY_AVERAGE,
+       kMaximum},
+  };
+  auto read = [&](ViInt32 function) {
+    if (function >= TARVIX_VAL_PREPROCESSED_WAVEFORM) {
+      std::vector<ViReal64> values(4096, -99.0);
+      TarvixSub_WaveformInfo info{};
+      EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
+                                                values.data(), &info),
+                0)
+          << driver_.errorInfo().elaboration;
+      values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
+      return values;
+    }
+    ViReal64 value = -1.0;
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), 0)
+        << driver_.errorInfo().elaboration;
+    return std::vector<double>{value};
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Two acquisitions, the first measured and cleared, or not measured at all.
+    auto run = [&](bool cleared) {
+      close();
+      open();
+      for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      if (cleared) {
+        measure();
+        EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+        for (double held : read(c.held)) EXPECT_EQ(held, 0.0);
+      }
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      return read(c.after);
+    };
+    EXPECT_EQ(run(true), run(false));
+  }
+}
+
+// After a dB step the record holds -inf where the spectrum had an empty bin (the simulated sine
+// at noise 0 has one): the spectrum of that record has no largest bin, so the FFT frequency fails
+// as the FFT amplitude does, while the minimum is the record's -inf.
+TEST_F(MeasurementSettingsTest, TheFftOfARecordWithoutALargestBinFailsAlike) {
+  ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", TARVIX_VAL_AMPLITUDE_SPECTRUM_DB), 0);
+  ViReal64 value = 0.0;
+  ASSERT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, TARVIX_VAL_VOLTAGE_MIN, &value), 0)
+      << driver_.errorInfo().elaboration;
+  EXPECT_EQ(value, -std::numeric_limits<double>::infinity());
+  for (ViInt32 function : {TARVIX_VAL_FFT_AMPLITUDE, TARVIX_VAL_FFT_FREQUENCY}) {
+    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), kMeasurementError) << function;
   }
 }
 

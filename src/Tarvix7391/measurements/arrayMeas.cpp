@@ -195,18 +195,28 @@ double measDivChannels::combine(double x, double y) const {
   return y == 0.0 ? std::numeric_limits<double>::max() : x / y;
 }
 
-uint32_t measArrayAverage::outputLength(uint32_t inputCount) { return value > 0 ? result.count : inputCount; }
+uint32_t measArrayAverage::outputLength(uint32_t inputCount) {
+  if (value > 0) return result.count;
+  // A step that averages nothing yet holds nothing; its input is no record to start from.
+  return engine->inputIsRecordOf(this) ? inputCount : 0;
+}
 
 void measArrayAverage::clearStats() {
   value = 0.0;
-  taken_.forget();
+  // A step keeps the records that entered it, so that it averages only records entering it after
+  // the clear.
+  if (!engine->isStep(this)) taken_.forget();
   baseMeas::clearStats();
 }
 
 double measArrayAverage::compute(const double* data, uint32_t count, double xIncrement, double initialX) {
   const double k = value;
-  // A record the average holds already leaves it as it is.
-  if (!takesRecord(taken_)) return value;
+  // A record the average holds already, or an input that is no record, leaves it as it is: holding
+  // no record since a clear, it holds no samples.
+  if (!engine->inputIsRecordOf(this) || !takesRecord(taken_)) {
+    if (k == 0) result.count = 0;
+    return value;
+  }
   if (k == 0) {
     if (result.reserve(count) != kMeasSuccess) {
       taken_.giveBack(engine->record);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "measurements/measEngine.h"
 #include "measurements/measKeys.h"
 #include "measurements/measSettings.h"
 #include "measurements/measStatus.h"
@@ -53,13 +54,20 @@ double measHistogram::compute(const double* data, uint32_t count, double, double
   return count;
 }
 
+uint32_t measRunVoltageHistogram::reportedBins(int32_t sizeSetting) const {
+  // A step rebuilds its bins with the settings it was added with, only when the chain runs it.
+  return restartPending && engine->inputIsRecordOf(this) ? binCount(sizeSetting) : result.count;
+}
+
 uint32_t measRunVoltageHistogram::outputLength(uint32_t) {
-  return restartPending ? binCount(settings().voltageHistogramSize) : result.count;
+  return reportedBins(settings().voltageHistogramSize);
 }
 
 void measRunVoltageHistogram::clearStats() {
   restartPending = true;
-  taken_.forget();
+  // A step keeps the records that entered it: the chain run again on one of them (or on what it
+  // made of one) adds nothing, so that only records entering it after the clear are counted.
+  if (!engine->isStep(this)) taken_.forget();
   baseMeas::clearStats();
 }
 
@@ -105,11 +113,23 @@ uint32_t measRunVoltageHistogram::restart() {
   }
   std::fill(result.data, result.data + result.count, 0.0);
   restartPending = false;
+  value = 0.0;  // no record added since
   return kMeasSuccess;
+}
+
+double measRunVoltageHistogram::held() {
+  if (restartPending) {
+    if (result.data != nullptr)
+      std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
+    value = 0.0;
+  }
+  push(kKeyNewHits, value);
+  return value;
 }
 
 template <typename Position>
 double measRunVoltageHistogram::accumulate(const double* data, uint32_t count, Position position) {
+  if (!engine->inputIsRecordOf(this)) return held();
   if (restartPending && restart() != kMeasSuccess) return 1.0;
   // A record the bins hold already adds nothing: the new hits stay those of the last one added.
   if (!takesRecord(taken_)) {
@@ -135,9 +155,7 @@ double measRunVoltageHistogram::compute(const double* data, uint32_t count, doub
   return accumulate(data, count, [](uint32_t, double v) { return v; });
 }
 
-uint32_t measRunTimeHistogram::outputLength(uint32_t) {
-  return restartPending ? binCount(settings().timeHistogramSize) : result.count;
-}
+uint32_t measRunTimeHistogram::outputLength(uint32_t) { return reportedBins(settings().timeHistogramSize); }
 
 int32_t measRunTimeHistogram::binCountSetting() { return settings().timeHistogramSize; }
 

@@ -424,6 +424,13 @@ uint32_t measEngine::clearStats(int32_t id) {
   return status;
 }
 
+bool measEngine::isStep(const baseMeas* m) const {
+  for (uint32_t i = 0; i < chainLength_; ++i) {
+    if (steps_[i] == m) return true;
+  }
+  return false;
+}
+
 void measEngine::invalidateAll() { invalidateAllBut(nullptr); }
 
 void measEngine::invalidateAllBut(const baseMeas* kept) {
@@ -494,6 +501,7 @@ void measEngine::runChain() {
       break;
     }
     baseMeas* step = steps_[done];
+    runningStep_ = step;
     const uint32_t n = step->outputLength(input->count);
     if (status != kMeasSuccess) break;  // a step's settings leave no length
     if (output.reserve(n) != kMeasSuccess) {
@@ -511,6 +519,7 @@ void measEngine::runChain() {
     swapArrays(*input, output);
   }
   if (status != kMeasSuccess && done != 0) unfinishedInput_ = true;
+  runningStep_ = nullptr;
   settings = saved;
   output.release();
 }

@@ -53,6 +53,14 @@ class measEngine {
     unfinishedInput_ = false;
     return unfinished;
   }
+  // Whether `m` is a step of the chain.
+  bool isStep(const baseMeas* m) const;
+  // Whether the input is a record for `m`, a running result that takes records: for a step of the
+  // chain only while the chain runs that step, for any other measurement only outside a chain run.
+  // Elsewhere the input is what the chain made of the records, which the step has taken already.
+  bool inputIsRecordOf(const baseMeas* m) const {
+    return runningStep_ != nullptr ? m == runningStep_ : !isStep(m);
+  }
   // Marks every object of the table for recomputation.
   void invalidateAll();
   // False when construction failed: such an engine answers every request with status 5.
@@ -80,6 +88,7 @@ class measEngine {
   int32_t stepIds_[kMaxChainSteps] = {};
   measSettings* snapshots_[kMaxChainSteps] = {};
   uint32_t chainLength_ = 0;
+  const baseMeas* runningStep_ = nullptr;
   bool unfinishedInput_ = false;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run
 };

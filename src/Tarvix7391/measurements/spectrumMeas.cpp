@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "measurements/analysis/Spectrum.h"
 #include "measurements/measAlloc.h"
@@ -65,8 +66,18 @@ double measFFTFrequency::compute(const double*, uint32_t, double, double) {
   const uint32_t bins = spectrum->resultLength();
   if (bins <= 2) return fail(kMeasSpectrumTooShort);
   uint32_t best = 1;
+  bool unordered = std::isnan(spectrum->resultAt(1));
   for (uint32_t i = 2; i < bins; ++i) {
-    if (spectrum->resultAt(i) > spectrum->resultAt(best)) best = i;
+    const double amplitude = spectrum->resultAt(i);
+    unordered = unordered || std::isnan(amplitude);
+    if (amplitude > spectrum->resultAt(best)) best = i;
+  }
+  // A NaN bin (the spectrum of a record with non-finite samples) leaves no largest amplitude, and
+  // so no frequency of it either.
+  if (unordered) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    push(kKeyFftAmplitude, none);
+    return none;
   }
   push(kKeyFftAmplitude, spectrum->resultAt(best));
   return spectrum->resultX(best);
