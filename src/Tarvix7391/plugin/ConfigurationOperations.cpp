@@ -140,10 +140,12 @@ ViStatus configureTriggerSourceOf(cTarvixBase& session, ViSession vi, ViConstStr
   return session.ConfigureTriggerSource(vi, source, triggerType, delay, holdoff);
 }
 
-// A trigger window's levels, finite and in their order, at the positions the operation gives them.
+// A trigger window's levels, finite and in their order, at the positions the operation gives them;
+// levels out of order are named as the low level.
 ViStatus refuseWindow(ViSession vi, ViReal64 low, ViInt32 lowPosition, ViReal64 high, ViInt32 highPosition) {
-  return refuseArguments(
-      vi, {{finite(low), 3145, lowPosition}, {finite(high), 3144, highPosition}, {low < high, 3141, 0}});
+  return refuseArguments(vi, {{finite(low), 3145, lowPosition},
+                              {finite(high), 3144, highPosition},
+                              {low < high, 3141, lowPosition}});
 }
 
 // The settings an acquisition record writes before its start time, put back when the start time is
