@@ -27,23 +27,51 @@ class ConfigurationOperationsTest : public qvtest::PluginSessionFixture {
  protected:
   ConfigurationOperationsTest() {
     using E = EngineAttribute;
-    qvtest::addEngineAttributes(
-        vi_, {{1250005, E::Boolean, true}, {1250004, E::Real64, true},  {1250001, E::Real64, true},
-              {1250002, E::Real64, true},  {1250003, E::Int32, true},   {1250103, E::Real64, true},
-              {1250006, E::Real64, true},  {1250012, E::Int32, false},  {1250013, E::String, false},
-              {1250014, E::Int32, false},  {1250015, E::Real64, false}, {1250016, E::Real64, false},
-              {1250017, E::Real64, false}, {1250018, E::Int32, false},  {1150006, E::Real64, false},
-              {1150012, E::Int32, false},  {1150013, E::Real64, false}, {1150014, E::Real64, false},
-              {1150093, E::Boolean, false}, {1250201, E::Int32, false}, {1250204, E::Int32, false},
-              {1250205, E::Int32, false},  {1250206, E::Int32, false},  {1150067, E::Boolean, false},
-              {1250009, E::Int64, false},  {1150009, E::Real64, false}, {1250011, E::Real64, false},
-              {1150001, E::Int64, false},  {1150004, E::Boolean, false}, {1250109, E::Real64, false},
-              {1250008, E::Int64, false},  {1250010, E::Real64, false}, {1150002, E::String, false},
-              {1150003, E::String, false}, {1150007, E::String, false}, {1150077, E::Int32, false},
-              {1150080, E::Int64, false},  {1150272, E::Int32, false},  {1150119, E::Boolean, false},
-              {1150120, E::Boolean, false}, {1150068, E::Boolean, false}, {1150122, E::Int32, false},
-              {1150098, E::String, false, "VAL_NO_SOURCE"}, {1150091, E::String, false},
-              {1100119, E::Real64, false}});
+    qvtest::addEngineAttributes(vi_, {{1250005, E::Boolean, true},
+                                      {1250004, E::Real64, true},
+                                      {1250001, E::Real64, true},
+                                      {1250002, E::Real64, true},
+                                      {1250003, E::Int32, true},
+                                      {1250103, E::Real64, true},
+                                      {1250006, E::Real64, true},
+                                      {1250012, E::Int32, false},
+                                      {1250013, E::String, false},
+                                      {1250014, E::Int32, false},
+                                      {1250015, E::Real64, false},
+                                      {1250016, E::Real64, false},
+                                      {1250017, E::Real64, false},
+                                      {1250018, E::Int32, false},
+                                      {1150006, E::Real64, false},
+                                      {1150012, E::Int32, false},
+                                      {1150013, E::Real64, false},
+                                      {1150014, E::Real64, false},
+                                      {1150093, E::Boolean, false},
+                                      {1250201, E::Int32, false},
+                                      {1250204, E::Int32, false},
+                                      {1250205, E::Int32, false},
+                                      {1250206, E::Int32, false},
+                                      {1150067, E::Boolean, false},
+                                      {1250009, E::Int64, false},
+                                      {1150009, E::Real64, false},
+                                      {1250011, E::Real64, false},
+                                      {1150001, E::Int64, false},
+                                      {1150004, E::Boolean, false},
+                                      {1250109, E::Real64, false},
+                                      {1250008, E::Int64, false},
+                                      {1250010, E::Real64, false},
+                                      {1150002, E::String, false},
+                                      {1150003, E::String, false},
+                                      {1150007, E::String, false},
+                                      {1150077, E::Int32, false},
+                                      {1150080, E::Int64, false},
+                                      {1150272, E::Int32, false},
+                                      {1150119, E::Boolean, false},
+                                      {1150120, E::Boolean, false},
+                                      {1150068, E::Boolean, false},
+                                      {1150122, E::Int32, false},
+                                      {1150098, E::String, false, "VAL_NO_SOURCE"},
+                                      {1150091, E::String, false},
+                                      {1100119, E::Real64, false}});
     mark();
   }
   // Writes from here on are the ones `writes` reports.
@@ -64,23 +92,32 @@ class ConfigurationOperationsTest : public qvtest::PluginSessionFixture {
                                                     std::to_string(position));
   }
   tarvixcommon::cTarvixBasicImpl& generic() { return *device_; }
+  // The engine refuses the `nth` call of this kind from now on.
+  static void refuseCall(Call call, int nth) {
+    if (nth <= 1) {
+      qvivi_test::setNextResult(call, kEngineError);
+    } else {
+      qvivi_test::setAfterNextCall(call, [call, nth] { refuseCall(call, nth - 1); });
+    }
+  }
 
   size_t from_ = 0;
 };
 
 TEST_F(ConfigurationOperationsTest, VerticalWritesInOrderAndStopsAtAFailingWrite) {
   EXPECT_EQ(generic().ConfigureVertical(vi_, "0", 2.0, 0.5, 1, 10.0, ViBoolean{1}), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"\"0\" 1250005/1=1", "\"0\" 1250004/1=10", "\"0\" 1250001/1=2",
-                                                "\"0\" 1250002/1=0.5", "\"0\" 1250003/1=1"}));
+  EXPECT_EQ(writes(),
+            (std::vector<std::string>{"\"0\" 1250005/1=1", "\"0\" 1250004/1=10", "\"0\" 1250001/1=2",
+                                      "\"0\" 1250002/1=0.5", "\"0\" 1250003/1=1"}));
   struct Case {
     Call call;
     int32_t message;
     ViInt32 position;
     size_t written;
   };
-  for (const Case& c : {Case{Call::Ivi_SetAttributeViBoolean, 3160, 7, 0},
-                        Case{Call::Ivi_SetAttributeViReal64, 3161, 6, 1},
-                        Case{Call::Ivi_SetAttributeViInt32, 3164, 5, 4}}) {
+  for (const Case& c :
+       {Case{Call::Ivi_SetAttributeViBoolean, 3160, 7, 0}, Case{Call::Ivi_SetAttributeViReal64, 3161, 6, 1},
+        Case{Call::Ivi_SetAttributeViInt32, 3164, 5, 4}}) {
     mark();
     qvivi_test::setNextResult(c.call, kEngineError);
     EXPECT_EQ(generic().ConfigureChannel(vi_, "0", 2.0, 0.5, 1, 10.0, ViBoolean{1}), kEngineError);
@@ -100,8 +137,9 @@ TEST_F(ConfigurationOperationsTest, ChannelCharacteristicsPerListedChannel) {
 
 TEST_F(ConfigurationOperationsTest, AcquisitionRecordConfiguresHorizontalThenStartTime) {
   EXPECT_EQ(generic().ConfigureAcquisitionRecord(vi_, 0.001, 1000, 2e-6), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"null 1150067/0=0", "null 1250009/0=1000", "null 1150009/0=1000000",
-                                                "null 1250011/0=0", "null 1150001/0=1", "null 1250109/0=1.9999999999999999e-06"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{
+                          "null 1150067/0=0", "null 1250009/0=1000", "null 1150009/0=1000000",
+                          "null 1250011/0=0", "null 1150001/0=1", "null 1250109/0=1.9999999999999999e-06"}));
   mark();
   qvivi_test::setNextResult(Call::Ivi_SetAttributeViInt64, kEngineError);
   EXPECT_EQ(generic().ConfigureHorizontal(vi_, 0.001, 1000, 50.0), kEngineError);
@@ -166,7 +204,8 @@ TEST_F(ConfigurationOperationsTest, TriggerSourceRules) {
   EXPECT_EQ(generic().ConfigureTriggerSource(vi_, "VAL_IMMEDIATE", 6, 0.0, 0.0), 0);
 
   mark();
-  EXPECT_EQ(generic().ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 1e-6, 1e-6), tarvixcommon::kErrorHoldoffAndDelay);
+  EXPECT_EQ(generic().ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 1e-6, 1e-6),
+            tarvixcommon::kErrorHoldoffAndDelay);
   EXPECT_EQ(errorInfo().primary, tarvixcommon::kErrorHoldoffAndDelay);
   EXPECT_EQ(writes(), (std::vector<std::string>{"null 1250012/0=1", "null 1250013/0=\"0\""}));
 
@@ -174,8 +213,8 @@ TEST_F(ConfigurationOperationsTest, TriggerSourceRules) {
   EXPECT_EQ(generic().ConfigureTriggerHysteresis(vi_, "1", 0.5, 0.1, 1, 2, 0.0, 1e-6), 0);
   EXPECT_EQ(writes(), (std::vector<std::string>{"null 1250012/0=1001", "null 1250013/0=\"1\"",
                                                 "null 1250015/0=9.9999999999999995e-07", "null 1250016/0=0",
-                                                "null 1250017/0=0.5", "null 1250018/0=1", "null 1150006/0=0.10000000000000001",
-                                                "null 1250014/0=2"}));
+                                                "null 1250017/0=0.5", "null 1250018/0=1",
+                                                "null 1150006/0=0.10000000000000001", "null 1250014/0=2"}));
 }
 
 TEST_F(ConfigurationOperationsTest, ElaboratedTriggerStepsRecordTheFirstWarning) {
@@ -232,13 +271,13 @@ TEST_F(ConfigurationOperationsTest, AnArgumentNoSettingCanHoldIsRefusedBeforeAny
       {"edge trigger source, level", [&] { return g.ConfigureEdgeTriggerSource(vi_, "0", nan, 1); }, 3148, 3},
       {"hysteresis trigger", [&] { return g.ConfigureHysteresisTrigger(vi_, 0.5, inf, 1, 1); }, 3147, 3},
       {"window trigger, equal levels", [&] { return g.ConfigureWindowTrigger(vi_, 0.5, 0.5, 1, 2); }, 3141,
-       0},
+       2},
       {"window trigger, low level", [&] { return g.ConfigureWindowTrigger(vi_, nan, 0.5, 1, 2); }, 3145, 2},
       {"trigger edge, level", [&] { return g.ConfigureTriggerEdge(vi_, "0", nan, 1, 1, 0.0, 0.0); }, 3148, 3},
       {"trigger hysteresis, delay",
        [&] { return g.ConfigureTriggerHysteresis(vi_, "1", 0.5, 0.1, 1, 2, 0.0, nan); }, 3152, 8},
       {"trigger window, levels", [&] { return g.ConfigureTriggerWindow(vi_, "0", 0.5, 0.1, 2, 1, 0.0, 0.0); },
-       3141, 0},
+       3141, 3},
       {"trigger digital, delay", [&] { return g.ConfigureTriggerDigital(vi_, "VAL_PFI_0", 1, 0.0, inf); },
        3152, 5},
       {"trigger software, holdoff", [&] { return g.ConfigureTriggerSoftware(vi_, nan, 0.0); }, 3150, 2},
@@ -259,6 +298,84 @@ TEST_F(ConfigurationOperationsTest, AnArgumentNoSettingCanHoldIsRefusedBeforeAny
   EXPECT_EQ(g.ConfigureTriggerWindow(vi_, "0", 0.1, 0.5, 2, 1, 0.0, 0.0), 0);
 }
 
+// A value the engine refuses inside an operation that another one called is named as the caller
+// names it: at the caller's position of the argument it came from, by its line alone where the
+// caller fixed the value itself; the called operation, called alone, names its own.
+TEST_F(ConfigurationOperationsTest, AnEngineRefusalIsNamedAtTheCallersParameter) {
+  auto& g = generic();
+  const struct {
+    const char* what;
+    Call refused;
+    int nth;
+    std::function<ViStatus()> call;
+    int32_t message;
+    ViInt32 position;
+  } rows[] = {
+      {"horizontal, rate of the time per record", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureHorizontal(vi_, 1e-3, 1000, 50.0); }, 3234, 2},
+      {"horizontal, its one record", Call::Ivi_SetAttributeViInt64, 2,
+       [&] { return g.ConfigureHorizontal(vi_, 1e-3, 1000, 50.0); }, 3085, 0},
+      {"multi horizontal, rate of the time per record", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureMultiHorizontal(vi_, 1e-3, 1000, 50.0, 3); }, 3234, 2},
+      {"multi horizontal, records", Call::Ivi_SetAttributeViInt64, 2,
+       [&] { return g.ConfigureMultiHorizontal(vi_, 1e-3, 1000, 50.0, 3); }, 3085, 5},
+      {"acquisition record, rate of the time per record", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureAcquisitionRecord(vi_, 1e-3, 1000, 2e-6); }, 3234, 2},
+      {"acquisition record, its reference position", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureAcquisitionRecord(vi_, 1e-3, 1000, 2e-6); }, 3084, 0},
+      {"acquisition record, its one record", Call::Ivi_SetAttributeViInt64, 2,
+       [&] { return g.ConfigureAcquisitionRecord(vi_, 1e-3, 1000, 2e-6); }, 3085, 0},
+      {"horizontal rate, its one record", Call::Ivi_SetAttributeViInt64, 2,
+       [&] { return g.ConfigureHorizontalRate(vi_, 1e6, 1000, 50.0); }, 3085, 0},
+      {"multi horizontal rate, rate", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureMultiHorizontalRate(vi_, 1e6, 1000, 50.0, 3); }, 3233, 2},
+      {"horizontal timing, rate", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureHorizontalTiming(vi_, 1e6, 1000, 50.0, 3, 0); }, 3233, 2},
+      {"trigger edge, its trigger type", Call::Ivi_SetAttributeViInt32, 1,
+       [&] { return g.ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 0.0, 1e-6); }, 3136, 0},
+      {"trigger edge, source", Call::Ivi_SetAttributeViString, 1,
+       [&] { return g.ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 0.0, 1e-6); }, 3149, 2},
+      {"trigger edge, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 0.0, 1e-6); }, 3152, 7},
+      {"trigger edge, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerEdge(vi_, "0", 0.5, 1, 1, 1e-6, 0.0); }, 3150, 6},
+      {"trigger hysteresis, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerHysteresis(vi_, "1", 0.5, 0.1, 1, 2, 1e-6, 0.0); }, 3150, 7},
+      {"trigger window, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureTriggerWindow(vi_, "0", 0.1, 0.5, 2, 1, 0.0, 1e-6); }, 3152, 8},
+      {"trigger digital, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureTriggerDigital(vi_, "VAL_PFI_0", 1, 0.0, 1e-6); }, 3152, 5},
+      {"trigger digital, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerDigital(vi_, "VAL_PFI_0", 1, 1e-6, 0.0); }, 3150, 4},
+      {"trigger software, its source", Call::Ivi_SetAttributeViString, 1,
+       [&] { return g.ConfigureTriggerSoftware(vi_, 1e-6, 0.0); }, 3149, 0},
+      {"trigger software, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureTriggerSoftware(vi_, 0.0, 1e-6); }, 3152, 3},
+      {"trigger software, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerSoftware(vi_, 1e-6, 0.0); }, 3150, 2},
+      {"trigger immediate, its holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerImmediate(vi_); }, 3150, 0},
+      {"trigger video, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", 1, 1, 2, 17, 1, 3, 0.0, 1e-6); },
+       3152, 10},
+      {"trigger video, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", 1, 1, 2, 17, 1, 3, 1e-6, 0.0); },
+       3150, 9},
+      {"trigger source, delay", Call::Ivi_SetAttributeViReal64, 1,
+       [&] { return g.ConfigureTriggerSource(vi_, "0", 1, 1e-6, 0.0); }, 3152, 4},
+      {"trigger source, holdoff", Call::Ivi_SetAttributeViReal64, 2,
+       [&] { return g.ConfigureTriggerSource(vi_, "0", 1, 0.0, 1e-6); }, 3150, 5},
+      {"trigger source, trigger type", Call::Ivi_SetAttributeViInt32, 1,
+       [&] { return g.ConfigureTriggerSource(vi_, "0", 1, 0.0, 0.0); }, 3136, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    refuseCall(row.refused, row.nth);
+    EXPECT_EQ(row.call(), kEngineError);
+    expectRecorded(kEngineError, row.message, row.position);
+  }
+}
+
 TEST_F(ConfigurationOperationsTest, EdgeTriggerSourceByKindOfSource) {
   struct Case {
     const char* source;
@@ -273,8 +390,8 @@ TEST_F(ConfigurationOperationsTest, EdgeTriggerSourceByKindOfSource) {
   for (const Case& c : cases) {
     mark();
     EXPECT_EQ(generic().ConfigureEdgeTriggerSource(vi_, c.source, 0.25, 1), 0) << c.source;
-    std::vector<std::string> expected{"null 1250013/0=\"" + std::string(c.source) + "\"", "null 1250017/0=0.25",
-                                      "null 1250018/0=1"};
+    std::vector<std::string> expected{"null 1250013/0=\"" + std::string(c.source) + "\"",
+                                      "null 1250017/0=0.25", "null 1250018/0=1"};
     expected.insert(expected.end(), c.afterSlope.begin(), c.afterSlope.end());
     EXPECT_EQ(writes(), expected) << c.source;
     // The channel test's error information is gone.
@@ -283,18 +400,21 @@ TEST_F(ConfigurationOperationsTest, EdgeTriggerSourceByKindOfSource) {
 }
 
 TEST_F(ConfigurationOperationsTest, VideoTriggerRunsItsPartsThenCouplingAndRestore) {
-  EXPECT_EQ(generic().cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", ViBoolean{1}, 1, 2, 17, 1, 3, 0.0, 0.0), 0);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"null 1250012/0=5", "null 1250013/0=\"0\"", "null 1250015/0=0",
-                                                "null 1250016/0=0", "null 1250013/0=\"0\"", "null 1250201/0=1",
-                                                "null 1250205/0=2", "null 1250204/0=1", "null 1250206/0=17",
-                                                "null 1250014/0=3", "null 1150093/0=1"}));
+  EXPECT_EQ(
+      generic().cTarvixBasicImpl::ConfigureTriggerVideo(vi_, "0", ViBoolean{1}, 1, 2, 17, 1, 3, 0.0, 0.0), 0);
+  EXPECT_EQ(writes(), (std::vector<std::string>{
+                          "null 1250012/0=5", "null 1250013/0=\"0\"", "null 1250015/0=0", "null 1250016/0=0",
+                          "null 1250013/0=\"0\"", "null 1250201/0=1", "null 1250205/0=2", "null 1250204/0=1",
+                          "null 1250206/0=17", "null 1250014/0=3", "null 1150093/0=1"}));
   qvivi_test::setNextResult(Call::Ivi_SetAttributeViInt32, kEngineWarning);
   EXPECT_EQ(generic().ConfigureTVTriggerLineNumber(vi_, 3), kEngineWarning);
   expectRecorded(kEngineWarning, 3153, 0);
 }
 
 TEST_F(ConfigurationOperationsTest, ExportSignalJoinsWholeTerminals) {
-  auto exportRef = [&](const char* terminal) { return generic().cTarvixBasicImpl::ExportSignal(vi_, 1, terminal); };
+  auto exportRef = [&](const char* terminal) {
+    return generic().cTarvixBasicImpl::ExportSignal(vi_, 1, terminal);
+  };
   EXPECT_EQ(exportRef("VAL_PFI_0"), 0);
   EXPECT_EQ(text(1150098), "VAL_PFI_0");
   mark();

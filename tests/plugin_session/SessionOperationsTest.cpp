@@ -573,6 +573,26 @@ TEST_F(SessionOperationsTest, ASecondInitIsRefusedAndTheSessionGoesOn) {
   EXPECT_NE(auxiliary, nullptr);
 }
 
+// A closed engine session is not initialised again: the refusals of a second initialisation send
+// the user to a new engine session, which initialises.
+TEST_F(SessionOperationsTest, ARefusedInitialisationAdvisesANewEngineSession) {
+  for (const int32_t message : {3228, 3231}) {
+    EXPECT_NE(text(message).find("open a new engine session, call MakeMeAScope on it"), std::string::npos)
+        << text(message);
+  }
+  EXPECT_EQ(TarvixSub_IviClose(vi_), 0);
+  EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi_), static_cast<ViStatus>(0xBFFA1190));
+
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  const ViSession vi = driver.session();
+  ASSERT_EQ(MakeMeAScope(vi, nullptr, 0x7391, 0), 0);
+  EXPECT_EQ(TarvixSub_IviInit("PXI1Slot2", 0, 0, vi), 0) << driver.errorInfo().elaboration;
+  ViReal64 range = 0.0;
+  EXPECT_EQ(TarvixSub_GetAttributeViReal64(vi, "0", kVerticalRange, &range), 0);
+  EXPECT_EQ(TarvixSub_IviClose(vi), 0);
+}
+
 // A failed initialisation that opened nothing can be tried again; one that failed after the device
 // opened, also in its auxiliary step, leaves the session half made, and a second one says so
 // instead of calling it initialised.

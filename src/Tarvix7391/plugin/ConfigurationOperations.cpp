@@ -39,10 +39,16 @@ constexpr const char* kSoftwareTrigger = "VAL_SW_TRIG_FUNC";
 constexpr const char* kExternal = "VAL_EXTERNAL";
 constexpr const char* kNoSource = "VAL_NO_SOURCE";
 
-bool sameText(ViConstString text, const char* fixed) { return text != nullptr && std::string_view(text) == fixed; }
+bool sameText(ViConstString text, const char* fixed) {
+  return text != nullptr && std::string_view(text) == fixed;
+}
 
-ViStatus setReal(ViSession vi, ViAttr id, ViReal64 value) { return Ivi_SetAttributeViReal64(vi, nullptr, id, 0, value); }
-ViStatus setInt(ViSession vi, ViAttr id, ViInt32 value) { return Ivi_SetAttributeViInt32(vi, nullptr, id, 0, value); }
+ViStatus setReal(ViSession vi, ViAttr id, ViReal64 value) {
+  return Ivi_SetAttributeViReal64(vi, nullptr, id, 0, value);
+}
+ViStatus setInt(ViSession vi, ViAttr id, ViInt32 value) {
+  return Ivi_SetAttributeViInt32(vi, nullptr, id, 0, value);
+}
 ViStatus setText(ViSession vi, ViAttr id, ViConstString value) {
   return Ivi_SetAttributeViString(vi, nullptr, id, 0, value);
 }
@@ -51,10 +57,25 @@ ViStatus setFlag(ViSession vi, ViAttr id, bool value) {
 }
 
 constexpr ViInt32 kLastPositionStatus = 8;
+constexpr int32_t kMessageReferencePosition = 3084;
+constexpr int32_t kMessageNumberOfRecords = 3085;
+constexpr int32_t kMessageTriggerType = 3136;
+constexpr int32_t kMessageTriggerSource = 3149;
+constexpr int32_t kMessageTriggerHoldoff = 3150;
+constexpr int32_t kMessageTriggerDelay = 3152;
 constexpr int32_t kMessageParameterPosition = 3232;
 constexpr int32_t kMessageMinSampleRate = 3233;
 constexpr int32_t kMessageTimePerRecord = 3234;
 constexpr int32_t kMessageNumberOfSamples = 3235;
+
+// The names in force on this thread, the innermost caller's first.
+thread_local const CallerNames* tInnermostNames = nullptr;
+
+// A rate made of the time per record is refused as the time per record, the second parameter of
+// every operation that takes one.
+constexpr CallerName kRateOfTimePerRecord{kMessageMinSampleRate, kMessageTimePerRecord, 2};
+// A value the calling operation fixes itself, named by its line alone.
+constexpr CallerName fixedByCaller(int32_t message) { return {message, message, 0}; }
 
 // The finite flag is the third parameter of both operations that take one.
 ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087, 3); }
@@ -106,10 +127,25 @@ bool recordResolves(ViSession vi) {
          Ivi_GetAttributeViReal64(vi, nullptr, TARVIX_ATTR_HORZ_SAMPLE_RATE, 0, &rate) >= 0;
 }
 
-// A trigger window's levels, finite and in their order, at the positions the operation gives them.
+// The trigger source a composite trigger operation configures, its refusals named at the composite's
+// positions of the source, delay and holdoff (0 where the composite fixes the value); the trigger
+// type is always the composite's own.
+ViStatus configureTriggerSourceOf(cTarvixBase& session, ViSession vi, ViConstString source,
+                                  ViInt32 triggerType, ViReal64 delay, ViReal64 holdoff,
+                                  ViInt32 sourcePosition, ViInt32 delayPosition, ViInt32 holdoffPosition) {
+  const CallerNames names{fixedByCaller(kMessageTriggerType),
+                          {kMessageTriggerSource, kMessageTriggerSource, sourcePosition},
+                          {kMessageTriggerDelay, kMessageTriggerDelay, delayPosition},
+                          {kMessageTriggerHoldoff, kMessageTriggerHoldoff, holdoffPosition}};
+  return session.ConfigureTriggerSource(vi, source, triggerType, delay, holdoff);
+}
+
+// A trigger window's levels, finite and in their order, at the positions the operation gives them;
+// levels out of order are named as the low level.
 ViStatus refuseWindow(ViSession vi, ViReal64 low, ViInt32 lowPosition, ViReal64 high, ViInt32 highPosition) {
-  return refuseArguments(
-      vi, {{finite(low), 3145, lowPosition}, {finite(high), 3144, highPosition}, {low < high, 3141, 0}});
+  return refuseArguments(vi, {{finite(low), 3145, lowPosition},
+                              {finite(high), 3144, highPosition},
+                              {low < high, 3141, lowPosition}});
 }
 
 // The settings an acquisition record writes before its start time, put back when the start time is
@@ -162,6 +198,27 @@ bool listHolds(std::string_view list, std::string_view terminal) {
 
 }  // namespace
 
+CallerNames::CallerNames(std::initializer_list<CallerName> names) : outer_(tInnermostNames) {
+  for (const CallerName& name : names) {
+    if (count_ == kMaxNames) break;
+    names_[count_++] = name;
+  }
+  tInnermostNames = this;
+}
+
+CallerNames::~CallerNames() { tInnermostNames = outer_; }
+
+void CallerNames::rename(int32_t& message, ViInt32& position) {
+  for (const CallerNames* names = tInnermostNames; names != nullptr; names = names->outer_) {
+    for (size_t i = 0; i < names->count_; ++i) {
+      if (names->names_[i].message != message) continue;
+      message = names->names_[i].callerMessage;
+      position = names->names_[i].callerPosition;
+      break;
+    }
+  }
+}
+
 bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position) {
   if (status < 0) {
     if (message != kNotRecorded) recordWithElaboration(since_, status, message, position);
@@ -182,6 +239,7 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position) {
+  CallerNames::rename(message, position);
   // The engine has a status for each of the first eight positions only; Ivi_ParamPositionError
   // answers a status of no position for a later one, which is named in the text instead.
   const bool positionStatus = position >= 1 && position <= kLastPositionStatus;
@@ -343,8 +401,9 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfRecords(ViSession vi, ViConstString 
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts,
-                                                        ViReal64 refPosition, ViInt32 numRecords) {
+ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 minSampleRate,
+                                                        ViInt32 minNumPts, ViReal64 refPosition,
+                                                        ViInt32 numRecords) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   if (const ViStatus refused =
@@ -370,16 +429,19 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontal(ViSession vi, ViReal64 timeP
       refused < 0) {
     return refused;
   }
+  const CallerNames names{kRateOfTimePerRecord};
   return ConfigureMultiHorizontalRate(vi, rate, minNumPts, refPosition, numRecords);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureHorizontal(ViSession vi, ViReal64 timePerRecord, ViInt32 minNumPts,
                                                ViReal64 refPosition) {
+  const CallerNames names{fixedByCaller(kMessageNumberOfRecords)};
   return ConfigureMultiHorizontal(vi, timePerRecord, minNumPts, refPosition, 1);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureHorizontalRate(ViSession vi, ViReal64 minSampleRate, ViInt32 minNumPts,
                                                    ViReal64 refPosition) {
+  const CallerNames names{fixedByCaller(kMessageNumberOfRecords)};
   return ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, 1);
 }
 
@@ -409,9 +471,11 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisitionRecord(ViSession vi, ViReal64 tim
   const qvmxlScopeElaborations::ErrorMark since(vi);
   tConfigurationSnapshot before;
   ConfigurationSteps steps(vi, false);
-  if (!steps.step(before.capture(vi, attributes_, kHorizontalSettings)) ||
-      !steps.step(ConfigureMultiHorizontalRate(vi, rate, minNumPts, 0.0, 1))) {
-    return steps.result();
+  if (!steps.step(before.capture(vi, attributes_, kHorizontalSettings))) return steps.result();
+  {
+    const CallerNames names{kRateOfTimePerRecord, fixedByCaller(kMessageReferencePosition),
+                            fixedByCaller(kMessageNumberOfRecords)};
+    if (!steps.step(ConfigureMultiHorizontalRate(vi, rate, minNumPts, 0.0, 1))) return steps.result();
   }
   const ViStatus written = setReal(vi, TARVIX_ATTR_ACQUISITION_START_TIME, acquisitionStartTime);
   if (steps.step(written)) return steps.result();
@@ -512,8 +576,9 @@ ViStatus cTarvixBasicImpl::ConfigureTrigger(ViSession vi, ViInt32 triggerType, V
   ConfigurationSteps steps(vi, true);
   steps.keep(lock.status());
   if (!steps.step(setInt(vi, TARVIX_ATTR_TRIGGER_TYPE, triggerType), 3136)) return steps.result();
-  const char* source =
-      triggerType == kTriggerImmediate ? kImmediate : triggerType == kTriggerSoftware ? kSoftwareTrigger : nullptr;
+  const char* source = triggerType == kTriggerImmediate  ? kImmediate
+                       : triggerType == kTriggerSoftware ? kSoftwareTrigger
+                                                         : nullptr;
   if (source != nullptr && !steps.step(setText(vi, TARVIX_ATTR_TRIGGER_SOURCE, source), kRecordedPlain)) {
     return steps.result();
   }
@@ -530,7 +595,8 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerCoupling(ViSession vi, ViInt32 coupli
   return steps.result();
 }
 
-ViStatus cTarvixBasicImpl::ConfigureEdgeTrigger(ViSession vi, ViReal64 level, ViInt32 coupling, ViInt32 slope) {
+ViStatus cTarvixBasicImpl::ConfigureEdgeTrigger(ViSession vi, ViReal64 level, ViInt32 coupling,
+                                                ViInt32 slope) {
   SessionLock lock(vi);
   if (lock.status() < 0) return lock.status();
   if (const ViStatus refused = refuseArguments(vi, {{finite(level), 3148, 2}}); refused < 0) return refused;
@@ -626,8 +692,9 @@ ViStatus cTarvixBasicImpl::ConfigureTVTriggerLineNumber(ViSession vi, ViInt32 li
   return status == 0 ? 0 : recordWithElaboration(since, status, 3153);
 }
 
-ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope,
-                                                ViInt32 coupling, ViReal64 holdoff, ViReal64 delay) {
+ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level,
+                                                ViInt32 slope, ViInt32 coupling, ViReal64 holdoff,
+                                                ViReal64 delay) {
   // A later part's argument is refused before the first part writes.
   if (const ViStatus refused = refuseArguments(
           vi, {{finite(delay), 3152, 7}, {finite(holdoff), 3150, 6}, {finite(level), 3148, 3}});
@@ -635,7 +702,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerEdge(ViSession vi, ViConstString sour
     return refused;
   }
   StatusChain chain;
-  chain.add(ConfigureTriggerSource(vi, source, kTriggerEdge, delay, holdoff)) &&
+  chain.add(configureTriggerSourceOf(*this, vi, source, kTriggerEdge, delay, holdoff, 2, 7, 6)) &&
       chain.add(ConfigureEdgeTrigger(vi, level, coupling, slope));
   return chain.result();
 }
@@ -651,7 +718,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerHysteresis(ViSession vi, ViConstStrin
     return refused;
   }
   StatusChain chain;
-  chain.add(ConfigureTriggerSource(vi, source, kTriggerHysteresis, delay, holdoff)) &&
+  chain.add(configureTriggerSourceOf(*this, vi, source, kTriggerHysteresis, delay, holdoff, 2, 8, 7)) &&
       chain.add(ConfigureHysteresisTrigger(vi, level, hysteresis, coupling, slope));
   return chain.result();
 }
@@ -665,7 +732,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerWindow(ViSession vi, ViConstString so
   }
   if (const ViStatus refused = refuseWindow(vi, lowLevel, 3, highLevel, 4); refused < 0) return refused;
   StatusChain chain;
-  chain.add(ConfigureTriggerSource(vi, source, kTriggerWindow, delay, holdoff)) &&
+  chain.add(configureTriggerSourceOf(*this, vi, source, kTriggerWindow, delay, holdoff, 2, 8, 7)) &&
       chain.add(ConfigureWindowTrigger(vi, lowLevel, highLevel, coupling, windowMode));
   return chain.result();
 }
@@ -677,7 +744,7 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerDigital(ViSession vi, ViConstString s
     return refused;
   }
   StatusChain chain;
-  chain.add(ConfigureTriggerSource(vi, source, kTriggerDigital, delay, holdoff)) &&
+  chain.add(configureTriggerSourceOf(*this, vi, source, kTriggerDigital, delay, holdoff, 2, 5, 4)) &&
       chain.add(ConfigureDigitalTrigger(vi, slope));
   return chain.result();
 }
@@ -687,23 +754,23 @@ ViStatus cTarvixBasicImpl::ConfigureTriggerSoftware(ViSession vi, ViReal64 holdo
       refused < 0) {
     return refused;
   }
-  return ConfigureTriggerSource(vi, kSoftwareTrigger, kTriggerSoftware, delay, holdoff);
+  return configureTriggerSourceOf(*this, vi, kSoftwareTrigger, kTriggerSoftware, delay, holdoff, 0, 3, 2);
 }
 
 ViStatus cTarvixBasicImpl::ConfigureTriggerImmediate(ViSession vi) {
-  return ConfigureTriggerSource(vi, kImmediate, kTriggerImmediate, 0.0, 0.0);
+  return configureTriggerSourceOf(*this, vi, kImmediate, kTriggerImmediate, 0.0, 0.0, 0, 0, 0);
 }
 
-ViStatus cTarvixBasicImpl::ConfigureTriggerVideo(ViSession vi, ViConstString source, ViBoolean enableDCRestore,
-                                                 ViInt32 signalFormat, ViInt32 event, ViInt32 lineNumber,
-                                                 ViInt32 polarity, ViInt32 coupling, ViReal64 holdoff,
-                                                 ViReal64 delay) {
+ViStatus cTarvixBasicImpl::ConfigureTriggerVideo(ViSession vi, ViConstString source,
+                                                 ViBoolean enableDCRestore, ViInt32 signalFormat,
+                                                 ViInt32 event, ViInt32 lineNumber, ViInt32 polarity,
+                                                 ViInt32 coupling, ViReal64 holdoff, ViReal64 delay) {
   if (const ViStatus refused = refuseArguments(vi, {{finite(delay), 3152, 10}, {finite(holdoff), 3150, 9}});
       refused < 0) {
     return refused;
   }
   StatusChain chain;
-  if (!chain.add(ConfigureTriggerSource(vi, source, kTriggerVideo, delay, holdoff)) ||
+  if (!chain.add(configureTriggerSourceOf(*this, vi, source, kTriggerVideo, delay, holdoff, 2, 10, 9)) ||
       !chain.add(ConfigureTVTriggerSource(vi, source, signalFormat, event, polarity)) ||
       !chain.add(ConfigureTVTriggerLineNumber(vi, lineNumber))) {
     return chain.result();

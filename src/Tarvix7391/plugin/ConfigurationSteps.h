@@ -2,6 +2,11 @@
 // writes are recorded and merged, and the helpers these operations share with auto-setup.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
 #include "ivibinding/IviEngine.h"
 #include "qvmxlScopeElaborations/ErrorMark.h"
 
@@ -49,6 +54,33 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 // write left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo).
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position = 0);
+
+// How an operation names the parameters of an operation it calls: while it lives, a refusal that
+// the called one records on this thread with one of the listed elaboration numbers is recorded with
+// the caller's elaboration and parameter position instead, position 0 where the caller fixes the
+// value itself. Callers nest; each one renames what the operations it called named.
+struct CallerName {
+  int32_t message;
+  int32_t callerMessage;
+  ViInt32 callerPosition;
+};
+class CallerNames {
+ public:
+  // At most kMaxNames; the rest are not kept.
+  explicit CallerNames(std::initializer_list<CallerName> names);
+  ~CallerNames();
+  CallerNames(const CallerNames&) = delete;
+  CallerNames& operator=(const CallerNames&) = delete;
+
+  // The elaboration and position that the outermost caller on this thread gives a refusal.
+  static void rename(int32_t& message, ViInt32& position);
+
+ private:
+  static constexpr size_t kMaxNames = 4;
+  std::array<CallerName, kMaxNames> names_{};
+  size_t count_ = 0;
+  const CallerNames* outer_;
+};
 
 // Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"
 // clears the list. Entries are compared whole, blanks around them ignored.
