@@ -502,6 +502,58 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
   }
 }
 
+// Refuses with a reason of its own, longer than the 256 bytes Ivi_GetErrorInfo hands over once the
+// entry's lines come before it, in the session's code page.
+std::string gLongReason;
+ViStatus refuseWithALongReason(ViSession vi, ViConstString, ViAttr, ViReal64 value) {
+  if (value != 20.0) return 0;
+  Ivi_SetErrorInfo(vi, 0, kRange, 0, gLongReason.c_str());
+  return kRange;
+}
+
+// The reason a refusal recorded itself stays whole after the lines that name the entry, across the way
+// back of an import, a file import and a restore, in single- and double-byte code pages.
+TEST_F(ErrorInformationTest, ARefusalsReasonStaysWhole) {
+  const struct {
+    ViInt32 language;
+    const char* codePage;
+  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.codePage);
+    open(language.language);
+    // 228 bytes in either code page: a character of two bytes in the Japanese one.
+    std::string reason = "r";
+    for (int i = 0; i < 113; ++i) reason += language.language == 0 ? "rr" : "\u30a2";
+    gLongReason = qvtest::convertText(reason + "r", "UTF-8", language.codePage);
+    ASSERT_EQ(gLongReason.size(), 228u);
+    ASSERT_EQ(
+        Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseWithALongReason), 0);
+    const std::string attributes = "\"attributes\": [";
+    const std::string own = exported();
+    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const std::string text = head + R"({"id": 1150038, "name": "", "channel": "1", "value": 20}]})";
+    const qvtest::TempFolder folder;
+    const std::string path = folder.write("refused.json", text);
+    const std::string named =
+        namedEntry(language.codePage, "Chan. Based Low Ref", "1", "20.0") + "\n" + gLongReason;
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(import(text), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_ImportAttributeConfigurationFile(vi_, path.c_str()), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, nullptr), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 20.0), 0);
+    ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 30.0), 0);
+    ASSERT_EQ(
+        Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseWithALongReason), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
+  }
+}
+
 // Every configure operation that refuses an argument names it by the step the argument is for (its
 // elaboration) and by its position in the call; the engine has a status for the first eight positions
 // only, and a later one is named in the elaboration. Nothing changes.
