@@ -20,6 +20,7 @@ constexpr ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
 constexpr ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
 constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
 constexpr ViStatus kChannelsDisagree = static_cast<ViStatus>(0xBFFA4028);
+constexpr ViStatus kNotInCodePage = static_cast<ViStatus>(0xBFFA941B);
 
 struct Record {
   ViStatus primary = 0;
@@ -499,6 +500,91 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
     ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e9, 1000, 50.0), 0);
     refused("a restore of a start time before the record", [&] { return TarvixSub_RestoreAttributes(vi_); },
             {kRange, 0, namedEntry(language.codePage, "Acq Start Time", "", "-3.0e-6")});
+  }
+}
+
+// A restore the device refuses over another saved setting names that setting, not the start time whose
+// write asked the device for its record.
+TEST_F(ErrorInformationTest, ARestoreRefusedOverAnotherSettingNamesThatSetting) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, 500.0), 0);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, 1.0), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  const std::string before = document();
+  Ivi_ClearErrorInfo(vi_);
+  const ViStatus refused = TarvixSub_RestoreAttributes(vi_);
+  EXPECT_LT(refused, 0);
+  const Record record = recordOf(vi_);
+  EXPECT_EQ(record.primary, refused);
+  EXPECT_EQ(record.elaboration.find("Acq Start Time"), std::string::npos) << record;
+  EXPECT_EQ(record.elaboration.rfind("Attribute: Vertical Range\nChannel Name: 0\nInvalid Value: 500.0", 0),
+            0u)
+      << record;
+  EXPECT_EQ(document(), before);
+}
+
+// A refused value is shown so that it reads back as itself, not as a value the session takes.
+TEST_F(ErrorInformationTest, ARefusedValueReadsBackAsItself) {
+  open();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(import(head + R"({"id": 1250011, "name": "", "channel": "", "value": 100.00000000011}]})"),
+            kRange);
+  EXPECT_EQ(recordOf(vi_),
+            (Record{kRange, 0, "Attribute: Reference Position\nInvalid Value: 100.00000000011"}));
+}
+
+// Entries the import refuses before it sets them are named as the entries a set refuses, and a typed or
+// engine set of a measurement setting no measurement can use names it the same way.
+TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
+  open();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+    std::string elaboration;
+  } rows[] = {
+      {"an attribute the session does not have",
+       [&] { return import(with(R"({"id": 1150999, "name": "", "channel": "", "value": 7})")); },
+       kUnknownAttribute, "Attribute: 0x00119017\nInvalid Value: 7"},
+      {"a per-channel entry without a channel",
+       [&] { return import(with(R"({"id": 1250001, "name": "", "channel": "", "value": 2.0})")); }, kChannel,
+       "Attribute: Vertical Range\nInvalid Value: 2.0\nChannel name: "},
+      // A text cut in the middle of a character, which the session's code page does not take either.
+      {"a text that is not UTF-8",
+       [&] {
+         return import(
+             with("{\"id\": 1150002, \"name\": \"\", \"channel\": \"\", \"value\": \"VAL_\xe3\x81\"}"));
+       },
+       kNotInCodePage, "Attribute: Reference Clock Source\nInvalid Value: VAL_\\xE3\\x81"},
+      {"a typed set of a voltage histogram size below 0",
+       [&] { return TarvixSub_SetAttributeViInt32(vi_, "0", TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, -1); },
+       kRange, "Attribute: V. Hist. Size\nChannel Name: 0\nInvalid Value: -1"},
+      {"an engine set of a voltage histogram size below 0",
+       [&] { return Ivi_SetAttributeViInt32(vi_, "1", TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, 0, -1); },
+       kRange, "Attribute: V. Hist. Size\nChannel Name: 1\nInvalid Value: -1"},
+      {"an import of a voltage histogram size below 0",
+       [&] { return import(with(R"({"id": 1150021, "name": "", "channel": "0", "value": -1})")); }, kRange,
+       "Attribute: V. Hist. Size\nChannel Name: 0\nInvalid Value: -1"},
+      {"an engine set of an array gain that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_MEAS_ARRAY_GAIN, 0, NAN); }, kRange,
+       "Attribute: Array Gain\nChannel Name: 0\nInvalid Value: NaN"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string before = document();
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(), row.code);
+    EXPECT_EQ(recordOf(vi_), (Record{row.code, 0, row.elaboration}));
+    EXPECT_EQ(document(), before);
   }
 }
 

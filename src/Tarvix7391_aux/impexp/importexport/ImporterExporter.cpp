@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "errors/Exception.h"
 #include "impexp/file/TextFileReader.h"
 #include "impexp/file/TextFileWriter.h"
 #include "impexp/importexport/DefaultChannelCapabilityInfo.h"
@@ -15,8 +16,10 @@
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
 #include "impexp/importexport/JSONAttributeIterator.h"
 #include "impexp/importexport/JSONParser.h"
+#include "impexp/importexport/RefusedEntry.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "tarvixcommon/SettingWrites.h"
+#include "zqivi/IviWrapperInterface.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -156,8 +159,25 @@ void ImporterExporter::apply(uint32_t size, const char* text, bool overReset) {
   orderForApplying(entries, overReset);
   // The first failure ends the walk; what was applied before it stays.
   for (const auto& entry : entries) {
-    if (entry->wasSetByUser()) copyAttributeValue(*entry, factory_);
+    if (!entry->wasSetByUser()) continue;
+    try {
+      copyAttributeValue(*entry, factory_);
+    } catch (qverr::ExceptionBase& refusal) {
+      // The refusal says why, where anything does; only the walk knows which entry was refused. A
+      // write that sets others resolves the configuration the session holds: where the session
+      // cannot even read it as things stand, another setting was refused, which the reason names.
+      if (!refusedOverAnotherSetting(*entry)) nameRefusedEntry(refusal.status(), *entry);
+      throw;
+    }
   }
+}
+
+bool ImporterExporter::refusedOverAnotherSetting(const IviAttributeBaseInterface& entry) const {
+  const AttributeKey key = entry.getKey();
+  if (tarvixcommon::findSettingWrite(key.id) == nullptr || entry.getType() != kTypeViReal64) return false;
+  ViReal64 value = 0.0;
+  // Its errors ignored: the refusal is recorded already, and the read records nothing over it.
+  return wrapper_.getAttributeViReal64(key.channel.c_str(), static_cast<ViAttr>(key.id), 0, &value, 1) < 0;
 }
 
 void ImporterExporter::importFile(const char* path) {

@@ -76,6 +76,9 @@ class ImporterExporter : public ImporterExporterInterface {
 
  private:
   void apply(uint32_t size, const char* text, bool overReset);
+  // Whether the refused entry is the write of an attribute that sets others, refused over another
+  // setting: the session cannot read the attribute even without it.
+  bool refusedOverAnotherSetting(const IviAttributeBaseInterface& entry) const;
 
   zqivi::IviWrapperInterface& wrapper_;
   AttributeFacadeFactoryInterface& factory_;
