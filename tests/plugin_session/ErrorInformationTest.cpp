@@ -503,6 +503,48 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
   }
 }
 
+// A restore that answers 0 gives back every saved entry as it was saved. Where later calls made a record
+// that cannot place the saved start time at the reference position saved with it, the restore is
+// refused as for a record that the start lies before, and the session stays as it was.
+TEST_F(ErrorInformationTest, ARestoreGivesTheStartTimeBackOrIsRefused) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  const Entry start{TARVIX_ATTR_ACQUISITION_START_TIME, ""};
+  const std::string saved = valueOf(vi_, start, 1);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  // No longer the user's once the record changed, as the user is told.
+  ViBoolean setByUser = 1;
+  EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &setByUser), 0);
+  EXPECT_EQ(setByUser, 0);
+  const std::vector<std::string> settings = settingsOf(vi_);
+  const std::string before = document();
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), kRange);
+  EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, "Attribute: Acq Start Time\nInvalid Value: -3.0e-6"}));
+  EXPECT_EQ(settingsOf(vi_), settings);
+  EXPECT_EQ(document(), before);
+
+  // Over the record it was saved with, the same restore gives it back, the user's.
+  ASSERT_EQ(TarvixSub_ResetAllAttributes(vi_), 0);
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << elaboration();
+  EXPECT_EQ(valueOf(vi_, start, 1), saved);
+  EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &setByUser), 0);
+  EXPECT_EQ(setByUser, 1);
+
+  // Saved with the record it was written through, it comes back with that record.
+  ASSERT_EQ(TarvixSub_ResetAllAttributes(vi_), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  const std::string written = valueOf(vi_, start, 1);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  const std::string kept = document();
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e8, 5000, 10.0), 0) << elaboration();
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << elaboration();
+  EXPECT_EQ(valueOf(vi_, start, 1), written);
+  EXPECT_EQ(document(), kept);
+}
+
 // A restore the device refuses over another saved setting names that setting, not the start time whose
 // write asked the device for its record.
 TEST_F(ErrorInformationTest, ARestoreRefusedOverAnotherSettingNamesThatSetting) {
