@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AuxSessionFixture.h"
+#include "CodePageText.h"
 #include "FakeWallClock.h"
 #include "TempFiles.h"
 #include "configio/AuxExports.h"
@@ -323,6 +324,40 @@ TEST_F(ImportRestoreTest, ARefusedEntryIsNamedWithItsValue) {
   EXPECT_EQ(importText(text), refused);
   EXPECT_EQ(elaboration(vi_), "unread");
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
+}
+
+// A description too long for the engine is marked as cut where the engine keeps it whole: the periods
+// stand on whole characters of the session's code page, ending at byte 1022, and what follows them
+// begins with a whole character too, wherever a character of two bytes falls.
+TEST_F(ImportRestoreTest, ALongDescriptionIsCutOnACharacterBoundary) {
+  const int32_t refused = static_cast<int32_t>(0xBFFA0010);
+  const struct {
+    ViInt32 language;
+    const char* codePage;
+    const char* character;  // two bytes in the code page
+  } languages[] = {{3, "CP932", "\u30a2"}, {4, "CP949", "\uac00"}, {5, "CP936", "\u4e2d"}};
+  for (const auto& language : languages) {
+    ASSERT_EQ(Tarvix7391_aux_Close(vi_), 0);
+    ASSERT_EQ(Ivi_SetAttributeViInt32(vi_, "", kLanguage, 0, language.language), 0);
+    ASSERT_EQ(Tarvix7391_aux_Initialize(vi_), 0);
+    for (const size_t shift : {0u, 1u}) {
+      SCOPED_TRACE(std::string(language.codePage) + " shifted by " + std::to_string(shift));
+      std::string value(shift, 'v');
+      for (int i = 0; i < 600; ++i) value += language.character;
+      Ivi_ClearErrorInfo(vi_);
+      qvivi_test::setNextResult(Call::Ivi_SetAttributeViString, refused);
+      ASSERT_EQ(importText(document(R"({"id": 1150004, "channel": "", "value": ")" + value + "\"}")),
+                refused);
+      const std::string shown = elaboration(vi_);
+      ASSERT_GT(shown.size(), 1023u);
+      const size_t periods = shown.find("...");
+      ASSERT_NE(periods, std::string::npos);
+      EXPECT_GE(periods, 1019u);
+      EXPECT_EQ(shown.find_first_not_of('.', periods), 1023u);
+      EXPECT_TRUE(qvtest::tryConvertText(shown.substr(0, 1023), language.codePage, "UTF-8").has_value());
+      EXPECT_TRUE(qvtest::tryConvertText(shown, language.codePage, "UTF-8").has_value());
+    }
+  }
 }
 
 TEST_F(ImportRestoreTest, TextIsJudgedOnTheBytesBeforeItsSizeOrItsNul) {

@@ -20,6 +20,7 @@ constexpr ViStatus kRange = static_cast<ViStatus>(0xBFFA0010);
 constexpr ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
 constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
 constexpr ViStatus kChannelsDisagree = static_cast<ViStatus>(0xBFFA4028);
+constexpr ViStatus kNotInCodePage = static_cast<ViStatus>(0xBFFA941B);
 
 struct Record {
   ViStatus primary = 0;
@@ -500,6 +501,185 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
     ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e9, 1000, 50.0), 0);
     refused("a restore of a start time before the record", [&] { return TarvixSub_RestoreAttributes(vi_); },
             {kRange, 0, namedEntry(language.codePage, "Acq Start Time", "", "-3.0e-6")});
+  }
+}
+
+// A restore that answers 0 gives back every saved entry as it was saved. Where later calls made a record
+// that cannot place the saved start time at the reference position saved with it, the restore is
+// refused as for a record that the start lies before, and the session stays as it was.
+TEST_F(ErrorInformationTest, ARestoreGivesTheStartTimeBackOrIsRefused) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  const Entry start{TARVIX_ATTR_ACQUISITION_START_TIME, ""};
+  const std::string saved = valueOf(vi_, start, 1);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  // No longer the user's once the record changed, as the user is told.
+  ViBoolean setByUser = 1;
+  EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &setByUser), 0);
+  EXPECT_EQ(setByUser, 0);
+  const std::vector<std::string> settings = settingsOf(vi_);
+  const std::string before = document();
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), kRange);
+  EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, "Attribute: Acq Start Time\nInvalid Value: -3.0e-6"}));
+  EXPECT_EQ(settingsOf(vi_), settings);
+  EXPECT_EQ(document(), before);
+
+  // Over the record it was saved with, the same restore gives it back, the user's.
+  ASSERT_EQ(TarvixSub_ResetAllAttributes(vi_), 0);
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << elaboration();
+  EXPECT_EQ(valueOf(vi_, start, 1), saved);
+  EXPECT_EQ(TarvixSub_AttributeWasSetByUser(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, &setByUser), 0);
+  EXPECT_EQ(setByUser, 1);
+
+  // Saved with the record it was written through, it comes back with that record.
+  ASSERT_EQ(TarvixSub_ResetAllAttributes(vi_), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  const std::string written = valueOf(vi_, start, 1);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  const std::string kept = document();
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 1e8, 5000, 10.0), 0) << elaboration();
+  EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), 0) << elaboration();
+  EXPECT_EQ(valueOf(vi_, start, 1), written);
+  EXPECT_EQ(document(), kept);
+}
+
+// A restore the device refuses over another saved setting names that setting, not the start time whose
+// write asked the device for its record.
+TEST_F(ErrorInformationTest, ARestoreRefusedOverAnotherSettingNamesThatSetting) {
+  open();
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, -3e-6), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, 500.0), 0);
+  ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+  ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_VERTICAL_RANGE, 1.0), 0);
+  ASSERT_EQ(TarvixSub_ConfigureHorizontalRate(vi_, 2e8, 2000, 80.0), 0) << elaboration();
+  const std::string before = document();
+  Ivi_ClearErrorInfo(vi_);
+  const ViStatus refused = TarvixSub_RestoreAttributes(vi_);
+  EXPECT_LT(refused, 0);
+  const Record record = recordOf(vi_);
+  EXPECT_EQ(record.primary, refused);
+  EXPECT_EQ(record.elaboration.find("Acq Start Time"), std::string::npos) << record;
+  EXPECT_EQ(record.elaboration.rfind("Attribute: Vertical Range\nChannel Name: 0\nInvalid Value: 500.0", 0),
+            0u)
+      << record;
+  EXPECT_EQ(document(), before);
+}
+
+// A refused value is shown so that it reads back as itself, not as a value the session takes.
+TEST_F(ErrorInformationTest, ARefusedValueReadsBackAsItself) {
+  open();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(import(head + R"({"id": 1250011, "name": "", "channel": "", "value": 100.00000000011}]})"),
+            kRange);
+  EXPECT_EQ(recordOf(vi_),
+            (Record{kRange, 0, "Attribute: Reference Position\nInvalid Value: 100.00000000011"}));
+}
+
+// Entries the import refuses before it sets them are named as the entries a set refuses, and a typed or
+// engine set of a measurement setting no measurement can use names it the same way.
+TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
+  open();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    ViStatus code;
+    std::string elaboration;
+  } rows[] = {
+      {"an attribute the session does not have",
+       [&] { return import(with(R"({"id": 1150999, "name": "", "channel": "", "value": 7})")); },
+       kUnknownAttribute, "Attribute: 0x00119017\nInvalid Value: 7"},
+      {"a per-channel entry without a channel",
+       [&] { return import(with(R"({"id": 1250001, "name": "", "channel": "", "value": 2.0})")); }, kChannel,
+       "Attribute: Vertical Range\nInvalid Value: 2.0\nChannel name: "},
+      // A text cut in the middle of a character, which the session's code page does not take either.
+      {"a text that is not UTF-8",
+       [&] {
+         return import(
+             with("{\"id\": 1150002, \"name\": \"\", \"channel\": \"\", \"value\": \"VAL_\xe3\x81\"}"));
+       },
+       kNotInCodePage, "Attribute: Reference Clock Source\nInvalid Value: VAL_\\xE3\\x81"},
+      {"a typed set of a voltage histogram size below 0",
+       [&] { return TarvixSub_SetAttributeViInt32(vi_, "0", TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, -1); },
+       kRange, "Attribute: V. Hist. Size\nChannel Name: 0\nInvalid Value: -1"},
+      {"an engine set of a voltage histogram size below 0",
+       [&] { return Ivi_SetAttributeViInt32(vi_, "1", TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE, 0, -1); },
+       kRange, "Attribute: V. Hist. Size\nChannel Name: 1\nInvalid Value: -1"},
+      {"an import of a voltage histogram size below 0",
+       [&] { return import(with(R"({"id": 1150021, "name": "", "channel": "0", "value": -1})")); }, kRange,
+       "Attribute: V. Hist. Size\nChannel Name: 0\nInvalid Value: -1"},
+      {"an engine set of an array gain that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_MEAS_ARRAY_GAIN, 0, NAN); }, kRange,
+       "Attribute: Array Gain\nChannel Name: 0\nInvalid Value: NaN"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string before = document();
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(), row.code);
+    EXPECT_EQ(recordOf(vi_), (Record{row.code, 0, row.elaboration}));
+    EXPECT_EQ(document(), before);
+  }
+}
+
+// Refuses with a reason of its own, longer than the 256 bytes Ivi_GetErrorInfo hands over once the
+// entry's lines come before it, in the session's code page.
+std::string gLongReason;
+ViStatus refuseWithALongReason(ViSession vi, ViConstString, ViAttr, ViReal64 value) {
+  if (value != 20.0) return 0;
+  Ivi_SetErrorInfo(vi, 0, kRange, 0, gLongReason.c_str());
+  return kRange;
+}
+
+// The reason a refusal recorded itself stays whole after the lines that name the entry, across the way
+// back of an import, a file import and a restore, in single- and double-byte code pages.
+TEST_F(ErrorInformationTest, ARefusalsReasonStaysWhole) {
+  const struct {
+    ViInt32 language;
+    const char* codePage;
+  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.codePage);
+    open(language.language);
+    // 228 bytes in either code page: a character of two bytes in the Japanese one.
+    std::string reason = "r";
+    for (int i = 0; i < 113; ++i) reason += language.language == 0 ? "rr" : "\u30a2";
+    gLongReason = qvtest::convertText(reason + "r", "UTF-8", language.codePage);
+    ASSERT_EQ(gLongReason.size(), 228u);
+    ASSERT_EQ(
+        Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseWithALongReason), 0);
+    const std::string attributes = "\"attributes\": [";
+    const std::string own = exported();
+    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const std::string text = head + R"({"id": 1150038, "name": "", "channel": "1", "value": 20}]})";
+    const qvtest::TempFolder folder;
+    const std::string path = folder.write("refused.json", text);
+    const std::string named =
+        namedEntry(language.codePage, "Chan. Based Low Ref", "1", "20.0") + "\n" + gLongReason;
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(import(text), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_ImportAttributeConfigurationFile(vi_, path.c_str()), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
+    ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, nullptr), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 20.0), 0);
+    ASSERT_EQ(TarvixSub_SaveAttributes(vi_), 0);
+    ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 30.0), 0);
+    ASSERT_EQ(
+        Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseWithALongReason), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, named}));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "plugin/ConfigurationSnapshot.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -123,20 +123,55 @@ ViStatus outOfMemory(ViSession vi) {
   return kErrorOutOfMemory;
 }
 
+// The session's error information, its text whole, read through the engine's attributes; false
+// when it cannot be read so.
+bool readErrorInformation(ViSession vi, ViStatus& primary, ViStatus& secondary, std::string& elaboration) {
+  qvhtl::String text;
+  if (Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrPrimaryError, 0, &primary) < 0 ||
+      Ivi_GetAttributeViInt32(vi, nullptr, qvivi::kAttrSecondaryError, 0, &secondary) < 0 ||
+      getAttributeString(vi, nullptr, qvivi::kAttrErrorElaboration, text) < 0) {
+    return false;
+  }
+  try {
+    elaboration.assign(text.view());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// Reads the error information whole and clears it, as Ivi_GetErrorInfo does; where it cannot be
+// read whole, as much of it as Ivi_GetErrorInfo hands over.
+void takeErrorInformation(ViSession vi, ViStatus& primary, ViStatus& secondary, std::string& elaboration) {
+  if (readErrorInformation(vi, primary, secondary, elaboration)) {
+    Ivi_ClearErrorInfo(vi);
+    return;
+  }
+  ViChar text[kTextSize] = {};
+  primary = 0;
+  secondary = 0;
+  Ivi_GetErrorInfo(vi, &primary, &secondary, text);
+  elaboration.clear();
+  try {
+    elaboration.assign(text);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 }  // namespace
 
 tKeptErrorInformation::tKeptErrorInformation(ViSession vi) : vi_(vi) {
-  Ivi_GetErrorInfo(vi_, &primary_, &secondary_, elaboration_);
+  takeErrorInformation(vi_, primary_, secondary_, elaboration_);
 }
 
 tKeptErrorInformation::~tKeptErrorInformation() {
   if (primary_ == 0) return;
   ViStatus primary = 0;
   ViStatus secondary = 0;
-  ViChar elaboration[sizeof elaboration_] = {};
-  Ivi_GetErrorInfo(vi_, &primary, &secondary, elaboration);
-  Ivi_SetErrorInfo(vi_, 1, primary_, secondary_, elaboration_);
-  if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, elaboration);
+  std::string elaboration;
+  takeErrorInformation(vi_, primary, secondary, elaboration);
+  Ivi_SetErrorInfo(vi_, 1, primary_, secondary_, elaboration_.c_str());
+  if (primary != 0) Ivi_SetErrorInfo(vi_, 0, primary, secondary, elaboration.c_str());
 }
 
 ViStatus recordLostConfiguration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus failure) {
@@ -144,13 +179,13 @@ ViStatus recordLostConfiguration(const qvmxlScopeElaborations::ErrorMark& since,
   const ViSession vi = since.session();
   ViStatus primary = 0;
   ViStatus secondary = 0;
-  ViChar earlier[kTextSize] = {};
-  Ivi_GetErrorInfo(vi, &primary, &secondary, earlier);
+  std::string earlier;
+  takeErrorInformation(vi, primary, secondary, earlier);
   if (primary >= 0) {
     // An error replaces a warning.
     primary = failure;
     secondary = 0;
-    earlier[0] = '\0';
+    earlier.clear();
   } else if (primary != failure && secondary == 0) {
     secondary = failure;
   }
@@ -159,11 +194,14 @@ ViStatus recordLostConfiguration(const qvmxlScopeElaborations::ErrorMark& since,
                              sentence.data() != nullptr
                          ? sentence.data()
                          : "";
-  // First, so that the engine's limit on the text cuts the earlier one, not this.
-  ViChar elaboration[kTextSize] = {};
-  std::snprintf(elaboration, sizeof elaboration, "%s%s%s", lost,
-                lost[0] != '\0' && earlier[0] != '\0' ? "\n" : "", earlier);
-  Ivi_SetErrorInfo(vi, 1, primary, secondary, elaboration);
+  // First, so that a limit on the text cuts the earlier one, not this.
+  std::string elaboration;
+  try {
+    elaboration = std::string(lost) + (lost[0] != '\0' && !earlier.empty() ? "\n" : "") + earlier;
+  } catch (const std::bad_alloc&) {
+    elaboration.clear();
+  }
+  Ivi_SetErrorInfo(vi, 1, primary, secondary, elaboration.c_str());
   return failure;
 }
 

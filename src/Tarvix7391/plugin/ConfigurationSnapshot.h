@@ -16,7 +16,8 @@ namespace tarvixcommon {
 
 // Takes the session's error information out for a scope and puts it back after it, so that the
 // scope's own writes (a way back) record their refusals whole, whatever was recorded before;
-// what the scope recorded itself stays only where overwrite off would have let it.
+// what the scope recorded itself stays only where overwrite off would have let it. The texts are
+// kept whole, not as the 256 bytes Ivi_GetErrorInfo hands over.
 class tKeptErrorInformation {
  public:
   explicit tKeptErrorInformation(ViSession vi);
@@ -28,7 +29,7 @@ class tKeptErrorInformation {
   ViSession vi_;
   ViStatus primary_ = 0;
   ViStatus secondary_ = 0;
-  ViChar elaboration_[256] = {};
+  std::string elaboration_;
 };
 
 // Records on the session that the configuration it held before an operation could not be brought

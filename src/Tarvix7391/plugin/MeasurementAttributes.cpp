@@ -15,6 +15,8 @@
 #include "plugin/ExportFrame.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
+#include "qvmxlScopeElaborations/Elaborations.h"
+#include "qvmxlScopeElaborations/TextForms.h"
 
 namespace tarvixcommon {
 
@@ -80,9 +82,11 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
 // A value no document can hold is refused also where a caller of the engine's own set reaches a
-// setting that only the engine keeps.
-ViStatus checkFinite(ViSession vi, ViConstString, ViAttr, ViReal64 value) {
-  return refuseNonFinite(vi, value);
+// setting that only the engine keeps, named as the typed set names it.
+ViStatus checkFinite(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseNonFinite(vi, value), id, channelName,
+                                                  qvmxlScopeElaborations::entryValueText(value));
 }
 
 bool isHistogramSize(ViAttr id) {
@@ -90,9 +94,11 @@ bool isHistogramSize(ViAttr id) {
          id == TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE;
 }
 
-// The typed set's refusal, where the engine's own set or check reaches a size.
-ViStatus checkHistogramSize(ViSession vi, ViConstString, ViAttr id, ViInt32 value) {
-  return refuseUnusableMeasurementSetting(vi, id, value);
+// The typed set's refusal, named as it names it, where the engine's own set or check reaches a size.
+ViStatus checkHistogramSize(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseUnusableMeasurementSetting(vi, id, value), id,
+                                                  channelName, qvmxlScopeElaborations::entryValueText(value));
 }
 
 // Creates, hands over and registers one attribute object.

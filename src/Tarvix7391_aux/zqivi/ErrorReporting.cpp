@@ -9,6 +9,8 @@
 #include "errors/Exception.h"
 #include "errors/Status.h"
 #include "platform/HtlString.h"
+#include "qvmxlScopeElaborations/TextForms.h"
+#include "xlator/Languages.h"
 #include "zqivi/ErrorMark.h"
 #include "zqivi/IviWrapperInterface.h"
 #include "zqivi/MxlWrapper.h"
@@ -67,6 +69,19 @@ bool addToOwnRecord(IviWrapperInterface& wrapper, int32_t code, std::string_view
   return true;
 }
 
+// A text the engine would cut shows where: the characters at bytes 1020 to 1022 become periods up to
+// byte 1022, so that what the engine keeps ends in whole characters of the language's code page.
+std::string markedAsCut(std::string_view text, int32_t language) {
+  std::string marked(text);
+  if (text.size() < kElaborationLimit) return marked;
+  qverr::OwnedStatus unknown;
+  const int32_t codePage = qvxlator_languageCodePage(language, unknown.status);
+  const size_t kept = qvmxlScopeElaborations::characterBoundary(text, kElaborationLimit - 3, codePage);
+  const size_t resumed = qvmxlScopeElaborations::characterEnd(text, kElaborationLimit - 1, codePage);
+  marked.replace(kept, resumed - kept, kElaborationLimit - kept, '.');
+  return marked;
+}
+
 }  // namespace
 
 void translateCurrentException(qverr::Status& status) {
@@ -99,17 +114,14 @@ void reportExceptionToIvi(qverr::Status& status, IviWrapperInterface& wrapper, M
     text.clear();
     text.append(kNoDescription, growth.status);
   }
-  if (text.size() >= kElaborationLimit) {
-    char* cut = text.data();
-    cut[1020] = cut[1021] = cut[1022] = '.';
-  }
-  const qvhtl::String& elaboration = text;
+  const std::string elaboration = markedAsCut(text.view(), language);
   // The fixed text of a failed translation adds nothing to a record that says why.
   if (since != nullptr &&
-      addToOwnRecord(wrapper, status.code, translated ? elaboration.view() : std::string_view(), *since)) {
+      addToOwnRecord(wrapper, status.code, translated ? std::string_view(elaboration) : std::string_view(),
+                     *since)) {
     return;
   }
-  wrapper.setErrorInfo(0, status.code, 0, elaboration.data(), 1);
+  wrapper.setErrorInfo(0, status.code, 0, elaboration.c_str(), 1);
 }
 
 }  // namespace zqivi

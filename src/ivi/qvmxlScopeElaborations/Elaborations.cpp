@@ -128,6 +128,28 @@ void nameAttribute(ViSession vi, ViAttr id, qvhtl::String& out) {
   appendTerms(description.status, sessionLanguage(vi), out);
 }
 
+void nameEntry(ViSession vi, ViAttr id, ViConstString channel, std::string_view value, qvhtl::String& out) {
+  qverr::OwnedStatus description;
+  if (qverr_storeError(description.status, 1, "1", "qvmxlScopeElaborations/elaborations", 85,
+                       qverr_libraryComponent())) {
+    qverr_JsonCursor entries = qverr_openOrderedData(description.status, qvmxl_kTranslatorName);
+    if (entries) {
+      entries.addAttributeUsage(static_cast<uint32_t>(id), channel);
+      entries.addStringUsage("kUsageTypeInvalidValue", value);
+    }
+  }
+  appendTerms(description.status, sessionLanguage(vi), out);
+}
+
+ViStatus nameRefusedEntry(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
+                          std::string_view value) {
+  if (refusal >= 0 || since.heldError()) return refusal;
+  qvhtl::String lines;
+  nameEntry(since.session(), id, channel, value, lines);
+  recordOrAddTo(since, refusal, 0, lines.data() != nullptr ? lines.data() : "");
+  return refusal;
+}
+
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out) {
   out.clear();
   qverr::OwnedStatus result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ivibinding/IviEngine.h"
 #include "platform/HtlString.h"
@@ -47,6 +48,17 @@ void describeMissingTexts(ViSession vi, const qverr::Status& failure, qvhtl::Str
 // Appends the line that names the attribute (its name in the translator's table, else its
 // identifier) in the session's language, or nothing when it cannot be rendered.
 void nameAttribute(ViSession vi, ViAttr id, qvhtl::String& out);
+
+// Appends the lines that name an entry a set refused: its attribute, its channel (none when empty)
+// and the value as `value` shows it, in the session's language, as the auxiliary library names the
+// refused entry of an import; nothing when they cannot be rendered.
+void nameEntry(ViSession vi, ViAttr id, ViConstString channel, std::string_view value, qvhtl::String& out);
+
+// Names the entry whose set was refused after `since` with `refusal` (nameEntry's lines, as
+// recordOrAddTo adds a line): first in the refusal's own record, whose reason follows; alone where the
+// refusal recorded nothing; not at all where an error was held at the mark. Returns `refusal`.
+ViStatus nameRefusedEntry(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
+                          std::string_view value);
 
 // Empties `out`, fills it with the message's text and returns 0 or the failed translation's code.
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out);

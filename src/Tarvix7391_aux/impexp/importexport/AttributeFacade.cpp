@@ -38,18 +38,6 @@ void write(zqivi::IviWrapperInterface& w, const char* ch, ViAttr id, ViBoolean v
   w.setAttributeViBoolean(ch, id, kUserSet, value, 0);
 }
 
-// The value a write was refused, as the description of the refusal names it.
-constexpr const char* kValueUsage = "kUsageTypeInvalidValue";
-void addValue(qverr_JsonCursor& c, ViInt32 value) { c.addInt32Usage(kValueUsage, value); }
-void addValue(qverr_JsonCursor& c, ViInt64 value) { c.addInt64Usage(kValueUsage, value); }
-void addValue(qverr_JsonCursor& c, ViReal64 value) { c.addFloatUsage(kValueUsage, value); }
-void addValue(qverr_JsonCursor& c, const std::string& value) { c.addStringUsage(kValueUsage, value); }
-void addValue(qverr_JsonCursor& c, ViAddr value) {
-  c.addUInt64Usage(kValueUsage, reinterpret_cast<uintptr_t>(value));
-}
-void addValue(qverr_JsonCursor& c, ViSession value) { c.addUInt32Usage(kValueUsage, value); }
-void addValue(qverr_JsonCursor& c, ViBoolean value) { c.addBoolUsage(kValueUsage, value != 0); }
-
 }  // namespace
 
 template <class T>
@@ -102,19 +90,7 @@ T AttributeFacade<T>::getValue() const {
 
 template <class T>
 void AttributeFacade<T>::setValue(const T& value) {
-  try {
-    write(wrapper_, key_.channel.c_str(), static_cast<ViAttr>(key_.id), value);
-  } catch (qverr::ExceptionBase& refusal) {
-    // The engine's refusal says why, where anything does; only this write knows which entry was
-    // refused: the attribute, its channel (none for a session-wide one) and the value, named as the
-    // plug-in names those of a refused set.
-    qverr_JsonCursor cursor = qverr_openOrderedData(refusal.status(), zqivi::kTranslator);
-    if (cursor) {
-      cursor.addAttributeUsage(static_cast<uint32_t>(key_.id), key_.channel.c_str());
-      addValue(cursor, value);
-    }
-    throw;
-  }
+  write(wrapper_, key_.channel.c_str(), static_cast<ViAttr>(key_.id), value);
 }
 
 template class AttributeFacade<ViInt32>;

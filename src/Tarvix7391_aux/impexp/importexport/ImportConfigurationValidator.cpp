@@ -8,6 +8,8 @@
 #include "errors/Status.h"
 #include "impexp/importexport/IviAttributeInterface.h"
 #include "impexp/importexport/IviSessionAttributeEnumerator.h"
+#include "impexp/importexport/RefusedEntry.h"
+#include "qvmxlScopeElaborations/TextForms.h"
 #include "qvslid/grammar/ChannelParser.h"
 #include "zqivi/IviWrapperInterface.h"
 #include "zqivi/Raise.h"
@@ -64,6 +66,25 @@ T readInteger(const rapidjson::Value& value, const Location& at) {
   // Only an unsigned number above the signed 64-bit range is left.
   if (static_cast<uint64_t>(std::numeric_limits<T>::max()) < value.GetUint64()) refuse(at, "maximum");
   return static_cast<T>(value.GetUint64());
+}
+
+// A document's value as a refusal names it: a number as the document reads it, a text as it stands;
+// false for one that is neither nor a boolean.
+bool documentValueText(const rapidjson::Value& value, std::string& text) {
+  if (value.IsBool()) {
+    text = value.GetBool() ? "true" : "false";
+  } else if (value.IsString()) {
+    text = qvmxlScopeElaborations::shownText(std::string_view(value.GetString(), value.GetStringLength()));
+  } else if (value.IsInt64()) {
+    text = std::to_string(value.GetInt64());
+  } else if (value.IsUint64()) {
+    text = std::to_string(value.GetUint64());
+  } else if (value.IsNumber()) {
+    text = valueText(value.GetDouble());
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void storeValue(JSONAttributeContainerInterface& container, const AttributeKey& key, int32_t type,
@@ -234,7 +255,17 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
     std::string channel = entry["channel"].GetString();
     if (const auto mapped = channelMap.find(channel); mapped != channelMap.end()) channel = mapped->second;
 
-    const int32_t type = types_.getType(id);
+    int32_t type = kTypeUnknown;
+    try {
+      type = types_.getType(id);
+    } catch (qverr::ExceptionBase& refusal) {
+      // The engine refuses an attribute it does not know without a word: the entry is named.
+      std::string value;
+      const auto found = entry.FindMember("value");
+      const bool valued = found != entry.MemberEnd() && documentValueText(found->value, value);
+      nameRefusedEntry(refusal.status(), static_cast<int32_t>(id), channel, valued ? &value : nullptr);
+      throw;
+    }
     if (!types_.mayImport(id)) {
       if (types_.isDriversOwn(id)) continue;
       // Hidden anchors and read-only attributes are no more the document's to set than to write.

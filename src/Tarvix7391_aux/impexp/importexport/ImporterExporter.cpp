@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "errors/Exception.h"
 #include "impexp/file/TextFileReader.h"
 #include "impexp/file/TextFileWriter.h"
 #include "impexp/importexport/DefaultChannelCapabilityInfo.h"
@@ -15,8 +16,10 @@
 #include "impexp/importexport/JSONAttributeFacadeFactory.h"
 #include "impexp/importexport/JSONAttributeIterator.h"
 #include "impexp/importexport/JSONParser.h"
+#include "impexp/importexport/RefusedEntry.h"
 #include "qvslid/utilities/IviErrors.h"
 #include "tarvixcommon/SettingWrites.h"
+#include "zqivi/IviWrapperInterface.h"
 #include "zqivi/Raise.h"
 
 namespace impexp {
@@ -25,6 +28,7 @@ namespace {
 
 constexpr const char* kFile = "impexp/importexport/ImporterExporterImplementation";
 constexpr int32_t kErrorBufferTooSmall = static_cast<int32_t>(0xBFFA87B5);
+constexpr int32_t kErrorInvalidValue = static_cast<int32_t>(0xBFFA0010);
 
 using Entries = std::vector<std::shared_ptr<IviAttributeBaseInterface>>;
 
@@ -156,8 +160,51 @@ void ImporterExporter::apply(uint32_t size, const char* text, bool overReset) {
   orderForApplying(entries, overReset);
   // The first failure ends the walk; what was applied before it stays.
   for (const auto& entry : entries) {
-    if (entry->wasSetByUser()) copyAttributeValue(*entry, factory_);
+    if (!entry->wasSetByUser()) continue;
+    try {
+      copyAttributeValue(*entry, factory_);
+    } catch (qverr::ExceptionBase& refusal) {
+      // The refusal says why, where anything does; only the walk knows which entry was refused. A
+      // write that sets others resolves the configuration the session holds: where the session
+      // cannot even read it as things stand, another setting was refused, which the reason names.
+      if (!refusedOverAnotherSetting(*entry)) nameRefusedEntry(refusal.status(), *entry);
+      throw;
+    }
   }
+  // Over a configuration later calls changed, the entries a write sets, applied after it, may no
+  // longer place what it was saved as (a start time through a record of another length): such a
+  // restore gives back less than it saved, and is refused.
+  if (overReset) return;
+  for (const auto& entry : entries) {
+    if (tarvixcommon::findSettingWrite(entry->getKey().id) != nullptr) refuseUnlessGivenBack(*entry);
+  }
+}
+
+bool ImporterExporter::refusedOverAnotherSetting(const IviAttributeBaseInterface& entry) const {
+  const AttributeKey key = entry.getKey();
+  if (tarvixcommon::findSettingWrite(key.id) == nullptr || entry.getType() != kTypeViReal64) return false;
+  ViReal64 value = 0.0;
+  // Its errors ignored: the refusal is recorded already, and the read records nothing over it.
+  return wrapper_.getAttributeViReal64(key.channel.c_str(), static_cast<ViAttr>(key.id), 0, &value, 1) < 0;
+}
+
+void ImporterExporter::refuseUnlessGivenBack(const IviAttributeBaseInterface& entry) {
+  const int32_t type = entry.getType();
+  const std::shared_ptr<IviAttributeBaseInterface> session =
+      factory_.create(entry.getKey(), type, entry.getName().c_str());
+  if (session == nullptr) return;
+  // One that no longer stands for what its write set reads as those do.
+  bool given = session->wasSetByUser();
+  visitValueType(type, [&]<class T>(T*) {
+    given = given && dynamic_cast<const IviAttributeInterface<T>&>(*session).getValue() ==
+                         dynamic_cast<const IviAttributeInterface<T>&>(entry).getValue();
+  });
+  if (given) return;
+  qverr::Exception refusal;
+  zqivi::describeError(refusal.status(), kErrorInvalidValue, "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)",
+                       kFile, 181);
+  nameRefusedEntry(refusal.status(), entry);
+  throw refusal;
 }
 
 void ImporterExporter::importFile(const char* path) {

@@ -52,7 +52,9 @@ class ImporterExporter : public ImporterExporterInterface {
   // document has passed its checks.
   void importBuffer(uint32_t size, const char* text) override;
   // The same over the configuration later calls left, an attribute whose write sets others coming
-  // after every other entry, and the entries it sets once more after it.
+  // after every other entry, and the entries it sets once more after it. Refused when such an
+  // attribute then no longer holds the saved value standing for those entries (0xBFFA0010, the entry
+  // named), as the configuration the session has now places them otherwise.
   void restoreBuffer(uint32_t size, const char* text);
   // Size 0 answers the required size (document length plus one) and leaves the buffer alone; else
   // the document and its NUL are copied and 0 answered, or 0xBFFA87B5 thrown when the size, taken
@@ -76,6 +78,12 @@ class ImporterExporter : public ImporterExporterInterface {
 
  private:
   void apply(uint32_t size, const char* text, bool overReset);
+  // Refuses (0xBFFA0010, the entry named) a restore after which the session no longer holds the
+  // entry of a write that sets others as it was saved.
+  void refuseUnlessGivenBack(const IviAttributeBaseInterface& entry);
+  // Whether the refused entry is the write of an attribute that sets others, refused over another
+  // setting: the session cannot read the attribute even without it.
+  bool refusedOverAnotherSetting(const IviAttributeBaseInterface& entry) const;
 
   zqivi::IviWrapperInterface& wrapper_;
   AttributeFacadeFactoryInterface& factory_;
