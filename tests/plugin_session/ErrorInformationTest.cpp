@@ -428,16 +428,18 @@ TEST_F(ErrorInformationTest, AnOlderDocumentImportsWithoutWhatTheDriverAndTheIns
   EXPECT_EQ(entries[0].id, static_cast<ViAttr>(TARVIX_ATTR_VERTICAL_OFFSET));
 }
 
+// A language of each kind of code page.
+constexpr struct {
+  ViInt32 language;
+  const char* codePage;
+} kSingleAndDoubleByteLanguages[] = {{0, "CP1252"}, {3, "CP932"}};
+
 // A refused entry of an import or a restore is named in the session's language: its attribute, its
 // channel (none for a session-wide one) and the value, whatever its type and whatever refused it (a
 // check of the plug-in's, the write of an attribute that sets others, the engine). The status stays
 // the refusal's, the configuration comes back, and an error the user has not read stays whole.
 TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
-  const struct {
-    ViInt32 language;
-    const char* codePage;
-  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
-  for (const auto& language : languages) {
+  for (const auto& language : kSingleAndDoubleByteLanguages) {
     SCOPED_TRACE(language.codePage);
     open(language.language);
     ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "1", TARVIX_ATTR_VERTICAL_OFFSET, 0.125), 0);
@@ -643,11 +645,7 @@ ViStatus refuseWithALongReason(ViSession vi, ViConstString, ViAttr, ViReal64 val
 // The reason a refusal recorded itself stays whole after the lines that name the entry, across the way
 // back of an import, a file import and a restore, in single- and double-byte code pages.
 TEST_F(ErrorInformationTest, ARefusalsReasonStaysWhole) {
-  const struct {
-    ViInt32 language;
-    const char* codePage;
-  } languages[] = {{0, "CP1252"}, {3, "CP932"}};
-  for (const auto& language : languages) {
+  for (const auto& language : kSingleAndDoubleByteLanguages) {
     SCOPED_TRACE(language.codePage);
     open(language.language);
     // 228 bytes in either code page: a character of two bytes in the Japanese one.

@@ -175,6 +175,18 @@ class MeasurementSettingsTest : public ::testing::Test {
                                                         text.c_str());
   }
 
+  // Channel 0's array measurement `function`, as many values as it holds.
+  std::vector<ViReal64> fetchArray(ViInt32 function) {
+    std::vector<ViReal64> values(4096, -99.0);
+    TarvixSub_WaveformInfo info{};
+    EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
+                                              values.data(), &info),
+              0)
+        << driver_.errorInfo().elaboration;
+    values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
+    return values;
+  }
+
   classdriver::ClassDriver driver_;
   ViSession vi_ = 0;
   MeasuringSession* session_ = nullptr;
@@ -223,13 +235,16 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
     bool fails;
   };
   const Case cases[] = {
-      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); }, false},
+      {"the vertical range", [&] { return TarvixSub_SetAttributeViReal64(vi_, "0", kVerticalRange, 5.0); },
+       false},
       {"a reset", [&] { return TarvixSub_reset(vi_); }, false},
       {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }, false},
       {"a self-calibration", [&] { return TarvixSub_CalSelfCalibrate(vi_, "", 0); }, false},
       // The import resets everything and fails; the configuration before it comes back.
       {"an import that fails",
-       [&] { return import(document(R"({"id": 1150043, "channel": "0", "value": 5.0}, {"id": 7, "value": 1})")); },
+       [&] {
+         return import(document(R"({"id": 1150043, "channel": "0", "value": 5.0}, {"id": 7, "value": 1})"));
+       },
        true},
   };
   auto real = [&](ViAttr id) {
@@ -676,18 +691,7 @@ TEST_F(MeasurementSettingsTest, RunningResultsTakeEachRecordOnce) {
       return std::vector<double>{value};
     };
   };
-  auto array = [&](ViInt32 function) {
-    return [=, this] {
-      std::vector<ViReal64> values(4096, -99.0);
-      TarvixSub_WaveformInfo info{};
-      EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
-                                                values.data(), &info),
-                0)
-          << driver_.errorInfo().elaboration;
-      values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
-      return values;
-    };
-  };
+  auto array = [&](ViInt32 function) { return [=, this] { return fetchArray(function); }; };
   // The count and mean of the maximum's statistics of every record to fetch.
   auto statistics = [&] {
     ViInt32 waveforms = 0;
@@ -776,16 +780,7 @@ TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcq
        kMaximum},
   };
   auto read = [&](ViInt32 function) {
-    if (function >= TARVIX_VAL_PREPROCESSED_WAVEFORM) {
-      std::vector<ViReal64> values(4096, -99.0);
-      TarvixSub_WaveformInfo info{};
-      EXPECT_EQ(TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, static_cast<ViInt32>(values.size()),
-                                                values.data(), &info),
-                0)
-          << driver_.errorInfo().elaboration;
-      values.resize(static_cast<size_t>(std::max(info.actualSamples, 0)));
-      return values;
-    }
+    if (function >= TARVIX_VAL_PREPROCESSED_WAVEFORM) return fetchArray(function);
     ViReal64 value = -1.0;
     EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), 0)
         << driver_.errorInfo().elaboration;
