@@ -12,28 +12,36 @@
  * driver setup and the registry file), opens the device, builds the channel table from the device's
  * channels ("0", "1") and the "P2PStreams" table ("default"), and registers the attributes below at
  * their defaults (after resetting the device when asked to). While it runs, the calls that other
- * threads begin and that need the session answer 0xBFFA1190; it begins once such calls that began
- * before it have returned (10 s at most, else it is refused with 0xBFFA402E). A second
- * initialization is refused with 0xBFFA402E, and its elaboration says why: another one is running,
- * the session is initialized, or an earlier one failed after the device opened. The last two are
- * refused at once, without waiting for or keeping out any call. An initialization that fails after
- * the device opened, also when the configuration import and export cannot be attached, leaves the
- * session half made (its device open, some attributes registered, no configuration import or
- * export), which only TarvixSub_IviClose takes away; the closed engine session then answers
- * 0xBFFA1190, so initialize again on a new engine session (and MakeMeAScope). A failed
- * initialization that made nothing can simply be repeated. TarvixSub_IviClose ends it: calls
- * that begin after it and need the session answer 0xBFFA1190. It waits 10 s at most for the calls
- * already running on other threads (an unlocked one still running then closes the session as it
- * returns), then takes the session's lock to close the device, and so waits as long as a call that
- * holds the lock runs: any TarvixSub_* function but the four below that take none, and the
- * auxiliary library's import, export, save and restore. When the engine refuses the lock the close
- * goes on without it. Two closes of one session run one after the other, also when the engine
- * refuses the lock: the second finds the session closed and answers 0.
+ * threads begin and that need the session answer 0xBFFA1190, the engine's own reads, writes and
+ * checks of the driver's attributes too where the engine calls the plug-in for them (0xBFFA000C
+ * before the attribute is registered); it begins once such calls that began before it have
+ * returned (10 s at most, else it is refused with 0xBFFA402E), and never waits for another thread's
+ * session lock: a thread that holds Ivi_LockSession does not delay it, and that thread's calls
+ * answer 0xBFFA1190 until the initialization has returned. A second initialization is refused
+ * with 0xBFFA402E, and its elaboration says why: another one is running, the session is
+ * initialized, or an earlier one failed after the device opened. The last two are refused at
+ * once, without waiting for or keeping out any call. An initialization that fails after the device
+ * opened, also when the configuration import and export cannot be attached, leaves the session half
+ * made (its device open, some attributes registered, no configuration import or export, but where
+ * the failure came after the plug-in had registered every attribute and installed its attribute
+ * handler, the user's own Tarvix7391_aux_Initialize can attach them), which only TarvixSub_IviClose
+ * takes away; the closed engine session then answers 0xBFFA1190, so initialize again on a new
+ * engine session (and MakeMeAScope). A failed initialization that made nothing can simply be
+ * repeated. TarvixSub_IviClose ends it: calls that begin after it and need the session answer
+ * 0xBFFA1190, and so do the engine's own calls of the plug-in for other threads while it runs. It
+ * waits 10 s at most for the calls already running on other threads (an unlocked one still running
+ * then closes the session as it returns), then takes the session's lock to close the device, and so
+ * waits as long as a call that holds the lock runs: any TarvixSub_* function but the four below that
+ * take none, and the auxiliary library's import, export, save and restore. When the engine refuses
+ * the lock the close goes on without it. Two closes of one session run one after the other, also
+ * when the engine refuses the lock: the second finds the session closed and answers 0.
  *
  * Every function returns an IVI status: 0 success, positive warnings, negative errors, with the
  * error's description in the session's error information, in the language of the session's
- * language attribute. Functions the device does not offer answer 0xBFFA0011; their arguments are not
- * read. Every TarvixSub_* function holds the session's lock while it runs but TarvixSub_IviInit,
+ * language attribute and that language's code page: 1252 for English, French and German (German
+ * u with umlaut is byte 0xFC), 932 (Shift-JIS) for Japanese, 949 for Korean, 936 for Simplified
+ * Chinese. Functions the device does not offer answer 0xBFFA0011; their arguments are not read.
+ * Every TarvixSub_* function holds the session's lock while it runs but TarvixSub_IviInit,
  * TarvixSub_IviInitWithExtensions, TarvixSub_FetchNL and TarvixSub_FetchMultiMinMaxWaveform; the
  * lock is recursive.
  *
@@ -111,7 +119,7 @@ typedef struct TarvixSub_HostWaveform TarvixSub_HostWaveform;
 typedef struct TarvixSub_HostWaveformCollection TarvixSub_HostWaveformCollection;
 #endif
 
-/* Binding, initialising and closing a session. MakeMeAScope's second and fourth arguments are not
+/* Binding, initializing and closing a session. MakeMeAScope's second and fourth arguments are not
  * read; productCode is kept in TARVIX_ATTR_PRODUCT_CODE. getDeviceStatus sets bit 0x10 of the
  * caller's status word. TarvixSub_IviInitWithExtensions opens the device with the given FPGA
  * bitfile instead of the one the driver setup and the registry name, and attaches no
@@ -130,10 +138,19 @@ ViStatus TarvixSub_revision_query(ViSession vi, ViChar* driverRevision, ViChar* 
 ViStatus TarvixSub_error_query(ViSession vi, ViInt32* errorCode, ViChar* errorMessage);
 
 /* Vertical, horizontal and clock configuration. A configure function checks all its arguments
- * before its first write; a refused argument is reported (0xBFFA0010 unless said otherwise) with the
- * line of its setting and its parameter position as secondary error, or, past the eighth parameter,
- * as the elaboration's last line. TarvixSub_ConfigureNumberOfRecords takes a count of 1 or more
- * where finite is 1. */
+ * before its first write; a refused argument is reported with 0xBFFA0010 (unless said otherwise),
+ * the line of its setting and its parameter position as secondary error, or, past the eighth
+ * parameter, as the elaboration's last line; a channel list the function refuses is reported with
+ * the channel list's own status (0xBFFA0020 for a name the session does not have, 0xBFFA003E for a
+ * name listed twice) and lines naming the list and the refused name, with parameter position 2 as
+ * secondary error and no setting line, and nothing changes. A value the engine refuses inside an
+ * operation that a function calls is named at that function's parameter: the rate made of the time
+ * per record of TarvixSub_ConfigureHorizontal, TarvixSub_ConfigureMultiHorizontal and
+ * TarvixSub_ConfigureAcquisitionRecord as "The time per record could not be set." at parameter 2.
+ * A value the function fixes itself is named by its line alone, with no parameter position: the
+ * single record of TarvixSub_ConfigureHorizontal, TarvixSub_ConfigureHorizontalRate and
+ * TarvixSub_ConfigureAcquisitionRecord, and the latter's reference position 0.
+ * TarvixSub_ConfigureNumberOfRecords takes a count of 1 or more where finite is 1. */
 ViStatus TarvixSub_ConfigureVertical(ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset,
                                      ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled);
 ViStatus TarvixSub_ConfigureChannel(ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset,
@@ -165,7 +182,16 @@ ViStatus TarvixSub_ConfigureClock(ViSession vi, ViConstString inputClockSource,
                                   ViBoolean unread);
 ViStatus TarvixSub_AdjustSampleClockRelativeDelay(ViSession vi, ViReal64 delay);
 
-/* Trigger configuration; TARVIX_VAL_* values for types, slopes and couplings. */
+/* Trigger configuration; TARVIX_VAL_* values for types, slopes and couplings. A composite function
+ * (TarvixSub_ConfigureTrigger followed by Edge, Hysteresis, Window, Digital, Software, Video or
+ * Immediate) names a source, delay or holdoff that the operation it calls refuses at its own
+ * positions: the source at 2, the delay and holdoff at 7 and 6 (Edge), 8 and 7 (Hysteresis,
+ * Window), 5 and 4 (Digital), 3 and 2 (Software), 10 and 9 (Video, in the elaboration's last line).
+ * What it fixes itself is named by its line alone: its trigger type, the source of
+ * TarvixSub_ConfigureTriggerSoftware and everything of TarvixSub_ConfigureTriggerImmediate. Trigger
+ * window levels out of order are refused with 0xBFFA0010, the line "The low level of the trigger
+ * window must lie below its high level." at the low level's position (2 of
+ * TarvixSub_ConfigureWindowTrigger, 3 of TarvixSub_ConfigureTriggerWindow). */
 ViStatus TarvixSub_ConfigureTriggerEdge(ViSession vi, ViConstString source, ViReal64 level, ViInt32 slope,
                                         ViInt32 coupling, ViReal64 holdoff, ViReal64 delay);
 ViStatus TarvixSub_ConfigureTriggerHysteresis(ViSession vi, ViConstString source, ViReal64 level,
@@ -218,7 +244,12 @@ ViStatus TarvixSub_WaitForAcquisitionToFinish(ViSession vi, ViInt32 timeoutMilli
  * samples for each waveform: one per record to fetch (TARVIX_ATTR_FETCH_RECORD_NUMBER,
  * TARVIX_ATTR_FETCH_NUM_RECORDS) and listed channel, record by record with the channels in
  * ascending order, each with its TarvixSub_WaveformInfo; TarvixSub_ActualNumWfms answers their
- * number. The Read functions initiate an acquisition first. */
+ * number. The Read functions initiate an acquisition first. The waveform forms
+ * (TarvixSub_ReadWaveform to TarvixSub_FetchMultiBinary32Waveform) write waveformSize samples and
+ * one actualPoints, initialX and xIncrement (and gain and offset) for each of those waveforms:
+ * with several records to fetch, TarvixSub_ReadWaveform, TarvixSub_FetchWaveform,
+ * TarvixSub_FetchWaveformFromOffset and TarvixSub_FetchBinary*Waveform take arrays of that many
+ * elements, not single variables (the Multi forms fetch one record). */
 ViStatus TarvixSub_Fetch(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                          ViReal64* data, TarvixSub_WaveformInfo* info);
 ViStatus TarvixSub_Read(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
@@ -374,7 +405,8 @@ ViStatus TarvixSub_AttributeWasSetByUser(ViSession vi, ViConstString channelName
 ViStatus TarvixSub_GetAttributeFlags(ViSession vi, ViAttr attributeId, ViInt32* flags, ViBoolean* exists);
 
 /* Attribute configurations as JSON documents (the auxiliary library's work): the imports reset
- * every attribute first; the buffer export with size 0 answers the required size. */
+ * every attribute first; an import or restore that fails puts the session's configuration back
+ * as it was; the buffer export with size 0 answers the required size. */
 ViStatus TarvixSub_ExportAttributeConfigurationFile(ViSession vi, ViConstString filePath);
 ViStatus TarvixSub_ImportAttributeConfigurationFile(ViSession vi, ViConstString filePath);
 ViStatus TarvixSub_ExportAttributeConfigurationBuffer(ViSession vi, ViInt32 size, ViChar* configuration);
