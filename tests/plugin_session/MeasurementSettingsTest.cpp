@@ -763,20 +763,26 @@ TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcq
     std::vector<ViInt32> steps;
     // What the step holds, read after the clear; an array function or a scalar one.
     ViInt32 held;
+    // Whether the chain makes no record of a step that holds nothing, so that every measurement of
+    // the channel fails until the next acquisition.
+    bool heldFails;
     // The measurement read after the next acquisition.
     ViInt32 after;
   } cases[] = {
       {"the accumulating voltage histogram",
        {TARVIX_VAL_VOLTAGE_HISTOGRAM},
        TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS,
+       false,
        TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS},
       {"the accumulating time histogram",
        {TARVIX_VAL_TIME_HISTOGRAM, TARVIX_VAL_AMPLITUDE_SPECTRUM},
        TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS,
+       false,
        TARVIX_VAL_TIME_HISTOGRAM_HITS},
       {"the array average",
        {TARVIX_VAL_ARRAY_AVERAGE, TARVIX_VAL_INVERSE},
        TARVIX_VAL_ARRAY_AVERAGE,
+       true,
        kMaximum},
   };
   auto read = [&](ViInt32 function) {
@@ -787,22 +793,32 @@ TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcq
     return std::vector<double>{value};
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    // Two acquisitions, the first measured and cleared, or not measured at all.
-    auto run = [&](bool cleared) {
-      close();
-      open();
-      for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
-      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
-      if (cleared) {
-        measure();
-        EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
-        for (double held : read(c.held)) EXPECT_EQ(held, 0.0);
-      }
-      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
-      return read(c.after);
-    };
-    EXPECT_EQ(run(true), run(false));
+    // What the step held before the clear, read or not, answers nothing after it.
+    for (const bool readBefore : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (readBefore ? ", read before the clear" : ""));
+      // Two acquisitions, the first measured and cleared, or not measured at all.
+      auto run = [&](bool cleared) {
+        close();
+        open();
+        for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+        EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+        if (cleared) {
+          measure();
+          if (readBefore) read(c.held);
+          EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+          if (c.heldFails) {
+            ViReal64 value = 0.0;
+            EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &value), kMeasurementError);
+            driver_.errorInfo();
+          } else {
+            for (double held : read(c.held)) EXPECT_EQ(held, 0.0);
+          }
+        }
+        EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+        return read(c.after);
+      };
+      EXPECT_EQ(run(true), run(false));
+    }
   }
 }
 

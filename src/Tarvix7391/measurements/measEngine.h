@@ -36,6 +36,11 @@ class measEngine {
   measSettings& stepSettings(uint32_t i) { return *snapshots_[i]; }
   const measSettings& stepSettings(uint32_t i) const { return *snapshots_[i]; }
   uint32_t clearStats(int32_t id);
+  // Whether clearing `id` (kAllMeasurements for all) clears a step of the chain: what the chain
+  // made of the record then no longer holds.
+  bool clearReachesStep(int32_t id) const {
+    return id == kAllMeasurements ? chainLength_ != 0 : isStep(table.find(static_cast<uint32_t>(id)));
+  }
   uint32_t measureScalar(int32_t id, double* value);
   uint32_t measureScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
                               double* max, uint32_t* count);

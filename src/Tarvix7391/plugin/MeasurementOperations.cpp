@@ -115,7 +115,8 @@ ViStatus otherChannelIndex(ViSession vi, ViConstString name, int32_t channels, i
 }
 
 // The list's channels as 0-based indices in list order.
-ViStatus parseChannels(ViSession vi, ViConstString channelList, int32_t channels, std::vector<int32_t>& indices) {
+ViStatus parseChannels(ViSession vi, ViConstString channelList, int32_t channels,
+                       std::vector<int32_t>& indices) {
   tScopeChannelParser parser(vi);
   const ViStatus parsed = parser.parse(channelList);
   if (parsed < 0) return parsed;
@@ -198,7 +199,8 @@ ViStatus cTarvixBasicImpl::AllocateMeasurementObjects() {
       for (int32_t i = 0; i < 2 * n; ++i) m.arrays.push_back(std::make_unique<qvmeas::measArray>());
     }
     if (m.libraries.empty()) {
-      for (int32_t i = 0; i < 2 * n; ++i) m.libraries.push_back(std::make_unique<qvmeas::measLib>(m.arrays[i].get()));
+      for (int32_t i = 0; i < 2 * n; ++i)
+        m.libraries.push_back(std::make_unique<qvmeas::measLib>(m.arrays[i].get()));
     }
     // Zeroed: the libraries' dirty flags force the first fetch, the snapshot holds no garbage.
     if (m.snapshots.empty()) m.snapshots.assign(static_cast<size_t>(n), tFetchSnapshot{});
@@ -489,7 +491,8 @@ ViStatus cTarvixBasicImpl::FetchMeasurement(ViSession vi, ViConstString channelL
     return recorded(vi, kErrorInvalidMeasurement);
   MeasurementRun run;
   if (prepareRun(*this, vi, channelList, channelCount_, run, chain) < 0) return chain.result();
-  if (results == nullptr && run.waveforms > 0) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 5);
+  if (results == nullptr && run.waveforms > 0)
+    return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 5);
   const PositionScope scope(fetchPosition_, run.position);
   return measureRecords(*this, vi, run.channels, recordNumber.value(), run.records, run.waveforms, timeout,
                         function, run.position, chain, [&](int32_t index, ViInt32 k) {
@@ -559,8 +562,10 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
       return chain.result();
     records = horizontal - recordNumber.value();
   }
-  if (info == nullptr && waveforms > 0) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 7);
-  if (measWfm == nullptr && size > 0) return recordWithElaboration(vi, kErrorNullPointer, kMessageNullData, 6);
+  if (info == nullptr && waveforms > 0)
+    return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 7);
+  if (measWfm == nullptr && size > 0)
+    return recordWithElaboration(vi, kErrorNullPointer, kMessageNullData, 6);
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   ViReal64* out = measWfm;
@@ -574,7 +579,8 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
     for (int32_t index : channels) {
       if (libraryStatus != 0) break;
       if (k >= waveforms) return recorded(vi, kErrorInternal);
-      if (!chain.add(FetchAndMeasureChannel(vi, index, timeout, arrayFunction, fetch ? 1 : 0))) return chain.result();
+      if (!chain.add(FetchAndMeasureChannel(vi, index, timeout, arrayFunction, fetch ? 1 : 0)))
+        return chain.result();
       uint32_t count = 0;
       double x0 = 0.0;
       double dx = 0.0;
@@ -622,8 +628,8 @@ namespace {
 
 // The measurement objects, made when missing (their failure or warning recorded), and the list's
 // channels.
-ViStatus measurementChannels(cTarvixBasicImpl& self, ViSession vi, ViConstString channelList, int32_t channelCount,
-                             std::vector<int32_t>& channels) {
+ViStatus measurementChannels(cTarvixBasicImpl& self, ViSession vi, ViConstString channelList,
+                             int32_t channelCount, std::vector<int32_t>& channels) {
   StatusChain chain;
   const ViStatus allocated = self.AllocateMeasurementObjects();
   if (allocated != 0) recordStatus(vi, allocated);
@@ -638,7 +644,8 @@ ViStatus measurementChannels(cTarvixBasicImpl& self, ViSession vi, ViConstString
 
 }  // namespace
 
-ViStatus cTarvixBasicImpl::AddWaveformProcessing(ViSession vi, ViConstString channelList, ViInt32 arrayFunction) {
+ViStatus cTarvixBasicImpl::AddWaveformProcessing(ViSession vi, ViConstString channelList,
+                                                 ViInt32 arrayFunction) {
   if (!isArrayFunction(arrayFunction) || (isChannelOperation(arrayFunction) && channelCount_ < 2)) {
     return recorded(vi, kErrorInvalidMeasurement);
   }
@@ -681,8 +688,12 @@ ViStatus cTarvixBasicImpl::ClearWaveformMeasurementStats(ViSession vi, ViConstSt
   if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   uint32_t status = 0;
   for (int32_t index : channels) {
-    measurements_->primary(index).engine.clearStats(clearableMeasurement);
-    status = measurements_->secondary(index).engine.clearStats(clearableMeasurement);
+    for (qvmeas::measLib* library : {&measurements_->primary(index), &measurements_->secondary(index)}) {
+      // A cleared step holds less than the record the chain rewrote shows: the chain runs again on
+      // the record as fetched, where the step takes nothing it took before.
+      if (library->engine.clearReachesStep(clearableMeasurement)) library->markDirty();
+      status = library->engine.clearStats(clearableMeasurement);
+    }
     if (status != 0) break;
   }
   if (status != 0) chain.add(reportMeasurementStatus(vi, status));
@@ -709,10 +720,12 @@ ViStatus selectRecord(ViSession vi, ViInt32 recordNumber) {
 
 }  // namespace
 
-ViStatus cTarvixBasicImpl::FetchMultiWaveformMeasurement(ViSession vi, ViConstString channel, ViInt32 recordNumber,
-                                                         ViInt32 function, ViReal64* result) {
+ViStatus cTarvixBasicImpl::FetchMultiWaveformMeasurement(ViSession vi, ViConstString channel,
+                                                         ViInt32 recordNumber, ViInt32 function,
+                                                         ViReal64* result) {
   StatusChain chain;
-  chain.add(selectRecord(vi, recordNumber)) && chain.add(FetchMeasurement(vi, channel, 0.0, function, result));
+  chain.add(selectRecord(vi, recordNumber)) &&
+      chain.add(FetchMeasurement(vi, channel, 0.0, function, result));
   return chain.result();
 }
 
@@ -731,20 +744,22 @@ ViStatus cTarvixBasicImpl::ReadWaveformMeasurement(ViSession vi, ViConstString c
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::FetchWaveformMeasurementStats(ViSession vi, ViConstString channel, ViInt32 recordNumber,
-                                                         ViInt32 function, ViReal64* result, ViReal64* mean,
-                                                         ViReal64* stdDev, ViReal64* min, ViReal64* max,
-                                                         ViInt32* numInStats) {
+ViStatus cTarvixBasicImpl::FetchWaveformMeasurementStats(ViSession vi, ViConstString channel,
+                                                         ViInt32 recordNumber, ViInt32 function,
+                                                         ViReal64* result, ViReal64* mean, ViReal64* stdDev,
+                                                         ViReal64* min, ViReal64* max, ViInt32* numInStats) {
   StatusChain chain;
   if (!chain.add(selectRecord(vi, recordNumber))) return chain.result();
-  const ViStatus status = FetchMeasurementStats(vi, channel, 0.0, function, result, mean, stdDev, min, max, numInStats);
+  const ViStatus status =
+      FetchMeasurementStats(vi, channel, 0.0, function, result, mean, stdDev, min, max, numInStats);
   if (status != 0) recordStatus(vi, status);
   chain.add(status);
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::FetchWaveformMeasurementArray(ViSession vi, ViConstString channel, ViInt32 recordNumber,
-                                                         ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm,
+ViStatus cTarvixBasicImpl::FetchWaveformMeasurementArray(ViSession vi, ViConstString channel,
+                                                         ViInt32 recordNumber, ViInt32 arrayFunction,
+                                                         ViInt32 size, ViReal64* measWfm,
                                                          ViInt32* actualPoints, ViReal64* initialX,
                                                          ViReal64* xIncrement) {
   StatusChain chain;
@@ -753,8 +768,9 @@ ViStatus cTarvixBasicImpl::FetchWaveformMeasurementArray(ViSession vi, ViConstSt
   tWaveformScratch scratch;
   const ViStatus counted = ActualNumWfms(vi, channel, &count);
   if (!chain.add(scratch.reserve(vi, counted, count))) return chain.result();
-  chain.add(YQGenericMultiFetchArrayMeasurement(vi, channel, 0.0, arrayFunction, size, actualPoints, scratch[0],
-                                                initialX, xIncrement, scratch[1], scratch[2], measWfm));
+  chain.add(YQGenericMultiFetchArrayMeasurement(vi, channel, 0.0, arrayFunction, size, actualPoints,
+                                                scratch[0], initialX, xIncrement, scratch[1], scratch[2],
+                                                measWfm));
   return chain.result();
 }
 
@@ -797,25 +813,25 @@ ViStatus cTarvixBasicImpl::YQSingleFetchMeasurement(ViSession vi, ViConstString 
                            [&] { return FetchMeasurement(vi, channel, timeout, function, result); });
 }
 
-ViStatus cTarvixBasicImpl::YQSingleFetchMeasurementStats(ViSession vi, ViConstString channel, ViReal64 timeout,
-                                                         ViInt32 function, ViReal64* result, ViReal64* mean,
-                                                         ViReal64* stdDev, ViReal64* min, ViReal64* max,
-                                                         ViInt32* numInStats) {
+ViStatus cTarvixBasicImpl::YQSingleFetchMeasurementStats(ViSession vi, ViConstString channel,
+                                                         ViReal64 timeout, ViInt32 function, ViReal64* result,
+                                                         ViReal64* mean, ViReal64* stdDev, ViReal64* min,
+                                                         ViReal64* max, ViInt32* numInStats) {
   const void* outputs[] = {result, mean, stdDev, min, max, numInStats};
   for (int32_t i = 0; i < 6; ++i) {
     if (outputs[i] == nullptr) return nullOutput(vi, 5 + i, 3204 - i);
   }
   StatusChain chain;
   chain.add(requireOneWaveform(*this, vi, channel)) &&
-      chain.add(FetchMeasurementStats(vi, channel, timeout, function, result, mean, stdDev, min, max, numInStats));
+      chain.add(
+          FetchMeasurementStats(vi, channel, timeout, function, result, mean, stdDev, min, max, numInStats));
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::YQGenericFetchArrayMeasurement(ViSession vi, ViConstString channel, ViReal64 timeout,
-                                                          ViInt32 arrayFunction, ViInt32 size, ViInt32* actualSamples,
-                                                          ViReal64* absoluteInitialX, ViReal64* relativeInitialX,
-                                                          ViReal64* xIncrement, ViReal64* gain, ViReal64* offset,
-                                                          ViReal64* measWfm) {
+ViStatus cTarvixBasicImpl::YQGenericFetchArrayMeasurement(
+    ViSession vi, ViConstString channel, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size,
+    ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement,
+    ViReal64* gain, ViReal64* offset, ViReal64* measWfm) {
   const tWaveformOutputs outputs{actualSamples, absoluteInitialX, relativeInitialX, xIncrement, gain, offset};
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (measWfm == nullptr) return nullOutput(vi, 12, kMessageNullData);
@@ -829,11 +845,10 @@ ViStatus cTarvixBasicImpl::YQGenericFetchArrayMeasurement(ViSession vi, ViConstS
   return chain.result();
 }
 
-ViStatus cTarvixBasicImpl::YQGenericMultiFetchArrayMeasurement(ViSession vi, ViConstString channelList,
-                                                               ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size,
-                                                               ViInt32* actualSamples, ViReal64* absoluteInitialX,
-                                                               ViReal64* relativeInitialX, ViReal64* xIncrement,
-                                                               ViReal64* gain, ViReal64* offset, ViReal64* measWfm) {
+ViStatus cTarvixBasicImpl::YQGenericMultiFetchArrayMeasurement(
+    ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 arrayFunction, ViInt32 size,
+    ViInt32* actualSamples, ViReal64* absoluteInitialX, ViReal64* relativeInitialX, ViReal64* xIncrement,
+    ViReal64* gain, ViReal64* offset, ViReal64* measWfm) {
   if (actualSamples != nullptr) actualSamples[0] = 0;
   StatusChain chain;
   std::vector<tWaveformInfo> records;
@@ -842,7 +857,8 @@ ViStatus cTarvixBasicImpl::YQGenericMultiFetchArrayMeasurement(ViSession vi, ViC
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (measWfm == nullptr) return nullOutput(vi, 12, kMessageNullData);
   if (size < 0) return nullOutput(vi, 5, 3175);
-  if (chain.add(FetchArrayMeasurement(vi, channelList, timeout, arrayFunction, size, measWfm, records.data()))) {
+  if (chain.add(
+          FetchArrayMeasurement(vi, channelList, timeout, arrayFunction, size, measWfm, records.data()))) {
     for (size_t i = 0; i < records.size(); ++i) outputs.write(i, records[i]);
   }
   return chain.result();
