@@ -12,7 +12,6 @@
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
-#include "qvmxlScopeElaborations/TextForms.h"
 #include "tarvixcommon/RepCapParser.h"
 
 namespace tarvixcommon {
@@ -160,19 +159,9 @@ template <class T>
 ViStatus cTarvixBasicImpl::setAttributeOnChannels(ViSession vi, ViConstString channelList, ViAttr id, T value,
                                                   tEngineSetter<T> set) {
   return forEachListedName(vi, channelList, id, [&](ViConstString name) {
-    const qvmxlScopeElaborations::ErrorMark since(vi);
-    // A value no setting can hold is refused here, named as an import names its refused entry.
-    const auto named = [&](ViStatus refused) {
-      return qvmxlScopeElaborations::nameRefusedEntry(since, refused, id, name,
-                                                      qvmxlScopeElaborations::entryValueText(value));
-    };
     // Before the first name is set, once the attribute and the list are known.
-    if constexpr (std::is_same_v<T, ViReal64>) {
-      if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return named(refused);
-    }
-    if constexpr (std::is_same_v<T, ViInt32>) {
-      if (const ViStatus refused = refuseUnusableMeasurementSetting(vi, id, value); refused < 0)
-        return named(refused);
+    if constexpr (std::is_same_v<T, ViReal64> || std::is_same_v<T, ViInt32>) {
+      if (const ViStatus refused = refuseUnheldValue(vi, id, name, value); refused < 0) return refused;
     }
     return set(vi, name, id, kOptionUser, value);
   });

@@ -4,6 +4,7 @@
 
 #include <Tarvix7391.h>
 
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -81,24 +82,29 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
-// A value no document can hold is refused also where a caller of the engine's own set reaches a
-// setting that only the engine keeps, named as the typed set names it.
-ViStatus checkFinite(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
-  const qvmxlScopeElaborations::ErrorMark since(vi);
-  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseNonFinite(vi, value), id, channelName,
-                                                  qvmxlScopeElaborations::entryValueText(value));
-}
-
 bool isHistogramSize(ViAttr id) {
   return id == TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE || id == TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE ||
          id == TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE;
 }
 
+// The error information is marked only for a refusal: a value taken costs no engine read.
+template <class T>
+ViStatus refuseNamedUnless(ViSession vi, bool held, ViAttr id, ViConstString channelName, T value) {
+  if (held) return 0;
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseUnless(vi, false), id, channelName,
+                                                  qvmxlScopeElaborations::entryValueText(value));
+}
+
+// A value no document can hold is refused also where a caller of the engine's own set reaches a
+// setting that only the engine keeps, named as the typed set names it.
+ViStatus checkFinite(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
+  return refuseUnheldValue(vi, id, channelName, value);
+}
+
 // The typed set's refusal, named as it names it, where the engine's own set or check reaches a size.
 ViStatus checkHistogramSize(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value) {
-  const qvmxlScopeElaborations::ErrorMark since(vi);
-  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseUnusableMeasurementSetting(vi, id, value), id,
-                                                  channelName, qvmxlScopeElaborations::entryValueText(value));
+  return refuseUnheldValue(vi, id, channelName, value);
 }
 
 // Creates, hands over and registers one attribute object.
@@ -153,10 +159,14 @@ ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 v
 
 }  // namespace
 
-ViStatus refuseUnusableMeasurementSetting(ViSession vi, ViAttr id, ViInt32 value) {
+ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViReal64 value) {
+  return refuseNamedUnless(vi, std::isfinite(value), id, channelName, value);
+}
+
+ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViInt32 value) {
   // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
   // cannot use; fewer than none is no size at all.
-  return refuseUnless(vi, !isHistogramSize(id) || value >= 0);
+  return refuseNamedUnless(vi, !isHistogramSize(id) || value >= 0, id, channelName, value);
 }
 
 ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
