@@ -120,7 +120,7 @@ TEST_F(APIAttribute, RegisterReadOnlyHasNoWriteCallback) {
   ViAddr write = reinterpret_cast<ViAddr>(1);
   EXPECT_EQ(Ivi_GetAttrCallback(vi_, kId, 13, 1, &read), 0);
   EXPECT_EQ(Ivi_GetAttrCallback(vi_, kId, 13, 2, &write), 0);
-  EXPECT_EQ(read, reinterpret_cast<ViAddr>(&readViBooleanCallback));
+  EXPECT_EQ(read, reinterpret_cast<ViAddr>(readViBooleanCallback));
   EXPECT_EQ(write, nullptr);
 }
 

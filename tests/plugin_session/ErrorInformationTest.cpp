@@ -622,6 +622,18 @@ TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
       {"an engine set of an array gain that is not finite",
        [&] { return Ivi_SetAttributeViReal64(vi_, "0", TARVIX_ATTR_MEAS_ARRAY_GAIN, 0, NAN); }, kRange,
        "Attribute: Array Gain\nChannel Name: 0\nInvalid Value: NaN"},
+      {"an engine set of a session-wide low reference level that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_LOW_REF, 0, NAN); }, kRange,
+       "Attribute: TARVIX_ATTR_MEAS_LOW_REF\nInvalid Value: NaN"},
+      {"an engine set of a session-wide mid reference level that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_MID_REF, 0, INFINITY); }, kRange,
+       "Attribute: TARVIX_ATTR_MEAS_MID_REF\nInvalid Value: Infinity"},
+      {"an engine set of a session-wide high reference level that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "", TARVIX_ATTR_MEAS_HIGH_REF, 0, -INFINITY); }, kRange,
+       "Attribute: TARVIX_ATTR_MEAS_HIGH_REF\nInvalid Value: -Infinity"},
+      {"an engine set of an acquisition start time that is not finite",
+       [&] { return Ivi_SetAttributeViReal64(vi_, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, NAN); }, kRange,
+       "Attribute: Acq Start Time\nInvalid Value: NaN"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

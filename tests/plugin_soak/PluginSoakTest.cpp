@@ -3,6 +3,7 @@
 // and the auxiliary library's session lock keep every call whole, no call reaches a session object
 // or an auxiliary object that a close deleted, and nothing is left behind.
 #include <Tarvix7391.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -902,6 +903,302 @@ TEST(PluginSoak, EngineCallsRaceTheInitialisation) {
       EXPECT_EQ(driver.close(), 0);
     }
   }
+}
+
+// The engine's own calls of every kind of plug-in attribute from several threads, each as a user's
+// thread makes them: the engine calls the plug-in's callbacks on that thread without a lock.
+struct EngineCallOf {
+  const char* name;
+  std::function<ViStatus(ViSession, int thread, int i)> call;
+};
+const EngineCallOf kEngineCallsOfEveryKind[] = {
+    {"set MEAS_LOW_REF",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, 20.0 + t);
+     }},
+    {"set MEAS_MID_REF",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_MID_REF, 0, 50.0 + t);
+     }},
+    {"get MEAS_LOW_REF",
+     [](ViSession vi, int, int) {
+       ViReal64 v = 0;
+       return Ivi_GetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, &v);
+     }},
+    {"set ACQUISITION_START_TIME",
+     [](ViSession vi, int t, int i) {
+       return Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0,
+                                       (i % 2 ? -1e-7 : 1e-6) * (t + 1));
+     }},
+    {"get ACQUISITION_START_TIME",
+     [](ViSession vi, int, int) {
+       ViReal64 v = 0;
+       return Ivi_GetAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, &v);
+     }},
+    {"check ACQUISITION_START_TIME",
+     [](ViSession vi, int t, int) {
+       return Ivi_CheckAttributeViReal64(vi, "", TARVIX_ATTR_ACQUISITION_START_TIME, 0, -1e-7 * (t + 1));
+     }},
+    {"set VERTICAL_RANGE",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViReal64(vi, t % 2 ? "1" : "0", TARVIX_ATTR_VERTICAL_RANGE, 0,
+                                       t % 2 ? 2.0 : 1.0);
+     }},
+    {"get VERTICAL_RANGE",
+     [](ViSession vi, int t, int) {
+       ViReal64 v = 0;
+       return Ivi_GetAttributeViReal64(vi, t % 2 ? "1" : "0", TARVIX_ATTR_VERTICAL_RANGE, 0, &v);
+     }},
+    {"set MEAS_CHAN_LOW_REF_LEVEL",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViReal64(vi, "1", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 0, 15.0 + t);
+     }},
+    {"set HORZ_MIN_NUM_PTS",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViInt64(vi, "", TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, 1000 + 500 * t);
+     }},
+    {"get HORZ_MIN_NUM_PTS",
+     [](ViSession vi, int, int) {
+       ViInt64 v = 0;
+       return Ivi_GetAttributeViInt64(vi, "", TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, &v);
+     }},
+    {"set TRIGGER_SOURCE",
+     [](ViSession vi, int t, int) {
+       return Ivi_SetAttributeViString(vi, "", TARVIX_ATTR_TRIGGER_SOURCE, 0, t % 2 ? "1" : "0");
+     }},
+    {"get TRIGGER_SOURCE",
+     [](ViSession vi, int, int) {
+       ViChar text[256];
+       const ViStatus status =
+           Ivi_GetAttributeViString(vi, "", TARVIX_ATTR_TRIGGER_SOURCE, 0, sizeof text, text);
+       return status > 0 ? 0 : status;
+     }},
+};
+
+TEST(PluginSoak, EngineCallsOfSeveralThreadsOnAnInitialisedSession) {
+  constexpr int kRounds = 4;
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 250;  // per thread and round
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    classdriver::ClassDriver driver;
+    ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+    ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+    ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+    const ViSession vi = driver.session();
+    std::mutex mutex;
+    std::string failures;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kCalls; ++i) {
+          // The first rounds hammer the session-wide level alone, as two users' sets of it would.
+          const EngineCallOf& c = round < 2
+                                      ? kEngineCallsOfEveryKind[0]
+                                      : kEngineCallsOfEveryKind[(i + t) % std::size(kEngineCallsOfEveryKind)];
+          const ViStatus answer = c.call(vi, t, i);
+          if (answer != 0) {
+            std::lock_guard<std::mutex> hold(mutex);
+            failures += std::string(c.name) + " answered " + std::to_string(answer) + "\n";
+          }
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(failures, "");
+    if (round < 2) {
+      // One of the sets won, whole: the level reads as the channels' levels it set.
+      ViReal64 level = 0.0;
+      ViReal64 channel = 0.0;
+      EXPECT_EQ(Ivi_GetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, &level), 0);
+      EXPECT_EQ(Ivi_GetAttributeViReal64(vi, "0", TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, 0, &channel), 0);
+      EXPECT_EQ(level, channel);
+    }
+    // What the threads left is a configuration like any other: saved and given back whole.
+    EXPECT_EQ(driver.call("TarvixSub_SaveAttributes", vi), 0) << driver.errorInfo().elaboration;
+    EXPECT_EQ(driver.call("TarvixSub_RestoreAttributes", vi), 0) << driver.errorInfo().elaboration;
+    EXPECT_EQ(driver.call("TarvixSub_IviClose", vi), 0);
+    EXPECT_EQ(driver.close(), 0);
+  }
+}
+
+// Every callback of the plug-in that the engine holds runs as an export does: it waits while another
+// thread holds the session lock.
+TEST(PluginSoak, EveryCallbackOfThePluginWaitsForAnotherThreadsSessionLock) {
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+  const ViSession vi = driver.session();
+
+  struct Callback {
+    ViAttr id;
+    ViInt32 type;
+    ViInt32 kind;
+    ViAddr address;
+    std::string channel;
+  };
+  std::vector<Callback> callbacks;
+  Dl_info plugin{};
+  ASSERT_NE(dladdr(driver.symbol("TarvixSub_IviInit"), &plugin), 0);
+  ViInt32 count = 0;
+  ASSERT_EQ(Ivi_GetNumAttributes(vi, &count), 0);
+  for (ViInt32 n = 1; n <= count; ++n) {
+    ViAttr id = 0;
+    ViInt32 type = 0;
+    ASSERT_EQ(Ivi_GetNthAttribute(vi, n, &id), 0);
+    ASSERT_EQ(Ivi_GetAttributeType(vi, id, &type), 0);
+    ViConstString repCap = nullptr;
+    Ivi_GetAttributeRepCapName(vi, id, &repCap);
+    std::string channel;
+    if (repCap != nullptr && repCap[0] != '\0') {
+      ViConstString first = nullptr;
+      if (Ivi_GetNthRepCapName(vi, repCap, 1, &first) < 0 || first == nullptr) continue;
+      channel = first;
+    }
+    for (ViInt32 kind = qvivi::kCallbackRead; kind <= qvivi::kCallbackRangeTable; ++kind) {
+      ViAddr address = nullptr;
+      Dl_info where{};
+      if (Ivi_GetAttrCallback(vi, id, type, kind, &address) < 0 || address == nullptr) continue;
+      if (dladdr(address, &where) == 0 || where.dli_fbase != plugin.dli_fbase) continue;
+      callbacks.push_back({id, type, kind, address, channel});
+    }
+  }
+  ASSERT_GT(callbacks.size(), 100u);
+
+  // Calls one callback with the value the attribute holds, or into an out value.
+  auto invoke = [vi](const Callback& c) {
+    const ViConstString ch = c.channel.c_str();
+    union {
+      ViInt32 i32;
+      ViInt64 i64;
+      ViReal64 r64;
+      ViBoolean b;
+      ViSession s;
+      ViAddr a;
+    } value{};
+    ViChar text[512] = "";
+    switch (c.type) {
+      case qvivi::kTypeViInt32:
+        Ivi_GetAttributeViInt32(vi, ch, c.id, 0, &value.i32);
+        break;
+      case qvivi::kTypeViInt64:
+        Ivi_GetAttributeViInt64(vi, ch, c.id, 0, &value.i64);
+        break;
+      case qvivi::kTypeViReal64:
+        Ivi_GetAttributeViReal64(vi, ch, c.id, 0, &value.r64);
+        break;
+      case qvivi::kTypeViBoolean:
+        Ivi_GetAttributeViBoolean(vi, ch, c.id, 0, &value.b);
+        break;
+      case qvivi::kTypeViString:
+        Ivi_GetAttributeViString(vi, ch, c.id, 0, sizeof text, text);
+        break;
+      default:
+        break;
+    }
+    if (c.kind == qvivi::kCallbackRangeTable) {
+      IviRangeTablePtr table = nullptr;
+      return reinterpret_cast<RangeTable_CallbackPtr>(c.address)(vi, ch, c.id, &table);
+    }
+#define QV_CALL_TYPED(T, member, code)                                                                 \
+  if (c.type == code) {                                                                                \
+    switch (c.kind) {                                                                                  \
+      case qvivi::kCallbackRead:                                                                       \
+        return reinterpret_cast<ReadAttr##T##_CallbackPtr>(c.address)(vi, 0, ch, c.id, &value.member); \
+      case qvivi::kCallbackWrite:                                                                      \
+        return reinterpret_cast<WriteAttr##T##_CallbackPtr>(c.address)(vi, 0, ch, c.id, value.member); \
+      case qvivi::kCallbackCheck:                                                                      \
+        return reinterpret_cast<CheckAttr##T##_CallbackPtr>(c.address)(vi, ch, c.id, value.member);    \
+      case qvivi::kCallbackCoerce: {                                                                   \
+        auto coerced = value.member;                                                                   \
+        return reinterpret_cast<CoerceAttr##T##_CallbackPtr>(c.address)(vi, ch, c.id, value.member,    \
+                                                                        &coerced);                     \
+      }                                                                                                \
+      default: {                                                                                       \
+        ViInt32 result = 0;                                                                            \
+        return reinterpret_cast<CompareAttr##T##_CallbackPtr>(c.address)(vi, ch, c.id, value.member,   \
+                                                                         value.member, &result);       \
+      }                                                                                                \
+    }                                                                                                  \
+  }
+    QV_CALL_TYPED(ViInt32, i32, qvivi::kTypeViInt32)
+    QV_CALL_TYPED(ViInt64, i64, qvivi::kTypeViInt64)
+    QV_CALL_TYPED(ViReal64, r64, qvivi::kTypeViReal64)
+    QV_CALL_TYPED(ViBoolean, b, qvivi::kTypeViBoolean)
+    QV_CALL_TYPED(ViSession, s, qvivi::kTypeViSession)
+    QV_CALL_TYPED(ViAddr, a, qvivi::kTypeViAddr)
+#undef QV_CALL_TYPED
+    switch (c.kind) {
+      case qvivi::kCallbackRead:
+        return reinterpret_cast<ReadAttrViString_CallbackPtr>(c.address)(vi, 0, ch, c.id, text);
+      case qvivi::kCallbackWrite:
+        return reinterpret_cast<WriteAttrViString_CallbackPtr>(c.address)(vi, 0, ch, c.id, text);
+      case qvivi::kCallbackCheck:
+        return reinterpret_cast<CheckAttrViString_CallbackPtr>(c.address)(vi, ch, c.id, text);
+      default:
+        return ViStatus{0};
+    }
+  };
+
+  constexpr size_t kBatch = 24;
+  std::string unguarded;
+  for (size_t first = 0; first < callbacks.size(); first += kBatch) {
+    const size_t last = std::min(callbacks.size(), first + kBatch);
+    std::atomic<size_t> started{0};
+    std::vector<std::atomic<bool>> done(last - first);
+    ASSERT_EQ(Ivi_LockSession(vi, nullptr), 0);
+    std::vector<std::thread> threads;
+    for (size_t i = first; i < last; ++i) {
+      threads.emplace_back([&, i] {
+        started.fetch_add(1);
+        invoke(callbacks[i]);
+        done[i - first] = true;
+      });
+    }
+    while (started < last - first) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (size_t i = first; i < last; ++i) {
+      if (done[i - first] && unguarded.size() < 400) {
+        unguarded += "attribute " + std::to_string(callbacks[i].id) + ", callback kind " +
+                     std::to_string(callbacks[i].kind) + "\n";
+      }
+    }
+    Ivi_UnlockSession(vi, nullptr);
+    for (std::thread& t : threads) t.join();
+  }
+  EXPECT_EQ(unguarded, "");
+  EXPECT_EQ(driver.call("TarvixSub_IviClose", vi), 0);
+  EXPECT_EQ(driver.close(), 0);
+}
+
+// Nothing waits for itself: a callback inside a locked export of its own thread, a user's engine
+// call under the user's own session lock, and a close beside a callback that waits for the lock.
+TEST(PluginSoak, ACloseBesideACallbackThatWaitsForTheLockEndsBoth) {
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+  const ViSession vi = driver.session();
+  ASSERT_EQ(Ivi_LockSession(vi, nullptr), 0);
+  EXPECT_EQ(Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, 25.0), 0);
+  EXPECT_EQ(driver.call("TarvixSub_ConfigureRefLevels", vi, ViReal64{10.0}, ViReal64{50.0}, ViReal64{90.0}),
+            0);
+
+  std::atomic<ViStatus> set{1};
+  std::atomic<ViStatus> closed{1};
+  std::thread setter([&] { set = Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, 30.0); });
+  std::thread closer([&] { closed = driver.call("TarvixSub_IviClose", vi); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(set, 1) << "the set did not wait for the lock";
+  EXPECT_EQ(closed, 1) << "the close did not wait for the lock";
+  Ivi_UnlockSession(vi, nullptr);
+  setter.join();
+  closer.join();
+  EXPECT_EQ(closed, 0);
+  // Run before the close, or kept out by it or run after it on a session the plug-in no longer has.
+  EXPECT_TRUE(set == 0 || set == kInvalidSession) << set;
+  EXPECT_EQ(driver.close(), 0);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ constexpr Row kCalibrationRows[] = {
 // clang-format on
 
 IviRangeTableEntry pollIntervalEntries[] = {{0.0, 32767.0, 0.0, nullptr, 0},
-                                             {0.0, 0.0, 0.0, QVIVI_RANGE_TABLE_END_STRING, 0}};
+                                            {0.0, 0.0, 0.0, QVIVI_RANGE_TABLE_END_STRING, 0}};
 IviRangeTable pollIntervalRange = {qvivi::kRangeRanged, 1, 1, nullptr, pollIntervalEntries};
 
 // Values the device resolves no record from, whatever else the session holds (a rate, a duration or
@@ -271,20 +271,25 @@ bool holdsARecord(ViAttr id, ViReal64 value) {
   if (id == TARVIX_ATTR_HORZ_RECORD_REF_POSITION) return isReferencePosition(value);
   return isPositiveFinite(value);
 }
-ViStatus checkRecordTiming(ViSession vi, ViConstString, ViAttr id, ViReal64 value) {
+ViStatus checkRecordTimingBody(ViSession vi, ViConstString, ViAttr id, ViReal64 value) {
   return refuseUnless(vi, holdsARecord(id, value));
 }
-ViStatus checkCount(ViSession vi, ViConstString, ViAttr, ViInt64 value) {
+ViStatus checkCountBody(ViSession vi, ViConstString, ViAttr, ViInt64 value) {
   return refuseUnless(vi, value > 0);
 }
-ViStatus writeRefPosition(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
-  if (const ViStatus refused = checkRecordTiming(vi, channelName, id, value); refused < 0) return refused;
+ViStatus writeRefPositionBody(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                              ViReal64 value) {
+  if (const ViStatus refused = checkRecordTimingBody(vi, channelName, id, value); refused < 0) return refused;
   return writeViReal64Callback(vi, io, channelName, id, value);
 }
-ViStatus writeCount(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViInt64 value) {
-  if (const ViStatus refused = checkCount(vi, channelName, id, value); refused < 0) return refused;
+ViStatus writeCountBody(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViInt64 value) {
+  if (const ViStatus refused = checkCountBody(vi, channelName, id, value); refused < 0) return refused;
   return writeViInt64Callback(vi, io, channelName, id, value);
 }
+constexpr auto checkRecordTiming = engineCallback<checkRecordTimingBody>;
+constexpr auto checkCount = engineCallback<checkCountBody>;
+constexpr auto writeRefPosition = engineCallback<writeRefPositionBody>;
+constexpr auto writeCount = engineCallback<writeCountBody>;
 
 template <class T>
 struct Generic;
@@ -534,6 +539,8 @@ ViStatus tSDIBaseImpl::RegisterAttributes(ViSession vi) {
   return chain.result();
 }
 
-ViStatus tSDIBaseImpl::registerCalibrationAttributes(ViSession vi) { return registerRows(*this, vi, kCalibrationRows); }
+ViStatus tSDIBaseImpl::registerCalibrationAttributes(ViSession vi) {
+  return registerRows(*this, vi, kCalibrationRows);
+}
 
 }  // namespace tarvixsdi

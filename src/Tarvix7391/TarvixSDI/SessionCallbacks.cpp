@@ -45,7 +45,8 @@ ViStatus writeExcluding(ViSession vi, ViSession io, ViConstString channelName, V
 
 }  // namespace
 
-ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViConstString value) {
+ViStatus bodies::writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                                    ViConstString value) {
   ViConstString coerced = nullptr;
   const qvmxlScopeElaborations::ProbeMark probe(vi);
   ViStatus coercion = Ivi_CoerceChannelName(vi, value, &coerced);
@@ -67,19 +68,21 @@ ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelNam
   return coercion;
 }
 
-ViStatus writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
+ViStatus bodies::writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                                    ViReal64 value) {
   return writeExcluding(vi, io, channelName, id, value, TARVIX_ATTR_HORZ_TIME_PER_RECORD);
 }
 
-ViStatus writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value) {
+ViStatus bodies::writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
+                                    ViReal64 value) {
   return writeExcluding(vi, io, channelName, id, value, TARVIX_ATTR_MIN_SAMPLE_RATE);
 }
 
-ViStatus readUnsupportedDelay(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64*) {
+ViStatus bodies::readUnsupportedDelay(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64*) {
   qverr::OwnedStatus status;
-  qverr_JsonCursor root = qverr_storeError(status.status, kErrorAttrNotReadable,
-                                           "(((-2147483647L-1) + 0x3FFA0000L) + 0x12)", "TarvixSDI\\tSDIBaseImpl", 48,
-                                           "Tarvix7391");
+  qverr_JsonCursor root =
+      qverr_storeError(status.status, kErrorAttrNotReadable, "(((-2147483647L-1) + 0x3FFA0000L) + 0x12)",
+                       "TarvixSDI\\tSDIBaseImpl", 48, "Tarvix7391");
   if (root) {
     qverr_openOrderedData(status.status, qvmxl_kTranslatorName)
         .addUInt32Usage("kUsageTypeAttributeIdentifier", static_cast<uint32_t>(id));

@@ -130,11 +130,17 @@ class tSDIBaseImpl : public tarvixcommon::cTarvixBasicImpl {
 };
 
 // Callbacks of the registration table.
+namespace bodies {
 ViStatus writeTriggerSource(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                             ViConstString value);
 ViStatus writeMinSampleRate(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
 ViStatus writeTimePerRecord(ViSession vi, ViSession io, ViConstString channelName, ViAttr id, ViReal64 value);
 ViStatus readUnsupportedDelay(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                               ViReal64* value);
+}  // namespace bodies
+inline constexpr auto writeTriggerSource = tarvixcommon::engineCallback<bodies::writeTriggerSource>;
+inline constexpr auto writeMinSampleRate = tarvixcommon::engineCallback<bodies::writeMinSampleRate>;
+inline constexpr auto writeTimePerRecord = tarvixcommon::engineCallback<bodies::writeTimePerRecord>;
+inline constexpr auto readUnsupportedDelay = tarvixcommon::engineCallback<bodies::readUnsupportedDelay>;
 
 }  // namespace tarvixsdi

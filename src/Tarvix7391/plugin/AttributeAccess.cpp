@@ -45,22 +45,22 @@ struct HandlerRead;
 template <>
 struct HandlerRead<ViInt32> {
   static constexpr ViInt32 type = 1;
-  static constexpr auto callback = &readViInt32Callback;
+  static constexpr auto callback = readViInt32Callback;
 };
 template <>
 struct HandlerRead<ViInt64> {
   static constexpr ViInt32 type = 2;
-  static constexpr auto callback = &readViInt64Callback;
+  static constexpr auto callback = readViInt64Callback;
 };
 template <>
 struct HandlerRead<ViReal64> {
   static constexpr ViInt32 type = 4;
-  static constexpr auto callback = &readViReal64Callback;
+  static constexpr auto callback = readViReal64Callback;
 };
 template <>
 struct HandlerRead<ViBoolean> {
   static constexpr ViInt32 type = 13;
-  static constexpr auto callback = &readViBooleanCallback;
+  static constexpr auto callback = readViBooleanCallback;
 };
 
 // The read option a read may pass on: any, for an attribute the handler serves; else 0 or 1, where
@@ -322,7 +322,7 @@ ViStatus cTarvixBasicImpl::CalGetFREeprom(ViSession, ViInt32 count, float* value
   return 0;
 }
 
-ViStatus checkSimulateAttribute(ViSession vi, ViConstString, ViAttr, ViBoolean value) {
+ViStatus bodies::checkSimulateAttribute(ViSession vi, ViConstString, ViAttr, ViBoolean value) {
   const bool simulating = Ivi_Simulating(vi) != 0;
   if (simulating == (value != 0)) return 0;
   qvmxlScopeElaborations::setErrorWithElaboration(vi, nullptr, kErrorSimulationMismatch, 0,

@@ -86,43 +86,46 @@ ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handle
   return status < 0 ? status : 0;
 }
 
-#define TARVIX_HANDLER_CALLBACKS(T, Operation)                                                          \
-  ViStatus write##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, T value) { \
-    return callHandler(                                                                                 \
-        vi, [&](AttributeHandlerInterface& h) { return h.Set##Operation(channelName, id, value); });    \
-  }                                                                                                     \
-  ViStatus read##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, T* value) { \
-    return callHandler(                                                                                 \
-        vi, [&](AttributeHandlerInterface& h) { return h.Get##Operation(channelName, id, value); });    \
+#define TARVIX_HANDLER_CALLBACKS(T, Operation)                                                       \
+  ViStatus bodies::write##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, \
+                                      T value) {                                                     \
+    return callHandler(                                                                              \
+        vi, [&](AttributeHandlerInterface& h) { return h.Set##Operation(channelName, id, value); }); \
+  }                                                                                                  \
+  ViStatus bodies::read##T##Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,  \
+                                     T* value) {                                                     \
+    return callHandler(                                                                              \
+        vi, [&](AttributeHandlerInterface& h) { return h.Get##Operation(channelName, id, value); }); \
   }
 TARVIX_HANDLER_CALLBACKS(ViBoolean, AttributeBoolean)
 TARVIX_HANDLER_CALLBACKS(ViInt32, AttributeInt32)
 TARVIX_HANDLER_CALLBACKS(ViInt64, AttributeInt64)
 #undef TARVIX_HANDLER_CALLBACKS
 
-ViStatus writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                               ViReal64 value) {
+ViStatus bodies::writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                                       ViReal64 value) {
   if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
   return callHandler(
       vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeDouble(channelName, id, value); });
 }
-ViStatus readViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                              ViReal64* value) {
+ViStatus bodies::readViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                                      ViReal64* value) {
   return callHandler(
       vi, [&](AttributeHandlerInterface& h) { return h.GetAttributeDouble(channelName, id, value); });
 }
 
-ViStatus writeViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                               ViConstString value) {
+ViStatus bodies::writeViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                                       ViConstString value) {
   return callHandler(
       vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeString(channelName, id, value); });
 }
-ViStatus readViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id, ViConstString) {
+ViStatus bodies::readViStringCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
+                                      ViConstString) {
   return callHandler(vi, [&](AttributeHandlerInterface& h) {
     return h.GetAttributeString(channelName, id, &Ivi_SetValInStringCallback);
   });
 }
-ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id) {
+ViStatus bodies::resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id) {
   return callHandler(vi, [&](AttributeHandlerInterface& h) { return h.ResetAttribute(channelName, id); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "ivibinding/IviEngine.h"
 #include "plugin/AttributeHandlerInterface.h"
+#include "plugin/EngineCallback.h"
 
 namespace tarvixcommon {
 
@@ -11,6 +12,7 @@ namespace tarvixcommon {
 ViStatus installAttributeHandler(ViSession vi, AttributeHandlerInterface* handler);
 
 // Engine callbacks. They pass only errors on: a handler's warning does not reach the engine.
+namespace bodies {
 ViStatus writeViBooleanCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                 ViBoolean value);
 ViStatus readViBooleanCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
@@ -29,11 +31,23 @@ ViStatus readViReal64Callback(ViSession vi, ViSession io, ViConstString channelN
                               ViReal64* value);
 ViStatus writeViStringCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                ViConstString value);
-// The text goes to the engine through Ivi_SetValInStringCallback.
 ViStatus readViStringCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                               ViConstString cacheValue);
-// Run by an API attribute object after the engine reset one instance.
 ViStatus resetAttributeCallback(ViSession vi, ViConstString channelName, ViAttr id);
+}  // namespace bodies
+inline constexpr auto writeViBooleanCallback = engineCallback<bodies::writeViBooleanCallback>;
+inline constexpr auto readViBooleanCallback = engineCallback<bodies::readViBooleanCallback>;
+inline constexpr auto writeViInt32Callback = engineCallback<bodies::writeViInt32Callback>;
+inline constexpr auto readViInt32Callback = engineCallback<bodies::readViInt32Callback>;
+inline constexpr auto writeViInt64Callback = engineCallback<bodies::writeViInt64Callback>;
+inline constexpr auto readViInt64Callback = engineCallback<bodies::readViInt64Callback>;
+inline constexpr auto writeViReal64Callback = engineCallback<bodies::writeViReal64Callback>;
+inline constexpr auto readViReal64Callback = engineCallback<bodies::readViReal64Callback>;
+inline constexpr auto writeViStringCallback = engineCallback<bodies::writeViStringCallback>;
+// The text goes to the engine through Ivi_SetValInStringCallback.
+inline constexpr auto readViStringCallback = engineCallback<bodies::readViStringCallback>;
+// Run by an API attribute object after the engine reset one instance.
+inline constexpr auto resetAttributeCallback = engineCallback<bodies::resetAttributeCallback>;
 
 // Whether the session's attribute handler keeps the attribute of the engine's type `type`; true when
 // there is no handler to ask.

@@ -37,35 +37,35 @@ template <>
 struct Typed<ViInt32> {
   using Object = iAPIAttributeGeneric<ViInt32>;
   static constexpr ViInt32 code = qvivi::kTypeViInt32;
-  static constexpr auto handlerRead = &readViInt32Callback;
+  static constexpr auto handlerRead = readViInt32Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViInt32;
 };
 template <>
 struct Typed<ViInt64> {
   using Object = iAPIAttributeGeneric<ViInt64>;
   static constexpr ViInt32 code = qvivi::kTypeViInt64;
-  static constexpr auto handlerRead = &readViInt64Callback;
+  static constexpr auto handlerRead = readViInt64Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViInt64;
 };
 template <>
 struct Typed<ViReal64> {
   using Object = iAPIAttributeGeneric<ViReal64>;
   static constexpr ViInt32 code = qvivi::kTypeViReal64;
-  static constexpr auto handlerRead = &readViReal64Callback;
+  static constexpr auto handlerRead = readViReal64Callback;
   static constexpr auto engineRead = &Ivi_GetAttributeViReal64;
 };
 template <>
 struct Typed<ViBoolean> {
   using Object = iAPIAttributeGeneric<ViBoolean>;
   static constexpr ViInt32 code = qvivi::kTypeViBoolean;
-  static constexpr auto handlerRead = &readViBooleanCallback;
+  static constexpr auto handlerRead = readViBooleanCallback;
   static constexpr auto engineRead = &Ivi_GetAttributeViBoolean;
 };
 template <>
 struct Typed<std::string> {
   using Object = tAPIAttributeString;
   static constexpr ViInt32 code = qvivi::kTypeViString;
-  static constexpr auto handlerRead = &readViStringCallback;
+  static constexpr auto handlerRead = readViStringCallback;
 };
 
 // The desired value through the attribute handler, or the engine's value.

@@ -7,6 +7,7 @@
 
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/ConfigurationSnapshot.h"
+#include "plugin/MeasurementAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "tarvixcommon/SettingWrites.h"
@@ -46,8 +47,8 @@ ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViIn
   return setUnlessUserSet(vi, id, value, Ivi_SetAttributeViInt64);
 }
 
-ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,
-                                          ViReal64* value) {
+ViStatus bodies::acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,
+                                                  ViReal64* value) {
   ViReal64 delay = 0.0;
   ViReal64 position = 0.0;
   ViInt64 length = 0;
@@ -67,9 +68,9 @@ ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString
   return chain.result();
 }
 
-ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
-                                           ViReal64 value) {
-  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+ViStatus bodies::acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstString channelName,
+                                                   ViAttr id, ViReal64 value) {
+  if (const ViStatus refused = refuseUnheldValue(vi, id, nullptr, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
   APIAttributeMap* attributes = nullptr;
@@ -101,9 +102,9 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession, ViConstStrin
   });
 }
 
-ViStatus acquisitionStartTimeCheckCallback(ViSession vi, ViConstString channelName, ViAttr id,
-                                           ViReal64 value) {
-  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+ViStatus bodies::acquisitionStartTimeCheckCallback(ViSession vi, ViConstString channelName, ViAttr id,
+                                                   ViReal64 value) {
+  if (const ViStatus refused = refuseUnheldValue(vi, id, nullptr, value); refused < 0) return refused;
   if (!(value < 0.0)) return 0;
   SessionCall call(vi);
   StatusChain chain;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ivibinding/IviEngine.h"
+#include "plugin/EngineCallback.h"
 
 namespace tarvixcommon {
 
@@ -16,6 +17,7 @@ inline constexpr ViInt32 kAcquisitionTypeDDC = 1002;
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value);
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt64 value);
 
+namespace bodies {
 // Start of the acquisition relative to the trigger, as the parts give it now: the trigger delay less
 // the time of the samples the device takes before the trigger, where the fetched record begins.
 ViStatus acquisitionStartTimeReadCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
@@ -29,5 +31,12 @@ ViStatus acquisitionStartTimeWriteCallback(ViSession vi, ViSession io, ViConstSt
 // The check of what the write callback refuses: a value that is not finite, a start before the record.
 ViStatus acquisitionStartTimeCheckCallback(ViSession vi, ViConstString channelName, ViAttr id,
                                            ViReal64 value);
+}  // namespace bodies
+inline constexpr auto acquisitionStartTimeReadCallback =
+    engineCallback<bodies::acquisitionStartTimeReadCallback>;
+inline constexpr auto acquisitionStartTimeWriteCallback =
+    engineCallback<bodies::acquisitionStartTimeWriteCallback>;
+inline constexpr auto acquisitionStartTimeCheckCallback =
+    engineCallback<bodies::acquisitionStartTimeCheckCallback>;
 
 }  // namespace tarvixcommon

@@ -98,14 +98,16 @@ ViStatus refuseNamedUnless(ViSession vi, bool held, ViAttr id, ViConstString cha
 
 // A value no document can hold is refused also where a caller of the engine's own set reaches a
 // setting that only the engine keeps, named as the typed set names it.
-ViStatus checkFinite(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
+ViStatus checkFiniteBody(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
   return refuseUnheldValue(vi, id, channelName, value);
 }
+constexpr auto checkFinite = engineCallback<checkFiniteBody>;
 
 // The typed set's refusal, named as it names it, where the engine's own set or check reaches a size.
-ViStatus checkHistogramSize(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value) {
+ViStatus checkHistogramSizeBody(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value) {
   return refuseUnheldValue(vi, id, channelName, value);
 }
+constexpr auto checkHistogramSize = engineCallback<checkHistogramSizeBody>;
 
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
@@ -144,7 +146,7 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
 // Sets the per-channel reference level on every channel and keeps the value asked of the
 // session-wide level `id`, standing for them; a value that is not finite is refused.
 ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 value) {
-  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+  if (const ViStatus refused = refuseUnheldValue(vi, id, nullptr, value); refused < 0) return refused;
   SessionCall call(vi);
   StatusChain chain;
   APIAttributeMap* attributes = nullptr;
@@ -177,15 +179,15 @@ ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   return chain.result();
 }
 
-ViStatus measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+ViStatus bodies::measLowRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
   return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, value);
 }
 
-ViStatus measMidRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+ViStatus bodies::measMidRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
   return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_MID_REF_LEVEL, value);
 }
 
-ViStatus measHighRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
+ViStatus bodies::measHighRefWriteCallback(ViSession vi, ViSession, ViConstString, ViAttr id, ViReal64 value) {
   return setOnAllChannels(vi, id, TARVIX_ATTR_MEAS_CHAN_HIGH_REF_LEVEL, value);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ivibinding/IviEngine.h"
+#include "plugin/EngineCallback.h"
 
 namespace tarvixcommon {
 
@@ -13,11 +14,16 @@ namespace tarvixcommon {
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViReal64 value);
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViInt32 value);
 
+namespace bodies {
 ViStatus measLowRefWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                  ViReal64 value);
 ViStatus measMidRefWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                  ViReal64 value);
 ViStatus measHighRefWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
                                   ViReal64 value);
+}  // namespace bodies
+inline constexpr auto measLowRefWriteCallback = engineCallback<bodies::measLowRefWriteCallback>;
+inline constexpr auto measMidRefWriteCallback = engineCallback<bodies::measMidRefWriteCallback>;
+inline constexpr auto measHighRefWriteCallback = engineCallback<bodies::measHighRefWriteCallback>;
 
 }  // namespace tarvixcommon

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plugin/APIAttributeMap.h"
+#include "plugin/EngineCallback.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/TarvixBase.h"
 
@@ -132,7 +133,10 @@ T* findAttributeObject(const SessionCall& call, ViAttr id, StatusChain& chain,
 // 0xBFFA000F, recorded, for a null address.
 // The check callback of the engine's simulation attribute (1050005): the value must be the
 // session's simulation state, else 0xBFFA0062 recorded with its elaboration.
+namespace bodies {
 ViStatus checkSimulateAttribute(ViSession vi, ViConstString channelName, ViAttr id, ViBoolean value);
+}
+inline constexpr auto checkSimulateAttribute = engineCallback<bodies::checkSimulateAttribute>;
 
 ViStatus fillSelfTestResult(ViSession vi, bool passed, int16_t* result, ViChar* message);
 
