@@ -1201,4 +1201,60 @@ TEST(PluginSoak, ACloseBesideACallbackThatWaitsForTheLockEndsBoth) {
   EXPECT_EQ(driver.close(), 0);
 }
 
+// The user's own close and initialise of the auxiliary object, again and again beside two threads
+// that export and save the configuration: each close takes the object the initialise before it
+// attached, and each initialise attaches a new one, however the other threads' calls overlap them;
+// those answer 0, or 0xBFFA1190 while the session has no object, and nothing is left behind.
+TEST(PluginSoak, TheUsersAuxiliaryCloseBesideRunningExportsTakesTheObject) {
+  constexpr auto kSoak = std::chrono::seconds(3);
+  classdriver::ClassDriver driver;
+  ASSERT_EQ(driver.open("Simulate=1", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(driver.init("PXI1Slot2", 0), 0) << driver.errorInfo().elaboration;
+  initialiseAndConfigure(driver);
+  const ViSession vi = driver.session();
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  // Each distinct answer once, with how often it came.
+  std::vector<std::pair<std::string, int>> failures;
+  auto fail = [&](const std::string& what) {
+    std::lock_guard<std::mutex> hold(mutex);
+    const auto seen =
+        std::find_if(failures.begin(), failures.end(), [&](const auto& f) { return f.first == what; });
+    if (seen != failures.end())
+      ++seen->second;
+    else
+      failures.emplace_back(what, 1);
+  };
+  std::atomic<int> worked{0};
+  std::vector<std::thread> workers;
+  for (const Racer* racer : {&kAuxExport, &kAuxSave}) {
+    workers.emplace_back([&, racer] {
+      while (!done) {
+        const ViStatus answer = racer->call(driver);
+        if (answer == 0) ++worked;
+        if (answer != 0 && answer != kInvalidSession)
+          fail(std::string(racer->name) + " answered " + std::to_string(answer));
+      }
+    });
+  }
+  int rounds = 0;
+  for (const auto end = std::chrono::steady_clock::now() + kSoak; std::chrono::steady_clock::now() < end;
+       ++rounds) {
+    const ViStatus closed = driver.call("Tarvix7391_aux_Close", vi);
+    if (closed != 0) fail("Tarvix7391_aux_Close answered " + std::to_string(closed));
+    const ViStatus initialised = driver.call("Tarvix7391_aux_Initialize", vi);
+    if (initialised != 0) fail("Tarvix7391_aux_Initialize answered " + std::to_string(initialised));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  done = true;
+  for (std::thread& t : workers) t.join();
+  std::string report;
+  for (const auto& [what, times] : failures) report += what + ", " + std::to_string(times) + " times\n";
+  EXPECT_EQ(report, "") << "in " << rounds << " rounds";
+  EXPECT_GT(worked, 0);
+  expectWholeConfigurationIO(driver);
+  EXPECT_EQ(driver.close(), 0);
+}
+
 }  // namespace

@@ -23,41 +23,51 @@ namespace {
 using Definition = impexp_auxTemplate::SessionAttributeDefinition;
 constexpr int32_t kErrorUnexpected = static_cast<int32_t>(0xBFFA0000);
 
-// The calls inside each session and the objects that closes took from it.
+// The calls inside each session and the objects that closes took from it. Each call is numbered as
+// it enters; a taken object can be held only by the calls that entered before it was taken (a later
+// one refuses before it reads the session's attribute), so it is deleted by the last of those to
+// leave, and forgotten as soon as it is gone.
 class UseRegistry {
  public:
-  void enter(uint32_t vi) {
+  // The number of the entering call.
+  uint64_t enter(uint32_t vi) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (sessions_ == nullptr) sessions_ = new Sessions;
     try {
-      ++(*sessions_)[vi].inside;
+      Uses& uses = (*sessions_)[vi];
+      // Room for a take by every call inside: a call that attached an object must be able to give
+      // it up.
+      uses.taken.reserve(uses.taken.size() + uses.inside + 1);
+      ++uses.inside;
+      return uses.entered++;
     } catch (...) {
-      forgetIfEmpty();
+      forgetIfUnused(sessions_->find(vi));
       throw;
     }
   }
 
-  // The last call to leave deletes what closes took, counted inside while it does; the taken
-  // addresses are forgotten only once no call is inside, as one inside may have read such an
-  // address from the session before the close took it.
-  void leave(uint32_t vi) noexcept {
-    for (;;) {
-      zqivi::SessionBase* object = nullptr;
-      {
-        std::lock_guard<std::mutex> hold(mutex_);
-        const auto found = sessions_->find(vi);
-        Uses& uses = found->second;
-        if (uses.inside == 1) object = uses.nextToDelete();
-        if (object == nullptr) {
-          if (--uses.inside == 0) {
-            sessions_->erase(found);
-            forgetIfEmpty();
-          }
-          return;
-        }
-      }
-      delete object;
+  void leave(uint32_t vi, uint64_t entry) noexcept {
+    std::unique_lock<std::mutex> hold(mutex_);
+    auto found = sessions_->find(vi);
+    --found->second.inside;
+    for (Taken& t : found->second.taken) {
+      if (entry < t.takenAt) --t.holders;
     }
+    // Deleted outside the registry's lock, by whichever call finds it free first; its entry stays
+    // listed until the deletion is over, so no call reads the attribute under it.
+    while (Taken* free = found->second.nextToDelete()) {
+      free->deleting = true;
+      const uint64_t id = free->id;
+      zqivi::SessionBase* object = free->object;
+      hold.unlock();
+      delete object;
+      hold.lock();
+      found = sessions_->find(vi);
+      Uses& uses = found->second;
+      uses.taken.erase(
+          std::find_if(uses.taken.begin(), uses.taken.end(), [&](const Taken& t) { return t.id == id; }));
+    }
+    forgetIfUnused(found);
   }
 
   // Inside a call on `vi` only.
@@ -65,11 +75,12 @@ class UseRegistry {
     std::lock_guard<std::mutex> hold(mutex_);
     if (sessions_ == nullptr) return false;
     const auto found = sessions_->find(vi);
-    return found != sessions_->end() && found->second.find(address) != found->second.taken.end();
+    return found != sessions_->end() && std::any_of(found->second.taken.begin(), found->second.taken.end(),
+                                                    [&](const Taken& t) { return t.object == address; });
   }
 
-  // Inside a call on `vi` only: whether a close took an object of the session, which may be being
-  // deleted now, its attribute with it.
+  // Inside a call on `vi` only: whether a close took an object of the session that is not yet
+  // deleted, or is being deleted now, its attribute with it.
   bool tookAny(uint32_t vi) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (sessions_ == nullptr) return false;
@@ -89,51 +100,59 @@ class UseRegistry {
     ++sessions_->at(vi).closes;
   }
 
-  // Inside a call on `vi` only; false when a close took it already.
+  // Inside a call on `vi` only; false when a close took it already. An object being deleted at the
+  // same address is gone already: this one is new.
   bool take(uint32_t vi, zqivi::SessionBase* object) {
     std::lock_guard<std::mutex> hold(mutex_);
     Uses& uses = sessions_->at(vi);
-    if (uses.find(object) != uses.taken.end()) return false;
-    uses.taken.push_back({object, false});
+    if (std::any_of(uses.taken.begin(), uses.taken.end(),
+                    [&](const Taken& t) { return t.object == object && !t.deleting; }))
+      return false;
+    // The calls inside now are those that entered before; the taker is one of them.
+    uses.taken.push_back({object, uses.entered, uses.inside, nextId_++, false});
     return true;
   }
 
  private:
   struct Taken {
     zqivi::SessionBase* object;
+    // Calls numbered below this entered before the take.
+    uint64_t takenAt;
+    // How many of those are still inside.
+    int holders;
+    uint64_t id;
     bool deleting;
   };
   struct Uses {
     int inside = 0;
+    uint64_t entered = 0;
     // Counted while a call is inside, so that one that attaches an object sees a close it missed.
     int closes = 0;
     std::vector<Taken> taken;
 
-    std::vector<Taken>::iterator find(const void* address) {
-      return std::find_if(taken.begin(), taken.end(), [&](const Taken& t) { return t.object == address; });
-    }
-    zqivi::SessionBase* nextToDelete() {
+    Taken* nextToDelete() {
       for (Taken& t : taken) {
-        if (!t.deleting) {
-          t.deleting = true;
-          return t.object;
-        }
+        if (t.holders == 0 && !t.deleting) return &t;
       }
       return nullptr;
     }
   };
   using Sessions = std::unordered_map<uint32_t, Uses>;
 
-  void forgetIfEmpty() {
+  void forgetIfUnused(Sessions::iterator found) {
+    if (found != sessions_->end() && found->second.inside == 0 && found->second.taken.empty())
+      sessions_->erase(found);
     if (!sessions_->empty()) return;
     delete sessions_;
     sessions_ = nullptr;
   }
 
   std::mutex mutex_;
-  // Held only while a call is inside, and nothing here has a destructor to run: an export from an
-  // exit handler still finds the registry, and an unloaded library leaves nothing behind.
+  // Held only while a call is inside or a taken object is not yet deleted, and nothing here has a
+  // destructor to run: an export from an exit handler still finds the registry, and an unloaded
+  // library leaves nothing behind.
   Sessions* sessions_ = nullptr;
+  uint64_t nextId_ = 0;
 };
 static_assert(std::is_trivially_destructible_v<UseRegistry>);
 
@@ -185,12 +204,11 @@ void reportCurrentException(qverr::Status& status, uint32_t vi, const zqivi::Err
 
 impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi) { return asSession(objectAddress(vi)); }
 
-SessionUse::SessionUse(uint32_t vi) : vi_(vi) {
-  theRegistry.enter(vi);
+SessionUse::SessionUse(uint32_t vi) : vi_(vi), entry_(theRegistry.enter(vi)) {
   closesBefore_ = theRegistry.closes(vi);
 }
 
-SessionUse::~SessionUse() { theRegistry.leave(vi_); }
+SessionUse::~SessionUse() { theRegistry.leave(vi_, entry_); }
 
 namespace {
 

@@ -29,7 +29,8 @@ impexp_auxTemplate::ImportExportSession& sessionObject(uint32_t vi);
 
 // A call on a session, from the lookup of its object to the end of its last use: a close deletes no
 // object under it. Close runs without the session lock and may come from any thread, so an object
-// that a close takes while calls are inside is deleted by the last of them to leave.
+// that a close takes while calls are inside is deleted by the last of those calls to leave; calls
+// that enter after the take find no object.
 class SessionUse {
  public:
   // Throws std::bad_alloc when the call cannot be counted.
@@ -44,12 +45,13 @@ class SessionUse {
   void close() const;
   // Whether a close of the session came since this use began.
   bool closedSince() const;
-  // Takes `object`, which this call attached, for deletion when the last call leaves, unless a
-  // close took it already.
+  // Takes `object`, which this call attached, for deletion once the calls inside now have left,
+  // unless a close took it already.
   void retract(impexp_auxTemplate::ImportExportSession* object) const;
 
  private:
   uint32_t vi_;
+  uint64_t entry_;
   int closesBefore_;
 };
 
