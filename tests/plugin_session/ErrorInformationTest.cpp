@@ -1,6 +1,7 @@
 // What a call leaves of the session's error information and configuration: a refused call changes
 // no value, no user's mark and no document, and records its own refusal only where no error was
 // recorded before; a call that succeeds leaves an unread error as it was.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -630,6 +631,62 @@ TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
     EXPECT_EQ(row.call(), row.code);
     EXPECT_EQ(recordOf(vi_), (Record{row.code, 0, row.elaboration}));
     EXPECT_EQ(document(), before);
+  }
+}
+
+// The session's error information, however long its elaboration, read without taking it.
+Record wholeRecordOf(ViSession vi) {
+  Record r;
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrPrimaryError, 0, &r.primary), 0);
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrSecondaryError, 0, &r.secondary), 0);
+  const ViStatus size = Ivi_GetAttributeViString(vi, "", qvivi::kAttrErrorElaboration, 0, 0, nullptr);
+  std::string text(static_cast<size_t>(std::max<ViStatus>(size, 1)), '\0');
+  EXPECT_GE(Ivi_GetAttributeViString(vi, "", qvivi::kAttrErrorElaboration, 0, size, text.data()), 0);
+  r.elaboration = text.c_str();
+  return r;
+}
+
+// A channel name that a session-wide attribute does not have is refused as the engine refuses it,
+// whether the value is one no setting can hold or one the attribute takes; with a name that reaches its
+// one value, a value no setting can hold is refused and named with no channel.
+TEST_F(ErrorInformationTest, AChannelNameIsRefusedBeforeAValueNoSettingCanHold) {
+  open();
+  std::string longList;
+  while (longList.size() < 100000) longList += "0,1,";
+  longList += "1";
+  const ViAttr attributes[] = {TARVIX_ATTR_ACQUISITION_START_TIME, TARVIX_ATTR_MIN_SAMPLE_RATE,
+                               TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_MEAS_LOW_REF,
+                               TARVIX_ATTR_TRIGGER_LEVEL};
+  const struct {
+    const char* what;
+    ViStatus (*call)(ViSession, ViConstString, ViAttr, ViReal64);
+  } calls[] = {{"set", TarvixSub_SetAttributeViReal64}, {"check", TarvixSub_CheckAttributeViReal64}};
+  const std::string before = document();
+  for (const auto& call : calls) {
+    for (const ViAttr id : attributes) {
+      for (const std::string& channel : {std::string("1"), std::string("0,1"), longList}) {
+        SCOPED_TRACE(std::string(call.what) + " of " + std::to_string(id) + " on " + channel.substr(0, 8));
+        Ivi_ClearErrorInfo(vi_);
+        EXPECT_EQ(call.call(vi_, channel.c_str(), id, 1.0), kChannel);
+        const Record held = wholeRecordOf(vi_);
+        EXPECT_EQ(held.primary, kChannel);
+        for (const ViReal64 unheld : {ViReal64{NAN}, ViReal64{INFINITY}}) {
+          Ivi_ClearErrorInfo(vi_);
+          EXPECT_EQ(call.call(vi_, channel.c_str(), id, unheld), kChannel);
+          // A record of the long list is not printed whole.
+          const Record record = wholeRecordOf(vi_);
+          EXPECT_TRUE(record == held) << record.elaboration.substr(0, 80);
+        }
+        EXPECT_EQ(document(), before);
+      }
+    }
+    for (const char* channel : {"", "IVI_ALL_CHANNELS"}) {
+      SCOPED_TRACE(std::string(call.what) + " on \"" + channel + "\"");
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(call.call(vi_, channel, TARVIX_ATTR_ACQUISITION_START_TIME, NAN), kRange);
+      EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, "Attribute: Acq Start Time\nInvalid Value: NaN"}));
+      EXPECT_EQ(document(), before);
+    }
   }
 }
 
