@@ -690,6 +690,45 @@ TEST_F(ErrorInformationTest, AChannelNameIsRefusedBeforeAValueNoSettingCanHold) 
   }
 }
 
+// A text refused from a document shows its control characters as their bytes (\xHH), as it shows the
+// bytes that are not UTF-8: a line break starts no line that reads as another entry's, a NUL ends
+// nothing; a character that is none stays as it is.
+TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
+  open();
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const auto with = [&](const char* id, const char* value) {
+    return head + R"({"id": )" + id + R"(, "name": "", "channel": "", "value": ")" + value + "\"}]}";
+  };
+  const struct {
+    const char* id;
+    const char* value;  // as the document writes it
+    std::string named;
+  } rows[] = {
+      {"1250013", R"(VAL_PFI_1\nAttribute: Vertical Range)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x0AAttribute: Vertical Range"},
+      {"1250013", R"(VAL_PFI_1\u0000VAL_IMMEDIATE)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x00VAL_IMMEDIATE"},
+      {"1250013", R"(VAL\tPFI_1\r)", "Attribute: Trigger Source\nInvalid Value: VAL\\x09PFI_1\\x0D"},
+      {"1250013", R"(VAL_PFI_1\u007f\u0085)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x7F\\xC2\\x85"},
+      {"1250013", R"(VAL_PFI_\u00e9)", "Attribute: Trigger Source\nInvalid Value: VAL_PFI_\xe9"},
+      // Refused before it is set: the session does not have the attribute.
+      {"1150999", R"(a\nb)", "Attribute: 0x00119017\nInvalid Value: a\\x0Ab"},
+  };
+  const std::string before = document();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    Ivi_ClearErrorInfo(vi_);
+    const ViStatus refused = import(with(row.id, row.value));
+    EXPECT_LT(refused, 0);
+    EXPECT_EQ(recordOf(vi_), (Record{refused, 0, row.named}));
+    EXPECT_EQ(document(), before);
+  }
+}
+
 // Refuses with a reason of its own, longer than the 256 bytes Ivi_GetErrorInfo hands over once the
 // entry's lines come before it, in the session's code page.
 std::string gLongReason;
