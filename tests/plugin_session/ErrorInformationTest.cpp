@@ -729,6 +729,72 @@ TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
   }
 }
 
+// Refuse every value, as the engine's range check would, recording nothing.
+ViStatus refuseReal(ViSession, ViConstString, ViAttr, ViReal64) { return kRange; }
+ViStatus refuseInt32(ViSession, ViConstString, ViAttr, ViInt32) { return kRange; }
+ViStatus refuseInt64(ViSession, ViConstString, ViAttr, ViInt64) { return kRange; }
+ViStatus refuseFlag(ViSession, ViConstString, ViAttr, ViBoolean) { return kRange; }
+ViStatus refuseText(ViSession, ViConstString, ViAttr, ViConstString) { return kRange; }
+
+// Auto-setup takes no parameters: a setting refused while it runs is named by the setting's line alone,
+// whether auto-setup writes it itself or through a configure operation that names a parameter for it.
+TEST_F(ErrorInformationTest, AnAutoSetupNamesARefusedSettingByItsLineAlone) {
+  const struct {
+    const char* what;
+    std::function<ViStatus(ViSession)> refuse;
+    const char* line;
+  } rows[] = {
+      {"the acquisition type",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt32(vi, TARVIX_ATTR_ACQUISITION_TYPE, refuseInt32);
+       },
+       "The acquisition type could not be set."},
+      {"the input clock source",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_INPUT_CLOCK_SOURCE, refuseText);
+       },
+       "The input clock source could not be set."},
+      {"the number of records",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_HORZ_NUM_RECORDS, refuseInt64);
+       },
+       "The number of records could not be set."},
+      {"a channel's enabled setting",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag);
+       },
+       "The channel enabled setting could not be set."},
+      {"a vertical range",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_VERTICAL_RANGE, refuseReal);
+       },
+       "The vertical range could not be set."},
+      {"a maximum input frequency",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_MAX_INPUT_FREQUENCY, refuseReal);
+       },
+       "The maximum input frequency could not be set."},
+      {"the minimum sample rate",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, refuseReal);
+       },
+       "The minimum sample rate could not be set."},
+      {"the reference position",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refuseReal);
+       },
+       "The reference position could not be set."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    open();
+    ASSERT_EQ(row.refuse(vi_), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_AutoSetup(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, row.line}));
+  }
+}
+
 // Refuses with a reason of its own, longer than the 256 bytes Ivi_GetErrorInfo hands over once the
 // entry's lines come before it, in the session's code page.
 std::string gLongReason;
