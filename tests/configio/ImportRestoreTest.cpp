@@ -326,6 +326,38 @@ TEST_F(ImportRestoreTest, ARefusedEntryIsNamedWithItsValue) {
   EXPECT_EQ(qvivi_test::lockCount(vi_), 0);
 }
 
+// A refused text shows its control characters as their bytes (\xHH), as it shows the bytes that are not
+// UTF-8: a line break starts no line that reads as another entry's, a NUL ends nothing; a character that
+// is none stays as it is. An import and a restore alike.
+TEST_F(ImportRestoreTest, ARefusedTextShowsItsControlCharactersAsBytes) {
+  const int32_t refused = static_cast<int32_t>(0xBFFA0010);
+  const struct {
+    const char* value;  // as the document writes it
+    std::string shown;
+  } rows[] = {
+      {R"(a\nAttribute: Vertical Range)", "a\\x0AAttribute: Vertical Range"},
+      {R"(a\u0000b)", "a\\x00b"},
+      {R"(a\tb\r)", "a\\x09b\\x0D"},
+      {R"(a\u007fb\u0085)", "a\\x7Fb\\xC2\\x85"},
+      {R"(a\u00e9)", "a\xe9"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    Ivi_ClearErrorInfo(vi_);
+    qvivi_test::setNextResult(Call::Ivi_SetAttributeViString, refused);
+    EXPECT_EQ(
+        importText(document(std::string(R"({"id": 1150004, "channel": "", "value": ")") + row.value + "\"}")),
+        refused);
+    EXPECT_EQ(elaboration(vi_), "Attribute: Enforce Realtime\nInvalid Value: " + row.shown);
+  }
+  ASSERT_EQ(Ivi_SetAttributeViString(vi_, "", kString, 1, "a\nb"), 0);
+  ASSERT_EQ(Tarvix7391_aux_SaveAttributes(vi_), 0);
+  Ivi_ClearErrorInfo(vi_);
+  qvivi_test::setNextResult(Call::Ivi_SetAttributeViString, refused);
+  EXPECT_EQ(Tarvix7391_aux_RestoreAttributes(vi_), refused);
+  EXPECT_EQ(elaboration(vi_), "Attribute: Enforce Realtime\nInvalid Value: a\\x0Ab");
+}
+
 // A description too long for the engine is marked as cut where the engine keeps it whole: the periods
 // stand on whole characters of the session's code page, ending at byte 1022, and what follows them
 // begins with a whole character too, wherever a character of two bytes falls.

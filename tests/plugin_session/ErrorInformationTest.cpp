@@ -1,6 +1,7 @@
 // What a call leaves of the session's error information and configuration: a refused call changes
 // no value, no user's mark and no document, and records its own refusal only where no error was
 // recorded before; a call that succeeds leaves an unread error as it was.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -642,6 +643,167 @@ TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
     EXPECT_EQ(row.call(), row.code);
     EXPECT_EQ(recordOf(vi_), (Record{row.code, 0, row.elaboration}));
     EXPECT_EQ(document(), before);
+  }
+}
+
+// The session's error information, however long its elaboration, read without taking it.
+Record wholeRecordOf(ViSession vi) {
+  Record r;
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrPrimaryError, 0, &r.primary), 0);
+  EXPECT_EQ(Ivi_GetAttributeViInt32(vi, "", qvivi::kAttrSecondaryError, 0, &r.secondary), 0);
+  const ViStatus size = Ivi_GetAttributeViString(vi, "", qvivi::kAttrErrorElaboration, 0, 0, nullptr);
+  std::string text(static_cast<size_t>(std::max<ViStatus>(size, 1)), '\0');
+  EXPECT_GE(Ivi_GetAttributeViString(vi, "", qvivi::kAttrErrorElaboration, 0, size, text.data()), 0);
+  r.elaboration = text.c_str();
+  return r;
+}
+
+// A channel name that a session-wide attribute does not have is refused as the engine refuses it,
+// whether the value is one no setting can hold or one the attribute takes; with a name that reaches its
+// one value, a value no setting can hold is refused and named with no channel.
+TEST_F(ErrorInformationTest, AChannelNameIsRefusedBeforeAValueNoSettingCanHold) {
+  open();
+  std::string longList;
+  while (longList.size() < 100000) longList += "0,1,";
+  longList += "1";
+  const ViAttr attributes[] = {TARVIX_ATTR_ACQUISITION_START_TIME, TARVIX_ATTR_MIN_SAMPLE_RATE,
+                               TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_MEAS_LOW_REF,
+                               TARVIX_ATTR_TRIGGER_LEVEL};
+  const struct {
+    const char* what;
+    ViStatus (*call)(ViSession, ViConstString, ViAttr, ViReal64);
+  } calls[] = {{"set", TarvixSub_SetAttributeViReal64}, {"check", TarvixSub_CheckAttributeViReal64}};
+  const std::string before = document();
+  for (const auto& call : calls) {
+    for (const ViAttr id : attributes) {
+      for (const std::string& channel : {std::string("1"), std::string("0,1"), longList}) {
+        SCOPED_TRACE(std::string(call.what) + " of " + std::to_string(id) + " on " + channel.substr(0, 8));
+        Ivi_ClearErrorInfo(vi_);
+        EXPECT_EQ(call.call(vi_, channel.c_str(), id, 1.0), kChannel);
+        const Record held = wholeRecordOf(vi_);
+        EXPECT_EQ(held.primary, kChannel);
+        for (const ViReal64 unheld : {ViReal64{NAN}, ViReal64{INFINITY}}) {
+          Ivi_ClearErrorInfo(vi_);
+          EXPECT_EQ(call.call(vi_, channel.c_str(), id, unheld), kChannel);
+          // A record of the long list is not printed whole.
+          const Record record = wholeRecordOf(vi_);
+          EXPECT_TRUE(record == held) << record.elaboration.substr(0, 80);
+        }
+        EXPECT_EQ(document(), before);
+      }
+    }
+    for (const char* channel : {"", "IVI_ALL_CHANNELS"}) {
+      SCOPED_TRACE(std::string(call.what) + " on \"" + channel + "\"");
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(call.call(vi_, channel, TARVIX_ATTR_ACQUISITION_START_TIME, NAN), kRange);
+      EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, "Attribute: Acq Start Time\nInvalid Value: NaN"}));
+      EXPECT_EQ(document(), before);
+    }
+  }
+}
+
+// A text refused from a document shows its control characters as their bytes (\xHH), as it shows the
+// bytes that are not UTF-8: a line break starts no line that reads as another entry's, a NUL ends
+// nothing; a character that is none stays as it is.
+TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
+  open();
+  ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const auto with = [&](const char* id, const char* value) {
+    return head + R"({"id": )" + id + R"(, "name": "", "channel": "", "value": ")" + value + "\"}]}";
+  };
+  const struct {
+    const char* id;
+    const char* value;  // as the document writes it
+    std::string named;
+  } rows[] = {
+      {"1250013", R"(VAL_PFI_1\nAttribute: Vertical Range)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x0AAttribute: Vertical Range"},
+      {"1250013", R"(VAL_PFI_1\u0000VAL_IMMEDIATE)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x00VAL_IMMEDIATE"},
+      {"1250013", R"(VAL\tPFI_1\r)", "Attribute: Trigger Source\nInvalid Value: VAL\\x09PFI_1\\x0D"},
+      {"1250013", R"(VAL_PFI_1\u007f\u0085)",
+       "Attribute: Trigger Source\nInvalid Value: VAL_PFI_1\\x7F\\xC2\\x85"},
+      {"1250013", R"(VAL_PFI_\u00e9)", "Attribute: Trigger Source\nInvalid Value: VAL_PFI_\xe9"},
+      // Refused before it is set: the session does not have the attribute.
+      {"1150999", R"(a\nb)", "Attribute: 0x00119017\nInvalid Value: a\\x0Ab"},
+  };
+  const std::string before = document();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    Ivi_ClearErrorInfo(vi_);
+    const ViStatus refused = import(with(row.id, row.value));
+    EXPECT_LT(refused, 0);
+    EXPECT_EQ(recordOf(vi_), (Record{refused, 0, row.named}));
+    EXPECT_EQ(document(), before);
+  }
+}
+
+// Refuse every value, as the engine's range check would, recording nothing.
+ViStatus refuseReal(ViSession, ViConstString, ViAttr, ViReal64) { return kRange; }
+ViStatus refuseInt32(ViSession, ViConstString, ViAttr, ViInt32) { return kRange; }
+ViStatus refuseInt64(ViSession, ViConstString, ViAttr, ViInt64) { return kRange; }
+ViStatus refuseFlag(ViSession, ViConstString, ViAttr, ViBoolean) { return kRange; }
+ViStatus refuseText(ViSession, ViConstString, ViAttr, ViConstString) { return kRange; }
+
+// Auto-setup takes no parameters: a setting refused while it runs is named by the setting's line alone,
+// whether auto-setup writes it itself or through a configure operation that names a parameter for it.
+TEST_F(ErrorInformationTest, AnAutoSetupNamesARefusedSettingByItsLineAlone) {
+  const struct {
+    const char* what;
+    std::function<ViStatus(ViSession)> refuse;
+    const char* line;
+  } rows[] = {
+      {"the acquisition type",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt32(vi, TARVIX_ATTR_ACQUISITION_TYPE, refuseInt32);
+       },
+       "The acquisition type could not be set."},
+      {"the input clock source",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_INPUT_CLOCK_SOURCE, refuseText);
+       },
+       "The input clock source could not be set."},
+      {"the number of records",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_HORZ_NUM_RECORDS, refuseInt64);
+       },
+       "The number of records could not be set."},
+      {"a channel's enabled setting",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag);
+       },
+       "The channel enabled setting could not be set."},
+      {"a vertical range",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_VERTICAL_RANGE, refuseReal);
+       },
+       "The vertical range could not be set."},
+      {"a maximum input frequency",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_MAX_INPUT_FREQUENCY, refuseReal);
+       },
+       "The maximum input frequency could not be set."},
+      {"the minimum sample rate",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, refuseReal);
+       },
+       "The minimum sample rate could not be set."},
+      {"the reference position",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refuseReal);
+       },
+       "The reference position could not be set."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    open();
+    ASSERT_EQ(row.refuse(vi_), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(TarvixSub_AutoSetup(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, 0, row.line}));
   }
 }
 

@@ -1,5 +1,6 @@
 // The attribute operations of the generic implementation: typed get, set and check over channel
 // lists, reads with a read option, resets, and the check of the engine's simulation attribute.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -84,6 +85,29 @@ ViStatus readOneName(ViSession vi, ViConstString name, ViAttr id, ViInt32 option
   return read();
 }
 
+// Whether refuseUnheldValue may refuse the value: a real that is not finite, an integer below 0.
+bool mayBeUnheld(ViReal64 value) { return !std::isfinite(value); }
+bool mayBeUnheld(ViInt32 value) { return value < 0; }
+
+// A list the engine takes whole, as for an attribute without instances: the engine's refusal of a name
+// such an attribute does not have, asked before a value is refused, as its set refuses the name
+// whatever the value. `shown` is the channel a refused value is named with, none where the name reaches
+// the attribute's one value ("IVI_ALL_CHANNELS").
+ViStatus refuseUnknownWholeName(ViSession vi, ViConstString name, ViAttr id, ViConstString& shown) {
+  shown = name;
+  if (name == nullptr || name[0] == '\0') return 0;
+  ViConstString repCap = nullptr;
+  const ViStatus asked = Ivi_GetAttributeRepCapName(vi, id, &repCap);
+  if (asked < 0) return asked;
+  // The instances of a capability are the engine's to find in the list, which may name several.
+  if (repCap != nullptr && repCap[0] != '\0') return 0;
+  if (std::strcmp(name, "IVI_ALL_CHANNELS") == 0) {
+    shown = "";
+    return 0;
+  }
+  return Ivi_ValidateAttrForChannel(vi, name, id);
+}
+
 }  // namespace
 
 template <class Visit>
@@ -161,7 +185,13 @@ ViStatus cTarvixBasicImpl::setAttributeOnChannels(ViSession vi, ViConstString ch
   return forEachListedName(vi, channelList, id, [&](ViConstString name) {
     // Before the first name is set, once the attribute and the list are known.
     if constexpr (std::is_same_v<T, ViReal64> || std::is_same_v<T, ViInt32>) {
-      if (const ViStatus refused = refuseUnheldValue(vi, id, name, value); refused < 0) return refused;
+      // Where no parser named the instances the list goes to the engine whole: a value that may be
+      // refused here waits for the engine's answer to the name, which a value it holds gets from its set.
+      ViConstString shown = name;
+      if (name == channelList && mayBeUnheld(value)) {
+        if (const ViStatus refused = refuseUnknownWholeName(vi, name, id, shown); refused < 0) return refused;
+      }
+      if (const ViStatus refused = refuseUnheldValue(vi, id, shown, value); refused < 0) return refused;
     }
     return set(vi, name, id, kOptionUser, value);
   });

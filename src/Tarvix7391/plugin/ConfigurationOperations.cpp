@@ -211,9 +211,10 @@ CallerNames::~CallerNames() { tInnermostNames = outer_; }
 void CallerNames::rename(int32_t& message, ViInt32& position) {
   for (const CallerNames* names = tInnermostNames; names != nullptr; names = names->outer_) {
     for (size_t i = 0; i < names->count_; ++i) {
-      if (names->names_[i].message != message) continue;
-      message = names->names_[i].callerMessage;
-      position = names->names_[i].callerPosition;
+      const CallerName& name = names->names_[i];
+      if (name.message != message && name.message != kEveryMessage) continue;
+      if (name.callerMessage != kEveryMessage) message = name.callerMessage;
+      position = name.callerPosition;
       break;
     }
   }

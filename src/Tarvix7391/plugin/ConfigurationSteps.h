@@ -64,6 +64,11 @@ struct CallerName {
   int32_t callerMessage;
   ViInt32 callerPosition;
 };
+// Stands for every elaboration number, kRecordedPlain included, as `message` and `callerMessage`.
+inline constexpr int32_t kEveryMessage = INT32_MIN;
+// A caller that takes no parameters of its own (auto-setup): every value the operations it calls
+// refuse was the caller's to choose, named by the line the called operation gives it alone.
+inline constexpr CallerName kLinesAlone{kEveryMessage, kEveryMessage, 0};
 class CallerNames {
  public:
   // At most kMaxNames; the rest are not kept.

@@ -82,23 +82,34 @@ inline std::string exactEngineering(double value) {
   return text;
 }
 
-// A text as an error description can carry it: descriptions are UTF-8, and each byte that begins no
-// UTF-8 character (a text in a code page, or cut short) is shown as \xHH.
+// Whether the character controls how a text is shown rather than being shown (C0, DEL, C1): a line
+// break would start a line that reads as another of the record's, a NUL would end the record there.
+inline bool isControlCharacter(uint32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// A text as an error description can carry it on one line of its own: descriptions are UTF-8, and
+// each byte that begins no UTF-8 character (a text in a code page, or cut short) is shown as \xHH, as
+// is each byte of a control character.
 inline std::string shownText(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string shown;
+  const auto escape = [&](unsigned char byte) {
+    shown += "\\x";
+    shown += kDigits[byte >> 4];
+    shown += kDigits[byte & 0xF];
+  };
   const char* cursor = text.data();
   const char* const end = text.data() + text.size();
   while (cursor < end) {
     const char* start = cursor;
     uint32_t codePoint = 0;
-    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) == qvsstutf8_kDecoded) {
-      shown.append(start, cursor);
+    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) {
+      escape(static_cast<unsigned char>(*cursor++));
+    } else if (isControlCharacter(codePoint)) {
+      for (const char* byte = start; byte < cursor; ++byte) escape(static_cast<unsigned char>(*byte));
     } else {
-      const auto byte = static_cast<unsigned char>(*cursor++);
-      shown += "\\x";
-      shown += kDigits[byte >> 4];
-      shown += kDigits[byte & 0xF];
+      shown.append(start, cursor);
     }
   }
   return shown;

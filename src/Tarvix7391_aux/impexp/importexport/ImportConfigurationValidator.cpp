@@ -68,8 +68,8 @@ T readInteger(const rapidjson::Value& value, const Location& at) {
   return static_cast<T>(value.GetUint64());
 }
 
-// A document's value as a refusal names it: a number as the document reads it, a text as it stands;
-// false for one that is neither nor a boolean.
+// A document's value as a refusal names it: a number as the document reads it, a text as it stands,
+// its control characters escaped; false for one that is neither nor a boolean.
 bool documentValueText(const rapidjson::Value& value, std::string& text) {
   if (value.IsBool()) {
     text = value.GetBool() ? "true" : "false";
