@@ -1,6 +1,5 @@
 // The attribute operations of the generic implementation: typed get, set and check over channel
 // lists, reads with a read option, resets, and the check of the engine's simulation attribute.
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -84,10 +83,6 @@ ViStatus readOneName(ViSession vi, ViConstString name, ViAttr id, ViInt32 option
   }
   return read();
 }
-
-// Whether refuseUnheldValue may refuse the value: a real that is not finite, an integer below 0.
-bool mayBeUnheld(ViReal64 value) { return !std::isfinite(value); }
-bool mayBeUnheld(ViInt32 value) { return value < 0; }
 
 // A list the engine takes whole, as for an attribute without instances: the engine's refusal of a name
 // such an attribute does not have, asked before a value is refused, as its set refuses the name
@@ -188,7 +183,7 @@ ViStatus cTarvixBasicImpl::setAttributeOnChannels(ViSession vi, ViConstString ch
       // Where no parser named the instances the list goes to the engine whole: a value that may be
       // refused here waits for the engine's answer to the name, which a value it holds gets from its set.
       ViConstString shown = name;
-      if (name == channelList && mayBeUnheld(value)) {
+      if (name == channelList && !isHeldValue(id, value)) {
         if (const ViStatus refused = refuseUnknownWholeName(vi, name, id, shown); refused < 0) return refused;
       }
       if (const ViStatus refused = refuseUnheldValue(vi, id, shown, value); refused < 0) return refused;

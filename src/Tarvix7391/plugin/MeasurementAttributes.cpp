@@ -161,14 +161,20 @@ ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 v
 
 }  // namespace
 
+bool isHeldValue(ViAttr, ViReal64 value) { return std::isfinite(value); }
+
+bool isHeldValue(ViAttr id, ViInt32 value) {
+  // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
+  // cannot use; fewer than none is no size at all.
+  return !isHistogramSize(id) || value >= 0;
+}
+
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViReal64 value) {
-  return refuseNamedUnless(vi, std::isfinite(value), id, channelName, value);
+  return refuseNamedUnless(vi, isHeldValue(id, value), id, channelName, value);
 }
 
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViInt32 value) {
-  // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
-  // cannot use; fewer than none is no size at all.
-  return refuseNamedUnless(vi, !isHistogramSize(id) || value >= 0, id, channelName, value);
+  return refuseNamedUnless(vi, isHeldValue(id, value), id, channelName, value);
 }
 
 ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {

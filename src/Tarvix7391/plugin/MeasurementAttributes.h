@@ -13,6 +13,9 @@ namespace tarvixcommon {
 // session's range check, the engine's own set of a measurement setting while the range check is on.
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViReal64 value);
 ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViInt32 value);
+// Whether a setting can hold the value: what refuseUnheldValue takes.
+bool isHeldValue(ViAttr id, ViReal64 value);
+bool isHeldValue(ViAttr id, ViInt32 value);
 
 namespace bodies {
 ViStatus measLowRefWriteCallback(ViSession vi, ViSession io, ViConstString channelName, ViAttr id,
