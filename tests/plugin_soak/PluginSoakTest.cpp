@@ -905,6 +905,13 @@ TEST(PluginSoak, EngineCallsRaceTheInitialisation) {
   }
 }
 
+// A simulated session the plug-in initialised, as the class driver opens it.
+void openInitialised(classdriver::ClassDriver& driver) {
+  ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
+  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
+  ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+}
+
 // The engine's own calls of every kind of plug-in attribute from several threads, each as a user's
 // thread makes them: the engine calls the plug-in's callbacks on that thread without a lock.
 struct EngineCallOf {
@@ -982,9 +989,7 @@ TEST(PluginSoak, EngineCallsOfSeveralThreadsOnAnInitialisedSession) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     classdriver::ClassDriver driver;
-    ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
-    ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
-    ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+    ASSERT_NO_FATAL_FAILURE(openInitialised(driver));
     const ViSession vi = driver.session();
     std::mutex mutex;
     std::string failures;
@@ -1026,9 +1031,7 @@ TEST(PluginSoak, EngineCallsOfSeveralThreadsOnAnInitialisedSession) {
 // thread holds the session lock.
 TEST(PluginSoak, EveryCallbackOfThePluginWaitsForAnotherThreadsSessionLock) {
   classdriver::ClassDriver driver;
-  ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
-  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
-  ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+  ASSERT_NO_FATAL_FAILURE(openInitialised(driver));
   const ViSession vi = driver.session();
 
   struct Callback {
@@ -1176,9 +1179,7 @@ TEST(PluginSoak, EveryCallbackOfThePluginWaitsForAnotherThreadsSessionLock) {
 // call under the user's own session lock, and a close beside a callback that waits for the lock.
 TEST(PluginSoak, ACloseBesideACallbackThatWaitsForTheLockEndsBoth) {
   classdriver::ClassDriver driver;
-  ASSERT_EQ(driver.open("Simulate=1,DriverSetup=Noise:0", 0), 0);
-  ASSERT_EQ(driver.makeMeAScope(kProduct), 0);
-  ASSERT_EQ(kInit.call(driver), 0) << driver.errorInfo().elaboration;
+  ASSERT_NO_FATAL_FAILURE(openInitialised(driver));
   const ViSession vi = driver.session();
   ASSERT_EQ(Ivi_LockSession(vi, nullptr), 0);
   EXPECT_EQ(Ivi_SetAttributeViReal64(vi, "", TARVIX_ATTR_MEAS_LOW_REF, 0, 25.0), 0);
