@@ -43,7 +43,10 @@
  * Chinese. Functions the device does not offer answer 0xBFFA0011; their arguments are not read.
  * Every TarvixSub_* function holds the session's lock while it runs but TarvixSub_IviInit,
  * TarvixSub_IviInitWithExtensions, TarvixSub_FetchNL and TarvixSub_FetchMultiMinMaxWaveform; the
- * lock is recursive.
+ * lock is recursive. The engine's own reads, writes and checks of the driver's attributes, from any
+ * thread, run the plug-in's part of them (its callbacks) under the same lock, one at a time, as the
+ * functions do; after TarvixSub_IviClose those that need the plug-in's session object answer
+ * 0xBFFA1190 and those its attribute handler serves 0xBFFA4001.
  *
  * Channel lists are names of the channel table ("0", "1"), comma-separated or as ranges ("0-1").
  * Strings are 8-bit and NUL-terminated; string results go to caller buffers of the size given.

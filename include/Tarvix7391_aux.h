@@ -25,9 +25,11 @@
  * attaches nothing and answers 0xBFFA1190; one that returned before the close began attached its
  * object, which the close takes.
  * The six take the session's lock, which is recursive: they may be called while it is held.
- * Tarvix7391_aux_Close takes no lock and may come from any thread: the six that begin after it
- * fail with 0xBFFA1190, one already running goes on with the object, which is deleted as the last
- * of them returns, and a second close answers 0xBFFA1190.
+ * Tarvix7391_aux_Close takes no lock and may come from any thread: it takes the attached object and
+ * answers 0, also while the six run on other threads; the six that begin after it fail with
+ * 0xBFFA1190, the ones already running go on with the object, which is deleted as the last of them
+ * returns, and a second close while it is not yet deleted answers 0xBFFA1190. A
+ * Tarvix7391_aux_Initialize after the close attaches a new object.
  */
 #ifndef TARVIX7391_AUX_H
 #define TARVIX7391_AUX_H
