@@ -525,6 +525,8 @@ void step4Fetch(Road& road, EndToEndReport& report) {
 
 void step5Measure(Road& road, EndToEndReport& report) {
   const ViConstString channel = "0";
+  // The statistics start here: a clear counts no record again that was measured before it.
+  road.call("TarvixSub_ClearWaveformMeasurementStats", channel, TARVIX_VAL_FREQUENCY);
   road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_FREQUENCY,
             &report.frequency);
   road.call("TarvixSub_FetchMeasurement", channel, ViReal64{kFetchTimeout}, TARVIX_VAL_VOLTAGE_PEAK_TO_PEAK,
@@ -560,9 +562,8 @@ void step5Measure(Road& road, EndToEndReport& report) {
             ViAttr{TARVIX_ATTR_FETCH_RECORD_NUMBER}, ViInt64{0});
   road.call("TarvixSub_SetAttributeViInt64", static_cast<ViConstString>(""),
             ViAttr{TARVIX_ATTR_FETCH_NUM_RECORDS}, ViInt64{kEndToEndRecords});
-  // The statistics so far hold the frequencies measured above.
-  road.call("TarvixSub_ClearWaveformMeasurementStats", channel, TARVIX_VAL_FREQUENCY);
-  // One entry per waveform in every output; the last holds the statistics over both records.
+  // One entry per waveform in every output; the last holds the statistics over both records, the
+  // one measured above and the other.
   ViReal64 results[kEndToEndRecords] = {};
   ViReal64 mean[kEndToEndRecords] = {};
   ViReal64 stdDev[kEndToEndRecords] = {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -229,17 +230,17 @@ TEST(MeasLib, ASizeQueryWithoutDataLeavesTheLibrariesAsTheyWere) {
 }
 
 // A record named again is one the running results have taken: a settings change or a refill with
-// the same name adds nothing, another record of the acquisition or a new acquisition does, and
-// after the statistics are cleared the next computation starts anew from the record held.
+// the same name adds nothing, another record of the acquisition or a new acquisition does. A clear
+// of the statistics takes none of the records held before it again, the next one held starts them.
 TEST(MeasLib, RunningResultsTakeANamedRecordOnce) {
   Channel ch;
   measSettings& s = ch.lib->settings;
   s.voltageHistogramSize = 4;
   s.voltageHistogramLow = 0.0;
   s.voltageHistogramHigh = 4.0;
-  auto hits = [&] {
+  auto hits = [&](uint32_t expected = 0) {
     double v = 0;
-    EXPECT_EQ(ch.scalar(2004, &v), 0u);
+    EXPECT_EQ(ch.scalar(2004, &v), expected);
     return v;
   };
   auto record = [&](uint64_t acquisition, int64_t position) {
@@ -258,26 +259,39 @@ TEST(MeasLib, RunningResultsTakeANamedRecordOnce) {
   EXPECT_EQ(hits(), 6.0);
   record(2, 0);
   EXPECT_EQ(hits(), 9.0);
+  record(2, 1);
+  EXPECT_EQ(hits(), 12.0);
   ASSERT_EQ(ch.lib->engine.clearStats(4004), 0u);
+  hits(kMeasTooFewHits);
   s.midRef = 45.0;
+  hits(kMeasTooFewHits);
+  record(2, 0);
+  hits(kMeasTooFewHits);
+  record(2, 2);
   EXPECT_EQ(hits(), 3.0);
+  record(2, 1);
+  EXPECT_EQ(hits(), 3.0);
+  record(3, 0);
+  EXPECT_EQ(hits(), 6.0);
 }
 
-// A step's running result takes the records that enter it when the chain runs, nothing else: after
-// its statistics are cleared, measurements that read it before the next record (outside a chain
-// run, on the record the chain made, or after the chain ran again on that record) find nothing in
-// it, and the next record makes it what a new library given that record alone makes it.
-TEST(MeasLib, AStepsRunningResultAfterAClearTakesOnlyTheNextRecord) {
+// After a clear of the statistics no running result takes the record held again, whatever the
+// chain and whether the result is a step of it: until the next record the maximum's statistics
+// hold no value, the accumulating histogram is empty and the array average averages nothing (its
+// zeros as long as its size says), also after a settings change that runs the chain again; the
+// next record makes every one of them what a new library given that record alone makes it.
+TEST(MeasLib, AfterAClearRunningResultsTakeOnlyTheNextRecord) {
   const struct {
     const char* what;
     std::vector<int32_t> steps;
-    // What the step holds: its new hits or the number of records it averages.
-    int32_t held;
   } chains[] = {
-      {"the accumulating voltage histogram", {4004}, 2011},
-      {"the accumulating time histogram", {4005}, 3011},
-      {"the array average", {4016, 4026}, 4016},
-      {"the accumulating voltage histogram, measured on", {4004, 4003}, 2004},
+      {"no chain", {}},
+      {"a gain step", {4026}},
+      {"a Hanning window", {4009}},
+      {"the accumulating voltage histogram", {4004}},
+      {"the accumulating time histogram", {4005}},
+      {"the array average", {4016, 4026}},
+      {"the accumulating voltage histogram, measured on", {4004, 4003}},
   };
   auto configure = [](measSettings& s) {
     s.voltageHistogramSize = s.timeHistogramSize = 4;
@@ -287,6 +301,16 @@ TEST(MeasLib, AStepsRunningResultAfterAClearTakesOnlyTheNextRecord) {
   };
   const std::vector<double> first{0.5, 1.5, 2.5, 0.25};
   const std::vector<double> second{3.5, 2.5, 1.5, 3.75};
+  auto maximumCount = [](Channel& ch) {
+    double v = 0, mean = 0, stdev = 0, min = 0, max = 0;
+    uint32_t n = 99;
+    EXPECT_EQ(ch.lib->fetchScalarStats(6, &v, &mean, &stdev, &min, &max, &n), 0u);
+    return n;
+  };
+  auto zeros = [](const Channel::ArrayResult& r) {
+    return r.status == 0 && !r.values.empty() &&
+           std::all_of(r.values.begin(), r.values.end(), [](double x) { return x == 0.0; });
+  };
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.what);
     Channel ch;
@@ -295,34 +319,42 @@ TEST(MeasLib, AStepsRunningResultAfterAClearTakesOnlyTheNextRecord) {
     ch.fill(first, 1.0);
     ch.lib->nameRecord({1, {0, 0, 0, 4}});
     double v = 0;
-    ASSERT_EQ(ch.scalar(6, &v), 0u);
+    for (int32_t id : {6, 2004, 4016}) ASSERT_EQ(ch.scalar(id, &v), 0u) << id;
     ASSERT_EQ(ch.lib->engine.clearStats(10000), 0u);
-    // Nothing held: the reading fails or is 0.
-    v = -1;
-    const uint32_t emptied = ch.scalar(chain.held, &v);
-    EXPECT_TRUE(emptied != 0 || v == 0.0) << v;
-    const auto emptyArray = ch.array(chain.steps[0], 16);
-    EXPECT_EQ(emptyArray.status, 0u);
-    for (double x : emptyArray.values) EXPECT_EQ(x, 0.0);
-    ch.lib->settings.midRef = 40.0;
-    v = -1;
-    const uint32_t again = ch.scalar(chain.held, &v);
-    EXPECT_TRUE(again != 0 || v == 0.0) << v;
+    // Read as left by the clear, then after a settings change.
+    for (int reading = 0; reading < 2; ++reading) {
+      SCOPED_TRACE(reading == 0 ? "after the clear" : "after a settings change");
+      EXPECT_EQ(maximumCount(ch), 0u);
+      EXPECT_EQ(ch.scalar(2004, &v), kMeasTooFewHits);
+      v = -1;
+      EXPECT_EQ(ch.scalar(2011, &v), 0u);
+      EXPECT_EQ(v, 0.0);
+      EXPECT_EQ(ch.scalar(4016, &v), 0u);
+      EXPECT_EQ(v, 0.0);
+      EXPECT_TRUE(zeros(ch.array(4004, 16)));
+      const auto average = ch.array(4016, 16);
+      EXPECT_TRUE(zeros(average));
+      uint32_t size = 0;
+      double x0 = 0, dx = 0;
+      ASSERT_EQ(ch.lib->fetchArray(4016, 0, nullptr, &size, &x0, &dx), 0u);
+      EXPECT_EQ(size, average.values.size());
+      ch.lib->settings.midRef = 40.0;
+    }
 
     ch.fill(second, 1.0);
     ch.lib->nameRecord({2, {0, 0, 0, 4}});
     Channel fresh;
     configure(fresh.lib->settings);
     for (int32_t step : chain.steps) ASSERT_EQ(fresh.lib->addProcessing(step), 0u) << step;
+    fresh.lib->settings.midRef = 40.0;
     fresh.fill(second, 1.0);
-    for (int32_t id : {chain.held, 6, 10}) {
+    for (int32_t id : {6, 10, 2004, 2011, 4016}) {
       double cleared = 0, given = 0;
       EXPECT_EQ(ch.scalar(id, &cleared), fresh.scalar(id, &given)) << id;
       EXPECT_EQ(cleared, given) << id;
     }
-    const auto processed = ch.array(4000, 16);
-    ASSERT_EQ(processed.status, 0u);
-    EXPECT_EQ(processed.values, fresh.array(4000, 16).values);
+    EXPECT_EQ(maximumCount(ch), 1u);
+    for (int32_t id : {4000, 4004, 4016}) EXPECT_EQ(ch.array(id, 16).values, fresh.array(id, 16).values) << id;
   }
 }
 

@@ -112,8 +112,9 @@ TEST(ScalarMeasurements, DegenerateRecords) {
 }
 
 // A non-finite sample leaves NaN bins in the spectrum, which have no order: the FFT frequency fails
-// as the FFT amplitude does, whether the record is fetched so or a dB step made it (the dB of a bin
-// that is exactly empty is -inf).
+// as the FFT amplitude does, and so does the spectrum in dB, which is relative to that amplitude,
+// whether the record is fetched so or a dB step made it (the dB of a bin that is exactly empty is
+// -inf).
 TEST(ScalarMeasurements, FftOfNonFiniteSamplesHasNoLargestBin) {
   const double inf = std::numeric_limits<double>::infinity();
   // Every fourth sample 1: the spectrum is exactly empty but for bins 0 and 16.
@@ -138,6 +139,7 @@ TEST(ScalarMeasurements, FftOfNonFiniteSamplesHasNoLargestBin) {
     ASSERT_EQ(ch.lib->addProcessing(c.step), 0u);
     EXPECT_TRUE(std::isnan(fetched(ch, 1008, kMeasNaNResult)));
     EXPECT_TRUE(std::isnan(fetched(ch, 1009, kMeasNaNResult)));
+    EXPECT_EQ(ch.array(4019, 64).status, kMeasNaNResult);
   }
 }
 

@@ -354,6 +354,32 @@ TEST_F(MeasurementOperationsTest, AChainRunsOnTheFetchedRecordAfterASettingsChan
   EXPECT_EQ(measure("0", TARVIX_VAL_VOLTAGE_RMS), rms);
 }
 
+// A clear of the statistics keeps the record its channel's chain made, also where the chain holds
+// an array average: what the other channel measures on that record (the time delay, a chain that
+// adds it, a list of both channels) answers as before the clear, and nothing is fetched again.
+TEST_F(MeasurementOperationsTest, AClearKeepsTheRecordTheOtherChannelReads) {
+  ASSERT_EQ(device_->AddWaveformProcessing(vi_, "0", TARVIX_VAL_ARRAY_AVERAGE), 0);
+  ASSERT_EQ(device_->AddWaveformProcessing(vi_, "1", TARVIX_VAL_ADD_CHANNELS), 0);
+  auto measureAll = [&] {
+    ViReal64 delay = -99.0;
+    ViReal64 maxima[2] = {-99.0, -99.0};
+    const ViStatus delayed = TarvixSub_FetchMeasurement(vi_, "1", 1.0, TARVIX_VAL_TIME_DELAY, &delay);
+    const ViStatus measured = TarvixSub_FetchMeasurement(vi_, "0,1", 1.0, kMaximum, maxima);
+    return std::vector<ViReal64>{static_cast<ViReal64>(delayed), delay, static_cast<ViReal64>(measured),
+                                 maxima[0], maxima[1]};
+  };
+  const std::vector<ViReal64> before = measureAll();
+  ASSERT_EQ(before[0], 0.0);
+  ASSERT_EQ(before[2], 0.0);
+  for (ViConstString list : {"0", "0,1"}) {
+    SCOPED_TRACE(list);
+    device_->clearLog();
+    ASSERT_EQ(device_->ClearWaveformMeasurementStats(vi_, list, TARVIX_VAL_ALL_MEASUREMENTS), 0);
+    EXPECT_EQ(measureAll(), before);
+    EXPECT_EQ(fetches(), 0u);
+  }
+}
+
 TEST_F(MeasurementOperationsTest, AFailedLoadOfTheSettingsIsNotKept) {
   measure("1", kMaximum);
   ASSERT_EQ(Ivi_SetAttributeViString(vi_, "1", kOtherChannel, 0, "7"), 0);

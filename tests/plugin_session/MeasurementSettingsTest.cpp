@@ -31,6 +31,7 @@ using qvmeas::measSettings;
 
 constexpr ViInt32 kMaximum = 6;
 constexpr ViStatus kMeasurementError = static_cast<ViStatus>(0xBFFA2002);
+constexpr ViStatus kInvalidDocument = static_cast<ViStatus>(0xBFFA87B6);
 constexpr ViAttr kChannelEnabled = 1250005;
 constexpr ViAttr kVerticalRange = 1250001;
 constexpr ViAttr kHysteresisPercent = 1150019;
@@ -269,8 +270,8 @@ TEST_F(MeasurementSettingsTest, ChangesOfTheSessionReachTheNextMeasurement) {
 // A measurement keeps the record it measured until an acquisition is initiated or it asks for
 // another record, offset or sample count. After a reset, a reset of every attribute or of the
 // device, a self-calibration, an import, a restore or a new vertical range, nothing is acquired and
-// a fetch fails, while the measurement answers from that record with the settings held now. A
-// chain rewrites the record it runs on: a change of the chain, or of the settings of a channel
+// a fetch fails, while the measurement answers from that record with the settings held now; a
+// clear of the statistics keeps it too, with or without a chain. A chain rewrites the record it runs on: a change of the chain, or of the settings of a channel
 // that has one, needs the record as fetched, and the measurement then fails as the fetch does.
 TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisition) {
   constexpr ViAttr kMidRef = 1150039;
@@ -289,7 +290,24 @@ TEST_F(MeasurementSettingsTest, AMeasurementKeepsItsRecordUntilTheNextAcquisitio
       return changed < 0 ? changed : then();
     };
   };
+  auto clearStatistics = [&] {
+    return TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS);
+  };
   const Case cases[] = {
+      // Before anything is saved, a restore is refused; it loses the record as a restore does.
+      {"a refused restore, then a clear of a chain's statistics",
+       [&] {
+         EXPECT_EQ(TarvixSub_RestoreAttributes(vi_), kInvalidDocument);
+         driver_.errorInfo();
+         return clearStatistics();
+       },
+       TARVIX_VAL_HANNING_WINDOW},
+      {"a self-calibration, then a clear of an array average step",
+       [&] {
+         const ViStatus calibrated = TarvixSub_CalSelfCalibrate(vi_, "", 0);
+         return calibrated < 0 ? calibrated : clearStatistics();
+       },
+       TARVIX_VAL_ARRAY_AVERAGE},
       {"a reset", [&] { return TarvixSub_reset(vi_); }},
       {"a reset of every attribute", [&] { return TarvixSub_ResetAllAttributes(vi_); }},
       {"a reset of the device", [&] { return TarvixSub_ResetDevice(vi_); }},
@@ -753,72 +771,78 @@ TEST_F(MeasurementSettingsTest, RunningResultsTakeEachRecordOnce) {
   }
 }
 
-// A step's running result takes the records that enter it when the channel's chain runs: after a
-// clear of the statistics, what reads it before the next acquisition finds it empty (not the
-// record the chain made, taken as a record), and after that acquisition the measurements read
-// what they read where the record before it was never measured.
-TEST_F(MeasurementSettingsTest, AStepsRunningResultAfterAClearTakesTheRecordsAcquiredAfterIt) {
+// After a clear of the statistics every running result counts the records acquired after it, each
+// once, whatever the channel's chain: until the next acquisition the record held is still measured
+// (the maximum answers as before) but counted by nothing (the maximum's statistics hold no value,
+// the accumulating histogram no hits, the array average no record, and its size is what its fetch
+// gives); after it every running result reads what it reads where the record before was never
+// measured.
+TEST_F(MeasurementSettingsTest, AfterAClearRunningResultsCountOnlyTheRecordsAcquiredAfterIt) {
   const struct {
     const char* what;
     std::vector<ViInt32> steps;
-    // What the step holds, read after the clear; an array function or a scalar one.
-    ViInt32 held;
-    // Whether the chain makes no record of a step that holds nothing, so that every measurement of
-    // the channel fails until the next acquisition.
-    bool heldFails;
-    // The measurement read after the next acquisition.
-    ViInt32 after;
-  } cases[] = {
-      {"the accumulating voltage histogram",
-       {TARVIX_VAL_VOLTAGE_HISTOGRAM},
-       TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS,
-       false,
-       TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS},
-      {"the accumulating time histogram",
-       {TARVIX_VAL_TIME_HISTOGRAM, TARVIX_VAL_AMPLITUDE_SPECTRUM},
-       TARVIX_VAL_TIME_HISTOGRAM_NEW_HITS,
-       false,
-       TARVIX_VAL_TIME_HISTOGRAM_HITS},
-      {"the array average",
-       {TARVIX_VAL_ARRAY_AVERAGE, TARVIX_VAL_INVERSE},
-       TARVIX_VAL_ARRAY_AVERAGE,
-       true,
-       kMaximum},
+  } chains[] = {
+      {"no chain", {}},
+      {"a gain step", {TARVIX_VAL_ARRAY_GAIN}},
+      {"a Hanning window", {TARVIX_VAL_HANNING_WINDOW}},
+      {"an accumulating voltage histogram step", {TARVIX_VAL_VOLTAGE_HISTOGRAM}},
+      {"an accumulating time histogram step", {TARVIX_VAL_TIME_HISTOGRAM, TARVIX_VAL_AMPLITUDE_SPECTRUM}},
+      {"an array average step", {TARVIX_VAL_ARRAY_AVERAGE, TARVIX_VAL_DERIVATIVE}},
   };
-  auto read = [&](ViInt32 function) {
-    if (function >= TARVIX_VAL_PREPROCESSED_WAVEFORM) return fetchArray(function);
+  // A scalar's status and value.
+  auto scalar = [&](ViInt32 function) {
     ViReal64 value = -1.0;
-    EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value), 0)
-        << driver_.errorInfo().elaboration;
-    return std::vector<double>{value};
+    const ViStatus status = TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, &value);
+    if (status != 0) driver_.errorInfo();
+    return std::vector<double>{static_cast<double>(status), value};
   };
-  for (const auto& c : cases) {
-    // What the step held before the clear, read or not, answers nothing after it.
-    for (const bool readBefore : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (readBefore ? ", read before the clear" : ""));
-      // Two acquisitions, the first measured and cleared, or not measured at all.
-      auto run = [&](bool cleared) {
-        close();
-        open();
-        for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
-        EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
-        if (cleared) {
-          measure();
-          if (readBefore) read(c.held);
-          EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
-          if (c.heldFails) {
-            ViReal64 value = 0.0;
-            EXPECT_EQ(TarvixSub_FetchMeasurement(vi_, "0", 5.0, kMaximum, &value), kMeasurementError);
-            driver_.errorInfo();
-          } else {
-            for (double held : read(c.held)) EXPECT_EQ(held, 0.0);
-          }
-        }
-        EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
-        return read(c.after);
-      };
-      EXPECT_EQ(run(true), run(false));
-    }
+  // The maximum's status, value, and its statistics' count and mean.
+  auto maximum = [&] {
+    ViReal64 value = 0.0, mean = 0.0, stdev = 0.0, min = 0.0, max = 0.0;
+    ViInt32 count = -1;
+    const ViStatus status =
+        TarvixSub_FetchMeasurementStats(vi_, "0", 5.0, kMaximum, &value, &mean, &stdev, &min, &max, &count);
+    return std::vector<double>{static_cast<double>(status), value, static_cast<double>(count), mean};
+  };
+  auto all = [&] {
+    return std::vector<std::vector<double>>{maximum(),
+                                            scalar(TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS),
+                                            scalar(TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS),
+                                            fetchArray(TARVIX_VAL_VOLTAGE_HISTOGRAM),
+                                            fetchArray(TARVIX_VAL_ARRAY_AVERAGE)};
+  };
+  auto zeros = [](const std::vector<double>& values) {
+    return !values.empty() && std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; });
+  };
+  for (const auto& c : chains) {
+    SCOPED_TRACE(c.what);
+    // Two acquisitions, the first measured and cleared, or not measured at all.
+    auto run = [&](bool cleared) {
+      close();
+      open();
+      for (ViInt32 step : c.steps) EXPECT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      if (cleared) {
+        const std::vector<double> before = maximum();
+        all();
+        EXPECT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+        const std::vector<double> held = maximum();
+        EXPECT_EQ(held[0], 0.0) << driver_.errorInfo().elaboration;
+        EXPECT_EQ(held[1], before[1]);
+        EXPECT_EQ(held[2], 0.0);
+        EXPECT_EQ(scalar(TARVIX_VAL_VOLTAGE_HISTOGRAM_HITS)[0], static_cast<double>(kMeasurementError));
+        EXPECT_EQ(scalar(TARVIX_VAL_VOLTAGE_HISTOGRAM_NEW_HITS), (std::vector<double>{0.0, 0.0}));
+        EXPECT_TRUE(zeros(fetchArray(TARVIX_VAL_VOLTAGE_HISTOGRAM)));
+        const std::vector<double> average = fetchArray(TARVIX_VAL_ARRAY_AVERAGE);
+        EXPECT_TRUE(zeros(average));
+        ViInt32 size = -1;
+        EXPECT_EQ(TarvixSub_ActualMeasWfmSize(vi_, TARVIX_VAL_ARRAY_AVERAGE, &size), 0);
+        EXPECT_EQ(size, static_cast<ViInt32>(average.size()));
+      }
+      EXPECT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+      return all();
+    };
+    EXPECT_EQ(run(true), run(false));
   }
 }
 

@@ -196,37 +196,49 @@ double measDivChannels::combine(double x, double y) const {
 }
 
 uint32_t measArrayAverage::outputLength(uint32_t inputCount) {
-  if (value > 0) return result.count;
-  // A step that averages nothing yet holds nothing; its input is no record to start from.
-  return engine->inputIsRecordOf(this) ? inputCount : 0;
+  // A step outside the chain run answers for the records that entered it, as long as they were.
+  return value > 0 || !engine->inputIsRecordOf(this) ? result.count : inputCount;
 }
 
 void measArrayAverage::clearStats() {
   value = 0.0;
-  // A step keeps the records that entered it, so that it averages only records entering it after
-  // the clear.
-  if (!engine->isStep(this)) taken_.forget();
+  taken_.restart(engine->clearCount());
   baseMeas::clearStats();
+}
+
+uint32_t measArrayAverage::start(uint32_t count, double xIncrement, double initialX) {
+  if (result.reserve(count) != kMeasSuccess) {
+    status() = kMeasOutOfMemory;
+    return kMeasOutOfMemory;
+  }
+  result.count = count;
+  result.xIncrement = xIncrement;
+  result.initialX = initialX;
+  std::fill(result.data, result.data + count, 0.0);
+  return kMeasSuccess;
 }
 
 double measArrayAverage::compute(const double* data, uint32_t count, double xIncrement, double initialX) {
   const double k = value;
-  // A record the average holds already, or an input that is no record, leaves it as it is: holding
-  // no record since a clear, it holds no samples.
-  if (!engine->inputIsRecordOf(this) || !takesRecord(taken_)) {
-    if (k == 0) result.count = 0;
+  // A record the average holds already, one held before the last clear, or an input that is no
+  // record (a step's, outside the chain run) leaves it as it is. Averaging no record, it is the
+  // zeros an average starts from: as long as the record, or for a step outside the chain run as
+  // long as the records that entered it.
+  const bool record = engine->inputIsRecordOf(this);
+  if (!record || !takesRecord(taken_)) {
+    if (k != 0 || status() != kMeasSuccess) return value;
+    if (record) {
+      start(count, xIncrement, initialX);
+    } else if (result.data == nullptr) {
+      result.count = 0;
+    } else {
+      std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
+    }
     return value;
   }
-  if (k == 0) {
-    if (result.reserve(count) != kMeasSuccess) {
-      taken_.giveBack(engine->record);
-      status() = kMeasOutOfMemory;
-      return value;  // the number of records averaged stays
-    }
-    result.count = count;
-    result.xIncrement = xIncrement;
-    result.initialX = initialX;
-    std::fill(result.data, result.data + count, 0.0);
+  if (k == 0 && start(count, xIncrement, initialX) != kMeasSuccess) {
+    taken_.giveBack(engine->record);
+    return value;  // the number of records averaged stays
   }
   const uint32_t n = std::min(count, result.count);
   for (uint32_t i = 0; i < n; ++i) result.data[i] += (data[i] - result.data[i]) / (k + 1);

@@ -109,6 +109,9 @@ class measArrayAverage : public baseArrayMeas {
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
 
  private:
+  // Zeros of `count` samples on the given axis, no record averaged; 4 when memory runs out.
+  uint32_t start(uint32_t count, double xIncrement, double initialX);
+
   // The records the average holds.
   measTakenRecords taken_;
 };

@@ -92,7 +92,7 @@ bool baseMeas::isValid() { return valid; }
 
 void baseMeas::clearStats() {
   if (stats != nullptr) stats->reset();
-  statsTaken_.forget();
+  statsTaken_.restart(engine->clearCount());
 }
 
 double baseMeas::setValue(double v) {
@@ -120,7 +120,7 @@ measArray& baseMeas::output() const { return engine->output; }
 
 bool baseMeas::takesRecord(measTakenRecords& taken) const {
   bool isNew = false;
-  if (const uint32_t code = taken.take(engine->record, &isNew); code != kMeasSuccess) status() = code;
+  if (const uint32_t code = engine->takeRecord(taken, &isNew); code != kMeasSuccess) status() = code;
   return isNew;
 }
 

@@ -65,9 +65,7 @@ uint32_t measRunVoltageHistogram::outputLength(uint32_t) {
 
 void measRunVoltageHistogram::clearStats() {
   restartPending = true;
-  // A step keeps the records that entered it: the chain run again on one of them (or on what it
-  // made of one) adds nothing, so that only records entering it after the clear are counted.
-  if (!engine->isStep(this)) taken_.forget();
+  taken_.restart(engine->clearCount());
   baseMeas::clearStats();
 }
 
@@ -117,22 +115,31 @@ uint32_t measRunVoltageHistogram::restart() {
   return kMeasSuccess;
 }
 
-double measRunVoltageHistogram::held() {
-  if (restartPending) {
-    if (result.data != nullptr)
-      std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
-    value = 0.0;
+void measRunVoltageHistogram::emptyBins() {
+  value = 0.0;
+  // Bins never built (their buffer could not be had) are none.
+  if (result.data == nullptr) {
+    result.count = 0;
+    return;
   }
-  push(kKeyNewHits, value);
-  return value;
+  std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
 }
 
 template <typename Position>
 double measRunVoltageHistogram::accumulate(const double* data, uint32_t count, Position position) {
-  if (!engine->inputIsRecordOf(this)) return held();
-  if (restartPending && restart() != kMeasSuccess) return 1.0;
-  // A record the bins hold already adds nothing: the new hits stay those of the last one added.
-  if (!takesRecord(taken_)) {
+  const bool record = engine->inputIsRecordOf(this);
+  if (restartPending) {
+    // A step evaluated outside the chain run keeps the bins its own settings made: emptied, until
+    // the chain runs it again and builds them anew.
+    if (!record) {
+      emptyBins();
+    } else if (restart() != kMeasSuccess) {
+      return 1.0;
+    }
+  }
+  // A record the bins hold already, one held before the last clear, or an input that is no
+  // record adds nothing: the new hits stay those of the last record added, none since a clear.
+  if (!record || !takesRecord(taken_)) {
     if (status() != kMeasSuccess) return 1.0;
     push(kKeyNewHits, value);
     return value;

@@ -35,9 +35,8 @@ class measRunVoltageHistogram : public measHistogram {
   uint32_t setBins(bool emptyRange, double low, double high, int32_t size);
   template <typename Position>
   double accumulate(const double* data, uint32_t count, Position position);
-  // The answer of a step evaluated where its input is no record: the bins and new hits it holds,
-  // none since a clear.
-  double held();
+  // Zero bins of the count held, and no new hits.
+  void emptyBins();
   // The bin count a fetch reports: the size setting's while the bins are still to be built from it.
   uint32_t reportedBins(int32_t sizeSetting) const;
 

@@ -414,6 +414,7 @@ void measEngine::clearProcessing() {
 
 uint32_t measEngine::clearStats(int32_t id) {
   status = kMeasSuccess;
+  ledger_.countClear();
   if (id == kAllMeasurements) {
     for (uint32_t slot = 0; slot < table.slotCount(); ++slot) {
       if (baseMeas* m = table.objectAt(slot)) m->clearStats();
@@ -421,7 +422,17 @@ uint32_t measEngine::clearStats(int32_t id) {
   } else {
     table.find(static_cast<uint32_t>(id))->clearStats();
   }
+  // What a cleared running result answered and pushed (hits, bins, an average) no longer holds:
+  // every result is computed again on the input as it is, which the chain made and keeps.
+  invalidateAllBut(preprocess);
   return status;
+}
+
+uint32_t measEngine::takeRecord(measTakenRecords& taken, bool* isNew) {
+  *isNew = false;
+  uint64_t clearsBefore = 0;
+  const uint32_t noted = ledger_.note(record, &clearsBefore);
+  return noted != kMeasSuccess ? noted : taken.take(record, clearsBefore, isNew);
 }
 
 bool measEngine::isStep(const baseMeas* m) const {

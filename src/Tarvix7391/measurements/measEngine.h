@@ -35,12 +35,18 @@ class measEngine {
   // The settings chain step i works with.
   measSettings& stepSettings(uint32_t i) { return *snapshots_[i]; }
   const measSettings& stepSettings(uint32_t i) const { return *snapshots_[i]; }
+  // Starts the statistics of `id` (kAllMeasurements for all) anew, and with them the running
+  // results of the accumulating histograms and the array average, steps of the chain or not: from
+  // then on they take only records this engine first takes after the clear, each once. The record
+  // held stays as the chain made it: every result answers again from it, counting nothing of it,
+  // and the chain does not run again for the clear.
   uint32_t clearStats(int32_t id);
-  // Whether clearing `id` (kAllMeasurements for all) clears a step of the chain: what the chain
-  // made of the record then no longer holds.
-  bool clearReachesStep(int32_t id) const {
-    return id == kAllMeasurements ? chainLength_ != 0 : isStep(table.find(static_cast<uint32_t>(id)));
-  }
+  // Whether the running result whose taken records are `taken` takes the record the input holds:
+  // 0 with `isNew` false for a record it took before or one taken here before its last clear, 4
+  // when memory runs out.
+  uint32_t takeRecord(measTakenRecords& taken, bool* isNew);
+  // The statistics clears so far, which a cleared running result starts after.
+  uint64_t clearCount() const { return ledger_.clears(); }
   uint32_t measureScalar(int32_t id, double* value);
   uint32_t measureScalarStats(int32_t id, double* value, double* mean, double* stdev, double* min,
                               double* max, uint32_t* count);
@@ -93,6 +99,7 @@ class measEngine {
   int32_t stepIds_[kMaxChainSteps] = {};
   measSettings* snapshots_[kMaxChainSteps] = {};
   uint32_t chainLength_ = 0;
+  measRecordLedger ledger_;
   const baseMeas* runningStep_ = nullptr;
   bool unfinishedInput_ = false;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run

@@ -92,6 +92,8 @@ double measDbConversion::compute(const double*, uint32_t, double, double) {
   if (out.count == 0) return fail(kMeasNoWaveform);
   const double reference = evaluateInput(kKeyFftAmplitude);
   if (status() != 0) return 1.0;
+  // A spectrum without a largest amplitude (a NaN bin) has no 0 dB: it fails as that amplitude does.
+  if (std::isnan(reference)) return fail(kMeasNaNResult);
   if (reference == 0.0) return fail(kMeasZeroDbReference);
   const uint32_t n = std::min(out.count, out.capacity);
   for (uint32_t i = 0; i < n; ++i) out.data[i] = 20 * std::log10(out.data[i] / reference);

@@ -687,13 +687,11 @@ ViStatus cTarvixBasicImpl::ClearWaveformMeasurementStats(ViSession vi, ViConstSt
   std::vector<int32_t> channels;
   if (!chain.add(measurementChannels(*this, vi, channelList, channelCount_, channels))) return chain.result();
   uint32_t status = 0;
+  // The libraries keep their records, as their chains made them: a clear counts nothing of them
+  // again, and needs nothing fetched again.
   for (int32_t index : channels) {
-    for (qvmeas::measLib* library : {&measurements_->primary(index), &measurements_->secondary(index)}) {
-      // A cleared step holds less than the record the chain rewrote shows: the chain runs again on
-      // the record as fetched, where the step takes nothing it took before.
-      if (library->engine.clearReachesStep(clearableMeasurement)) library->markDirty();
-      status = library->engine.clearStats(clearableMeasurement);
-    }
+    measurements_->primary(index).engine.clearStats(clearableMeasurement);
+    status = measurements_->secondary(index).engine.clearStats(clearableMeasurement);
     if (status != 0) break;
   }
   if (status != 0) chain.add(reportMeasurementStatus(vi, status));
