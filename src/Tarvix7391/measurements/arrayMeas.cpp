@@ -229,10 +229,8 @@ double measArrayAverage::compute(const double* data, uint32_t count, double xInc
     if (k != 0 || status() != kMeasSuccess) return value;
     if (record) {
       start(count, xIncrement, initialX);
-    } else if (result.data == nullptr) {
-      result.count = 0;
     } else {
-      std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
+      result.zero();
     }
     return value;
   }

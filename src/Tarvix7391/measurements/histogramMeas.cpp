@@ -117,12 +117,7 @@ uint32_t measRunVoltageHistogram::restart() {
 
 void measRunVoltageHistogram::emptyBins() {
   value = 0.0;
-  // Bins never built (their buffer could not be had) are none.
-  if (result.data == nullptr) {
-    result.count = 0;
-    return;
-  }
-  std::fill(result.data, result.data + std::min(result.count, result.capacity), 0.0);
+  result.zero();
 }
 
 template <typename Position>

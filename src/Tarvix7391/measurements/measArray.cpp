@@ -1,5 +1,6 @@
 #include "measurements/measArray.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "measurements/measAlloc.h"
@@ -27,6 +28,14 @@ void measArray::release() {
   delete[] data;
   data = nullptr;
   capacity = 0;
+}
+
+void measArray::zero() {
+  if (data == nullptr) {
+    count = 0;
+    return;
+  }
+  std::fill(data, data + std::min(count, capacity), 0.0);
 }
 
 uint32_t measArray::reserve(uint64_t n) {

@@ -22,6 +22,8 @@ class measArray {
   // allocates n when there is none. count is left alone. 0, or 4 when the allocation fails, as it
   // does for an n beyond what the 32-bit capacity counts.
   uint32_t reserve(uint64_t n);
+  // Sets every sample held to 0; without a buffer (one that could not be had) it holds none.
+  void zero();
 
   double* data = nullptr;
   double xIncrement = 0.0;

@@ -15,7 +15,6 @@
 #include "plugin/FetchAttributes.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
-#include "qvmxlScopeElaborations/Elaborations.h"
 
 namespace tarvixcommon {
 
@@ -65,10 +64,7 @@ ViStatus writeSetting(ViSession vi, ViAttr id, int32_t message, Write&& write) {
   const ViStatus status = write();
   if (status >= 0) return status;
   if (message != kNamedByAttribute) return recordWithElaboration(since, status, message);
-  qvhtl::String name;
-  qvmxlScopeElaborations::nameAttribute(vi, id, name);
-  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, name.data());
-  return status;
+  return recordNamedByAttribute(since, status, id);
 }
 
 // A computed count or time as int32: out-of-range values are limited, NaN takes `nanValue`.

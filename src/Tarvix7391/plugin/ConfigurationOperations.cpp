@@ -233,6 +233,13 @@ bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position
   return true;
 }
 
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id) {
+  qvhtl::String name;
+  qvmxlScopeElaborations::nameAttribute(since.session(), id, name);
+  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, name.data());
+  return status;
+}
+
 ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
   // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
   return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
@@ -358,14 +365,9 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
     }
     const qvmxlScopeElaborations::ErrorMark since(vi);
     const ViStatus samples = setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
-    if (samples < 0) {
-      // The plug-in registers no number of samples; an engine that has none names the attribute
-      // nowhere else.
-      qvhtl::String name;
-      qvmxlScopeElaborations::nameAttribute(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, name);
-      qvmxlScopeElaborations::recordOrAddTo(since, samples, 0, name.data());
-      return samples;
-    }
+    // The plug-in registers no number of samples; an engine that has none names the attribute
+    // nowhere else.
+    if (samples < 0) return recordNamedByAttribute(since, samples, TARVIX_ATTR_NUMBER_OF_SAMPLES);
     chain.add(samples) && chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
         chain.add(

@@ -54,6 +54,9 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 // write left keeps its own terms and gains these (qvmxlScopeElaborations::recordOrAddTo).
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position = 0);
+// The status of a write of attribute `id` that failed after `since`, named by the attribute's name
+// where no elaboration has a line for it. Returns the status.
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id);
 
 // How an operation names the parameters of an operation it calls: while it lives, a refusal that
 // the called one records on this thread with one of the listed elaboration numbers is recorded with
