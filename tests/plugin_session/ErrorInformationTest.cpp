@@ -702,6 +702,55 @@ TEST_F(ErrorInformationTest, AChannelNameIsRefusedBeforeAValueNoSettingCanHold) 
   }
 }
 
+// Every real of the driver the user may write: the engine's own check refuses what the engine's own set
+// and the typed check refuse, a value no setting can hold, and names it as they do; a value the set
+// takes checks as before.
+TEST_F(ErrorInformationTest, TheEnginesCheckRefusesWhatItsSetRefuses) {
+  open();
+  const std::string before = document();
+  ViInt32 count = 0;
+  ASSERT_EQ(Ivi_GetNumAttributes(vi_, &count), 0);
+  int checked = 0;
+  for (ViInt32 n = 1; n <= count; ++n) {
+    ViAttr id = 0;
+    ViInt32 type = 0;
+    ViInt32 flags = 0;
+    ASSERT_EQ(Ivi_GetNthAttribute(vi_, n, &id), 0);
+    ASSERT_EQ(Ivi_GetAttributeType(vi_, id, &type), 0);
+    ASSERT_EQ(Ivi_GetAttributeFlags(vi_, id, &flags), 0);
+    // The engine's own attributes are not the driver's.
+    if (type != qvivi::kTypeViReal64 || id < 1100000) continue;
+    if ((flags & (qvivi::kFlagNotWritable | qvivi::kFlagNotUserWritable)) != 0) continue;
+    ViConstString repCap = nullptr;
+    ASSERT_EQ(Ivi_GetAttributeRepCapName(vi_, id, &repCap), 0);
+    const char* channel = repCap != nullptr && repCap[0] != '\0' ? "1" : "";
+    for (const ViReal64 unheld : {ViReal64{NAN}, ViReal64{INFINITY}, ViReal64{-INFINITY}}) {
+      SCOPED_TRACE(std::to_string(id) + " " + std::to_string(unheld));
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(Ivi_SetAttributeViReal64(vi_, channel, id, 0, unheld), kRange);
+      const Record set = recordOf(vi_);
+      EXPECT_EQ(set.elaboration.rfind("Attribute: ", 0), 0u) << set.elaboration;
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(TarvixSub_CheckAttributeViReal64(vi_, channel, id, unheld), kRange);
+      EXPECT_EQ(recordOf(vi_), set);
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(Ivi_CheckAttributeViReal64(vi_, channel, id, 0, unheld), kRange);
+      EXPECT_EQ(recordOf(vi_), set);
+    }
+    ViReal64 held = 0.0;
+    if (Ivi_GetAttributeViReal64(vi_, channel, id, 0, &held) == 0) {
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(Ivi_CheckAttributeViReal64(vi_, channel, id, 0, held), 0) << id;
+      EXPECT_EQ(recordOf(vi_), Record{}) << id;
+    }
+    ++checked;
+  }
+  // The session-wide reference levels, the trigger's levels and times, the channels' vertical settings,
+  // the measurement settings among them.
+  EXPECT_GT(checked, 40);
+  EXPECT_EQ(document(), before);
+}
+
 // A text refused from a document shows its control characters as their bytes (\xHH), as it shows the
 // bytes that are not UTF-8: a line break starts no line that reads as another entry's, a NUL ends
 // nothing; a character that is none stays as it is.

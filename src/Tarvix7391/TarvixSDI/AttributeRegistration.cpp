@@ -13,6 +13,7 @@
 #include "plugin/APIAttributeString.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/FetchAttributes.h"
+#include "plugin/HeldValues.h"
 #include "plugin/PluginStatus.h"
 
 namespace tarvixsdi {
@@ -271,7 +272,8 @@ bool holdsARecord(ViAttr id, ViReal64 value) {
   if (id == TARVIX_ATTR_HORZ_RECORD_REF_POSITION) return isReferencePosition(value);
   return isPositiveFinite(value);
 }
-ViStatus checkRecordTimingBody(ViSession vi, ViConstString, ViAttr id, ViReal64 value) {
+ViStatus checkRecordTimingBody(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
+  if (const ViStatus refused = refuseUnheldValue(vi, id, channelName, value); refused < 0) return refused;
   return refuseUnless(vi, holdsARecord(id, value));
 }
 ViStatus checkCountBody(ViSession vi, ViConstString, ViAttr, ViInt64 value) {

@@ -1,5 +1,9 @@
 #include "plugin/APIAttributeGeneric.h"
 
+#include <type_traits>
+
+#include "plugin/HeldValues.h"
+
 namespace tarvixcommon {
 
 namespace {
@@ -97,6 +101,19 @@ ViStatus tAPIAttributeEngine<T>::addToEngine(ViConstString name, T defaultValue,
                                              IviRangeTablePtr rangeTable, ViInt32 comparePrecision) {
   return Engine<T>::add(this->vi_, this->repCap_, this->id_, name, defaultValue, this->registrationFlags(),
                         read, write, rangeTable, comparePrecision);
+}
+
+template <class T>
+ViStatus tAPIAttributeEngine<T>::addWritable(ViConstString name, T defaultValue, Read read, Write write,
+                                             IviRangeTablePtr rangeTable, ViInt32 comparePrecision) {
+  const ViStatus added = addToEngine(name, defaultValue, read, write, rangeTable, comparePrecision);
+  if constexpr (std::is_same_v<T, ViReal64>) {
+    if (added >= 0) {
+      const ViStatus checked = Ivi_SetAttrCheckCallbackViReal64(this->vi_, this->id_, checkHeldReal);
+      if (checked < 0) return checked;
+    }
+  }
+  return added;
 }
 
 template class iAPIAttributeGeneric<ViInt32>;

@@ -66,15 +66,19 @@ class tAPIAttributeEngine : public iAPIAttributeGeneric<T> {
   // table or compare precision ignore them.
   ViStatus addToEngine(ViConstString name, T defaultValue, Read read, Write write,
                        IviRangeTablePtr rangeTable, ViInt32 comparePrecision);
+  // The add of an attribute the user writes, whose engine check then refuses a value no setting can
+  // hold as its set does.
+  ViStatus addWritable(ViConstString name, T defaultValue, Read read, Write write,
+                       IviRangeTablePtr rangeTable, ViInt32 comparePrecision);
   ViStatus registerCallbacks(ViConstString name, Read read, Write write, tAttributeResetCallback reset,
                              IviRangeTablePtr rangeTable = nullptr, ViInt32 comparePrecision = 0) {
     this->setResetCallback(reset);
-    return addToEngine(name, T{}, read, write, rangeTable, comparePrecision);
+    return addWritable(name, T{}, read, write, rangeTable, comparePrecision);
   }
   ViStatus registerDefault(ViConstString name, T value, Read read, Write write,
                            IviRangeTablePtr rangeTable = nullptr, ViInt32 comparePrecision = 0) {
     this->setDefaultValue(value);
-    return addToEngine(name, value, read, write, rangeTable, comparePrecision);
+    return addWritable(name, value, read, write, rangeTable, comparePrecision);
   }
   ViStatus registerRead(ViConstString name, Read read, IviRangeTablePtr rangeTable = nullptr,
                         ViInt32 comparePrecision = 0) {

@@ -8,7 +8,7 @@
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/AttributeHandlerCallbacks.h"
 #include "plugin/ConfigurationSnapshot.h"
-#include "plugin/MeasurementAttributes.h"
+#include "plugin/HeldValues.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"

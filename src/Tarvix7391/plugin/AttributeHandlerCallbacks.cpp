@@ -2,6 +2,7 @@
 
 #include "ivibinding/DriverAttributes.h"
 #include "plugin/ExportFrame.h"
+#include "plugin/HeldValues.h"
 #include "plugin/PluginStatus.h"
 
 namespace tarvixcommon {
@@ -104,7 +105,7 @@ TARVIX_HANDLER_CALLBACKS(ViInt64, AttributeInt64)
 
 ViStatus bodies::writeViReal64Callback(ViSession vi, ViSession, ViConstString channelName, ViAttr id,
                                        ViReal64 value) {
-  if (const ViStatus refused = refuseNonFinite(vi, value); refused < 0) return refused;
+  if (const ViStatus refused = refuseUnheldValue(vi, id, channelName, value); refused < 0) return refused;
   return callHandler(
       vi, [&](AttributeHandlerInterface& h) { return h.SetAttributeDouble(channelName, id, value); });
 }

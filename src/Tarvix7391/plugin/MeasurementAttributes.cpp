@@ -4,7 +4,6 @@
 
 #include <Tarvix7391.h>
 
-#include <cmath>
 #include <new>
 #include <vector>
 
@@ -14,10 +13,9 @@
 #include "plugin/APIAttributeString.h"
 #include "plugin/ConfigurationSnapshot.h"
 #include "plugin/ExportFrame.h"
+#include "plugin/HeldValues.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
-#include "qvmxlScopeElaborations/Elaborations.h"
-#include "qvmxlScopeElaborations/TextForms.h"
 
 namespace tarvixcommon {
 
@@ -82,33 +80,6 @@ constexpr MeasurementAttribute kMeasurementAttributes[] = {
 };
 static_assert(sizeof kMeasurementAttributes / sizeof kMeasurementAttributes[0] == 32);
 
-bool isHistogramSize(ViAttr id) {
-  return id == TARVIX_ATTR_MEAS_LAST_ACQ_HISTOGRAM_SIZE || id == TARVIX_ATTR_MEAS_VOLTAGE_HISTOGRAM_SIZE ||
-         id == TARVIX_ATTR_MEAS_TIME_HISTOGRAM_SIZE;
-}
-
-// The error information is marked only for a refusal: a value taken costs no engine read.
-template <class T>
-ViStatus refuseNamedUnless(ViSession vi, bool held, ViAttr id, ViConstString channelName, T value) {
-  if (held) return 0;
-  const qvmxlScopeElaborations::ErrorMark since(vi);
-  return qvmxlScopeElaborations::nameRefusedEntry(since, refuseUnless(vi, false), id, channelName,
-                                                  qvmxlScopeElaborations::entryValueText(value));
-}
-
-// A value no document can hold is refused also where a caller of the engine's own set reaches a
-// setting that only the engine keeps, named as the typed set names it.
-ViStatus checkFiniteBody(ViSession vi, ViConstString channelName, ViAttr id, ViReal64 value) {
-  return refuseUnheldValue(vi, id, channelName, value);
-}
-constexpr auto checkFinite = engineCallback<checkFiniteBody>;
-
-// The typed set's refusal, named as it names it, where the engine's own set or check reaches a size.
-ViStatus checkHistogramSizeBody(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value) {
-  return refuseUnheldValue(vi, id, channelName, value);
-}
-constexpr auto checkHistogramSize = engineCallback<checkHistogramSizeBody>;
-
 // Creates, hands over and registers one attribute object.
 template <class Object, class Register>
 ViStatus addAttribute(cTarvixBasicImpl& self, ViSession vi, Object* object, Register&& registration) {
@@ -121,8 +92,7 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
   switch (a.kind) {
     case Kind::Real:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeR64(vi, a.id, kChannel), [&](auto& o) {
-        const ViStatus registered = o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
-        return registered < 0 ? registered : Ivi_SetAttrCheckCallbackViReal64(vi, a.id, checkFinite);
+        return o.registerWithDefault(a.name, a.number, nullptr, nullptr, nullptr, 0);
       });
     case Kind::Integer:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeI32(vi, a.id, kChannel), [&](auto& o) {
@@ -130,7 +100,7 @@ ViStatus registerAttribute(cTarvixBasicImpl& self, ViSession vi, const Measureme
             o.registerWithDefault(a.name, static_cast<ViInt32>(a.number), nullptr, nullptr,
                                   a.id == TARVIX_ATTR_MEAS_REF_LEVEL_UNITS ? &gRefLevelUnits : nullptr);
         if (registered < 0 || !isHistogramSize(a.id)) return registered;
-        return Ivi_SetAttrCheckCallbackViInt32(vi, a.id, checkHistogramSize);
+        return Ivi_SetAttrCheckCallbackViInt32(vi, a.id, checkHeldInt32);
       });
     case Kind::Text:
       return addAttribute(self, vi, new (std::nothrow) tAPIAttributeString(vi, a.id, kChannel),
@@ -160,22 +130,6 @@ ViStatus setOnAllChannels(ViSession vi, ViAttr id, ViAttr perChannel, ViReal64 v
 }
 
 }  // namespace
-
-bool isHeldValue(ViAttr, ViReal64 value) { return std::isfinite(value); }
-
-bool isHeldValue(ViAttr id, ViInt32 value) {
-  // A histogram of no bins is left for the measurement to refuse, as it refuses other settings it
-  // cannot use; fewer than none is no size at all.
-  return !isHistogramSize(id) || value >= 0;
-}
-
-ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViReal64 value) {
-  return refuseNamedUnless(vi, isHeldValue(id, value), id, channelName, value);
-}
-
-ViStatus refuseUnheldValue(ViSession vi, ViAttr id, ViConstString channelName, ViInt32 value) {
-  return refuseNamedUnless(vi, isHeldValue(id, value), id, channelName, value);
-}
 
 ViStatus cTarvixBasicImpl::RegisterMeasurementAttributes(ViSession vi) {
   StatusChain chain;

@@ -87,11 +87,6 @@ inline ViStatus refuseUnless(ViSession vi, bool taken) {
   return kErrorInvalidValue;
 }
 
-// A value no configuration document can hold (a NaN or an infinity), refused as refuseUnless does.
-inline ViStatus refuseNonFinite(ViSession vi, ViReal64 value) {
-  return refuseUnless(vi, std::isfinite(value));
-}
-
 // A rate or a duration the device resolves a record from: greater than 0 and finite.
 inline bool isPositiveFinite(ViReal64 value) { return value > 0.0 && std::isfinite(value); }
 
