@@ -248,6 +248,48 @@ TEST_F(ImportRestoreTest, RefusalsShowLabels) {
   }
 }
 
+// A text of a document holding a NUL, where the engine and the parsers would read a shorter text than
+// the document's, is refused before the session is touched: an entry's channel as a channel the
+// session lacks, a text value as a value no setting can hold, both named with the NUL as a byte; the
+// session's channels and the version as the schema check refuses a value it cannot read.
+TEST_F(ImportRestoreTest, ADocumentsTextWithANulIsRefusedBeforeAnythingIsSet) {
+  setEverything();
+  const std::string before = state();
+  const std::string good = document("");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    std::string text;
+    int32_t code;
+    const char* named;
+  } rows[] = {
+      {document(R"({"id": 1150011, "channel": "1\u0000x", "value": 12})"), static_cast<int32_t>(0xBFFA0020),
+       "Channel Name: 1\\x00x\nInvalid Value: 12"},
+      {document(R"({"id": 1150004, "channel": "\u0000", "value": "a"})"), static_cast<int32_t>(0xBFFA0020),
+       "Attribute: Enforce Realtime\nChannel Name: \\x00\nInvalid Value: a"},
+      {document(R"({"id": 1150004, "channel": "", "value": "a\u0000b"})"), static_cast<int32_t>(0xBFFA0010),
+       "Attribute: Enforce Realtime\nInvalid Value: a\\x00b"},
+      {changed(R"("channels": "")", R"("channels": "\u0000x")"), static_cast<int32_t>(0xBFFA87B7),
+       "Schema Error Path: #/session/channels"},
+      {changed(R"("version": "4.5.5f0")", R"("version": "4.5.5f0\u0000x")"), static_cast<int32_t>(0xBFFA87B7),
+       "Schema Error Path: #/generatedBy/version"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.named);
+    markLog();
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(importText(row.text), row.code);
+    const std::string shown = elaboration(vi_);
+    EXPECT_NE(shown.find(row.named), std::string::npos) << shown;
+    EXPECT_EQ(state(), before);
+    for (const Call set : {Call::Ivi_SetAttributeViInt32, Call::Ivi_SetAttributeViString})
+      EXPECT_TRUE(callsOf(set).empty());
+  }
+}
+
 // Records why it refuses, as the plug-in's checks do.
 ViStatus refuseWithAReason(ViSession vi, ViConstString, ViAttr, ViInt32) {
   Ivi_SetErrorInfo(vi, 0, static_cast<ViStatus>(0xBFFA0010), 0, "Out of range.");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "errors/ApalStatus.h"
@@ -50,6 +51,46 @@ TEST(Raise, AttributeNotFoundMatchesTheDocumentedDescription) {
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(base->code(), kAttributeNotFound);
     expectInvariant(base->status());
+  }
+}
+
+// A text the user gave is written in the form every record shows it: each byte of a control character,
+// and each byte that begins no UTF-8 character, as \xHH; characters, backslashes and texts shown once
+// already stay as they are. A channel is written whole, past a NUL.
+TEST(Raise, AStringUsageShowsControlCharactersAsBytes) {
+  const struct {
+    std::string given;
+    std::string shown;
+  } rows[] = {
+      {"0\nAttribute: Trigger Source", "0\\x0AAttribute: Trigger Source"},
+      {std::string("1\0x", 3), "1\\x00x"},
+      {"a\tb\r\x1b[31m", "a\\x09b\\x0D\\x1B[31m"},
+      {"a\x7f\xc2\x85", "a\\x7F\\xC2\\x85"},
+      {"VAL_\xe3\x81", "VAL_\\xE3\\x81"},
+      {"C:\\path\\\xc3\xa9\xe3\x82\xa2", "C:\\path\\\xc3\xa9\xe3\x82\xa2"},
+      {"a\\x0Ab", "a\\x0Ab"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shown);
+    for (const bool channel : {false, true}) {
+      StatusGuard g;
+      qverr_setCode(&g.s, -1);
+      qverr_JsonCursor c = qverr_openOrderedData(g.s);
+      if (channel) {
+        c.addAttributeUsage(1250001, std::string_view(row.given));
+      } else {
+        c.addStringUsage("kUsageTypeInvalidValue", row.given);
+      }
+      ASSERT_TRUE(c);
+      const std::string json(g.s.json);
+      const std::string value = json.substr(json.rfind("\"value\":\"") + 9);
+      EXPECT_EQ(value.substr(0, value.find("\",\"value_type\"")), [&] {
+        // The JSON text of the shown form: its backslashes written as \\.
+        std::string escaped;
+        for (const char ch : row.shown) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        return escaped;
+      }());
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // What a call leaves of the session's error information and configuration: a refused call changes
 // no value, no user's mark and no document, and records its own refusal only where no error was
 // recorded before; a call that succeeds leaves an unread error as it was.
+#include <Tarvix7391_aux.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -788,6 +790,133 @@ TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
     EXPECT_EQ(recordOf(vi_), (Record{refused, 0, row.named}));
     EXPECT_EQ(document(), before);
   }
+}
+
+// A text of a document that holds a NUL is not the text the engine would read, which ends there: the
+// entry is refused before anything is set, as a channel the session lacks or as a value no setting can
+// hold, and named with the NUL as a byte, on every road a document comes in by.
+TEST_F(ErrorInformationTest, ADocumentsTextWithANulIsRefusedWhereItEnters) {
+  configure();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const qvtest::TempFolder folder;
+  const struct {
+    const char* road;
+    std::function<ViStatus(const std::string&)> import;
+  } roads[] = {
+      {"the plug-in's import", [&](const std::string& text) { return import(text); }},
+      {"the plug-in's file import",
+       [&](const std::string& text) {
+         return TarvixSub_ImportAttributeConfigurationFile(vi_, folder.write("plugin.json", text).c_str());
+       }},
+      {"the auxiliary library's own import",
+       [&](const std::string& text) {
+         return Tarvix7391_aux_ImportAttributeConfigurationBuffer(
+             static_cast<uint32_t>(vi_), static_cast<int32_t>(text.size() + 1), text.c_str());
+       }},
+      {"the auxiliary library's own file import",
+       [&](const std::string& text) {
+         return Tarvix7391_aux_ImportAttributeConfigurationFile(static_cast<uint32_t>(vi_),
+                                                                folder.write("aux.json", text).c_str());
+       }},
+  };
+  const struct {
+    const char* entry;
+    ViStatus code;
+    const char* named;
+  } entries[] = {
+      {R"({"id": 1250001, "name": "", "channel": "1\u0000x", "value": 2.0})", kChannel,
+       "Attribute: Vertical Range\nChannel Name: 1\\x00x\nInvalid Value: 2.0"},
+      {R"({"id": 1250013, "name": "", "channel": "\u0000", "value": "VAL_IMMEDIATE"})", kChannel,
+       "Attribute: Trigger Source\nChannel Name: \\x00\nInvalid Value: VAL_IMMEDIATE"},
+      {R"({"id": 1250013, "name": "", "channel": "", "value": "VAL_IMMEDIATE\u0000x"})", kRange,
+       "Attribute: Trigger Source\nInvalid Value: VAL_IMMEDIATE\\x00x"},
+  };
+  const std::string before = document();
+  for (const auto& road : roads) {
+    for (const auto& entry : entries) {
+      SCOPED_TRACE(std::string(road.road) + ": " + entry.entry);
+      Ivi_ClearErrorInfo(vi_);
+      EXPECT_EQ(road.import(head + entry.entry + "]}"), entry.code);
+      EXPECT_EQ(recordOf(vi_), (Record{entry.code, 0, entry.named}));
+      EXPECT_EQ(document(), before);
+    }
+  }
+}
+
+// Every text the user gave that a refusal shows (a document entry's channel, a channel list or name, a
+// file path, a value the device refuses) shows its control characters as their bytes, as values show
+// them: no line of the record reads as another's. Nothing changes.
+TEST_F(ErrorInformationTest, EveryTextTheUserGaveIsShownWithItsControlCharactersAsBytes) {
+  configure();
+  const std::string attributes = "\"attributes\": [";
+  const std::string own = exported();
+  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const auto entry = [&](const char* id, const char* channel) {
+    return import(head + R"({"id": )" + id + R"(, "name": "", "channel": ")" + channel +
+                  R"(", "value": 2.0}]})");
+  };
+  constexpr ViStatus kBadList = static_cast<ViStatus>(0xBFFA0054);
+  const std::string path = "/nonexistent/a\nb\x1b[31m.json";
+  const struct {
+    const char* what;
+    std::function<ViStatus()> call;
+    Record record;
+  } rows[] = {
+      {"an entry's channel with a line break",
+       [&] { return entry("1250001", R"(0\nAttribute: Trigger Source)"); },
+       {kChannel, 0,
+        "Attribute: Vertical Range\nChannel Name: 0\\x0AAttribute: Trigger Source\nInvalid Value: 2.0"}},
+      {"an entry's channel with a tab",
+       [&] { return entry("1250001", R"(9\t)"); },
+       {kChannel, 0, "Attribute: Vertical Range\nChannel Name: 9\\x09\nInvalid Value: 2.0"}},
+      {"an unknown attribute's channel",
+       [&] { return entry("1150999", R"(0\nAttribute: Trigger Source)"); },
+       {kUnknownAttribute, 0,
+        "Attribute: 0x00119017\nChannel Name: 0\\x0AAttribute: Trigger Source\nInvalid Value: 2.0"}},
+      {"a typed set's channel list",
+       [&] {
+         return TarvixSub_SetAttributeViReal64(vi_, "0\nAttribute: Trigger Level", TARVIX_ATTR_VERTICAL_RANGE,
+                                               2.0);
+       },
+       {kBadList, 0, "List: 0\\x0AAttribute: Trigger Level\n"}},
+      {"a configure operation's channel list",
+       [&] { return TarvixSub_ConfigureVertical(vi_, "0\x1b[2J", 2.0, 0.0, 1, 1.0, 1); },
+       {kBadList, Ivi_ParamPositionError(2), "List: 0\\x1B[2J\n"}},
+      {"a typed set's name of a session-wide setting",
+       [&] { return TarvixSub_SetAttributeViReal64(vi_, "\tx", TARVIX_ATTR_TRIGGER_LEVEL, 2.0); },
+       {kChannel, 0, "Attribute: Trigger Level\nChannel Name: \\x09x"}},
+      {"a typed read's name of a session-wide setting",
+       [&] {
+         ViReal64 level = 0.0;
+         return TarvixSub_GetAttributeViReal64(vi_, "a\nb", TARVIX_ATTR_TRIGGER_LEVEL, &level);
+       },
+       {kChannel, 0, "Attribute: Trigger Level\nChannel Name: a\\x0Ab"}},
+      {"a reset's name of a session-wide setting",
+       [&] { return TarvixSub_ResetAttribute(vi_, "a\nb", TARVIX_ATTR_TRIGGER_LEVEL); },
+       {kChannel, 0, "Attribute: Trigger Level\nChannel Name: a\\x0Ab"}},
+      {"a file import's path",
+       [&] { return TarvixSub_ImportAttributeConfigurationFile(vi_, path.c_str()); },
+       {static_cast<ViStatus>(0xBFFA0003), 0, "File Path: /nonexistent/a\\x0Ab\\x1B[31m.json"}},
+      {"a file export's path",
+       [&] { return TarvixSub_ExportAttributeConfigurationFile(vi_, path.c_str()); },
+       {static_cast<ViStatus>(0xBFFA0004), 0, "File Path: /nonexistent/a\\x0Ab\\x1B[31m.json"}},
+  };
+  const std::string before = document();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(), row.record.primary);
+    EXPECT_EQ(recordOf(vi_), row.record);
+    EXPECT_EQ(document(), before);
+  }
+  // A value the session holds and the device refuses once it verifies the configuration.
+  ASSERT_EQ(TarvixSub_SetAttributeViString(vi_, "", TARVIX_ATTR_TRIGGER_SOURCE, "VAL\nX"), 0);
+  Ivi_ClearErrorInfo(vi_);
+  EXPECT_EQ(TarvixSub_Commit(vi_), kRange);
+  EXPECT_NE(recordOf(vi_).elaboration.find("Invalid Value: VAL\\x0AX\n"), std::string::npos)
+      << recordOf(vi_).elaboration;
 }
 
 // Refuse every value, as the engine's range check would, recording nothing.

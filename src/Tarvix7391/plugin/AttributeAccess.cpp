@@ -12,6 +12,7 @@
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
+#include "qvmxlScopeElaborations/TextForms.h"
 #include "tarvixcommon/RepCapParser.h"
 
 namespace tarvixcommon {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr ViStatus kErrorChannelsDisagree = static_cast<ViStatus>(0xBFFA4028);
 constexpr ViStatus kErrorSimulationMismatch = static_cast<ViStatus>(0xBFFA0062);
+constexpr ViStatus kErrorBadChannelName = static_cast<ViStatus>(0xBFFA0020);
 // Kept per channel: the attribute's list names channels whatever its repeated capability.
 constexpr ViInt32 kFlagPerChannel = 0x400;
 constexpr ViInt32 kOptionUser = 1;
@@ -115,6 +117,12 @@ ViStatus cTarvixBasicImpl::forEachListedName(ViSession vi, ViConstString channel
   if (!chain.add(Ivi_GetAttributeRepCapName(vi, id, &repCap))) return chain.result();
   const bool streams = repCap != nullptr && std::strcmp(repCap, "P2PStreams") == 0;
   if ((flags & kFlagPerChannel) == 0 && !streams) {
+    // The engine would show the name as it stands: a control character is no instance's name, and
+    // is refused here as the engine refuses a name, shown as the record shows the user's texts.
+    if (channelList != nullptr && qvmxlScopeElaborations::holdsControlByte(channelList)) {
+      const qvmxlScopeElaborations::ErrorMark since(vi);
+      return qvmxlScopeElaborations::nameRefusedChannel(since, kErrorBadChannelName, id, channelList);
+    }
     chain.add(visit(channelList));
     return chain.result();
   }

@@ -128,26 +128,45 @@ void nameAttribute(ViSession vi, ViAttr id, qvhtl::String& out) {
   appendTerms(description.status, sessionLanguage(vi), out);
 }
 
-void nameEntry(ViSession vi, ViAttr id, ViConstString channel, std::string_view value, qvhtl::String& out) {
+namespace {
+
+// The lines of an entry: its attribute, its channel unless empty, its value when there is one.
+void appendEntryLines(ViSession vi, ViAttr id, ViConstString channel, const std::string_view* value,
+                      qvhtl::String& out) {
   qverr::OwnedStatus description;
   if (qverr_storeError(description.status, 1, "1", "qvmxlScopeElaborations/elaborations", 85,
                        qverr_libraryComponent())) {
     qverr_JsonCursor entries = qverr_openOrderedData(description.status, qvmxl_kTranslatorName);
     if (entries) {
       entries.addAttributeUsage(static_cast<uint32_t>(id), channel);
-      entries.addStringUsage("kUsageTypeInvalidValue", value);
+      if (value != nullptr) entries.addStringUsage("kUsageTypeInvalidValue", *value);
     }
   }
   appendTerms(description.status, sessionLanguage(vi), out);
 }
 
-ViStatus nameRefusedEntry(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
-                          std::string_view value) {
+ViStatus nameRefused(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
+                     const std::string_view* value) {
   if (refusal >= 0 || since.heldError()) return refusal;
   qvhtl::String lines;
-  nameEntry(since.session(), id, channel, value, lines);
+  appendEntryLines(since.session(), id, channel, value, lines);
   recordOrAddTo(since, refusal, 0, lines.data() != nullptr ? lines.data() : "");
   return refusal;
+}
+
+}  // namespace
+
+void nameEntry(ViSession vi, ViAttr id, ViConstString channel, std::string_view value, qvhtl::String& out) {
+  appendEntryLines(vi, id, channel, &value, out);
+}
+
+ViStatus nameRefusedEntry(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
+                          std::string_view value) {
+  return nameRefused(since, refusal, id, channel, &value);
+}
+
+ViStatus nameRefusedChannel(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel) {
+  return nameRefused(since, refusal, id, channel, nullptr);
 }
 
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out) {

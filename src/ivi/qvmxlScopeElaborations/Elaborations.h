@@ -59,6 +59,8 @@ void nameEntry(ViSession vi, ViAttr id, ViConstString channel, std::string_view 
 // refusal recorded nothing; not at all where an error was held at the mark. Returns `refusal`.
 ViStatus nameRefusedEntry(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel,
                           std::string_view value);
+// The same for a refusal of the channel name itself: the attribute and the channel.
+ViStatus nameRefusedChannel(const ErrorMark& since, ViStatus refusal, ViAttr id, ViConstString channel);
 
 // Empties `out`, fills it with the message's text and returns 0 or the failed translation's code.
 int32_t getElaboration(ViSession vi, int32_t messageNumber, qvhtl::String& out);

@@ -11,24 +11,14 @@
 #include <system_error>
 
 #include "errors/Json.h"
+#include "errors/ShownText.h"
 #include "ivibinding/IviEngine.h"
-#include "platform/Utf8.h"
 
 namespace qvmxlScopeElaborations {
 
-// Whether `byte` opens a character of two bytes in the Windows code page (932, 936 and 949 have
-// such characters; the single-byte pages none).
-inline bool opensTwoByteCharacter(int32_t codePage, unsigned char byte) {
-  switch (codePage) {
-    case 932:
-      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case 936:
-    case 949:
-      return byte >= 0x81 && byte <= 0xFE;
-    default:
-      return false;
-  }
-}
+using qverr::holdsControlByte;
+using qverr::opensTwoByteCharacter;
+using qverr::shownText;
 
 // The end of the last whole character of `text` that ends at or before byte `limit`.
 inline size_t characterBoundary(std::string_view text, size_t limit, int32_t codePage) {
@@ -80,39 +70,6 @@ inline std::string exactEngineering(double value) {
   std::string text = (negative ? "-" : "") + digits.substr(0, whole) + "." + fraction;
   if (engineering != 0) text += "e" + std::to_string(engineering);
   return text;
-}
-
-// Whether the character controls how a text is shown rather than being shown (C0, DEL, C1): a line
-// break would start a line that reads as another of the record's, a NUL would end the record there.
-inline bool isControlCharacter(uint32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
-
-// A text as an error description can carry it on one line of its own: descriptions are UTF-8, and
-// each byte that begins no UTF-8 character (a text in a code page, or cut short) is shown as \xHH, as
-// is each byte of a control character.
-inline std::string shownText(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  const auto escape = [&](unsigned char byte) {
-    shown += "\\x";
-    shown += kDigits[byte >> 4];
-    shown += kDigits[byte & 0xF];
-  };
-  const char* cursor = text.data();
-  const char* const end = text.data() + text.size();
-  while (cursor < end) {
-    const char* start = cursor;
-    uint32_t codePoint = 0;
-    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) {
-      escape(static_cast<unsigned char>(*cursor++));
-    } else if (isControlCharacter(codePoint)) {
-      for (const char* byte = start; byte < cursor; ++byte) escape(static_cast<unsigned char>(*byte));
-    } else {
-      shown.append(start, cursor);
-    }
-  }
-  return shown;
 }
 
 // A value of each attribute type as a refused entry shows it.

@@ -5,7 +5,9 @@
 #include "errors/ApalStatus.h"
 #include "errors/Status.h"
 #include "qvmxlScopeElaborations/Elaborations.h"
+#include "qvmxlScopeElaborations/TextForms.h"
 #include "qvslid/utilities/IviErrors.h"
+#include "xlator/Languages.h"
 
 namespace tarvixcommon {
 
@@ -31,7 +33,11 @@ void appendLine(ViSession vi, int32_t message, std::string_view argument, qvhtl:
   if (result.code < 0) return;
   text.append(line.view(), result);
   text.pushBack(' ', result);
-  text.append(argument, result);
+  // The user's list is in the session's code page, as the line is.
+  qverr::OwnedStatus unknown;
+  const int32_t codePage =
+      qvxlator_languageCodePage(qvmxlScopeElaborations::sessionLanguage(vi), unknown.status);
+  text.append(qvmxlScopeElaborations::shownText(argument, codePage), result);
   text.pushBack('\n', result);
 }
 

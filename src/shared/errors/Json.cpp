@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "errors/ShownText.h"
 #include "errors/Status.h"
 #include "platform/HtlString.h"
 
@@ -504,7 +505,12 @@ qverr_JsonCursor& qverr_JsonCursor::addFloatUsage(const char* usage, double valu
   return usageElement(*this, usage, "float", [&](char* p) { return qverr_jsonAddString(p, "value", text, grow, status); });
 }
 qverr_JsonCursor& qverr_JsonCursor::addStringUsage(const char* usage, std::string_view value) {
-  return usageElement(*this, usage, "string", [&](char* p) { return qverr_jsonAddString(p, "value", value, grow, status); });
+  const auto write = [&](std::string_view text) -> qverr_JsonCursor& {
+    return usageElement(*this, usage, "string", [&](char* p) { return qverr_jsonAddString(p, "value", text, grow, status); });
+  };
+  // The text a user gave is shown as every record shows it; our own texts stand as they are.
+  if (qverr::showsAsItIs(value)) return write(value);
+  return write(qverr::shownText(value));
 }
 qverr_JsonCursor& qverr_JsonCursor::addBoolUsage(const char* usage, bool value) {
   return usageElement(*this, usage, "bool", [&](char* p) { return qverr_jsonAddBool(p, "value", value, grow, status); });
@@ -541,8 +547,11 @@ qverr_JsonCursor& qverr_JsonCursor::addDoubleListUsage(const qverr_Usage& usage)
   });
 }
 qverr_JsonCursor& qverr_JsonCursor::addAttributeUsage(uint32_t attributeId, const char* channelName) {
+  return addAttributeUsage(attributeId, std::string_view(channelName != nullptr ? channelName : ""));
+}
+qverr_JsonCursor& qverr_JsonCursor::addAttributeUsage(uint32_t attributeId, std::string_view channelName) {
   addUInt32Usage("kUsageTypeAttributeIdentifier", attributeId);
-  if (channelName != nullptr && channelName[0] != '\0') addStringUsage("kUsageTypeChannelName", channelName);
+  if (!channelName.empty()) addStringUsage("kUsageTypeChannelName", channelName);
   return *this;
 }
 qverr_JsonCursor& qverr_JsonCursor::addComment(std::string_view text) {

@@ -93,6 +93,7 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addInt64Usage(const char* usage, int64_t value);
   qverr_JsonCursor& addUInt64Usage(const char* usage, uint64_t value);
   qverr_JsonCursor& addFloatUsage(const char* usage, double value);
+  // The value as errors/ShownText.h shows a text the user gave.
   qverr_JsonCursor& addStringUsage(const char* usage, std::string_view value);
   qverr_JsonCursor& addStringListUsage(const qverr_Usage& usage);
   qverr_JsonCursor& addDoubleListUsage(const qverr_Usage& usage);
@@ -105,6 +106,8 @@ struct qverr_JsonCursor {
   qverr_JsonCursor& addUInt32ListUsage(const qvsdo::ChannelListUsage& usage);
   // "kUsageTypeAttributeIdentifier", then "kUsageTypeChannelName" when the channel is not empty.
   qverr_JsonCursor& addAttributeUsage(uint32_t attributeId, const char* channelName);
+  // A channel that may hold a NUL, shown whole.
+  qverr_JsonCursor& addAttributeUsage(uint32_t attributeId, std::string_view channelName);
   // The same pair for the attribute an accessor names; defined in midt/Accessors.h.
   template <class T>
   qverr_JsonCursor& addAccessorAttributeUsage(const midt::AttributeErrorInfoAccessor<T>& accessor);
@@ -195,4 +198,5 @@ class BasicString;
 }
 // Appends a string value (a kString token) with its escapes resolved; \u escapes become UTF-8.
 // Growth failures are recorded in `status`.
-void qverr_jsonUnescape(const qverr_JsonToken& value, qvhtl::BasicString<char, false>& out, qverr::Status& status);
+void qverr_jsonUnescape(const qverr_JsonToken& value, qvhtl::BasicString<char, false>& out,
+                        qverr::Status& status);

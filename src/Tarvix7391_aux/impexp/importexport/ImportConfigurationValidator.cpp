@@ -2,9 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include <cstring>
 #include <limits>
 
 #include "errors/Exception.h"
+#include "errors/ShownText.h"
 #include "errors/Status.h"
 #include "impexp/importexport/IviAttributeInterface.h"
 #include "impexp/importexport/IviSessionAttributeEnumerator.h"
@@ -52,6 +54,26 @@ struct Location {
   refuse(at.schema(), keyword, at.document());
 }
 
+// A text the engine's C interface and the parsers read as far as its first NUL, which would then be
+// another text than the document's: refused, never read short.
+bool holdsNul(const rapidjson::Value& text) {
+  return std::strlen(text.GetString()) != text.GetStringLength();
+}
+
+const char* wholeText(const rapidjson::Value& text, const char* schemaLocation,
+                      const char* documentLocation) {
+  if (holdsNul(text)) refuse(schemaLocation, "type", documentLocation);
+  return text.GetString();
+}
+
+// An entry refused for what the document gives it, named by its attribute, channel and value.
+[[noreturn]] void refuseEntry(int32_t code, const char* constant, int32_t line, uint32_t id,
+                              const std::string& channel, const std::string* value) {
+  zqivi::raise(code, constant, kFile, line, [&](qverr_JsonCursor& cursor) {
+    describeRefusedEntry(cursor, static_cast<int32_t>(id), channel, value);
+  });
+}
+
 // An integer written without fraction or exponent, within T's range.
 template <class T>
 T readInteger(const rapidjson::Value& value, const Location& at) {
@@ -89,6 +111,13 @@ bool documentValueText(const rapidjson::Value& value, std::string& text) {
 
 void storeValue(JSONAttributeContainerInterface& container, const AttributeKey& key, int32_t type,
                 const rapidjson::Value& value, const Location& at) {
+  // The engine would take the text up to its NUL: a value the document does not give.
+  if (type == kTypeViString && value.IsString() && holdsNul(value)) {
+    std::string shown;
+    documentValueText(value, shown);
+    refuseEntry(static_cast<int32_t>(0xBFFA0010), "(((-2147483647L-1) + 0x3FFA0000L) + 0x10)", 121,
+                static_cast<uint32_t>(key.id), key.channel, &shown);
+  }
   switch (type) {
     case kTypeViInt32:
       container.setValue(key, readInteger<ViInt32>(value, at));
@@ -233,9 +262,11 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
     }
   }
 
-  const ChannelMap channelMap = mapChannels(document["session"]["channels"].GetString());
+  const ChannelMap channelMap = mapChannels(wholeText(
+      document["session"]["channels"], "#/properties/session/properties/channels", "#/session/channels"));
 
-  const char* version = document["generatedBy"]["version"].GetString();
+  const char* version = wholeText(document["generatedBy"]["version"],
+                                  "#/properties/generatedBy/properties/version", "#/generatedBy/version");
   if (!parseVersionString(version)) {
     zqivi::raise(static_cast<int32_t>(0xBFFA87B2), "errors::invalidVersionFormat", kFile, 147,
                  [&](qverr_JsonCursor& cursor) {
@@ -252,7 +283,8 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
       if (!found->value.IsString()) refuse(Location{"attributes", i, "name"}, "type");
       name.assign(found->value.GetString(), found->value.GetStringLength());
     }
-    std::string channel = entry["channel"].GetString();
+    const rapidjson::Value& named = entry["channel"];
+    std::string channel(named.GetString(), named.GetStringLength());
     if (const auto mapped = channelMap.find(channel); mapped != channelMap.end()) channel = mapped->second;
 
     int32_t type = kTypeUnknown;
@@ -271,6 +303,14 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
       // Hidden anchors and read-only attributes are no more the document's to set than to write.
       zqivi::raise(static_cast<int32_t>(0xBFFA000D), "(((-2147483647L-1) + 0x3FFA0000L) + 0x0D)", kFile, 190,
                    [&](qverr_JsonCursor& cursor) { cursor.addUInt32Usage("kUsageTypeAttributeId", id); });
+    }
+    // No channel's name holds a control character, nor a NUL, at which the engine would read another
+    // name: refused before the engine shows it.
+    if (!qverr::showsAsItIs(channel)) {
+      std::string value;
+      const bool valued = documentValueText(entry["value"], value);
+      refuseEntry(static_cast<int32_t>(0xBFFA0020), "(((-2147483647L-1) + 0x3FFA0000L) + 0x20)", 262, id,
+                  channel, valued ? &value : nullptr);
     }
     const AttributeKey key{static_cast<int32_t>(id), std::move(channel)};
     container.add(key, type, name);

@@ -29,13 +29,17 @@ bool namesNothing(const qverr::Status& refusal) {
 
 std::string valueText(double value) { return qvmxlScopeElaborations::exactEngineering(value); }
 
+void describeRefusedEntry(qverr_JsonCursor& cursor, int32_t id, const std::string& channel,
+                          const std::string* value) {
+  cursor.addAttributeUsage(static_cast<uint32_t>(id), std::string_view(channel));
+  if (value != nullptr) cursor.addStringUsage(kValueUsage, *value);
+}
+
 void nameRefusedEntry(qverr::Status& refusal, int32_t id, const std::string& channel,
                       const std::string* value) {
   if (refusal.json == nullptr || !namesNothing(refusal)) return;
   qverr_JsonCursor cursor = qverr_openOrderedData(refusal, zqivi::kTranslator);
-  if (!cursor) return;
-  cursor.addAttributeUsage(static_cast<uint32_t>(id), channel.c_str());
-  if (value != nullptr) cursor.addStringUsage(kValueUsage, *value);
+  if (cursor) describeRefusedEntry(cursor, id, channel, value);
 }
 
 void nameRefusedEntry(qverr::Status& refusal, const IviAttributeBaseInterface& entry) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "errors/Json.h"
+
 namespace qverr {
 struct Status;
 }
@@ -13,6 +15,10 @@ namespace impexp {
 
 class IviAttributeBaseInterface;
 
+// Appends the entry's attribute and channel, then `value` when it is not null, each text the user gave
+// in the form a description shows it.
+void describeRefusedEntry(qverr_JsonCursor& cursor, int32_t id, const std::string& channel,
+                          const std::string* value);
 // The entry's attribute and channel, then `value` when it is not null; only where the description
 // names nothing yet (the engine's refusals come without a word), so that a refusal that describes
 // itself is not named twice.
