@@ -233,26 +233,18 @@ bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position
   return true;
 }
 
-ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id) {
-  qvhtl::String name;
-  qvmxlScopeElaborations::nameAttribute(since.session(), id, name);
-  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, name.data());
-  return status;
-}
+namespace {
 
-ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
-  // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
-  return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
-}
-
-ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
-                               int32_t message, ViInt32 position) {
+// Records a refusal as the outermost caller names it: by the line of `message` (none for
+// kRecordedPlain) or, for kNamedByAttribute, by the attribute's name, and by the parameter position.
+ViStatus recordNamed(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, int32_t message,
+                     ViAttr id, ViInt32 position) {
   CallerNames::rename(message, position);
   // The engine has a status for each of the first eight positions only; Ivi_ParamPositionError
   // answers a status of no position for a later one, which is named in the text instead.
   const bool positionStatus = position >= 1 && position <= kLastPositionStatus;
   const ViStatus secondary = positionStatus ? Ivi_ParamPositionError(position) : 0;
-  if (position == 0 || positionStatus) {
+  if (message != kNamedByAttribute && (position == 0 || positionStatus)) {
     if (message == kRecordedPlain) {
       qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, nullptr);
     } else {
@@ -263,13 +255,35 @@ ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, V
   const ViSession vi = since.session();
   std::string text;
   qvhtl::String line;
-  if (message != kRecordedPlain && qvmxlScopeElaborations::getElaboration(vi, message, line) == 0)
+  if (message == kNamedByAttribute) {
+    qvmxlScopeElaborations::nameAttribute(vi, id, line);
     text.assign(line.view());
-  if (qvmxlScopeElaborations::getElaboration(vi, kMessageParameterPosition, line) == 0 && !line.empty()) {
+  } else if (message != kRecordedPlain && qvmxlScopeElaborations::getElaboration(vi, message, line) == 0) {
+    text.assign(line.view());
+  }
+  if (!(position == 0 || positionStatus) &&
+      qvmxlScopeElaborations::getElaboration(vi, kMessageParameterPosition, line) == 0 && !line.empty()) {
     text.append(text.empty() ? "" : "\n").append(line.view()).append(" ").append(std::to_string(position));
   }
-  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, text.c_str());
+  qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, text.c_str());
   return status;
+}
+
+}  // namespace
+
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id,
+                                ViInt32 position) {
+  return recordNamed(since, status, kNamedByAttribute, id, position);
+}
+
+ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
+  // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
+  return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
+}
+
+ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
+                               int32_t message, ViInt32 position) {
+  return recordNamed(since, status, message, 0, position);
 }
 
 ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
@@ -363,11 +377,12 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
         refused < 0) {
       return refused;
     }
-    const qvmxlScopeElaborations::ErrorMark since(vi);
-    const ViStatus samples = setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
     // The plug-in registers no number of samples; an engine that has none names the attribute
     // nowhere else.
-    if (samples < 0) return recordNamedByAttribute(since, samples, TARVIX_ATTR_NUMBER_OF_SAMPLES);
+    const ViStatus samples = writeNamed(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, kNamedByAttribute, 0, [&] {
+      return setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
+    });
+    if (samples < 0) return samples;
     chain.add(samples) && chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
         chain.add(

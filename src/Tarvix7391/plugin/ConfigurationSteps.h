@@ -55,8 +55,24 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position = 0);
 // The status of a write of attribute `id` that failed after `since`, named by the attribute's name
-// where no elaboration has a line for it. Returns the status.
-ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id);
+// where no elaboration has a line for it, and by the parameter position as recordWithElaboration
+// names it. Returns the status.
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id,
+                                ViInt32 position = 0);
+
+// Stands, as a write's `message`, for a setting that no elaboration has a line for.
+inline constexpr int32_t kNamedByAttribute = -2;
+// One write of attribute `id`: a refusal is recorded with the setting's line `message` (or the
+// attribute's name) and the parameter position of the caller's argument (0 for a value the operation
+// fixes itself). Returns the write's status.
+template <class Write>
+ViStatus writeNamed(ViSession vi, ViAttr id, int32_t message, ViInt32 position, Write&& write) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  const ViStatus status = write();
+  if (status >= 0) return status;
+  if (message == kNamedByAttribute) return recordNamedByAttribute(since, status, id, position);
+  return recordWithElaboration(since, status, message, position);
+}
 
 // How an operation names the parameters of an operation it calls: while it lives, a refusal that
 // the called one records on this thread with one of the listed elaboration numbers is recorded with
