@@ -796,6 +796,22 @@ TEST_F(ErrorInformationTest, AnAutoSetupNamesARefusedSettingByItsLineAlone) {
          return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refuseReal);
        },
        "The reference position could not be set."},
+      {"the exported reference trigger's terminal",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL,
+                                                 refuseText);
+       },
+       "Attribute: RefTrig.OutputTerm"},
+      {"the initial x",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, refuseFlag);
+       },
+       "Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"},
+      {"enforce real time",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlag);
+       },
+       "Attribute: Enforce Realtime"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -985,6 +1001,69 @@ TEST_F(ErrorInformationTest, EachConfigureOperationNamesTheArgumentItRefuses) {
       EXPECT_EQ(record.elaboration, row.step);
     }
     EXPECT_EQ(document(), before);
+  }
+}
+
+// Installs `check` as the engine's check of attribute `id` on a session.
+using Refusal = std::function<ViStatus(ViSession)>;
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViBoolean)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViBoolean(vi, id, check); };
+}
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViConstString)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViString(vi, id, check); };
+}
+
+// Refuses every value with a reason of its own.
+ViStatus refuseFlagWithAReason(ViSession vi, ViConstString, ViAttr, ViBoolean) {
+  Ivi_SetErrorInfo(vi, 0, kRange, 0, "The reason.");
+  return kRange;
+}
+
+// A setting the engine refuses inside an operation is named as the configure operations name a refused
+// argument: by its line, or by its attribute's name where it has none, and by the position of the
+// caller's argument it holds; a value the operation chooses itself is named alone. A reason the refusal
+// recorded follows the name; an earlier unread error stays whole.
+TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
+  const struct {
+    const char* what;
+    Refusal refuse;
+    std::function<ViStatus(ViSession)> call;
+    ViInt32 position;
+    std::string elaboration;
+  } rows[] = {
+      {"horizontal timing, enforce real time", refusing(TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlag),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1e8, 2000, 50.0, 1, 1); }, 6,
+       "Attribute: Enforce Realtime"},
+      {"horizontal timing, enforce real time refused with a reason",
+       refusing(TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlagWithAReason),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1e8, 2000, 50.0, 1, 0); }, 6,
+       "Attribute: Enforce Realtime\nThe reason."},
+      {"horizontal rate, the initial x", refusing(TARVIX_ATTR_USE_SPEC_INITIAL_X, refuseFlag),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalRate(vi, 1e8, 2000, 50.0); }, 0,
+       "Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"},
+      {"trigger output, the reference trigger's terminal",
+       refusing(TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, refuseText),
+       [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 1, "VAL_PFI_0"); }, 3,
+       "Attribute: RefTrig.OutputTerm"},
+      {"exported signal, the reference trigger exported nowhere",
+       refusing(TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, refuseText),
+       [](ViSession vi) { return TarvixSub_ExportSignal(vi, 1, 0, "VAL_NO_SOURCE"); }, 3,
+       "Attribute: RefTrig.OutputTerm"},
+      {"trigger output, the output clock", refusing(TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, refuseText),
+       [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 100, "VAL_PFI_0"); }, 3,
+       "The output clock source could not be set."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    open();
+    ASSERT_EQ(row.refuse(vi_), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, row.position != 0 ? Ivi_ParamPositionError(row.position) : 0,
+                                     row.elaboration}));
+    const Record earlier = recordEarlierError();
+    EXPECT_EQ(row.call(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), earlier);
   }
 }
 

@@ -67,6 +67,12 @@ constexpr int32_t kMessageParameterPosition = 3232;
 constexpr int32_t kMessageMinSampleRate = 3233;
 constexpr int32_t kMessageTimePerRecord = 3234;
 constexpr int32_t kMessageNumberOfSamples = 3235;
+constexpr int32_t kMessageOutputClockSource = 3129;
+// TarvixSub_ExportSignal answers as TarvixSub_ConfigureTriggerOutput does: the terminal is named as
+// the operation's third parameter.
+constexpr ViInt32 kTerminalPosition = 3;
+// Enforce real time is the sixth parameter of ConfigureHorizontalTiming.
+constexpr ViInt32 kEnforceRealTimePosition = 6;
 
 // The names in force on this thread, the innermost caller's first.
 thread_local const CallerNames* tInnermostNames = nullptr;
@@ -154,31 +160,33 @@ const std::vector<ViAttr> kHorizontalSettings = {
     TARVIX_ATTR_USE_SPEC_INITIAL_X,   TARVIX_ATTR_HORZ_MIN_NUM_PTS,         TARVIX_ATTR_MIN_SAMPLE_RATE,
     TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_HORZ_NUM_RECORDS};
 
-// The attribute that receives an exported signal's terminal, and whether the terminal joins its
-// list rather than replacing it; id 0 for a signal that exports nothing.
+// The attribute that receives an exported signal's terminal, whether the terminal joins its list
+// rather than replacing it, and the line a refused terminal is named by; id 0 for a signal that
+// exports nothing.
 struct ExportedSignal {
   ViInt32 signal;
   ViAttr id;
   bool added;
+  int32_t message;
 };
 constexpr ExportedSignal kExportedSignals[] = {
-    {0, 0, false},
-    {1, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, true},
-    {2, TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL, true},
-    {3, TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL, true},
-    {4, TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL, true},
-    {5, TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL, true},
-    {6, TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
-    {7, TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL, true},
-    {8, TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
-    {9, TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL, true},
-    {10, TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL, true},
-    {11, TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL, true},
-    {12, TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL, true},
-    {13, TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL, true},
-    {15, TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL, true},
-    {100, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, false},
-    {101, TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM, false},
+    {0, 0, false, kNamedByAttribute},
+    {1, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {2, TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {3, TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {4, TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {5, TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {6, TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {7, TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {8, TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {9, TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {10, TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {11, TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {12, TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {13, TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {15, TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {100, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, false, kMessageOutputClockSource},
+    {101, TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM, false, kNamedByAttribute},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -286,9 +294,13 @@ ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, V
   return recordNamed(since, status, message, 0, position);
 }
 
-ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
-  if (terminal == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
-  if (sameText(terminal, kNoSource)) return setText(vi, id, kNoSource);
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal, int32_t message) {
+  if (terminal == nullptr)
+    return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, kTerminalPosition);
+  const auto write = [&](ViConstString list) {
+    return writeNamed(vi, id, message, kTerminalPosition, [&] { return setText(vi, id, list); });
+  };
+  if (sameText(terminal, kNoSource)) return write(kNoSource);
   try {
     qvhtl::String read;
     const ViStatus readStatus = getAttributeString(vi, nullptr, id, read);
@@ -304,7 +316,7 @@ ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
       list.reserve(current.size() + 1 + wanted.size());
       list.append(current).append(",").append(terminal);
     }
-    const ViStatus written = setText(vi, id, list.c_str());
+    const ViStatus written = write(list.c_str());
     if (written < 0) return written;
     return readStatus != 0 ? readStatus : written;
   } catch (const std::bad_alloc&) {
@@ -430,7 +442,9 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
     return refused;
   }
   ConfigurationSteps steps(vi, false);
-  steps.step(setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false)) &&
+  // The initial x is the operation's own choice, named by its attribute alone.
+  steps.step(writeNamed(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, kNamedByAttribute, 0,
+                        [&] { return setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false); })) &&
       steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, minNumPts), 3083, 3) &&
       steps.step(setReal(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, minSampleRate), kMessageMinSampleRate, 2) &&
       steps.step(setReal(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refPosition), 3084, 4) &&
@@ -471,7 +485,11 @@ ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minS
   chain.add(lock.status()) &&
       chain.add(
           refuseHorizontal(vi, minSampleRate, kMessageMinSampleRate, minNumPts, refPosition, numRecords)) &&
-      chain.add(SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, enforceRealTime)) &&
+      chain.add(writeNamed(vi, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, kNamedByAttribute, kEnforceRealTimePosition,
+                           [&] {
+                             return SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME,
+                                                          enforceRealTime);
+                           })) &&
       chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
   return chain.result();
 }
@@ -804,8 +822,9 @@ ViStatus cTarvixBasicImpl::ExportSignal(ViSession vi, ViInt32 signal, ViConstStr
   for (const ExportedSignal& exported : kExportedSignals) {
     if (exported.signal != signal) continue;
     if (exported.id == 0) return 0;
-    return exported.added ? addExportedTerminal(vi, exported.id, outputTerminal)
-                          : SetAttributeViString(vi, "", exported.id, outputTerminal);
+    if (exported.added) return addExportedTerminal(vi, exported.id, outputTerminal, exported.message);
+    return writeNamed(vi, exported.id, exported.message, kTerminalPosition,
+                      [&] { return SetAttributeViString(vi, "", exported.id, outputTerminal); });
   }
   return recordWithElaboration(vi, kErrorInvalidValue, 3132, 2);
 }

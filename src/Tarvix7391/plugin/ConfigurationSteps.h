@@ -107,8 +107,9 @@ class CallerNames {
 };
 
 // Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"
-// clears the list. Entries are compared whole, blanks around them ignored.
-ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal);
+// clears the list. Entries are compared whole, blanks around them ignored. A refused write is named
+// by `message` (or the attribute) and the terminal's position.
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal, int32_t message);
 
 // Waits until the running acquisition has gathered `target` points (0.0 counts as 1.0) or is
 // complete, or the time-out in milliseconds has passed (-1: no limit). `done` tells whether the
