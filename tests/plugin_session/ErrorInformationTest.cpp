@@ -807,6 +807,22 @@ TEST_F(ErrorInformationTest, AnAutoSetupNamesARefusedSettingByItsLineAlone) {
          return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, refuseFlag);
        },
        "Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"},
+      {"the fetch record number",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64);
+       },
+       "Attribute: Fetch Record Number"},
+      {"the number of records to fetch",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64);
+       },
+       "Attribute: Fetch Number of Records"},
+      // Of two channels, channel 0 names itself as the other channel until a measurement corrects it.
+      {"the measurement's other channel",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_MEAS_OTHER_CHANNEL, refuseText);
+       },
+       "Attribute: Other Channel"},
       {"enforce real time",
        [](ViSession vi) {
          return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlag);
@@ -1009,6 +1025,9 @@ using Refusal = std::function<ViStatus(ViSession)>;
 Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViBoolean)) {
   return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViBoolean(vi, id, check); };
 }
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViInt64)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViInt64(vi, id, check); };
+}
 Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViConstString)) {
   return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViString(vi, id, check); };
 }
@@ -1024,6 +1043,12 @@ ViStatus refuseFlagWithAReason(ViSession vi, ViConstString, ViAttr, ViBoolean) {
 // caller's argument it holds; a value the operation chooses itself is named alone. A reason the refusal
 // recorded follows the name; an earlier unread error stays whole.
 TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
+  ViReal64 result = 0.0;
+  ViReal64 statistics[4] = {};
+  ViInt32 count = 0;
+  const auto readMeasurement = [&](ViSession vi) {
+    return TarvixSub_ReadMeasurement(vi, "0", 2.0, TARVIX_VAL_VOLTAGE_MAX, &result);
+  };
   const struct {
     const char* what;
     Refusal refuse;
@@ -1052,6 +1077,37 @@ TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
       {"trigger output, the output clock", refusing(TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, refuseText),
        [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 100, "VAL_PFI_0"); }, 3,
        "The output clock source could not be set."},
+      {"read measurement, a channel it enables", refusing(TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag),
+       readMeasurement, 0, "The channel enabled setting could not be set."},
+      {"read measurement, the record to fetch", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       readMeasurement, 0, "Attribute: Fetch Record Number"},
+      {"read measurement, the number of records to fetch",
+       refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64), readMeasurement, 0,
+       "Attribute: Fetch Number of Records"},
+      // Of two channels, channel 0 names itself as the other channel until a measurement corrects it.
+      {"read measurement, the other channel", refusing(TARVIX_ATTR_MEAS_OTHER_CHANNEL, refuseText),
+       readMeasurement, 0, "Attribute: Other Channel"},
+      {"multi-waveform measurement, its record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchMultiWaveformMeasurement(vi, "0", 0, TARVIX_VAL_VOLTAGE_MAX, &result);
+       },
+       3, "Attribute: Fetch Record Number"},
+      {"waveform measurement, the first record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchWaveformMeasurement(vi, "0", TARVIX_VAL_VOLTAGE_MAX, &result);
+       },
+       0, "Attribute: Fetch Record Number"},
+      {"waveform measurement statistics, its record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchWaveformMeasurementStats(vi, "0", 0, TARVIX_VAL_VOLTAGE_MAX, &result,
+                                                        &statistics[0], &statistics[1], &statistics[2],
+                                                        &statistics[3], &count);
+       },
+       3, "Attribute: Fetch Record Number"},
+      {"measurement waveform size, the number of records to fetch",
+       refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64),
+       [&](ViSession vi) { return TarvixSub_ActualMeasWfmSize(vi, TARVIX_VAL_DERIVATIVE, &count); }, 0,
+       "Attribute: Fetch Number of Records"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

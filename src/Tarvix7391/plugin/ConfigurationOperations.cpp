@@ -80,8 +80,6 @@ thread_local const CallerNames* tInnermostNames = nullptr;
 // A rate made of the time per record is refused as the time per record, the second parameter of
 // every operation that takes one.
 constexpr CallerName kRateOfTimePerRecord{kMessageMinSampleRate, kMessageTimePerRecord, 2};
-// A value the calling operation fixes itself, named by its line alone.
-constexpr CallerName fixedByCaller(int32_t message) { return {message, message, 0}; }
 
 // The finite flag is the third parameter of both operations that take one.
 ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087, 3); }

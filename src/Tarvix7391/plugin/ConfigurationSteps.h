@@ -85,6 +85,8 @@ struct CallerName {
 };
 // Stands for every elaboration number, kRecordedPlain included, as `message` and `callerMessage`.
 inline constexpr int32_t kEveryMessage = INT32_MIN;
+// A value the calling operation fixes itself, named by its line (or attribute) alone.
+constexpr CallerName fixedByCaller(int32_t message) { return {message, message, 0}; }
 // A caller that takes no parameters of its own (auto-setup): every value the operations it calls
 // refuse was the caller's to choose, named by the line the called operation gives it alone.
 inline constexpr CallerName kLinesAlone{kEveryMessage, kEveryMessage, 0};
