@@ -974,6 +974,38 @@ TEST_F(ErrorInformationTest, AnAutoSetupNamesARefusedSettingByItsLineAlone) {
          return Ivi_SetAttrCheckCallbackViReal64(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refuseReal);
        },
        "The reference position could not be set."},
+      {"the exported reference trigger's terminal",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL,
+                                                 refuseText);
+       },
+       "Attribute: RefTrig.OutputTerm"},
+      {"the initial x",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, refuseFlag);
+       },
+       "Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"},
+      {"the fetch record number",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64);
+       },
+       "Attribute: Fetch Record Number"},
+      {"the number of records to fetch",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViInt64(vi, TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64);
+       },
+       "Attribute: Fetch Number of Records"},
+      // Of two channels, channel 0 names itself as the other channel until a measurement corrects it.
+      {"the measurement's other channel",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViString(vi, TARVIX_ATTR_MEAS_OTHER_CHANNEL, refuseText);
+       },
+       "Attribute: Other Channel"},
+      {"enforce real time",
+       [](ViSession vi) {
+         return Ivi_SetAttrCheckCallbackViBoolean(vi, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlag);
+       },
+       "Attribute: Enforce Realtime"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -1163,6 +1195,109 @@ TEST_F(ErrorInformationTest, EachConfigureOperationNamesTheArgumentItRefuses) {
       EXPECT_EQ(record.elaboration, row.step);
     }
     EXPECT_EQ(document(), before);
+  }
+}
+
+// Installs `check` as the engine's check of attribute `id` on a session.
+using Refusal = std::function<ViStatus(ViSession)>;
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViBoolean)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViBoolean(vi, id, check); };
+}
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViInt64)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViInt64(vi, id, check); };
+}
+Refusal refusing(ViAttr id, ViStatus (*check)(ViSession, ViConstString, ViAttr, ViConstString)) {
+  return [=](ViSession vi) { return Ivi_SetAttrCheckCallbackViString(vi, id, check); };
+}
+
+// Refuses every value with a reason of its own.
+ViStatus refuseFlagWithAReason(ViSession vi, ViConstString, ViAttr, ViBoolean) {
+  Ivi_SetErrorInfo(vi, 0, kRange, 0, "The reason.");
+  return kRange;
+}
+
+// A setting the engine refuses inside an operation is named as the configure operations name a refused
+// argument: by its line, or by its attribute's name where it has none, and by the position of the
+// caller's argument it holds; a value the operation chooses itself is named alone. A reason the refusal
+// recorded follows the name; an earlier unread error stays whole.
+TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
+  ViReal64 result = 0.0;
+  ViReal64 statistics[4] = {};
+  ViInt32 count = 0;
+  const auto readMeasurement = [&](ViSession vi) {
+    return TarvixSub_ReadMeasurement(vi, "0", 2.0, TARVIX_VAL_VOLTAGE_MAX, &result);
+  };
+  const struct {
+    const char* what;
+    Refusal refuse;
+    std::function<ViStatus(ViSession)> call;
+    ViInt32 position;
+    std::string elaboration;
+  } rows[] = {
+      {"horizontal timing, enforce real time", refusing(TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlag),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1e8, 2000, 50.0, 1, 1); }, 6,
+       "Attribute: Enforce Realtime"},
+      {"horizontal timing, enforce real time refused with a reason",
+       refusing(TARVIX_ATTR_HORZ_ENFORCE_REALTIME, refuseFlagWithAReason),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalTiming(vi, 1e8, 2000, 50.0, 1, 0); }, 6,
+       "Attribute: Enforce Realtime\nThe reason."},
+      {"horizontal rate, the initial x", refusing(TARVIX_ATTR_USE_SPEC_INITIAL_X, refuseFlag),
+       [](ViSession vi) { return TarvixSub_ConfigureHorizontalRate(vi, 1e8, 2000, 50.0); }, 0,
+       "Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"},
+      {"trigger output, the reference trigger's terminal",
+       refusing(TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, refuseText),
+       [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 1, "VAL_PFI_0"); }, 3,
+       "Attribute: RefTrig.OutputTerm"},
+      {"exported signal, the reference trigger exported nowhere",
+       refusing(TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, refuseText),
+       [](ViSession vi) { return TarvixSub_ExportSignal(vi, 1, 0, "VAL_NO_SOURCE"); }, 3,
+       "Attribute: RefTrig.OutputTerm"},
+      {"trigger output, the output clock", refusing(TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, refuseText),
+       [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 100, "VAL_PFI_0"); }, 3,
+       "The output clock source could not be set."},
+      {"read measurement, a channel it enables", refusing(TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag),
+       readMeasurement, 0, "The channel enabled setting could not be set."},
+      {"read measurement, the record to fetch", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       readMeasurement, 0, "Attribute: Fetch Record Number"},
+      {"read measurement, the number of records to fetch",
+       refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64), readMeasurement, 0,
+       "Attribute: Fetch Number of Records"},
+      // Of two channels, channel 0 names itself as the other channel until a measurement corrects it.
+      {"read measurement, the other channel", refusing(TARVIX_ATTR_MEAS_OTHER_CHANNEL, refuseText),
+       readMeasurement, 0, "Attribute: Other Channel"},
+      {"multi-waveform measurement, its record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchMultiWaveformMeasurement(vi, "0", 0, TARVIX_VAL_VOLTAGE_MAX, &result);
+       },
+       3, "Attribute: Fetch Record Number"},
+      {"waveform measurement, the first record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchWaveformMeasurement(vi, "0", TARVIX_VAL_VOLTAGE_MAX, &result);
+       },
+       0, "Attribute: Fetch Record Number"},
+      {"waveform measurement statistics, its record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchWaveformMeasurementStats(vi, "0", 0, TARVIX_VAL_VOLTAGE_MAX, &result,
+                                                        &statistics[0], &statistics[1], &statistics[2],
+                                                        &statistics[3], &count);
+       },
+       3, "Attribute: Fetch Record Number"},
+      {"measurement waveform size, the number of records to fetch",
+       refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64),
+       [&](ViSession vi) { return TarvixSub_ActualMeasWfmSize(vi, TARVIX_VAL_DERIVATIVE, &count); }, 0,
+       "Attribute: Fetch Number of Records"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    open();
+    ASSERT_EQ(row.refuse(vi_), 0);
+    Ivi_ClearErrorInfo(vi_);
+    EXPECT_EQ(row.call(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), (Record{kRange, row.position != 0 ? Ivi_ParamPositionError(row.position) : 0,
+                                     row.elaboration}));
+    const Record earlier = recordEarlierError();
+    EXPECT_EQ(row.call(vi_), kRange);
+    EXPECT_EQ(recordOf(vi_), earlier);
   }
 }
 

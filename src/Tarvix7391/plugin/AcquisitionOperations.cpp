@@ -45,10 +45,10 @@ ViStatus cTarvixBasicImpl::ConfigureAcquisition(ViSession vi, ViInt32 acquisitio
 }
 
 ViStatus cTarvixBasicImpl::ConfigureAcquisitionType(ViSession vi, ViInt32 acquisitionType) {
-  const qvmxlScopeElaborations::ErrorMark since(vi);
-  const ViStatus status =
-      Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, acquisitionType);
-  return status < 0 ? recordWithElaboration(since, status, 3103, 2) : 0;
+  const ViStatus status = writeNamed(vi, TARVIX_ATTR_ACQUISITION_TYPE, 3103, 2, [&] {
+    return Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_ACQUISITION_TYPE, 0, acquisitionType);
+  });
+  return status < 0 ? status : 0;
 }
 
 ViStatus cTarvixBasicImpl::SampleMode(ViSession vi, ViInt32* sampleMode) {

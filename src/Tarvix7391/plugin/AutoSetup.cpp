@@ -49,23 +49,12 @@ constexpr ViInt32 kEdgeTrigger = 1;
 constexpr ViInt32 kDcCoupling = 1;
 constexpr ViInt32 kPositiveSlope = 1;
 
+// The settings auto-setup writes itself; it takes no parameters, so a refusal is named by the
+// setting's line (or attribute) alone, as the operations it calls name theirs while it runs.
 constexpr int32_t kMessageNumberOfRecords = 3085;
 constexpr int32_t kMessageInputImpedance = 3158;
 constexpr int32_t kMessageMaxInputFrequency = 3159;
 constexpr int32_t kMessageChannelEnabled = 3160;
-// A setting without a line of its own is named by its attribute.
-constexpr int32_t kNamedByAttribute = 0;
-
-// A setting auto-setup writes itself. It takes no parameters: a refusal is named by the setting's line
-// alone, as the operations it calls name theirs while it runs.
-template <class Write>
-ViStatus writeSetting(ViSession vi, ViAttr id, int32_t message, Write&& write) {
-  const qvmxlScopeElaborations::ErrorMark since(vi);
-  const ViStatus status = write();
-  if (status >= 0) return status;
-  if (message != kNamedByAttribute) return recordWithElaboration(since, status, message);
-  return recordNamedByAttribute(since, status, id);
-}
 
 // A computed count or time as int32: out-of-range values are limited, NaN takes `nanValue`.
 ViInt32 limitedInt32(double value, ViInt32 nanValue) {
@@ -176,7 +165,7 @@ ViStatus cTarvixBasicImpl::PrepareAutoSetup(ViSession vi) {
       chain.add(ConfigureClock(vi, kNoSource, kNoSource, kNoSource, 0)) &&
       chain.add(ConfigureTriggerImmediate(vi)) &&
       chain.add(Ivi_InvalidateAttribute(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS)) &&
-      chain.add(writeSetting(vi, TARVIX_ATTR_HORZ_NUM_RECORDS, kMessageNumberOfRecords, [&] {
+      chain.add(writeNamed(vi, TARVIX_ATTR_HORZ_NUM_RECORDS, kMessageNumberOfRecords, 0, [&] {
         return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, 0, 1);
       }));
   return chain.result();
@@ -240,8 +229,8 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
     r.smallestRange = first * r.probeAttenuation;
     if (r.enabled == 0) {
       if (r.inputImpedance != kHighImpedance) {
-        if (!chain.add(writeSetting(vi, TARVIX_ATTR_INPUT_IMPEDANCE, kMessageInputImpedance,
-                                    [&] { return ResetAttribute(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE); }))) {
+        if (!chain.add(writeNamed(vi, TARVIX_ATTR_INPUT_IMPEDANCE, kMessageInputImpedance, 0,
+                                  [&] { return ResetAttribute(vi, name, TARVIX_ATTR_INPUT_IMPEDANCE); }))) {
           return chain.result();
         }
         r.inputImpedance = GetHighInputImpedance();
@@ -252,11 +241,11 @@ ViStatus cTarvixBasicImpl::AutoSetupVertical(ViSession vi, ViInt32* triggerChann
     }
     if (!chain.add(
             ConfigureVertical(vi, name, r.currentRange, 0.0, r.coupling, r.probeAttenuation, r.enabled)) ||
-        !chain.add(writeSetting(vi, TARVIX_ATTR_MAX_INPUT_FREQUENCY, kMessageMaxInputFrequency,
-                                [&] {
-                                  return SetAttributeViReal64(vi, name, TARVIX_ATTR_MAX_INPUT_FREQUENCY,
-                                                              ris != 0 ? -1.0 : 0.0);
-                                })) ||
+        !chain.add(writeNamed(vi, TARVIX_ATTR_MAX_INPUT_FREQUENCY, kMessageMaxInputFrequency, 0,
+                              [&] {
+                                return SetAttributeViReal64(vi, name, TARVIX_ATTR_MAX_INPUT_FREQUENCY,
+                                                            ris != 0 ? -1.0 : 0.0);
+                              })) ||
         !chain.add(ClearWaveformProcessing(vi, name))) {
       return chain.result();
     }
@@ -393,10 +382,10 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
   const ViBoolean enforceRealTime = ris != 0 ? 0 : 1;
   if (ris == 0) {
     highestRate = realTimeLimit;
-  } else if (!chain.add(writeSetting(
-                 vi, TARVIX_ATTR_RIS_NUM_AVERAGES, kNamedByAttribute,
+  } else if (!chain.add(writeNamed(
+                 vi, TARVIX_ATTR_RIS_NUM_AVERAGES, kNamedByAttribute, 0,
                  [&] { return Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_RIS_NUM_AVERAGES, 0, 4); })) ||
-             !chain.add(writeSetting(vi, TARVIX_ATTR_RIS_METHOD, kNamedByAttribute, [&] {
+             !chain.add(writeNamed(vi, TARVIX_ATTR_RIS_METHOD, kNamedByAttribute, 0, [&] {
                return Ivi_SetAttributeViInt32(vi, nullptr, TARVIX_ATTR_RIS_METHOD, 0, 1);
              }))) {
     return chain.result();
@@ -418,7 +407,7 @@ ViStatus cTarvixBasicImpl::AutoSetupHorizontal(ViSession vi, ViInt32 triggerChan
     for (ViInt32 i = channelCount_ - 1; i >= 0; --i) {
       ViConstString name = nullptr;
       if (!chain.add(channelName(vi, i, &name)) ||
-          !chain.add(writeSetting(vi, TARVIX_ATTR_CHANNEL_ENABLED, kMessageChannelEnabled, [&] {
+          !chain.add(writeNamed(vi, TARVIX_ATTR_CHANNEL_ENABLED, kMessageChannelEnabled, 0, [&] {
             return Ivi_SetAttributeViBoolean(vi, name, TARVIX_ATTR_CHANNEL_ENABLED, 0, 1);
           }))) {
         return chain.result();

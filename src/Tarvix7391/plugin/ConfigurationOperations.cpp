@@ -67,6 +67,12 @@ constexpr int32_t kMessageParameterPosition = 3232;
 constexpr int32_t kMessageMinSampleRate = 3233;
 constexpr int32_t kMessageTimePerRecord = 3234;
 constexpr int32_t kMessageNumberOfSamples = 3235;
+constexpr int32_t kMessageOutputClockSource = 3129;
+// TarvixSub_ExportSignal answers as TarvixSub_ConfigureTriggerOutput does: the terminal is named as
+// the operation's third parameter.
+constexpr ViInt32 kTerminalPosition = 3;
+// Enforce real time is the sixth parameter of ConfigureHorizontalTiming.
+constexpr ViInt32 kEnforceRealTimePosition = 6;
 
 // The names in force on this thread, the innermost caller's first.
 thread_local const CallerNames* tInnermostNames = nullptr;
@@ -74,8 +80,6 @@ thread_local const CallerNames* tInnermostNames = nullptr;
 // A rate made of the time per record is refused as the time per record, the second parameter of
 // every operation that takes one.
 constexpr CallerName kRateOfTimePerRecord{kMessageMinSampleRate, kMessageTimePerRecord, 2};
-// A value the calling operation fixes itself, named by its line alone.
-constexpr CallerName fixedByCaller(int32_t message) { return {message, message, 0}; }
 
 // The finite flag is the third parameter of both operations that take one.
 ViStatus badFiniteFlag(ViSession vi) { return recordWithElaboration(vi, kErrorInternal, 3087, 3); }
@@ -154,31 +158,33 @@ const std::vector<ViAttr> kHorizontalSettings = {
     TARVIX_ATTR_USE_SPEC_INITIAL_X,   TARVIX_ATTR_HORZ_MIN_NUM_PTS,         TARVIX_ATTR_MIN_SAMPLE_RATE,
     TARVIX_ATTR_HORZ_TIME_PER_RECORD, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, TARVIX_ATTR_HORZ_NUM_RECORDS};
 
-// The attribute that receives an exported signal's terminal, and whether the terminal joins its
-// list rather than replacing it; id 0 for a signal that exports nothing.
+// The attribute that receives an exported signal's terminal, whether the terminal joins its list
+// rather than replacing it, and the line a refused terminal is named by; id 0 for a signal that
+// exports nothing.
 struct ExportedSignal {
   ViInt32 signal;
   ViAttr id;
   bool added;
+  int32_t message;
 };
 constexpr ExportedSignal kExportedSignals[] = {
-    {0, 0, false},
-    {1, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, true},
-    {2, TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL, true},
-    {3, TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL, true},
-    {4, TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL, true},
-    {5, TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL, true},
-    {6, TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
-    {7, TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL, true},
-    {8, TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL, true},
-    {9, TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL, true},
-    {10, TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL, true},
-    {11, TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL, true},
-    {12, TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL, true},
-    {13, TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL, true},
-    {15, TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL, true},
-    {100, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, false},
-    {101, TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM, false},
+    {0, 0, false, kNamedByAttribute},
+    {1, TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {2, TARVIX_ATTR_EXPORTED_START_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {3, TARVIX_ATTR_END_OF_ACQUISITION_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {4, TARVIX_ATTR_END_OF_RECORD_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {5, TARVIX_ATTR_EXPORTED_ADVANCE_TRIGGER_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {6, TARVIX_ATTR_READY_FOR_ADVANCE_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {7, TARVIX_ATTR_READY_FOR_START_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {8, TARVIX_ATTR_READY_FOR_START_OR_ADVANCE_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {9, TARVIX_ATTR_READY_FOR_REF_ARM_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {10, TARVIX_ATTR_READY_FOR_REF_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {11, TARVIX_ATTR_ASYNC_REF_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {12, TARVIX_ATTR_STARTED_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {13, TARVIX_ATTR_5V_OUT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {15, TARVIX_ATTR_TIMER_EVENT_OUTPUT_TERMINAL, true, kNamedByAttribute},
+    {100, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, false, kMessageOutputClockSource},
+    {101, TARVIX_ATTR_EXPORT_SAMP_CLK_OUTPUT_TERM, false, kNamedByAttribute},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -233,26 +239,18 @@ bool ConfigurationSteps::step(ViStatus status, int32_t message, ViInt32 position
   return true;
 }
 
-ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id) {
-  qvhtl::String name;
-  qvmxlScopeElaborations::nameAttribute(since.session(), id, name);
-  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, name.data());
-  return status;
-}
+namespace {
 
-ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
-  // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
-  return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
-}
-
-ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
-                               int32_t message, ViInt32 position) {
+// Records a refusal as the outermost caller names it: by the line of `message` (none for
+// kRecordedPlain) or, for kNamedByAttribute, by the attribute's name, and by the parameter position.
+ViStatus recordNamed(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, int32_t message,
+                     ViAttr id, ViInt32 position) {
   CallerNames::rename(message, position);
   // The engine has a status for each of the first eight positions only; Ivi_ParamPositionError
   // answers a status of no position for a later one, which is named in the text instead.
   const bool positionStatus = position >= 1 && position <= kLastPositionStatus;
   const ViStatus secondary = positionStatus ? Ivi_ParamPositionError(position) : 0;
-  if (position == 0 || positionStatus) {
+  if (message != kNamedByAttribute && (position == 0 || positionStatus)) {
     if (message == kRecordedPlain) {
       qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, nullptr);
     } else {
@@ -263,18 +261,44 @@ ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, V
   const ViSession vi = since.session();
   std::string text;
   qvhtl::String line;
-  if (message != kRecordedPlain && qvmxlScopeElaborations::getElaboration(vi, message, line) == 0)
+  if (message == kNamedByAttribute) {
+    qvmxlScopeElaborations::nameAttribute(vi, id, line);
     text.assign(line.view());
-  if (qvmxlScopeElaborations::getElaboration(vi, kMessageParameterPosition, line) == 0 && !line.empty()) {
+  } else if (message != kRecordedPlain && qvmxlScopeElaborations::getElaboration(vi, message, line) == 0) {
+    text.assign(line.view());
+  }
+  if (!(position == 0 || positionStatus) &&
+      qvmxlScopeElaborations::getElaboration(vi, kMessageParameterPosition, line) == 0 && !line.empty()) {
     text.append(text.empty() ? "" : "\n").append(line.view()).append(" ").append(std::to_string(position));
   }
-  qvmxlScopeElaborations::recordOrAddTo(since, status, 0, text.c_str());
+  qvmxlScopeElaborations::recordOrAddTo(since, status, secondary, text.c_str());
   return status;
 }
 
-ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
-  if (terminal == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
-  if (sameText(terminal, kNoSource)) return setText(vi, id, kNoSource);
+}  // namespace
+
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id,
+                                ViInt32 position) {
+  return recordNamed(since, status, kNamedByAttribute, id, position);
+}
+
+ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, ViInt32 position) {
+  // Nothing is recorded after a mark taken now: an error recorded before stays as it is.
+  return recordWithElaboration(qvmxlScopeElaborations::ErrorMark(vi), status, message, position);
+}
+
+ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
+                               int32_t message, ViInt32 position) {
+  return recordNamed(since, status, message, 0, position);
+}
+
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal, int32_t message) {
+  if (terminal == nullptr)
+    return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, kTerminalPosition);
+  const auto write = [&](ViConstString list) {
+    return writeNamed(vi, id, message, kTerminalPosition, [&] { return setText(vi, id, list); });
+  };
+  if (sameText(terminal, kNoSource)) return write(kNoSource);
   try {
     qvhtl::String read;
     const ViStatus readStatus = getAttributeString(vi, nullptr, id, read);
@@ -290,7 +314,7 @@ ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal) {
       list.reserve(current.size() + 1 + wanted.size());
       list.append(current).append(",").append(terminal);
     }
-    const ViStatus written = setText(vi, id, list.c_str());
+    const ViStatus written = write(list.c_str());
     if (written < 0) return written;
     return readStatus != 0 ? readStatus : written;
   } catch (const std::bad_alloc&) {
@@ -363,11 +387,12 @@ ViStatus cTarvixBasicImpl::ConfigureNumberOfSamples(ViSession vi, ViConstString 
         refused < 0) {
       return refused;
     }
-    const qvmxlScopeElaborations::ErrorMark since(vi);
-    const ViStatus samples = setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
     // The plug-in registers no number of samples; an engine that has none names the attribute
     // nowhere else.
-    if (samples < 0) return recordNamedByAttribute(since, samples, TARVIX_ATTR_NUMBER_OF_SAMPLES);
+    const ViStatus samples = writeNamed(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, kNamedByAttribute, 0, [&] {
+      return setInt(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES, static_cast<ViInt32>(count));
+    });
+    if (samples < 0) return samples;
     chain.add(samples) && chain.add(setFlag(vi, TARVIX_ATTR_NUMBER_OF_SAMPLES_IS_FINITE, true)) &&
         chain.add(setAttributeIfNotSetByUser(vi, "", TARVIX_ATTR_TRIGGER_TYPE, kTriggerImmediate)) &&
         chain.add(
@@ -415,7 +440,9 @@ ViStatus cTarvixBasicImpl::ConfigureMultiHorizontalRate(ViSession vi, ViReal64 m
     return refused;
   }
   ConfigurationSteps steps(vi, false);
-  steps.step(setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false)) &&
+  // The initial x is the operation's own choice, named by its attribute alone.
+  steps.step(writeNamed(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, kNamedByAttribute, 0,
+                        [&] { return setFlag(vi, TARVIX_ATTR_USE_SPEC_INITIAL_X, false); })) &&
       steps.step(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_HORZ_MIN_NUM_PTS, 0, minNumPts), 3083, 3) &&
       steps.step(setReal(vi, TARVIX_ATTR_MIN_SAMPLE_RATE, minSampleRate), kMessageMinSampleRate, 2) &&
       steps.step(setReal(vi, TARVIX_ATTR_HORZ_RECORD_REF_POSITION, refPosition), 3084, 4) &&
@@ -456,7 +483,11 @@ ViStatus cTarvixBasicImpl::ConfigureHorizontalTiming(ViSession vi, ViReal64 minS
   chain.add(lock.status()) &&
       chain.add(
           refuseHorizontal(vi, minSampleRate, kMessageMinSampleRate, minNumPts, refPosition, numRecords)) &&
-      chain.add(SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, enforceRealTime)) &&
+      chain.add(writeNamed(vi, TARVIX_ATTR_HORZ_ENFORCE_REALTIME, kNamedByAttribute, kEnforceRealTimePosition,
+                           [&] {
+                             return SetAttributeViBoolean(vi, nullptr, TARVIX_ATTR_HORZ_ENFORCE_REALTIME,
+                                                          enforceRealTime);
+                           })) &&
       chain.add(ConfigureMultiHorizontalRate(vi, minSampleRate, minNumPts, refPosition, numRecords));
   return chain.result();
 }
@@ -789,8 +820,9 @@ ViStatus cTarvixBasicImpl::ExportSignal(ViSession vi, ViInt32 signal, ViConstStr
   for (const ExportedSignal& exported : kExportedSignals) {
     if (exported.signal != signal) continue;
     if (exported.id == 0) return 0;
-    return exported.added ? addExportedTerminal(vi, exported.id, outputTerminal)
-                          : SetAttributeViString(vi, "", exported.id, outputTerminal);
+    if (exported.added) return addExportedTerminal(vi, exported.id, outputTerminal, exported.message);
+    return writeNamed(vi, exported.id, exported.message, kTerminalPosition,
+                      [&] { return SetAttributeViString(vi, "", exported.id, outputTerminal); });
   }
   return recordWithElaboration(vi, kErrorInvalidValue, 3132, 2);
 }

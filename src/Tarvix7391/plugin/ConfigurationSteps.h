@@ -55,8 +55,24 @@ ViStatus recordWithElaboration(ViSession vi, ViStatus status, int32_t message, V
 ViStatus recordWithElaboration(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status,
                                int32_t message, ViInt32 position = 0);
 // The status of a write of attribute `id` that failed after `since`, named by the attribute's name
-// where no elaboration has a line for it. Returns the status.
-ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id);
+// where no elaboration has a line for it, and by the parameter position as recordWithElaboration
+// names it. Returns the status.
+ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, ViStatus status, ViAttr id,
+                                ViInt32 position = 0);
+
+// Stands, as a write's `message`, for a setting that no elaboration has a line for.
+inline constexpr int32_t kNamedByAttribute = -2;
+// One write of attribute `id`: a refusal is recorded with the setting's line `message` (or the
+// attribute's name) and the parameter position of the caller's argument (0 for a value the operation
+// fixes itself). Returns the write's status.
+template <class Write>
+ViStatus writeNamed(ViSession vi, ViAttr id, int32_t message, ViInt32 position, Write&& write) {
+  const qvmxlScopeElaborations::ErrorMark since(vi);
+  const ViStatus status = write();
+  if (status >= 0) return status;
+  if (message == kNamedByAttribute) return recordNamedByAttribute(since, status, id, position);
+  return recordWithElaboration(since, status, message, position);
+}
 
 // How an operation names the parameters of an operation it calls: while it lives, a refusal that
 // the called one records on this thread with one of the listed elaboration numbers is recorded with
@@ -69,6 +85,8 @@ struct CallerName {
 };
 // Stands for every elaboration number, kRecordedPlain included, as `message` and `callerMessage`.
 inline constexpr int32_t kEveryMessage = INT32_MIN;
+// A value the calling operation fixes itself, named by its line (or attribute) alone.
+constexpr CallerName fixedByCaller(int32_t message) { return {message, message, 0}; }
 // A caller that takes no parameters of its own (auto-setup): every value the operations it calls
 // refuse was the caller's to choose, named by the line the called operation gives it alone.
 inline constexpr CallerName kLinesAlone{kEveryMessage, kEveryMessage, 0};
@@ -91,8 +109,9 @@ class CallerNames {
 };
 
 // Adds a terminal to an exported-terminal attribute's comma-separated list; "VAL_NO_SOURCE"
-// clears the list. Entries are compared whole, blanks around them ignored.
-ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal);
+// clears the list. Entries are compared whole, blanks around them ignored. A refused write is named
+// by `message` (or the attribute) and the terminal's position.
+ViStatus addExportedTerminal(ViSession vi, ViAttr id, ViConstString terminal, int32_t message);
 
 // Waits until the running acquisition has gathered `target` points (0.0 counts as 1.0) or is
 // complete, or the time-out in milliseconds has passed (-1: no limit). `done` tells whether the

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "plugin/ConfigurationSteps.h"
 #include "plugin/FetchAttributes.h"
 #include "plugin/FetchDestination.h"
 #include "plugin/FetchOutputs.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
 // A single-waveform operation was given a list of more than one waveform.
 constexpr ViStatus kErrorMultipleChannels = static_cast<ViStatus>(0xBFFA4036);
+constexpr int32_t kMessageChannelEnabled = 3160;
 
 bool isBlank(ViConstString list) {
   if (list == nullptr) return true;
@@ -72,8 +74,12 @@ ViStatus cTarvixBasicImpl::YQGenericReadCluster(ViSession vi, ViConstString chan
   StatusChain chain;
   if (!chain.add(parser.parse(channelList))) return chain.result();
   for (const char* channel : parser.grammar()) {
-    if (!chain.add(Ivi_SetAttributeViBoolean(vi, channel, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1})))
+    // The read enables the channels itself: a refusal is named by the setting's line alone.
+    if (!chain.add(writeNamed(vi, TARVIX_ATTR_CHANNEL_ENABLED, kMessageChannelEnabled, 0, [&] {
+          return Ivi_SetAttributeViBoolean(vi, channel, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1});
+        }))) {
       break;
+    }
   }
   return chain.result();
 }

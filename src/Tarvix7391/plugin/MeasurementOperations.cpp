@@ -155,6 +155,20 @@ class SavedFetchAttribute {
   ViStatus status_;
 };
 
+// The record a measurement fetches and its count of one record. Neither has a line: a refusal is named
+// by the attribute, and by the parameter position where the value is the caller's argument.
+ViStatus writeRecordNumber(ViSession vi, ViInt64 record, ViInt32 option = kOptionDriver,
+                           ViInt32 position = 0) {
+  return writeNamed(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER, kNamedByAttribute, position, [&] {
+    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, option, record);
+  });
+}
+ViStatus writeOneRecord(ViSession vi, ViInt32 option = kOptionDriver) {
+  return writeNamed(vi, TARVIX_ATTR_FETCH_NUM_RECORDS, kNamedByAttribute, 0, [&] {
+    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, option, ViInt64{1});
+  });
+}
+
 // Makes a measurement's fetch position the one its channels' steps see, until it ends.
 class PositionScope {
  public:
@@ -257,8 +271,10 @@ ViStatus cTarvixBasicImpl::LoadMeasurementSettings(ViSession vi, ViConstString c
     // Of two channels, one cannot be its own other channel: the other one is meant.
     if (m.channels == 2 && other == index) {
       other = 1 - index;
-      if (!chain.add(Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", TARVIX_ATTR_MEAS_OTHER_CHANNEL,
-                                              kOptionDriver, other == 1 ? "1" : "0"))) {
+      if (!chain.add(writeNamed(vi, TARVIX_ATTR_MEAS_OTHER_CHANNEL, kNamedByAttribute, 0, [&] {
+            return Ivi_SetAttributeViString(vi, index == 0 ? "0" : "1", TARVIX_ATTR_MEAS_OTHER_CHANNEL,
+                                            kOptionDriver, other == 1 ? "1" : "0");
+          }))) {
         return false;
       }
     }
@@ -357,8 +373,7 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
     return recorded(vi, kErrorRelativeToRefused);
   }
   if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES, 0, &key.samples)) ||
-      !chain.add(
-          Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, kOptionDriver, ViInt64{1}))) {
+      !chain.add(writeOneRecord(vi))) {
     return chain.result();
   }
   if (key.samples < 0) {
@@ -428,8 +443,7 @@ ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   for (ViInt64 r = 0; r < records && libraryStatus == 0 && k < waveforms; ++r) {
-    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, kOptionDriver,
-                                           firstRecord + r))) {
+    if (!chain.add(writeRecordNumber(vi, firstRecord + r))) {
       return chain.result();
     }
     position.recordNumber = firstRecord + r;
@@ -571,8 +585,7 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   ViReal64* out = measWfm;
   const PositionScope scope(fetchPosition_, position);
   for (ViInt64 r = 0; r < records && libraryStatus == 0; ++r) {
-    if (!chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, kOptionDriver,
-                                           recordNumber.value() + r))) {
+    if (!chain.add(writeRecordNumber(vi, recordNumber.value() + r))) {
       return chain.result();
     }
     position.recordNumber = recordNumber.value() + r;
@@ -610,8 +623,7 @@ ViStatus cTarvixBasicImpl::ActualMeasWfmSize(ViSession vi, ViInt32 arrayFunction
   if (size == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
   SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
   if (records.status() < 0) return records.status();
-  ViStatus status =
-      Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, kOptionDriver, ViInt64{1});
+  ViStatus status = writeOneRecord(vi);
   if (status < 0) return status;
   for (int32_t i = 0; i < channelCount_; ++i) {
     tWaveformInfo record{};
@@ -708,11 +720,14 @@ ViStatus cTarvixBasicImpl::ReadMeasurement(ViSession vi, ViConstString channelLi
 
 namespace {
 
-// One record of the fetch: the record number and a count of one record.
+// The record number is the third parameter of each operation that takes one.
+constexpr ViInt32 kRecordNumberPosition = 3;
+
+// One record of the fetch: the caller's record number and a count of one record.
 ViStatus selectRecord(ViSession vi, ViInt32 recordNumber) {
   StatusChain chain;
-  chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, recordNumber)) &&
-      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
+  chain.add(writeRecordNumber(vi, recordNumber, 0, kRecordNumberPosition)) &&
+      chain.add(writeOneRecord(vi, 0));
   return chain.result();
 }
 
@@ -729,6 +744,9 @@ ViStatus cTarvixBasicImpl::FetchMultiWaveformMeasurement(ViSession vi, ViConstSt
 
 ViStatus cTarvixBasicImpl::FetchWaveformMeasurement(ViSession vi, ViConstString channel, ViInt32 function,
                                                     ViReal64* result) {
+  // The first record is this operation's choice: a refused record number is named by its attribute
+  // alone.
+  const CallerNames names{fixedByCaller(kNamedByAttribute)};
   return FetchMultiWaveformMeasurement(vi, channel, 0, function, result);
 }
 
