@@ -24,6 +24,7 @@ constexpr ViStatus kChannel = static_cast<ViStatus>(0xBFFA0020);
 constexpr ViStatus kUnknownAttribute = static_cast<ViStatus>(0xBFFA000C);
 constexpr ViStatus kChannelsDisagree = static_cast<ViStatus>(0xBFFA4028);
 constexpr ViStatus kNotInCodePage = static_cast<ViStatus>(0xBFFA941B);
+constexpr ViStatus kNullPointer = static_cast<ViStatus>(0xBFFA000F);
 
 struct Record {
   ViStatus primary = 0;
@@ -1181,6 +1182,11 @@ TEST_F(ErrorInformationTest, EachConfigureOperationNamesTheArgumentItRefuses) {
        "The signal to export is unknown."},
       {"exported signal, an unknown signal", [&] { return TarvixSub_ExportSignal(vi_, 14, 0, "VAL_PFI_0"); },
        kRange, 2, "The signal to export is unknown."},
+      // The terminal is the third parameter of one export and the fourth of the other.
+      {"trigger output, no terminal", [&] { return TarvixSub_ConfigureTriggerOutput(vi_, 1, nullptr); },
+       kNullPointer, 3, ""},
+      {"exported signal, no terminal", [&] { return TarvixSub_ExportSignal(vi_, 1, 0, nullptr); },
+       kNullPointer, 4, ""},
   };
   const std::string before = document();
   for (const auto& row : rows) {
@@ -1250,10 +1256,13 @@ TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
        "Attribute: RefTrig.OutputTerm"},
       {"exported signal, the reference trigger exported nowhere",
        refusing(TARVIX_ATTR_EXPORTED_REF_TRIGGER_OUTPUT_TERMINAL, refuseText),
-       [](ViSession vi) { return TarvixSub_ExportSignal(vi, 1, 0, "VAL_NO_SOURCE"); }, 3,
+       [](ViSession vi) { return TarvixSub_ExportSignal(vi, 1, 0, "VAL_NO_SOURCE"); }, 4,
        "Attribute: RefTrig.OutputTerm"},
       {"trigger output, the output clock", refusing(TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, refuseText),
        [](ViSession vi) { return TarvixSub_ConfigureTriggerOutput(vi, 100, "VAL_PFI_0"); }, 3,
+       "The output clock source could not be set."},
+      {"exported signal, the output clock", refusing(TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, refuseText),
+       [](ViSession vi) { return TarvixSub_ExportSignal(vi, 100, 0, "VAL_PFI_0"); }, 4,
        "The output clock source could not be set."},
       {"read measurement, a channel it enables", refusing(TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag),
        readMeasurement, 0, "The channel enabled setting could not be set."},

@@ -67,9 +67,7 @@ constexpr int32_t kMessageParameterPosition = 3232;
 constexpr int32_t kMessageMinSampleRate = 3233;
 constexpr int32_t kMessageTimePerRecord = 3234;
 constexpr int32_t kMessageNumberOfSamples = 3235;
-constexpr int32_t kMessageOutputClockSource = 3129;
-// TarvixSub_ExportSignal answers as TarvixSub_ConfigureTriggerOutput does: the terminal is named as
-// the operation's third parameter.
+// The operation's third parameter; an export that takes the terminal elsewhere renames it.
 constexpr ViInt32 kTerminalPosition = 3;
 // Enforce real time is the sixth parameter of ConfigureHorizontalTiming.
 constexpr ViInt32 kEnforceRealTimePosition = 6;

@@ -46,7 +46,7 @@
   FRAMED(TarvixSub_ConfigureHysteresisTrigger, (ViSession vi, ViReal64 level, ViReal64 hysteresis, ViInt32 coupling, ViInt32 slope), ConfigureHysteresisTrigger(vi, level, hysteresis, coupling, slope)) \
   FRAMED(TarvixSub_ConfigureDigitalTrigger, (ViSession vi, ViInt32 slope), ConfigureDigitalTrigger(vi, slope)) \
   FRAMED(TarvixSub_ConfigureWindowTrigger, (ViSession vi, ViReal64 lowLevel, ViReal64 highLevel, ViInt32 coupling, ViInt32 windowMode), ConfigureWindowTrigger(vi, lowLevel, highLevel, coupling, windowMode)) \
-  FRAMED(TarvixSub_ExportSignal, (ViSession vi, ViInt32 signal, uint64_t unread, ViConstString outputTerminal), ExportSignal(vi, signal, outputTerminal)) \
+  OWN(TarvixSub_ExportSignal, (ViSession vi, ViInt32 signal, uint64_t unread, ViConstString outputTerminal)) \
   FRAMED(TarvixSub_ConfigureTriggerOutput, (ViSession vi, ViInt32 signal, ViConstString outputTerminal), ExportSignal(vi, signal, outputTerminal)) \
   FRAMED(TarvixSub_Fetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tarvixcommon::tWaveformInfo* info), Fetch(vi, channelList, timeout, numSamples, data, info)) \
   FRAMED(TarvixSub_CommitFetch, (ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples, ViReal64* data, tarvixcommon::tWaveformInfo* info), CommitFetch(vi, channelList, timeout, numSamples, data, info)) \

@@ -1,5 +1,6 @@
 // The lifecycle exports and the exports that add steps around their operation.
 #include "configio/AuxExports.h"
+#include "plugin/ConfigurationSteps.h"
 #include "plugin/ExportFrame.h"
 #include "plugin/TarvixSub.h"
 
@@ -31,6 +32,18 @@ ViStatus TarvixSub_IviInit(ViConstString resourceName, ViBoolean idQuery, ViBool
 }
 
 ViStatus TarvixSub_IviClose(ViSession vi) { return closeSession(vi); }
+
+ViStatus TarvixSub_ExportSignal(ViSession vi, ViInt32 signal, uint64_t, ViConstString outputTerminal) {
+  // The operation names a refused terminal as its third parameter, as TarvixSub_ConfigureTriggerOutput
+  // takes it; here it is the fourth.
+  constexpr ViInt32 kTerminal = 4;
+  return callLocked(vi, [&](cTarvixBase& session) {
+    const CallerNames terminal{{kNamedByAttribute, kNamedByAttribute, kTerminal},
+                               {kMessageOutputClockSource, kMessageOutputClockSource, kTerminal},
+                               {kRecordedPlain, kRecordedPlain, kTerminal}};
+    return session.ExportSignal(vi, signal, outputTerminal);
+  });
+}
 
 ViStatus TarvixSub_FetchNL(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                            ViReal64* data, tWaveformInfo* info) {
