@@ -1230,6 +1230,8 @@ TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
   ViReal64 result = 0.0;
   ViReal64 statistics[4] = {};
   ViInt32 count = 0;
+  std::vector<ViReal64> buffer(1000);
+  ViReal64* const samples = buffer.data();
   const auto readMeasurement = [&](ViSession vi) {
     return TarvixSub_ReadMeasurement(vi, "0", 2.0, TARVIX_VAL_VOLTAGE_MAX, &result);
   };
@@ -1291,6 +1293,32 @@ TEST_F(ErrorInformationTest, EachOperationNamesTheSettingTheEngineRefuses) {
                                                         &statistics[3], &count);
        },
        3, "Attribute: Fetch Record Number"},
+      {"waveform fetch from an offset, the offset", refusing(TARVIX_ATTR_FETCH_OFFSET, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchWaveformFromOffset(vi, "0", 10, 1000, samples, &count, &result, &result);
+       },
+       3, "Attribute: Fetch Offset"},
+      {"multi-waveform fetch, the offset", refusing(TARVIX_ATTR_FETCH_OFFSET, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchMultiWaveform(vi, "0", 0, 10, 1000, samples, &count, &result, &result);
+       },
+       4, "Attribute: Fetch Offset"},
+      {"multi-waveform fetch, its record", refusing(TARVIX_ATTR_FETCH_RECORD_NUMBER, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchMultiWaveform(vi, "0", 0, 10, 1000, samples, &count, &result, &result);
+       },
+       3, "Attribute: Fetch Record Number"},
+      {"multi-waveform fetch, one record", refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64),
+       [&](ViSession vi) {
+         return TarvixSub_FetchMultiWaveform(vi, "0", 0, 10, 1000, samples, &count, &result, &result);
+       },
+       0, "Attribute: Fetch Number of Records"},
+      {"generic read, the channel it enables", refusing(TARVIX_ATTR_CHANNEL_ENABLED, refuseFlag),
+       [&](ViSession vi) {
+         return TarvixSub_YQGenericRead(vi, "0", 2.0, 1000, 0, &count, &result, &result, &result, &result,
+                                        &result, &result, &result, samples);
+       },
+       0, "The channel enabled setting could not be set."},
       {"measurement waveform size, the number of records to fetch",
        refusing(TARVIX_ATTR_FETCH_NUM_RECORDS, refuseInt64),
        [&](ViSession vi) { return TarvixSub_ActualMeasWfmSize(vi, TARVIX_VAL_DERIVATIVE, &count); }, 0,

@@ -103,7 +103,8 @@ ViStatus cTarvixBasicImpl::YQGenericFetch(ViSession vi, ViConstString channelLis
   if (const ViStatus status = outputs.check(vi, 6); status < 0) return status;
   if (data == nullptr && numSamples != 0)
     return tWaveformOutputs::argumentError(vi, kErrorNullPointer, 12, kMessageNullData);
-  if (isBlank(channelList)) return tWaveformOutputs::argumentError(vi, kErrorUnknownChannel, 2, kMessageBlankList);
+  if (isBlank(channelList))
+    return tWaveformOutputs::argumentError(vi, kErrorUnknownChannel, 2, kMessageBlankList);
   tWaveformInfo record{};
   StatusChain chain;
   ViInt32 count = 0;
@@ -135,7 +136,12 @@ ViStatus cTarvixBasicImpl::YQGenericRead(ViSession vi, ViConstString channelList
     recordStatus(vi, kErrorMultipleWaveforms);
     return kErrorMultipleWaveforms;
   }
-  if (chain.add(Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, 0, ViBoolean{1})) &&
+  // The read enables the channel itself: a refusal is named by the setting's line alone.
+  if (chain.add(writeNamed(vi, TARVIX_ATTR_CHANNEL_ENABLED, kMessageChannelEnabled, 0,
+                           [&] {
+                             return Ivi_SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, 0,
+                                                              ViBoolean{1});
+                           })) &&
       chain.add(InitiateAcquisition(vi))) {
     chain.add(YQGenericFetch(vi, channelList, timeout, numSamples, dataType, actualSamples, absoluteInitialX,
                              relativeInitialX, xIncrement, gain, offset, data));
@@ -181,12 +187,18 @@ ViStatus cTarvixBasicImpl::YQGenericMultiRead(ViSession vi, ViConstString channe
 namespace {
 
 // The fetch offset, and for the multi-record forms the record and a count of one record.
+// A refused write is named by its attribute: the offset and the record at the caller's parameter (the
+// record, where there is one, is the third and the offset the fourth; else the offset is the third),
+// the count of one record alone.
 ViStatus setFetchPosition(ViSession vi, ViInt32 fetchOffset, const ViInt32* recordNumber) {
+  const auto write = [&](ViAttr id, ViInt32 position, ViInt64 value) {
+    return writeNamed(vi, id, kNamedByAttribute, position,
+                      [&] { return Ivi_SetAttributeViInt64(vi, nullptr, id, 0, value); });
+  };
   StatusChain chain;
-  if (chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_OFFSET, 0, fetchOffset)) &&
-      recordNumber != nullptr &&
-      chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, 0, *recordNumber))) {
-    chain.add(Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
+  if (chain.add(write(TARVIX_ATTR_FETCH_OFFSET, recordNumber != nullptr ? 4 : 3, fetchOffset)) &&
+      recordNumber != nullptr && chain.add(write(TARVIX_ATTR_FETCH_RECORD_NUMBER, 3, *recordNumber))) {
+    chain.add(write(TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
   }
   return chain.result();
 }
