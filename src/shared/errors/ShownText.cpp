@@ -42,6 +42,20 @@ bool showsAsItIs(std::string_view text) {
   return true;
 }
 
+bool holdsControlCharacter(std::string_view text) {
+  const char* cursor = text.data();
+  const char* const end = text.data() + text.size();
+  while (cursor < end) {
+    uint32_t codePoint = 0;
+    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) {
+      ++cursor;
+    } else if (isControlCharacter(codePoint)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool holdsControlByte(std::string_view text) {
   for (const char c : text) {
     if (isControlByte(static_cast<unsigned char>(c))) return true;

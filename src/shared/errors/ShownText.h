@@ -27,6 +27,9 @@ std::string shownText(std::string_view text, int32_t codePage = kUtf8CodePage);
 // Whether shownText shows a UTF-8 text as it stands.
 bool showsAsItIs(std::string_view text);
 
+// Whether a UTF-8 text holds a control character (C0, DEL, C1), which no name of a channel holds.
+bool holdsControlCharacter(std::string_view text);
+
 // Whether a text in a Windows code page holds a byte shownText shows as \xHH: a control character,
 // which no byte of a two-byte character is.
 bool holdsControlByte(std::string_view text);

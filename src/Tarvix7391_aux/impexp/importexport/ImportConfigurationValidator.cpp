@@ -306,7 +306,7 @@ void ImportConfigurationValidator::validate(const rapidjson::Document& document,
     }
     // No channel's name holds a control character, nor a NUL, at which the engine would read another
     // name: refused before the engine shows it.
-    if (!qverr::showsAsItIs(channel)) {
+    if (qverr::holdsControlCharacter(channel)) {
       std::string value;
       const bool valued = documentValueText(entry["value"], value);
       refuseEntry(static_cast<int32_t>(0xBFFA0020), "(((-2147483647L-1) + 0x3FFA0000L) + 0x20)", 262, id,
