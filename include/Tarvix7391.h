@@ -46,7 +46,15 @@
  * lock is recursive. The engine's own reads, writes and checks of the driver's attributes, from any
  * thread, run the plug-in's part of them (its callbacks) under the same lock, one at a time, as the
  * functions do; after TarvixSub_IviClose those that need the plug-in's session object answer
- * 0xBFFA1190 and those its attribute handler serves 0xBFFA4001.
+ * 0xBFFA1190 and those its attribute handler serves 0xBFFA4001. The engine's own check of a real of
+ * the driver refuses a NaN or an infinity as its set and the typed check do (0xBFFA0010, the
+ * elaboration naming the attribute, channel and value), also after the close; a value the set takes
+ * checks 0.
+ *
+ * Every text the caller gave that an error shows (a channel name or list, a file path, a value)
+ * shows each byte of a control character as \xHH, so that it stays on its line, whole. A name that
+ * holds a control character for a session-wide attribute is refused with 0xBFFA0020 by the typed
+ * sets, checks and reads and TarvixSub_ResetAttribute before the engine sees it.
  *
  * Channel lists are names of the channel table ("0", "1"), comma-separated or as ranges ("0-1").
  * Strings are 8-bit and NUL-terminated; string results go to caller buffers of the size given.
@@ -152,7 +160,10 @@ ViStatus TarvixSub_error_query(ViSession vi, ViInt32* errorCode, ViChar* errorMe
  * TarvixSub_ConfigureAcquisitionRecord as "The time per record could not be set." at parameter 2.
  * A value the function fixes itself is named by its line alone, with no parameter position: the
  * single record of TarvixSub_ConfigureHorizontal, TarvixSub_ConfigureHorizontalRate and
- * TarvixSub_ConfigureAcquisitionRecord, and the latter's reference position 0.
+ * TarvixSub_ConfigureAcquisitionRecord, and the latter's reference position 0, and the initial x
+ * that the horizontal functions clear ("Attribute: TARVIX_ATTR_USE_SPEC_INITIAL_X"). A setting with
+ * no line of its own is named by its attribute's name: the enforce real time of
+ * TarvixSub_ConfigureHorizontalTiming ("Attribute: Enforce Realtime", parameter 6).
  * TarvixSub_ConfigureNumberOfRecords takes a count of 1 or more where finite is 1. */
 ViStatus TarvixSub_ConfigureVertical(ViSession vi, ViConstString channelList, ViReal64 range, ViReal64 offset,
                                      ViInt32 coupling, ViReal64 probeAttenuation, ViBoolean enabled);
@@ -226,7 +237,10 @@ ViStatus TarvixSub_ConfigureHysteresisTrigger(ViSession vi, ViReal64 level, ViRe
 ViStatus TarvixSub_ConfigureDigitalTrigger(ViSession vi, ViInt32 slope);
 ViStatus TarvixSub_ConfigureWindowTrigger(ViSession vi, ViReal64 lowLevel, ViReal64 highLevel,
                                           ViInt32 coupling, ViInt32 windowMode);
-/* The signal is exported to the output terminal; ExportSignal does not read its third argument. */
+/* The signal is exported to the output terminal; ExportSignal does not read its third argument. A
+ * terminal the engine refuses, or a missing one, is named at parameter 3 of
+ * TarvixSub_ConfigureTriggerOutput and 4 of TarvixSub_ExportSignal, by its attribute's name
+ * ("Attribute: RefTrig.OutputTerm") or, for signal 100, "The output clock source could not be set.". */
 ViStatus TarvixSub_ConfigureTriggerOutput(ViSession vi, ViInt32 signal, ViConstString outputTerminal);
 ViStatus TarvixSub_ExportSignal(ViSession vi, ViInt32 signal, uint64_t unread, ViConstString outputTerminal);
 
@@ -252,7 +266,10 @@ ViStatus TarvixSub_WaitForAcquisitionToFinish(ViSession vi, ViInt32 timeoutMilli
  * one actualPoints, initialX and xIncrement (and gain and offset) for each of those waveforms:
  * with several records to fetch, TarvixSub_ReadWaveform, TarvixSub_FetchWaveform,
  * TarvixSub_FetchWaveformFromOffset and TarvixSub_FetchBinary*Waveform take arrays of that many
- * elements, not single variables (the Multi forms fetch one record). */
+ * elements, not single variables (the Multi forms fetch one record). A fetch offset or record number
+ * the engine refuses is named by its attribute at its parameter ("Attribute: Fetch Offset" at 3, or
+ * 4 after a record number; "Attribute: Fetch Record Number" at 3); the count of one record that the
+ * Multi forms set, and a channel a Read function enables, by its attribute or line alone. */
 ViStatus TarvixSub_Fetch(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,
                          ViReal64* data, TarvixSub_WaveformInfo* info);
 ViStatus TarvixSub_Read(ViSession vi, ViConstString channelList, ViReal64 timeout, ViInt32 numSamples,

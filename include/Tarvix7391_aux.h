@@ -28,7 +28,7 @@
  * Tarvix7391_aux_Close takes no lock and may come from any thread: it takes the attached object and
  * answers 0, also while the six run on other threads; the six that begin after it fail with
  * 0xBFFA1190, the ones already running go on with the object, which is deleted as the last of them
- * returns, and a second close while it is not yet deleted answers 0xBFFA1190. A
+ * returns, and every further close answers 0xBFFA1190, whether the object is deleted yet or not. A
  * Tarvix7391_aux_Initialize after the close attaches a new object.
  */
 #ifndef TARVIX7391_AUX_H
@@ -46,7 +46,11 @@ int32_t Tarvix7391_aux_Close(uint32_t vi);
  * attributes, value types), then sets its attributes over the session's configuration, without a
  * reset, in the order it lists them (an attribute whose write sets others right after the entries
  * its write reads); an entry it refuses is named in the elaboration by its attribute, channel and
- * value, as is one a restore refuses, and what it set before the refusal stays. The plug-in's
+ * value, as is one a restore refuses, and what it set before the refusal stays. A text of the
+ * document that holds a NUL is refused before anything is set: an entry's channel with 0xBFFA0020
+ * (as is a channel that holds another control character), a text value with 0xBFFA0010, the
+ * session's channels or the version with 0xBFFA87B7. Every text the caller gave that an error shows
+ * (a channel, a value, a file path) shows each byte of a control character as \xHH. The plug-in's
  * imports (TarvixSub_Import*) reset every attribute first and put the session's configuration back
  * when the import fails. */
 int32_t Tarvix7391_aux_ImportAttributeConfigurationFile(uint32_t vi, const char* filePath);
