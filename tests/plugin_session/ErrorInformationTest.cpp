@@ -103,6 +103,12 @@ class ErrorInformationTest : public ConfigurationSession {
     return earlier;
   }
   std::string document() { return withoutTimeStamp(exported()); }
+  // The session's own document up to its first attribute, which a test's entries follow.
+  std::string documentHead() {
+    const std::string attributes = "\"attributes\": [";
+    const std::string own = exported();
+    return own.substr(0, own.find(attributes) + attributes.size());
+  }
 };
 
 std::string parserLines(const char* list, const char* unknown) {
@@ -451,9 +457,7 @@ TEST_F(ErrorInformationTest, ARefusedEntryOfAnImportOrARestoreIsNamed) {
     ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
     ASSERT_EQ(Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseLevels), 0);
     // The session's own document, holding the one entry as its attributes, which come last.
-    const std::string attributes = "\"attributes\": [";
-    const std::string own = exported();
-    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const std::string head = documentHead();
     const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
     const qvtest::TempFolder folder;
     const std::string path =
@@ -577,9 +581,7 @@ TEST_F(ErrorInformationTest, ARestoreRefusedOverAnotherSettingNamesThatSetting) 
 // A refused value is shown so that it reads back as itself, not as a value the session takes.
 TEST_F(ErrorInformationTest, ARefusedValueReadsBackAsItself) {
   open();
-  const std::string attributes = "\"attributes\": [";
-  const std::string own = exported();
-  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const std::string head = documentHead();
   Ivi_ClearErrorInfo(vi_);
   EXPECT_EQ(import(head + R"({"id": 1250011, "name": "", "channel": "", "value": 100.00000000011}]})"),
             kRange);
@@ -591,9 +593,7 @@ TEST_F(ErrorInformationTest, ARefusedValueReadsBackAsItself) {
 // engine set of a measurement setting no measurement can use names it the same way.
 TEST_F(ErrorInformationTest, EveryRefusedEntryIsNamed) {
   open();
-  const std::string attributes = "\"attributes\": [";
-  const std::string own = exported();
-  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const std::string head = documentHead();
   const auto with = [&](const std::string& entry) { return head + entry + "]}"; };
   const struct {
     const char* what;
@@ -760,9 +760,7 @@ TEST_F(ErrorInformationTest, TheEnginesCheckRefusesWhatItsSetRefuses) {
 TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
   open();
   ASSERT_EQ(Ivi_SetAttrCheckCallbackViString(vi_, TARVIX_ATTR_TRIGGER_SOURCE, refuseSources), 0);
-  const std::string attributes = "\"attributes\": [";
-  const std::string own = exported();
-  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const std::string head = documentHead();
   const auto with = [&](const char* id, const char* value) {
     return head + R"({"id": )" + id + R"(, "name": "", "channel": "", "value": ")" + value + "\"}]}";
   };
@@ -798,9 +796,7 @@ TEST_F(ErrorInformationTest, ARefusedTextShowsItsControlCharactersAsBytes) {
 // hold, and named with the NUL as a byte, on every road a document comes in by.
 TEST_F(ErrorInformationTest, ADocumentsTextWithANulIsRefusedWhereItEnters) {
   configure();
-  const std::string attributes = "\"attributes\": [";
-  const std::string own = exported();
-  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const std::string head = documentHead();
   const qvtest::TempFolder folder;
   const struct {
     const char* road;
@@ -851,9 +847,7 @@ TEST_F(ErrorInformationTest, ADocumentsTextWithANulIsRefusedWhereItEnters) {
 // them: no line of the record reads as another's. Nothing changes.
 TEST_F(ErrorInformationTest, EveryTextTheUserGaveIsShownWithItsControlCharactersAsBytes) {
   configure();
-  const std::string attributes = "\"attributes\": [";
-  const std::string own = exported();
-  const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+  const std::string head = documentHead();
   const auto entry = [&](const char* id, const char* channel) {
     return import(head + R"({"id": )" + id + R"(, "name": "", "channel": ")" + channel +
                   R"(", "value": 2.0}]})");
@@ -1040,9 +1034,7 @@ TEST_F(ErrorInformationTest, ARefusalsReasonStaysWhole) {
     ASSERT_EQ(gLongReason.size(), 228u);
     ASSERT_EQ(
         Ivi_SetAttrCheckCallbackViReal64(vi_, TARVIX_ATTR_MEAS_CHAN_LOW_REF_LEVEL, refuseWithALongReason), 0);
-    const std::string attributes = "\"attributes\": [";
-    const std::string own = exported();
-    const std::string head = own.substr(0, own.find(attributes) + attributes.size());
+    const std::string head = documentHead();
     const std::string text = head + R"({"id": 1150038, "name": "", "channel": "1", "value": 20}]})";
     const qvtest::TempFolder folder;
     const std::string path = folder.write("refused.json", text);
