@@ -359,7 +359,7 @@ measEngine::~measEngine() {
 }
 
 uint32_t measEngine::inputCheck() const {
-  if (input->count == 0 || input->data == nullptr) return kMeasNoWaveform;
+  if (input->holdsNoSamples()) return kMeasNoWaveform;
   if (input->xIncrement <= 0.0) return kMeasBadXIncrement;
   return settings->validate();
 }
@@ -525,7 +525,7 @@ void measEngine::runChain() {
     // only: the next step and every measurement after the chain compute it again on the step's result.
     invalidateAllBut(preprocess);
     // Every measurement after the chain reads the input as a record of samples.
-    if (status == kMeasSuccess && (output.count == 0 || output.data == nullptr)) status = kMeasNoWaveform;
+    if (status == kMeasSuccess && output.holdsNoSamples()) status = kMeasNoWaveform;
     if (status != kMeasSuccess) break;
     swapArrays(*input, output);
   }
