@@ -18,6 +18,15 @@ namespace {
 using test::Channel;
 
 const std::vector<double> kRecord{0.5, -1.25, 3.0, 2.0, -0.5, 1.0};
+// A record held at a clear of the statistics and the one that follows it, 1 s apart.
+const std::vector<double> kHeldRecord{0.5, 1.5, 2.5, 0.25};
+const std::vector<double> kNextRecord{3.5, 2.5, 1.5, 3.75};
+
+// An array measured, with samples, all of them 0: a running result's empty state.
+bool zeros(const Channel::ArrayResult& r) {
+  return r.status == 0 && !r.values.empty() &&
+         std::all_of(r.values.begin(), r.values.end(), [](double x) { return x == 0.0; });
+}
 
 TEST(MeasEngine, UnknownAndNoOperationIds) {
   Channel ch;
@@ -291,6 +300,7 @@ TEST(MeasLib, AfterAClearRunningResultsTakeOnlyTheNextRecord) {
       {"the accumulating voltage histogram", {4004}},
       {"the accumulating time histogram", {4005}},
       {"the array average", {4016, 4026}},
+      {"the array average behind a gain step", {4026, 4016}},
       {"the accumulating voltage histogram, measured on", {4004, 4003}},
   };
   auto configure = [](measSettings& s) {
@@ -299,55 +309,63 @@ TEST(MeasLib, AfterAClearRunningResultsTakeOnlyTheNextRecord) {
     s.voltageHistogramHigh = s.timeHistogramHighTime = 4.0;
     s.arrayGain = 2.0;
   };
-  const std::vector<double> first{0.5, 1.5, 2.5, 0.25};
-  const std::vector<double> second{3.5, 2.5, 1.5, 3.75};
-  auto maximumCount = [](Channel& ch) {
+  auto maximumCount = [](Channel& ch, uint32_t status = 0) {
     double v = 0, mean = 0, stdev = 0, min = 0, max = 0;
     uint32_t n = 99;
-    EXPECT_EQ(ch.lib->fetchScalarStats(6, &v, &mean, &stdev, &min, &max, &n), 0u);
+    EXPECT_EQ(ch.lib->fetchScalarStats(6, &v, &mean, &stdev, &min, &max, &n), status);
     return n;
-  };
-  auto zeros = [](const Channel::ArrayResult& r) {
-    return r.status == 0 && !r.values.empty() &&
-           std::all_of(r.values.begin(), r.values.end(), [](double x) { return x == 0.0; });
   };
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.what);
     Channel ch;
     configure(ch.lib->settings);
     for (int32_t step : chain.steps) ASSERT_EQ(ch.lib->addProcessing(step), 0u) << step;
-    ch.fill(first, 1.0);
+    ch.fill(kHeldRecord, 1.0);
     ch.lib->nameRecord({1, {0, 0, 0, 4}});
     double v = 0;
     for (int32_t id : {6, 2004, 4016}) ASSERT_EQ(ch.scalar(id, &v), 0u) << id;
     ASSERT_EQ(ch.lib->engine.clearStats(10000), 0u);
-    // Read as left by the clear, then after a settings change.
+    auto chained = [&](int32_t step) {
+      return std::find(chain.steps.begin(), chain.steps.end(), step) != chain.steps.end();
+    };
+    const bool running = chained(4004) || chained(4005) || chained(4016);
+    // Read as left by the clear, then after a settings change. The change runs the chain again on
+    // the record held, in which a running step, having taken no record since the clear, makes
+    // none: what reads the chain's output then fails as an input without samples does, and what
+    // answers for a step (its own result, a histogram's statistics) answers as after the clear.
     for (int reading = 0; reading < 2; ++reading) {
       SCOPED_TRACE(reading == 0 ? "after the clear" : "after a settings change");
-      EXPECT_EQ(maximumCount(ch), 0u);
-      EXPECT_EQ(ch.scalar(2004, &v), kMeasTooFewHits);
+      const bool noRecord = reading == 1 && running;
+      auto unless = [&](int32_t step, uint32_t status) {
+        return noRecord && !chained(step) ? uint32_t{kMeasNoWaveform} : status;
+      };
+      auto emptyState = [&](int32_t step, const Channel::ArrayResult& r) {
+        return unless(step, 0) == 0 ? zeros(r) : r.status == kMeasNoWaveform && r.values.empty();
+      };
+      EXPECT_EQ(maximumCount(ch, noRecord ? uint32_t{kMeasNoWaveform} : 0u), 0u);
+      EXPECT_EQ(ch.scalar(2004, &v), unless(4004, kMeasTooFewHits));
       v = -1;
-      EXPECT_EQ(ch.scalar(2011, &v), 0u);
+      EXPECT_EQ(ch.scalar(2011, &v), unless(4004, 0));
       EXPECT_EQ(v, 0.0);
-      EXPECT_EQ(ch.scalar(4016, &v), 0u);
+      EXPECT_EQ(ch.scalar(4016, &v), unless(4016, 0));
       EXPECT_EQ(v, 0.0);
-      EXPECT_TRUE(zeros(ch.array(4004, 16)));
+      EXPECT_TRUE(emptyState(4004, ch.array(4004, 16)));
       const auto average = ch.array(4016, 16);
-      EXPECT_TRUE(zeros(average));
+      EXPECT_TRUE(emptyState(4016, average));
       uint32_t size = 0;
       double x0 = 0, dx = 0;
-      ASSERT_EQ(ch.lib->fetchArray(4016, 0, nullptr, &size, &x0, &dx), 0u);
+      EXPECT_EQ(ch.lib->fetchArray(4016, 0, nullptr, &size, &x0, &dx), unless(4016, 0));
       EXPECT_EQ(size, average.values.size());
       ch.lib->settings.midRef = 40.0;
     }
 
-    ch.fill(second, 1.0);
+    ch.fill(kNextRecord, 1.0);
     ch.lib->nameRecord({2, {0, 0, 0, 4}});
     Channel fresh;
     configure(fresh.lib->settings);
     for (int32_t step : chain.steps) ASSERT_EQ(fresh.lib->addProcessing(step), 0u) << step;
     fresh.lib->settings.midRef = 40.0;
-    fresh.fill(second, 1.0);
+    fresh.fill(kNextRecord, 1.0);
     for (int32_t id : {6, 10, 2004, 2011, 4016}) {
       double cleared = 0, given = 0;
       EXPECT_EQ(ch.scalar(id, &cleared), fresh.scalar(id, &given)) << id;
@@ -355,6 +373,87 @@ TEST(MeasLib, AfterAClearRunningResultsTakeOnlyTheNextRecord) {
     }
     EXPECT_EQ(maximumCount(ch), 1u);
     for (int32_t id : {4000, 4004, 4016}) EXPECT_EQ(ch.array(id, 16).values, fresh.array(id, 16).values) << id;
+  }
+}
+
+// A running step holds a record once one has entered it since it last started anew, whatever it
+// made of it: bins without a hit are a record's, and the chain goes on with them. One that holds
+// none (cleared, or added after a clear to a record taken before it) makes no record when the
+// chain runs on that record again: what reads the chain's output fails with 7, the step's own
+// result and the statistics of its bins answer its empty state, and the library needs its record
+// again where a step before the running one had rewritten it. The next record makes every result
+// answer as on a library that never saw the one before.
+TEST(MeasLib, ARunningStepPassesOnOnlyARecordItHolds) {
+  const struct {
+    const char* what;
+    // Before the clear, then after it.
+    std::vector<int32_t> chain;
+    std::vector<int32_t> added;
+    // The running step, and a statistic of its bins where it has them.
+    int32_t step;
+    int32_t statistic;
+  } cases[] = {
+      {"a histogram step without a hit", {4004}, {}, 4004, 2000},
+      {"a histogram step added after the clear", {}, {4004}, 4004, 2000},
+      {"a time histogram step added behind a gain step", {4026}, {4005}, 4005, 3000},
+      {"an average step added after the clear", {}, {4016}, 4016, 0},
+      {"an average step behind a gain step", {4026, 4016}, {}, 4016, 0},
+  };
+  // No sample lies in a histogram's range: every record the histograms take adds no hit.
+  auto configure = [](Channel& ch) {
+    measSettings& s = ch.lib->settings;
+    s.voltageHistogramSize = s.timeHistogramSize = 4;
+    s.voltageHistogramLow = s.timeHistogramLowVolts = 10.0;
+    s.voltageHistogramHigh = s.timeHistogramHighVolts = 20.0;
+    s.timeHistogramLowTime = 0.0;
+    s.timeHistogramHighTime = 4.0;
+    s.arrayGain = 2.0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A gain step before the running one rewrites the record.
+    const bool rewritten = !c.chain.empty() && c.chain.front() == 4026;
+    Channel ch;
+    configure(ch);
+    for (int32_t step : c.chain) ASSERT_EQ(ch.lib->addProcessing(step), 0u) << step;
+    ch.fill(kHeldRecord, 1.0);
+    ch.lib->nameRecord({1, {0, 0, 0, 4}});
+    double v = -1;
+    ASSERT_EQ(ch.scalar(6, &v), 0u);
+    ASSERT_EQ(ch.lib->engine.clearStats(10000), 0u);
+    for (int32_t step : c.added) ASSERT_EQ(ch.lib->addProcessing(step), 0u) << step;
+    // The record as fetched again, as after a settings change or a change of the chain.
+    ch.fill(kHeldRecord, 1.0);
+    for (int32_t id : {6, 10}) EXPECT_EQ(ch.scalar(id, &v), kMeasNoWaveform) << id;
+    const auto processed = ch.array(4000, 16);
+    EXPECT_EQ(processed.status, kMeasNoWaveform);
+    EXPECT_TRUE(processed.values.empty());
+    EXPECT_EQ(ch.lib->isDirty(), rewritten);
+    if (!rewritten) {
+      EXPECT_EQ(ch.record(), kHeldRecord);
+    }
+    EXPECT_TRUE(zeros(ch.array(c.step, 16)));
+    if (c.statistic != 0) {
+      EXPECT_EQ(ch.scalar(c.statistic, &v), kMeasTooFewHits);
+      EXPECT_EQ(ch.scalar(c.statistic + 11, &v), 0u);
+      EXPECT_EQ(v, 0.0);
+    }
+
+    ch.fill(kNextRecord, 1.0);
+    ch.lib->nameRecord({2, {0, 0, 0, 4}});
+    Channel fresh;
+    configure(fresh);
+    for (const auto* steps : {&c.chain, &c.added}) {
+      for (int32_t step : *steps) ASSERT_EQ(fresh.lib->addProcessing(step), 0u) << step;
+    }
+    fresh.fill(kNextRecord, 1.0);
+    for (int32_t id : {6, 10}) {
+      double cleared = -1, given = -2;
+      EXPECT_EQ(ch.scalar(id, &cleared), 0u) << id;
+      EXPECT_EQ(fresh.scalar(id, &given), 0u) << id;
+      EXPECT_EQ(cleared, given) << id;
+    }
+    for (int32_t id : {4000, c.step}) EXPECT_EQ(ch.array(id, 16).values, fresh.array(id, 16).values) << id;
   }
 }
 

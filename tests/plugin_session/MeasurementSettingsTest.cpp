@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "ivibinding/DriverAttributes.h"
 #include "measurements/baseMeas.h"
 #include "measurements/measSettings.h"
+#include "measurements/measStatus.h"
 #include "plugin/MeasurementObjects.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixSub.h"
@@ -95,6 +97,11 @@ const Setting kSettings[] = {
     {1150044, 0.25, "0.25", &measSettings::arrayOffset, nullptr},
     {1150043, 3, "3.0", &measSettings::arrayGain, nullptr},
 };
+
+// Values that are there, all of them 0: a running result's empty state.
+bool zeros(const std::vector<double>& values) {
+  return !values.empty() && std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; });
+}
 
 std::string document(const std::string& attributes) {
   return std::string(R"({"formatVersion": 1, "oldestCompatibleFormatVersion": 1,)") +
@@ -811,9 +818,6 @@ TEST_F(MeasurementSettingsTest, AfterAClearRunningResultsCountOnlyTheRecordsAcqu
                                             fetchArray(TARVIX_VAL_VOLTAGE_HISTOGRAM),
                                             fetchArray(TARVIX_VAL_ARRAY_AVERAGE)};
   };
-  auto zeros = [](const std::vector<double>& values) {
-    return !values.empty() && std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; });
-  };
   for (const auto& c : chains) {
     SCOPED_TRACE(c.what);
     // Two acquisitions, the first measured and cleared, or not measured at all.
@@ -843,6 +847,177 @@ TEST_F(MeasurementSettingsTest, AfterAClearRunningResultsCountOnlyTheRecordsAcqu
       return all();
     };
     EXPECT_EQ(run(true), run(false));
+  }
+}
+
+// After a clear a running step (an accumulating histogram, the array average) holds no record until
+// one acquired after it enters the step. Whatever runs the chain again on the record held before
+// then (a setting changed, the records of the acquisition measured again, a running step added,
+// behind another step or before one) finds nothing to pass on: what reads the chain's output fails
+// as a channel without a waveform, while the step's own result answers its empty state, zeros. The
+// next acquisition makes every measurement answer what a session answers that never measured the
+// record before it. Without the clear the same changes answer what they answered before them.
+TEST_F(MeasurementSettingsTest, AfterAClearARunningStepWithoutARecordMakesNone) {
+  constexpr ViAttr kMidRef = 1150039;
+  struct Case {
+    const char* what;
+    // Before the first measurement, then after the clear.
+    std::vector<ViInt32> chain;
+    std::vector<ViInt32> added;
+    bool newMidRef;
+    ViInt64 records;
+    // The running step whose own result is read.
+    ViInt32 step;
+    bool cleared = true;
+  };
+  const Case cases[] = {
+      {"a mid reference changed, an array average step",
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       {},
+       true,
+       1,
+       TARVIX_VAL_ARRAY_AVERAGE},
+      {"a mid reference changed, a voltage histogram step",
+       {TARVIX_VAL_VOLTAGE_HISTOGRAM},
+       {},
+       true,
+       1,
+       TARVIX_VAL_VOLTAGE_HISTOGRAM},
+      {"a mid reference changed, a time histogram step",
+       {TARVIX_VAL_TIME_HISTOGRAM},
+       {},
+       true,
+       1,
+       TARVIX_VAL_TIME_HISTOGRAM},
+      {"two records measured again, an array average step",
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       {},
+       false,
+       2,
+       TARVIX_VAL_ARRAY_AVERAGE},
+      {"an array average step added", {}, {TARVIX_VAL_ARRAY_AVERAGE}, false, 1, TARVIX_VAL_ARRAY_AVERAGE},
+      {"a voltage histogram step added",
+       {},
+       {TARVIX_VAL_VOLTAGE_HISTOGRAM},
+       false,
+       1,
+       TARVIX_VAL_VOLTAGE_HISTOGRAM},
+      {"a time histogram step added", {}, {TARVIX_VAL_TIME_HISTOGRAM}, false, 1, TARVIX_VAL_TIME_HISTOGRAM},
+      {"an array average step added behind a gain step",
+       {TARVIX_VAL_ARRAY_GAIN},
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       false,
+       1,
+       TARVIX_VAL_ARRAY_AVERAGE},
+      {"a gain step added behind an array average step",
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       {TARVIX_VAL_ARRAY_GAIN},
+       false,
+       1,
+       TARVIX_VAL_ARRAY_AVERAGE},
+      {"a mid reference changed, an array average step, no clear",
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       {},
+       true,
+       1,
+       TARVIX_VAL_ARRAY_AVERAGE,
+       false},
+      {"an array average step added, no clear",
+       {},
+       {TARVIX_VAL_ARRAY_AVERAGE},
+       false,
+       1,
+       TARVIX_VAL_ARRAY_AVERAGE,
+       false},
+  };
+  struct Reading {
+    ViStatus status;
+    std::string elaboration;
+    std::vector<double> values;
+    bool operator==(const Reading&) const = default;
+  };
+  auto waveforms = [&] {
+    ViInt32 n = 0;
+    EXPECT_EQ(TarvixSub_ActualNumWfms(vi_, "0", &n), 0);
+    return static_cast<size_t>(std::max(n, 1));
+  };
+  auto scalar = [&](ViInt32 function) {
+    Reading r{0, "", std::vector<double>(waveforms(), -99.0)};
+    r.status = TarvixSub_FetchMeasurement(vi_, "0", 5.0, function, r.values.data());
+    if (r.status != 0) r.elaboration = driver_.errorInfo().elaboration;
+    return r;
+  };
+  // Every record's array, one after the other.
+  auto array = [&](ViInt32 function) {
+    constexpr ViInt32 kRoom = 4096;
+    const size_t n = waveforms();
+    std::vector<ViReal64> values(n * kRoom, -99.0);
+    std::vector<TarvixSub_WaveformInfo> info(n);
+    Reading r{
+        TarvixSub_FetchArrayMeasurement(vi_, "0", 5.0, function, kRoom, values.data(), info.data()), "", {}};
+    if (r.status != 0) r.elaboration = driver_.errorInfo().elaboration;
+    for (size_t i = 0; i < n; ++i) {
+      const auto begin = values.begin() + static_cast<std::ptrdiff_t>(i * kRoom);
+      r.values.insert(r.values.end(), begin, begin + std::clamp(info[i].actualSamples, 0, kRoom));
+    }
+    return r;
+  };
+  // What reads the chain's output, then the step's own result.
+  auto readAll = [&](const Case& c) {
+    return std::vector<Reading>{scalar(kMaximum), scalar(TARVIX_VAL_FFT_FREQUENCY),
+                                array(TARVIX_VAL_PREPROCESSED_WAVEFORM), array(c.step)};
+  };
+  auto setup = [&](const Case& c) {
+    close();
+    open();
+    if (c.records > 1) {
+      ASSERT_EQ(TarvixSub_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_HORZ_NUM_RECORDS, c.records), 0);
+      ASSERT_EQ(TarvixSub_SetAttributeViInt64(vi_, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, -1), 0);
+      ASSERT_EQ(TarvixSub_Commit(vi_), 0) << driver_.errorInfo().elaboration;
+      ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    }
+    for (ViInt32 step : c.chain) ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+  };
+  auto change = [&](const Case& c) {
+    for (ViInt32 step : c.added) ASSERT_EQ(TarvixSub_AddWaveformProcessing(vi_, "0", step), 0);
+    if (c.newMidRef) {
+      ASSERT_EQ(TarvixSub_SetAttributeViReal64(vi_, "0", kMidRef, 40.0), 0);
+    }
+  };
+  qvhtl::String noWaveform;
+  qvmxlScopeElaborations::getElaboration(vi_, tarvixcommon::measurementStatusMessage(qvmeas::kMeasNoWaveform),
+                                         noWaveform);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup(c);
+    const std::vector<Reading> before = readAll(c);
+    ASSERT_EQ(before[0].status, 0) << before[0].elaboration;
+    if (c.cleared) {
+      ASSERT_EQ(TarvixSub_ClearWaveformMeasurementStats(vi_, "0", TARVIX_VAL_ALL_MEASUREMENTS), 0);
+    }
+    change(c);
+    const std::vector<Reading> after = readAll(c);
+    if (!c.cleared) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    for (size_t i = 0; i + 1 < after.size(); ++i) {
+      SCOPED_TRACE("reading " + std::to_string(i));
+      EXPECT_EQ(after[i].status, kMeasurementError);
+      EXPECT_EQ(after[i].elaboration, noWaveform.view());
+    }
+    const Reading& own = after.back();
+    EXPECT_EQ(own.status, 0) << own.elaboration;
+    EXPECT_TRUE(zeros(own.values));
+
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    const std::vector<Reading> next = readAll(c);
+    setup(c);
+    change(c);
+    ASSERT_EQ(TarvixSub_InitiateAcquisition(vi_), 0);
+    const std::vector<Reading> unmeasured = readAll(c);
+    EXPECT_EQ(next, unmeasured);
+    EXPECT_EQ(next[0].status, 0) << next[0].elaboration;
   }
 }
 

@@ -206,6 +206,8 @@ void measArrayAverage::clearStats() {
   baseMeas::clearStats();
 }
 
+bool measArrayAverage::holdsNoRecord() { return taken_.none(); }
+
 uint32_t measArrayAverage::start(uint32_t count, double xIncrement, double initialX) {
   if (result.reserve(count) != kMeasSuccess) {
     status() = kMeasOutOfMemory;
@@ -223,7 +225,8 @@ double measArrayAverage::compute(const double* data, uint32_t count, double xInc
   // A record the average holds already, one held before the last clear, or an input that is no
   // record (a step's, outside the chain run) leaves it as it is. Averaging no record, it is the
   // zeros an average starts from: as long as the record, or for a step outside the chain run as
-  // long as the records that entered it.
+  // long as the records that entered it. A step in the chain run passes such zeros on to nothing:
+  // holding no record, it ends the chain.
   const bool record = engine->inputIsRecordOf(this);
   if (!record || !takesRecord(taken_)) {
     if (k != 0 || status() != kMeasSuccess) return value;

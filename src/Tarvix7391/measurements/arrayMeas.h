@@ -106,6 +106,7 @@ class measArrayAverage : public baseArrayMeas {
  public:
   uint32_t outputLength(uint32_t inputCount) override;
   void clearStats() override;
+  bool holdsNoRecord() override;
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
 
  private:

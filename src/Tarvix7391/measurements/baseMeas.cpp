@@ -46,6 +46,9 @@ double baseMeas::evaluate() {
 
 double baseMeas::fetch(uint32_t size, double* buffer, uint32_t* count, double* initialX, double* xIncrement) {
   engine->preprocess->evaluate();
+  // A chain that ended at a running step holding no record has made nothing to measure, but what
+  // its running steps hold still answers.
+  if (engine->endedAtAnEmptyStep() && engine->answersForAStep(this)) status() = kMeasSuccess;
   if (status() != kMeasSuccess) return 1.0;
   measArray& out = engine->output;
   out.data = buffer;
@@ -111,6 +114,8 @@ uint32_t baseMeas::resultLength() {
 double baseMeas::resultAt(uint32_t) { return fail(kMeasUnknownId); }
 
 double baseMeas::resultX(uint32_t) { return fail(kMeasUnknownId); }
+
+bool baseMeas::holdsNoRecord() { return false; }
 
 uint32_t& baseMeas::status() const { return engine->status; }
 

@@ -36,6 +36,9 @@ class baseMeas {
   virtual uint32_t resultLength();
   virtual double resultAt(uint32_t i);
   virtual double resultX(uint32_t i);
+  // True for a running result (an accumulating histogram, the array average) that has taken no
+  // record since it last started anew: as a step it has nothing to pass on.
+  virtual bool holdsNoRecord();
   virtual double compute(const double* data, uint32_t count, double xIncrement, double initialX) = 0;
 
  protected:

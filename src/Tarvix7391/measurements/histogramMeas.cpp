@@ -69,6 +69,8 @@ void measRunVoltageHistogram::clearStats() {
   baseMeas::clearStats();
 }
 
+bool measRunVoltageHistogram::holdsNoRecord() { return taken_.none(); }
+
 int32_t measRunVoltageHistogram::binCountSetting() { return settings().voltageHistogramSize; }
 
 uint32_t measRunVoltageHistogram::configureBins() {

@@ -22,6 +22,8 @@ class measRunVoltageHistogram : public measHistogram {
  public:
   uint32_t outputLength(uint32_t inputCount) override;
   void clearStats() override;
+  // Zero bins and zero hits can be a record's: what counts is whether a record was taken.
+  bool holdsNoRecord() override;
   double compute(const double* data, uint32_t count, double xIncrement, double initialX) override;
   virtual uint32_t restart();
   virtual int32_t binCountSetting();

@@ -24,6 +24,8 @@ class measArray {
   uint32_t reserve(uint64_t n);
   // Sets every sample held to 0; without a buffer (one that could not be had) it holds none.
   void zero();
+  // No waveform to measure: no samples, or no buffer to hold them.
+  bool holdsNoSamples() const { return count == 0 || data == nullptr; }
 
   double* data = nullptr;
   double xIncrement = 0.0;

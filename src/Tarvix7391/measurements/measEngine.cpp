@@ -359,7 +359,7 @@ measEngine::~measEngine() {
 }
 
 uint32_t measEngine::inputCheck() const {
-  if (input->count == 0 || input->data == nullptr) return kMeasNoWaveform;
+  if (input->holdsNoSamples()) return kMeasNoWaveform;
   if (input->xIncrement <= 0.0) return kMeasBadXIncrement;
   return settings->validate();
 }
@@ -435,6 +435,20 @@ uint32_t measEngine::takeRecord(measTakenRecords& taken, bool* isNew) {
   return noted != kMeasSuccess ? noted : taken.take(record, clearsBefore, isNew);
 }
 
+bool measEngine::answersForAStep(const baseMeas* m) const {
+  for (uint32_t i = 0; i < chainLength_; ++i) {
+    const auto id = static_cast<uint32_t>(stepIds_[i]);
+    if (id != 4004 && id != 4005 && id != 4016) continue;
+    if (steps_[i] == m) return true;
+    // The statistics of the bins: 2000-2011 of the voltage histogram, 3000-3011 of the time one.
+    const uint32_t statistics = id == 4004 ? 2000 : id == 4005 ? 3000 : 0;
+    for (uint32_t s = statistics; statistics != 0 && s <= statistics + 11; ++s) {
+      if (table.find(s) == m) return true;
+    }
+  }
+  return false;
+}
+
 bool measEngine::isStep(const baseMeas* m) const {
   for (uint32_t i = 0; i < chainLength_; ++i) {
     if (steps_[i] == m) return true;
@@ -502,6 +516,7 @@ uint32_t measEngine::measureArray(int32_t id, uint32_t size, double* buffer, uin
 
 void measEngine::runChain() {
   measSettings* saved = settings;
+  endedAtAnEmptyStep_ = false;
   uint32_t done = 0;
   for (; done < chainLength_; ++done) {
     settings = snapshots_[done];
@@ -524,8 +539,11 @@ void measEngine::runChain() {
     // and its largest bin a dB conversion reads, the partners they pushed into) holds for that input
     // only: the next step and every measurement after the chain compute it again on the step's result.
     invalidateAllBut(preprocess);
-    // Every measurement after the chain reads the input as a record of samples.
-    if (status == kMeasSuccess && (output.count == 0 || output.data == nullptr)) status = kMeasNoWaveform;
+    // Every measurement after the chain reads the input as a record of samples, as it reads a
+    // fetched one: a step that leaves no samples makes no record, nor does a running step that holds
+    // no record (its zero bins or zeros are no record's).
+    if (status == kMeasSuccess && step->holdsNoRecord()) endedAtAnEmptyStep_ = true;
+    if (status == kMeasSuccess && (endedAtAnEmptyStep_ || output.holdsNoSamples())) status = kMeasNoWaveform;
     if (status != kMeasSuccess) break;
     swapArrays(*input, output);
   }

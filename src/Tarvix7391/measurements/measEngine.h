@@ -55,8 +55,14 @@ class measEngine {
 
   // The chain runner's work: every step in order on the input, each with its own settings. A step
   // whose settings a measurement would refuse ends it with that status before it runs; one that
-  // leaves no samples ends it with status 7: the input is never replaced by an empty record.
+  // leaves no samples, or a running step that holds no record (none entered it since it started
+  // anew), ends it with status 7: the input is never replaced by an empty record.
   void runChain();
+  // True after a chain run that ended at a running step holding no record.
+  bool endedAtAnEmptyStep() const { return endedAtAnEmptyStep_; }
+  // Whether `m` answers for what a running step of the chain holds, not for the record the chain
+  // makes: the step itself, and of a histogram step the statistics of its bins.
+  bool answersForAStep(const baseMeas* m) const;
   // True once after a chain run that failed after a step had rewritten the input: the input is
   // neither the record as fetched nor as the whole chain makes it.
   bool takeUnfinishedInput() {
@@ -102,6 +108,7 @@ class measEngine {
   measRecordLedger ledger_;
   const baseMeas* runningStep_ = nullptr;
   bool unfinishedInput_ = false;
+  bool endedAtAnEmptyStep_ = false;
   measSettings* own_ = nullptr;  // the engine's settings; `settings` points at a snapshot during a chain run
 };
 

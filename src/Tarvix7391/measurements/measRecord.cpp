@@ -27,6 +27,7 @@ uint32_t measTakenRecords::take(const measRecordId& id, uint64_t clearsBefore, b
     }
     if (clearsBefore < since_) return kMeasSuccess;
     *isNew = positions_.insert(id.position).second;
+    if (*isNew) ++held_;
   } catch (...) {
     return kMeasOutOfMemory;
   }
@@ -34,13 +35,14 @@ uint32_t measTakenRecords::take(const measRecordId& id, uint64_t clearsBefore, b
 }
 
 void measTakenRecords::giveBack(const measRecordId& id) noexcept {
-  if (id.acquisition == acquisition_) positions_.erase(id.position);
+  if (id.acquisition == acquisition_ && positions_.erase(id.position) != 0) --held_;
 }
 
 void measTakenRecords::restart(uint64_t clears) noexcept {
   positions_.clear();
   acquisition_ = 0;
   since_ = clears;
+  held_ = 0;
 }
 
 }  // namespace qvmeas

@@ -46,11 +46,14 @@ class measTakenRecords {
   // The running result starts anew after the clear that made `clears` clears: it takes only
   // records the engine first takes after it.
   void restart(uint64_t clears) noexcept;
+  // Whether it holds no record: none taken since it last started anew, of any acquisition.
+  bool none() const noexcept { return held_ == 0; }
 
  private:
   uint64_t acquisition_ = 0;
   uint64_t since_ = 0;
   std::set<std::array<int64_t, 4>> positions_;
+  uint64_t held_ = 0;
 };
 
 }  // namespace qvmeas
