@@ -360,6 +360,12 @@ ViStatus TarvixSub_FetchWaveformMeasurementArray(ViSession vi, ViConstString cha
                                                  ViInt32 arrayFunction, ViInt32 size, ViReal64* measWfm,
                                                  ViInt32* actualPoints, ViReal64* initialX,
                                                  ViReal64* xIncrement);
+/* A clear starts the running results anew (statistics, the accumulating histograms, the array
+ * average): they count only records measured after it, each once, and the record held is kept as the
+ * chain made it. Where the chain runs again on that record before the next acquisition, a running
+ * step that has taken no record since the clear makes no record: what reads the chain's output fails
+ * with 0xBFFA2002, as a channel without a waveform does, while the step's own result answers its
+ * empty state (zero bins, zeros). */
 ViStatus TarvixSub_ClearWaveformMeasurementStats(ViSession vi, ViConstString channelList,
                                                  ViInt32 clearableMeasurement);
 ViStatus TarvixSub_AddWaveformProcessing(ViSession vi, ViConstString channelList, ViInt32 arrayFunction);
