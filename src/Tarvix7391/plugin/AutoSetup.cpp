@@ -51,10 +51,8 @@ constexpr ViInt32 kPositiveSlope = 1;
 
 // The settings auto-setup writes itself; it takes no parameters, so a refusal is named by the
 // setting's line (or attribute) alone, as the operations it calls name theirs while it runs.
-constexpr int32_t kMessageNumberOfRecords = 3085;
 constexpr int32_t kMessageInputImpedance = 3158;
 constexpr int32_t kMessageMaxInputFrequency = 3159;
-constexpr int32_t kMessageChannelEnabled = 3160;
 
 // A computed count or time as int32: out-of-range values are limited, NaN takes `nanValue`.
 ViInt32 limitedInt32(double value, ViInt32 nanValue) {

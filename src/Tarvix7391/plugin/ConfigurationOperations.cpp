@@ -58,7 +58,6 @@ ViStatus setFlag(ViSession vi, ViAttr id, bool value) {
 
 constexpr ViInt32 kLastPositionStatus = 8;
 constexpr int32_t kMessageReferencePosition = 3084;
-constexpr int32_t kMessageNumberOfRecords = 3085;
 constexpr int32_t kMessageTriggerType = 3136;
 constexpr int32_t kMessageTriggerSource = 3149;
 constexpr int32_t kMessageTriggerHoldoff = 3150;
@@ -332,7 +331,7 @@ ViStatus cTarvixBasicImpl::ConfigureVertical(ViSession vi, ViConstString channel
     return refused;
   }
   ConfigurationSteps steps(vi, false);
-  steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), 3160, 7) &&
+  steps.step(SetAttributeViBoolean(vi, channelList, TARVIX_ATTR_CHANNEL_ENABLED, enabled), kMessageChannelEnabled, 7) &&
       steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_PROBE_ATTENUATION, probeAttenuation), 3161,
                  6) &&
       steps.step(SetAttributeViReal64(vi, channelList, TARVIX_ATTR_VERTICAL_RANGE, range), 3162, 3) &&
@@ -569,7 +568,7 @@ ViStatus cTarvixBasicImpl::ConfigureClock(ViSession vi, ViConstString inputClock
   if (lock.status() < 0) return lock.status();
   ConfigurationSteps steps(vi, false);
   steps.step(setText(vi, TARVIX_ATTR_INPUT_CLOCK_SOURCE, inputClockSource), 3130, 2) &&
-      steps.step(setText(vi, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, outputClockSource), 3129, 3) &&
+      steps.step(setText(vi, TARVIX_ATTR_OUTPUT_CLOCK_SOURCE, outputClockSource), kMessageOutputClockSource, 3) &&
       steps.step(setText(vi, TARVIX_ATTR_CLOCK_SYNC_PULSE_SOURCE, clockSyncPulseSource), 3128, 4);
   return steps.result();
 }

@@ -62,8 +62,10 @@ ViStatus recordNamedByAttribute(const qvmxlScopeElaborations::ErrorMark& since, 
 
 // Stands, as a write's `message`, for a setting that no elaboration has a line for.
 inline constexpr int32_t kNamedByAttribute = -2;
-// The line of the output clock source, which an exported sample clock is written to.
+// Lines of settings that several operations write.
+inline constexpr int32_t kMessageNumberOfRecords = 3085;
 inline constexpr int32_t kMessageOutputClockSource = 3129;
+inline constexpr int32_t kMessageChannelEnabled = 3160;
 // One write of attribute `id`: a refusal is recorded with the setting's line `message` (or the
 // attribute's name) and the parameter position of the caller's argument (0 for a value the operation
 // fixes itself). Returns the write's status.

@@ -7,6 +7,7 @@
 
 #include "plugin/APIAttributeDecorators.h"
 #include "plugin/ConfigurationSnapshot.h"
+#include "plugin/ConfigurationSteps.h"
 #include "plugin/HeldValues.h"
 #include "plugin/PluginStatus.h"
 #include "plugin/TarvixBasicImpl.h"
@@ -45,6 +46,18 @@ ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViIn
 
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString, ViAttr id, ViInt64 value) {
   return setUnlessUserSet(vi, id, value, Ivi_SetAttributeViInt64);
+}
+
+ViStatus writeFetchRecordNumber(ViSession vi, ViInt64 record, ViInt32 option, ViInt32 position) {
+  return writeNamed(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER, kNamedByAttribute, position, [&] {
+    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, option, record);
+  });
+}
+
+ViStatus writeOneFetchRecord(ViSession vi, ViInt32 option) {
+  return writeNamed(vi, TARVIX_ATTR_FETCH_NUM_RECORDS, kNamedByAttribute, 0, [&] {
+    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, option, ViInt64{1});
+  });
 }
 
 ViStatus bodies::acquisitionStartTimeReadCallback(ViSession vi, ViSession, ViConstString channelName, ViAttr,

@@ -17,6 +17,11 @@ inline constexpr ViInt32 kAcquisitionTypeDDC = 1002;
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt32 value);
 ViStatus setAttributeIfNotSetByUser(ViSession vi, ViConstString channelName, ViAttr id, ViInt64 value);
 
+// The record an operation fetches, and its count of one record, written with `option`. Neither has a
+// line: a refusal is named by the attribute, and by `position` where the record is the caller's.
+ViStatus writeFetchRecordNumber(ViSession vi, ViInt64 record, ViInt32 option, ViInt32 position);
+ViStatus writeOneFetchRecord(ViSession vi, ViInt32 option);
+
 namespace bodies {
 // Start of the acquisition relative to the trigger, as the parts give it now: the trigger delay less
 // the time of the samples the device takes before the trigger, where the fetched record begins.

@@ -22,7 +22,6 @@ namespace {
 constexpr ViStatus kErrorUnknownChannel = static_cast<ViStatus>(0xBFFA0020);
 // A single-waveform operation was given a list of more than one waveform.
 constexpr ViStatus kErrorMultipleChannels = static_cast<ViStatus>(0xBFFA4036);
-constexpr int32_t kMessageChannelEnabled = 3160;
 
 bool isBlank(ViConstString list) {
   if (list == nullptr) return true;
@@ -191,14 +190,13 @@ namespace {
 // record, where there is one, is the third and the offset the fourth; else the offset is the third),
 // the count of one record alone.
 ViStatus setFetchPosition(ViSession vi, ViInt32 fetchOffset, const ViInt32* recordNumber) {
-  const auto write = [&](ViAttr id, ViInt32 position, ViInt64 value) {
-    return writeNamed(vi, id, kNamedByAttribute, position,
-                      [&] { return Ivi_SetAttributeViInt64(vi, nullptr, id, 0, value); });
-  };
   StatusChain chain;
-  if (chain.add(write(TARVIX_ATTR_FETCH_OFFSET, recordNumber != nullptr ? 4 : 3, fetchOffset)) &&
-      recordNumber != nullptr && chain.add(write(TARVIX_ATTR_FETCH_RECORD_NUMBER, 3, *recordNumber))) {
-    chain.add(write(TARVIX_ATTR_FETCH_NUM_RECORDS, 0, ViInt64{1}));
+  const ViStatus offset = writeNamed(
+      vi, TARVIX_ATTR_FETCH_OFFSET, kNamedByAttribute, recordNumber != nullptr ? 4 : 3,
+      [&] { return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_OFFSET, 0, fetchOffset); });
+  if (chain.add(offset) && recordNumber != nullptr &&
+      chain.add(writeFetchRecordNumber(vi, *recordNumber, 0, 3))) {
+    chain.add(writeOneFetchRecord(vi, 0));
   }
   return chain.result();
 }

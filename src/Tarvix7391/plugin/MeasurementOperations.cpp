@@ -155,20 +155,6 @@ class SavedFetchAttribute {
   ViStatus status_;
 };
 
-// The record a measurement fetches and its count of one record. Neither has a line: a refusal is named
-// by the attribute, and by the parameter position where the value is the caller's argument.
-ViStatus writeRecordNumber(ViSession vi, ViInt64 record, ViInt32 option = kOptionDriver,
-                           ViInt32 position = 0) {
-  return writeNamed(vi, TARVIX_ATTR_FETCH_RECORD_NUMBER, kNamedByAttribute, position, [&] {
-    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_RECORD_NUMBER, option, record);
-  });
-}
-ViStatus writeOneRecord(ViSession vi, ViInt32 option = kOptionDriver) {
-  return writeNamed(vi, TARVIX_ATTR_FETCH_NUM_RECORDS, kNamedByAttribute, 0, [&] {
-    return Ivi_SetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_NUM_RECORDS, option, ViInt64{1});
-  });
-}
-
 // Makes a measurement's fetch position the one its channels' steps see, until it ends.
 class PositionScope {
  public:
@@ -373,7 +359,7 @@ ViStatus cTarvixBasicImpl::FetchAndMeasureChannel(ViSession vi, ViInt32 channelI
     return recorded(vi, kErrorRelativeToRefused);
   }
   if (!chain.add(Ivi_GetAttributeViInt64(vi, nullptr, TARVIX_ATTR_FETCH_MEAS_NUM_SAMPLES, 0, &key.samples)) ||
-      !chain.add(writeOneRecord(vi))) {
+      !chain.add(writeOneFetchRecord(vi, kOptionDriver))) {
     return chain.result();
   }
   if (key.samples < 0) {
@@ -443,7 +429,7 @@ ViStatus measureRecords(cTarvixBasicImpl& self, ViSession vi, const std::vector<
   uint32_t libraryStatus = 0;
   ViInt32 k = 0;
   for (ViInt64 r = 0; r < records && libraryStatus == 0 && k < waveforms; ++r) {
-    if (!chain.add(writeRecordNumber(vi, firstRecord + r))) {
+    if (!chain.add(writeFetchRecordNumber(vi, firstRecord + r, kOptionDriver, 0))) {
       return chain.result();
     }
     position.recordNumber = firstRecord + r;
@@ -585,7 +571,7 @@ ViStatus cTarvixBasicImpl::FetchArrayMeasurement(ViSession vi, ViConstString cha
   ViReal64* out = measWfm;
   const PositionScope scope(fetchPosition_, position);
   for (ViInt64 r = 0; r < records && libraryStatus == 0; ++r) {
-    if (!chain.add(writeRecordNumber(vi, recordNumber.value() + r))) {
+    if (!chain.add(writeFetchRecordNumber(vi, recordNumber.value() + r, kOptionDriver, 0))) {
       return chain.result();
     }
     position.recordNumber = recordNumber.value() + r;
@@ -623,7 +609,7 @@ ViStatus cTarvixBasicImpl::ActualMeasWfmSize(ViSession vi, ViInt32 arrayFunction
   if (size == nullptr) return recordWithElaboration(vi, kErrorNullPointer, kRecordedPlain, 3);
   SavedFetchAttribute records(vi, TARVIX_ATTR_FETCH_NUM_RECORDS);
   if (records.status() < 0) return records.status();
-  ViStatus status = writeOneRecord(vi);
+  ViStatus status = writeOneFetchRecord(vi, kOptionDriver);
   if (status < 0) return status;
   for (int32_t i = 0; i < channelCount_; ++i) {
     tWaveformInfo record{};
@@ -726,8 +712,8 @@ constexpr ViInt32 kRecordNumberPosition = 3;
 // One record of the fetch: the caller's record number and a count of one record.
 ViStatus selectRecord(ViSession vi, ViInt32 recordNumber) {
   StatusChain chain;
-  chain.add(writeRecordNumber(vi, recordNumber, 0, kRecordNumberPosition)) &&
-      chain.add(writeOneRecord(vi, 0));
+  chain.add(writeFetchRecordNumber(vi, recordNumber, 0, kRecordNumberPosition)) &&
+      chain.add(writeOneFetchRecord(vi, 0));
   return chain.result();
 }
 

@@ -72,12 +72,13 @@ inline std::string exactEngineering(double value) {
   return text;
 }
 
-// A value of each attribute type as a refused entry shows it.
+// A value of each attribute type as a refused entry names it; the description shows a text's control
+// characters, as every string usage does.
 inline std::string entryValueText(ViInt32 value) { return std::to_string(value); }
 inline std::string entryValueText(ViInt64 value) { return std::to_string(value); }
 inline std::string entryValueText(ViReal64 value) { return exactEngineering(value); }
-inline std::string entryValueText(ViConstString value) { return shownText(value != nullptr ? value : ""); }
-inline std::string entryValueText(const std::string& value) { return shownText(value); }
+inline std::string entryValueText(ViConstString value) { return value != nullptr ? value : ""; }
+inline std::string entryValueText(const std::string& value) { return value; }
 inline std::string entryValueText(ViSession value) { return std::to_string(value); }
 inline std::string entryValueText(ViBoolean value) { return value != 0 ? "true" : "false"; }
 inline std::string entryValueText(ViAddr value) { return std::to_string(reinterpret_cast<uintptr_t>(value)); }

@@ -25,18 +25,14 @@ ViInt32 channelCount(ViSession vi) {
   return count;
 }
 
-// "<message text> <argument>\n".
-void appendLine(ViSession vi, int32_t message, std::string_view argument, qvhtl::String& text,
-                qverr::Status& result) {
+// "<message text> <argument>\n"; the user's argument is in the session's code page, as the line is.
+void appendLine(ViSession vi, int32_t message, std::string_view argument, int32_t codePage,
+                qvhtl::String& text, qverr::Status& result) {
   qvhtl::String line;
   qvmxlScopeElaborations::elaborate(vi, message, line, result);
   if (result.code < 0) return;
   text.append(line.view(), result);
   text.pushBack(' ', result);
-  // The user's list is in the session's code page, as the line is.
-  qverr::OwnedStatus unknown;
-  const int32_t codePage =
-      qvxlator_languageCodePage(qvmxlScopeElaborations::sessionLanguage(vi), unknown.status);
   text.append(qvmxlScopeElaborations::shownText(argument, codePage), result);
   text.pushBack('\n', result);
 }
@@ -65,12 +61,15 @@ ViStatus tScopeChannelParser::report(const qverr::Status& status) {
   if (status.code >= 0) return 0;
   qverr::OwnedStatus result;
   qvhtl::String text;
-  appendLine(session_, kMessageList, list_.view(), text, result.status);
+  qverr::OwnedStatus unknown;
+  const int32_t codePage =
+      qvxlator_languageCodePage(qvmxlScopeElaborations::sessionLanguage(session_), unknown.status);
+  appendLine(session_, kMessageList, list_.view(), codePage, text, result.status);
   if (status.code == ivierrors::ERR_UNKNOWN_CHANNEL_NAME) {
-    appendLine(session_, kMessageUnknownName, grammar_.errorText(), text, result.status);
-    appendLine(session_, kMessageValidNames, table_.allNames(), text, result.status);
+    appendLine(session_, kMessageUnknownName, grammar_.errorText(), codePage, text, result.status);
+    appendLine(session_, kMessageValidNames, table_.allNames(), codePage, text, result.status);
   } else if (status.code == ivierrors::ERR_DUPLICATE_CHANNEL_STRING) {
-    appendLine(session_, kMessageNameTwice, grammar_.errorText(), text, result.status);
+    appendLine(session_, kMessageNameTwice, grammar_.errorText(), codePage, text, result.status);
   }
   // The engine's own "bad name" description, recorded while it coerced, says less than these
   // lines: replace it rather than keep it, but never an error recorded before the parse.

@@ -13,6 +13,23 @@ bool isControlCharacter(uint32_t codePoint) {
 
 bool isControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// Whether a UTF-8 text holds a control character, or, with `orUndecoded`, a byte that begins no
+// character: what shownText shows as bytes.
+bool showsSomeByte(std::string_view text, bool orUndecoded) {
+  const char* cursor = text.data();
+  const char* const end = text.data() + text.size();
+  while (cursor < end) {
+    uint32_t codePoint = 0;
+    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) {
+      if (orUndecoded) return true;
+      ++cursor;
+    } else if (isControlCharacter(codePoint)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool opensTwoByteCharacter(int32_t codePage, unsigned char byte) {
@@ -27,34 +44,9 @@ bool opensTwoByteCharacter(int32_t codePage, unsigned char byte) {
   }
 }
 
-bool showsAsItIs(std::string_view text) {
-  const char* cursor = text.data();
-  const char* const end = text.data() + text.size();
-  while (cursor < end) {
-    if (static_cast<unsigned char>(*cursor) >= 0x20 && static_cast<unsigned char>(*cursor) < 0x7F) {
-      ++cursor;
-      continue;
-    }
-    uint32_t codePoint = 0;
-    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded || isControlCharacter(codePoint))
-      return false;
-  }
-  return true;
-}
+bool showsAsItIs(std::string_view text) { return !showsSomeByte(text, true); }
 
-bool holdsControlCharacter(std::string_view text) {
-  const char* cursor = text.data();
-  const char* const end = text.data() + text.size();
-  while (cursor < end) {
-    uint32_t codePoint = 0;
-    if (qvsstutf8_decodeUtf8(cursor, end, codePoint) != qvsstutf8_kDecoded) {
-      ++cursor;
-    } else if (isControlCharacter(codePoint)) {
-      return true;
-    }
-  }
-  return false;
-}
+bool holdsControlCharacter(std::string_view text) { return showsSomeByte(text, false); }
 
 bool holdsControlByte(std::string_view text) {
   for (const char c : text) {

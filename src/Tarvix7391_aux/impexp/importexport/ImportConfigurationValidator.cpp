@@ -11,7 +11,6 @@
 #include "impexp/importexport/IviAttributeInterface.h"
 #include "impexp/importexport/IviSessionAttributeEnumerator.h"
 #include "impexp/importexport/RefusedEntry.h"
-#include "qvmxlScopeElaborations/TextForms.h"
 #include "qvslid/grammar/ChannelParser.h"
 #include "zqivi/IviWrapperInterface.h"
 #include "zqivi/Raise.h"
@@ -90,13 +89,13 @@ T readInteger(const rapidjson::Value& value, const Location& at) {
   return static_cast<T>(value.GetUint64());
 }
 
-// A document's value as a refusal names it: a number as the document reads it, a text as it stands,
-// its control characters escaped; false for one that is neither nor a boolean.
+// A document's value as a refusal names it: a number as the document reads it, a text as it stands
+// (the description shows its control characters); false for one that is neither nor a boolean.
 bool documentValueText(const rapidjson::Value& value, std::string& text) {
   if (value.IsBool()) {
     text = value.GetBool() ? "true" : "false";
   } else if (value.IsString()) {
-    text = qvmxlScopeElaborations::shownText(std::string_view(value.GetString(), value.GetStringLength()));
+    text.assign(value.GetString(), value.GetStringLength());
   } else if (value.IsInt64()) {
     text = std::to_string(value.GetInt64());
   } else if (value.IsUint64()) {
